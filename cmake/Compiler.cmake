@@ -1,0 +1,19 @@
+# Warnings, sanitizers and the compiler cache for every target of the tree.
+add_compile_options(-Wall -Wextra -Werror=format-security -Wformat=2)
+
+if(GORB_SANITIZE)
+  set(GORB_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${GORB_SAN_FLAGS} -O1 -g)
+  add_link_options(${GORB_SAN_FLAGS})
+endif()
+
+# Symbol names in assertion and crash reports come from the dynamic symbol table.
+add_link_options(-rdynamic)
+
+find_program(GORB_CCACHE ccache)
+if(GORB_CCACHE)
+  # Paths are made relative to the source folder so a clone elsewhere still hits the cache.
+  set(GORB_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${GORB_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${GORB_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${GORB_LAUNCHER})
+endif()

@@ -1,0 +1,11 @@
+# Debian packages the tree links against (installed by scripts/setup).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+find_package(ZLIB REQUIRED)
+if(GORB_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(GORB_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,4 @@
+// The in-game edit mode.
+#pragma once
+
+void EditModeDisposeForApp();

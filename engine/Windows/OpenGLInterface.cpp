@@ -1,0 +1,9 @@
+#include "OpenGLInterface.h"
+
+// No device yet: the window shows nothing drawn until this back end is built.
+void OpenGLInterface::GraphicsInterfaceInit() {}
+
+void OpenGLInterface::GraphicsInterfaceDispose()
+{
+    delete this;
+}

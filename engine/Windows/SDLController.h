@@ -1,0 +1,5 @@
+// Game controller input through SDL2.
+#pragma once
+
+void SDLControllerInitialize();
+void SDLControllerDispose();

@@ -1,0 +1,40 @@
+// The application controller: start-up order, the fixed-step frame and shutdown.
+#pragma once
+
+struct AppData
+{
+    int mTimeMs;                    // controller clock at the latest frame
+    int mSimulatedMs;               // clock value up to which steps have been run
+    bool mActive;                   // the application's window is the active one
+    bool mOneStepPerFrame;
+    bool mGameRequestPending;       // a start or stop waits for the next AppUpdate
+    void* mGameRequestContext;      // world asset handle for the start, or null
+    int mGameRequestArg;            // handed to UpcallPostGameInitialize
+    bool mGameRequestStop;
+    bool mGameRunning;
+};
+
+constexpr int APP_STEP_MS = 10;             // game time of one simulation step
+constexpr int APP_MAX_STEPS_PER_FRAME = 100;
+constexpr int APP_SLOW_FRAME_MS = 80;
+constexpr int APP_INACTIVE_SLEEP_MS = 20;
+
+extern AppData* gpAppData;
+
+void AppInitialize();
+void AppShutdown();
+void AppUpdate();                   // one tick: from the message loop and the 100 ms timer
+
+void AppRequestStartGame(void* pContext);
+void AppRequestStartGameWithArg(int argument, void* pContext);
+void AppRequestStopGame();
+
+bool AppIsActive();
+void AppSetActive(bool active);
+void AppSetOneStepPerFrame(bool oneStep);
+bool AppIsInEditMode();
+
+// Hot keys F5, F6 and F10; they need a running game.
+void AppResume();
+void AppToggleFastForward();
+void AppPauseOrStep();

@@ -1,0 +1,41 @@
+// Input events, their queue and the global hot keys.
+#pragma once
+
+#include "math/Vector.h"
+
+enum InputType
+{
+    INPUT_CHAR = 0,
+    INPUT_KEY_DOWN = 1,
+    INPUT_KEY_UP = 2,
+    INPUT_LBUTTON_DOWN = 3,
+    INPUT_LBUTTON_UP = 4,
+    INPUT_MBUTTON_DOWN = 5,
+    INPUT_MBUTTON_UP = 6,
+    INPUT_RBUTTON_DOWN = 7,
+    INPUT_RBUTTON_UP = 8,
+    INPUT_WHEEL = 9,
+    INPUT_JOY_BUTTON_UP = 10,
+    INPUT_JOY_BUTTON_DOWN = 11,
+};
+
+constexpr int INPUT_MOD_SHIFT = 0x01;
+constexpr int INPUT_MOD_CTRL = 0x02;
+constexpr int INPUT_MOD_ALT = 0x04;
+constexpr int INPUT_MOD_REPEAT = 0x20;
+
+struct InputData
+{
+    int mType;          // InputType
+    int mKey;           // virtual key, UTF-16 character or controller button bit
+    int mModifiers;     // INPUT_MOD_* bits
+    int mWheelDelta;    // 120 a notch
+    Vec2 mPos;          // virtual-screen position of button and wheel events
+    bool mHandled;
+};
+
+void InputInitForApp();
+void InputDisposeForApp();
+void AppPostInputEvent(const InputData* pEvent);   // dropped while no game exists
+void InputDispatchAll();                           // once per frame, before the steps
+void InputClear();

@@ -1,0 +1,4 @@
+#include "Property.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void PropertyFileLoad(const char*) {}

@@ -1,0 +1,164 @@
+#include "XLog.h"
+
+#include "XCallStack.h"
+#include "XPlatform.h"
+
+#include "WinDebug.h"
+#include "WinException.h"
+#include "WinFile.h"
+#include "WinProcess.h"
+
+#include <cstdio>
+#include <cstring>
+
+static char gLogPath[MAX_PATH];
+static volatile bool gInExceptionHandler = false;
+
+int XVsnprintf(char* buffer, int size, const char* format, va_list args)
+{
+    if (size <= 0)
+        return 0;
+    // The C library answers the length the whole text would need, or a negative value on error.
+    int length = vsnprintf(buffer, (size_t)size, format, args);
+    if (length < 0)
+    {
+        buffer[0] = 0;
+        return 0;
+    }
+    if (length >= size)
+    {
+        buffer[size - 1] = 0;
+        return size - 1;
+    }
+    return length;
+}
+
+int XSnprintf(char* buffer, int size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int length = XVsnprintf(buffer, size, format, args);
+    va_end(args);
+    return length;
+}
+
+void XVsnprintfNewline(char* buffer, int size, const char* format, va_list args)
+{
+    int length = XVsnprintf(buffer, size, format, args);
+    if (length > 0 && buffer[length - 1] == '\n')
+        return;
+    if (length < size - 1)
+    {
+        buffer[length] = '\n';
+        buffer[length + 1] = 0;
+    }
+    else if (length > 0)
+    {
+        buffer[length - 1] = '\n';
+    }
+}
+
+void XOutputDebugString(const char* text)
+{
+    OutputDebugStringA(text);
+}
+
+void XLogWrite(const char* text)
+{
+    FILE* file = gLogPath[0] != 0 ? fopen(gLogPath, "a") : nullptr;
+    if (file == nullptr)
+    {
+        XOutputDebugString("Failed to open log file\n");
+        return;
+    }
+    size_t length = strlen(text);
+    if (fwrite(text, 1, length, file) != length)
+        XOutputDebugString("Failed to write to log file\n");
+    if (fclose(file) != 0)
+        XOutputDebugString("Failed to write to log file\n");
+}
+
+void XDebugPrintf(const char* format, ...)
+{
+    char text[XLOG_MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    XVsnprintfNewline(text, sizeof(text), format, args);
+    va_end(args);
+    XOutputDebugString(text);
+}
+
+void XLogPrintf(const char* format, ...)
+{
+    char text[XLOG_MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    XVsnprintfNewline(text, sizeof(text), format, args);
+    va_end(args);
+    XLogWrite(text);
+}
+
+void XDebugLogPrintf(const char* format, ...)
+{
+    char text[XLOG_MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    XVsnprintfNewline(text, sizeof(text), format, args);
+    va_end(args);
+    XOutputDebugString(text);
+    XLogWrite(text);
+}
+
+const char* XLogGetPath()
+{
+    return gLogPath;
+}
+
+void XLogInitForApp()
+{
+    // An absolute path: the working folder moves while compiling, and the log must not follow it.
+    char folder[MAX_PATH];
+    const char* saveFolder = XGetSaveGameFolder();
+    if (saveFolder[0] != 0)
+        XSnprintf(folder, sizeof(folder), "%s", saveFolder);
+    else if (GetCurrentDirectoryA(sizeof(folder) - 1, folder) < sizeof(folder) - 1)
+        strcat(folder, "/");
+    else
+        folder[0] = 0;
+
+    char path[MAX_PATH];
+    int length = XSnprintf(path, sizeof(path), "%slog.txt", folder);
+    if (length == (int)sizeof(path) - 1)
+        XOutputDebugString("Log path too long; the log is off\n");
+    else
+        memcpy(gLogPath, path, (size_t)length + 1);
+    MakeDirectoriesInFullPath(gLogPath);
+    SetUnhandledExceptionFilter(XUnhandledExceptionFilter);
+}
+
+// No heap and no stdio: a fault may have broken either.
+void XLogWriteSignalSafe(const char* text)
+{
+    HANDLE file = CreateFileA(gLogPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    WriteFile(file, text, (DWORD)strlen(text), nullptr, nullptr);
+    CloseHandle(file);
+}
+
+int32_t XUnhandledExceptionFilter(EXCEPTION_POINTERS* pointers)
+{
+    if (gInExceptionHandler)
+    {
+        XLogWriteSignalSafe("Exception during exception processing.\n");
+        return EXCEPTION_EXECUTE_HANDLER;
+    }
+    gInExceptionHandler = true;
+    XLogWriteSignalSafe("\nUnhandled Exception\n");
+    XLogWriteSignalSafe("\nStack:\n");
+    XCallStackLogContext(pointers);
+    // No message box: nothing that draws one is safe here. Standard error takes the notice.
+    OutputDebugStringA("[Assert] Unhandled Exception\n");
+    gInExceptionHandler = false;
+    return EXCEPTION_EXECUTE_HANDLER;
+}

@@ -1,0 +1,167 @@
+#include "XPlatform.h"
+
+#include "XAssert.h"
+#include "XLog.h"
+
+#include "app/AppInterface.h"
+#include "Windows/SDLController.h"
+#include "Windows/WindowsApp.h"
+
+#include "WinProcess.h"
+#include "WinShell.h"
+#include "WinUser.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+bool gCompilingMode = true;
+
+static char gSaveGameFolder[MAX_PATH];
+
+const char* XGetSaveGameFolder()
+{
+    if (gCompilingMode)
+        return "";
+    if (gSaveGameFolder[0] == 0)
+    {
+        char appData[MAX_PATH];
+        HRESULT result = SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData);
+        XASSERTMSG(result == S_OK, "");
+        XSnprintf(gSaveGameFolder, sizeof(gSaveGameFolder), "%s/Brindlecove/%s/", appData, gAppInterface->mAppName);
+    }
+    return gSaveGameFolder;
+}
+
+void XGetExecutableFolder(char* out)
+{
+    char path[MAX_PATH];
+    if (GetModuleFileNameA(nullptr, path, sizeof(path)) == 0)
+    {
+        out[0] = 0;
+        return;
+    }
+    char* slash = strrchr(path, '/');
+    if (slash != nullptr)
+        slash[1] = 0;
+    else
+        path[0] = 0;
+    strcpy(out, path);
+}
+
+bool XFileExists(const char* path)
+{
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+static uint64_t sFileTimeValue(const FILETIME& time)
+{
+    return (uint64_t)time.dwHighDateTime << 32 | time.dwLowDateTime;
+}
+
+bool XGetFileLastWriteTime(const char* path, uint64_t* pTime)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+    {
+        *pTime = 0;
+        return false;
+    }
+    *pTime = sFileTimeValue(data.ftLastWriteTime);
+    return true;
+}
+
+void MakeDirectoriesInFullPath(const char* path)
+{
+    char prefix[MAX_PATH];
+    int length = (int)strlen(path);
+    // A leading separator is part of every prefix but never a folder on its own.
+    int start = (path[0] == '/' || path[0] == '\\') ? 1 : 0;
+    for (int i = start; i < length; i++)
+    {
+        if (path[i] != '/' && path[i] != '\\')
+            continue;
+        XASSERT(i > 0);
+        if (i >= (int)sizeof(prefix))
+            return;
+        memcpy(prefix, path, (size_t)i);
+        prefix[i] = 0;
+        if (XFileExists(prefix))
+            continue;
+        if (mkdir(prefix, 0755) != 0 && errno != EEXIST)
+        {
+            XDebugPrintf("Failed to create directory '%s'", prefix);
+            return;
+        }
+    }
+}
+
+bool XFindFirstFile(const char* folder, XFindFileData* pData)
+{
+    char pattern[MAX_PATH];
+    XSnprintf(pattern, sizeof(pattern), "%s*.*", folder);
+    pData->mFind = FindFirstFileA(pattern, &pData->mData);
+    return pData->mFind != INVALID_HANDLE_VALUE;
+}
+
+bool XFindNextFile(XFindFileData* pData)
+{
+    return FindNextFileA(pData->mFind, &pData->mData) == TRUE;
+}
+
+bool XFindFileIsDirectory(const XFindFileData* pData)
+{
+    return (pData->mData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+const char* XFindFileGetName(const XFindFileData* pData)
+{
+    return pData->mData.cFileName;
+}
+
+uint64_t XFindFileGetLastWriteTime(const XFindFileData* pData)
+{
+    return sFileTimeValue(pData->mData.ftLastWriteTime);
+}
+
+void XFindClose(XFindFileData* pData)
+{
+    if (pData->mFind != INVALID_HANDLE_VALUE)
+        FindClose(pData->mFind);
+    pData->mFind = INVALID_HANDLE_VALUE;
+}
+
+bool XShellOpen(const char* pathOrAddress)
+{
+    HINSTANCE result = ShellExecuteA(nullptr, "open", pathOrAddress, nullptr, nullptr, SW_SHOWNORMAL);
+    return (intptr_t)result > 32;
+}
+
+void XMessageBox(const char* caption, const char* text)
+{
+    HWND owner = GetForegroundWindow();
+    DWORD processId = 0;
+    if (owner != nullptr)
+        GetWindowThreadProcessId(owner, &processId);
+    MessageBoxA(processId == GetCurrentProcessId() ? owner : nullptr, text, caption, MB_OK);
+}
+
+void XSleep(int ms)
+{
+    Sleep(ms > 0 ? (DWORD)ms : 0);
+}
+
+void XQuitApp()
+{
+    WindowsAppQuit();
+}
+
+void XPlatformInitForApp()
+{
+    SDLControllerInitialize();
+}
+
+void XPlatformDisposeForApp()
+{
+    SDLControllerDispose();
+}

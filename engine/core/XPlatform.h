@@ -1,0 +1,42 @@
+// Platform services: save folder and compiling mode, files and folders, shell, message box.
+#pragma once
+
+#include <cstdint>
+
+#include "WinFile.h"
+
+// True at load; the application controller clears it when the application's pack file exists.
+extern bool gCompilingMode;
+
+// "" while compiling (files go to the working folder); otherwise the per-user folder
+// "<application data>/Brindlecove/<short name>/", asked for once and kept.
+const char* XGetSaveGameFolder();
+void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
+
+bool XFileExists(const char* path);       // a file or a folder
+bool XGetFileLastWriteTime(const char* path, uint64_t* pTime);   // Windows file time; 0 on failure
+// Creates every missing folder along a file path; the last component is the file's name.
+void MakeDirectoriesInFullPath(const char* path);
+
+// Folder enumeration over the pattern folder + "*.*" (the folder ends in '/').
+struct XFindFileData
+{
+    WIN32_FIND_DATAA mData;
+    HANDLE mFind;
+};
+bool XFindFirstFile(const char* folder, XFindFileData* pData);
+bool XFindNextFile(XFindFileData* pData);
+bool XFindFileIsDirectory(const XFindFileData* pData);
+const char* XFindFileGetName(const XFindFileData* pData);
+uint64_t XFindFileGetLastWriteTime(const XFindFileData* pData);
+void XFindClose(XFindFileData* pData);
+
+bool XShellOpen(const char* pathOrAddress);   // opens with the desktop's handler
+
+void XMessageBox(const char* caption, const char* text);
+void XSleep(int ms);
+void XQuitApp();
+
+// Opens and closes the game controller.
+void XPlatformInitForApp();
+void XPlatformDisposeForApp();

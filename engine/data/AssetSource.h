@@ -1,0 +1,5 @@
+// Asset sources and the application pack.
+#pragma once
+
+void AssetSourceInitForApp();
+void AssetSourceDisposeForApp();

@@ -1,0 +1,5 @@
+#include "AssetUtil.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void AssetUtilInitForApp() {}
+void AssetUtilDisposeForApp() {}

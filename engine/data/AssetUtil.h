@@ -1,0 +1,5 @@
+// Asset utilities: import, recompile and save.
+#pragma once
+
+void AssetUtilInitForApp();
+void AssetUtilDisposeForApp();

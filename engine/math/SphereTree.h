@@ -1,0 +1,5 @@
+// Bounding-sphere hierarchies.
+#pragma once
+
+void SphereTreeInitForApp();
+void SphereTreeDisposeForApp();

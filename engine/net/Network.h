@@ -1,0 +1,6 @@
+// Network connections and framed messages.
+#pragma once
+
+void NetworkInitForApp();
+void NetworkDisposeForApp();
+void NetworkUpdate();

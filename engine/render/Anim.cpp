@@ -1,0 +1,5 @@
+#include "Anim.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void AnimInitForGame() {}
+void AnimDisposeForGame() {}

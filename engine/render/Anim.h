@@ -1,0 +1,5 @@
+// Skeletal animation.
+#pragma once
+
+void AnimInitForGame();
+void AnimDisposeForGame();

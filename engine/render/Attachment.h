@@ -1,0 +1,5 @@
+// Attachments of flanims.
+#pragma once
+
+void AttachmentInitForGame();
+void AttachmentDisposeForGame();

@@ -1,0 +1,5 @@
+// The camera.
+#pragma once
+
+void CameraInitForGame();
+void CameraDisposeForGame();

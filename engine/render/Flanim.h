@@ -1,0 +1,6 @@
+// Flanim 2-D animation.
+#pragma once
+
+void FlanimInitForGame();
+void FlanimDisposeForGame();
+void FlanimRemoveFinished();

@@ -1,0 +1,5 @@
+// The graphics front end over the current back end.
+#pragma once
+
+void GraphicsInitForApp();   // the back end must exist
+void GraphicsDisposeForApp();

@@ -1,0 +1,5 @@
+// Lights.
+#pragma once
+
+void LightInitForGame();
+void LightDisposeForGame();

@@ -1,0 +1,5 @@
+// Marker sets of a world.
+#pragma once
+
+void MarkerSetInitForGame();
+void MarkerSetDisposeForGame();

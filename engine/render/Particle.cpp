@@ -1,0 +1,6 @@
+#include "Particle.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void ParticleInitForGame() {}
+void ParticleDisposeForGame() {}
+void ParticleRemoveFinished() {}

@@ -1,0 +1,6 @@
+// Particle systems.
+#pragma once
+
+void ParticleInitForGame();
+void ParticleDisposeForGame();
+void ParticleRemoveFinished();

@@ -1,0 +1,6 @@
+#include "Renderer.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void RendererInitForApp() {}
+void RendererDisposeForApp() {}
+void RendererDrawFrame() {}

@@ -1,0 +1,4 @@
+// The sky box of the current world.
+#pragma once
+
+void SkyBoxFollowCamera();

@@ -1,0 +1,7 @@
+#include "Structure.h"
+
+// Nothing to do until this module is built; the start-up and frame order already call it.
+void StructureInitForGame() {}
+void StructureDisposeForGame() {}
+void StructureUpdateAll(int) {}
+void StructureDebugDrawAll() {}

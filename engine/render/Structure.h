@@ -1,0 +1,7 @@
+// Structures: meshes placed in a world.
+#pragma once
+
+void StructureInitForGame();
+void StructureDisposeForGame();
+void StructureUpdateAll(int stepMs);
+void StructureDebugDrawAll();

@@ -1,0 +1,5 @@
+// Textures and texture formats.
+#pragma once
+
+void TextureInitForApp();
+void TextureDisposeForApp();

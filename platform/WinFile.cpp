@@ -1,0 +1,156 @@
+#include "WinFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Seconds from 1601-01-01 to 1970-01-01.
+static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
+
+struct FindState
+{
+    DIR* mDir;
+    char mFolder[MAX_PATH];
+    char mName[MAX_PATH];   // wildcard name part of the pattern
+};
+
+FILETIME PlatformFileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
+{
+    uint64_t units = (uint64_t)(seconds + kUnixEpochInFileTimeSeconds) * 10000000ULL + (uint64_t)(nanoseconds / 100);
+    FILETIME time = {(DWORD)units, (DWORD)(units >> 32)};
+    return time;
+}
+
+static DWORD sAttributesFromStat(const struct stat& info)
+{
+    DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+static void sFillAttributeData(const struct stat& info, WIN32_FILE_ATTRIBUTE_DATA* data)
+{
+    data->dwFileAttributes = sAttributesFromStat(info);
+    data->ftCreationTime = PlatformFileTimeFromUnix(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+    data->ftLastAccessTime = PlatformFileTimeFromUnix(info.st_atim.tv_sec, info.st_atim.tv_nsec);
+    data->ftLastWriteTime = PlatformFileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    uint64_t size = S_ISDIR(info.st_mode) ? 0 : (uint64_t)info.st_size;
+    data->nFileSizeHigh = (DWORD)(size >> 32);
+    data->nFileSizeLow = (DWORD)size;
+}
+
+DWORD GetFileAttributesA(const char* path)
+{
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    return sAttributesFromStat(info);
+}
+
+BOOL GetFileAttributesExA(const char* path, GET_FILEEX_INFO_LEVELS level, void* data)
+{
+    struct stat info;
+    if (level != GetFileExInfoStandard || path == nullptr || stat(path, &info) != 0)
+        return FALSE;
+    sFillAttributeData(info, (WIN32_FILE_ATTRIBUTE_DATA*)data);
+    return TRUE;
+}
+
+static bool sNameMatches(const char* wildcard, const char* name)
+{
+    if (strcmp(wildcard, "*.*") == 0 || strcmp(wildcard, "*") == 0)
+        return true;
+    return fnmatch(wildcard, name, FNM_CASEFOLD) == 0;
+}
+
+// Fills data with the next entry matching the state's wildcard; false at the end.
+static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
+{
+    while (dirent* entry = readdir(state->mDir))
+    {
+        if (!sNameMatches(state->mName, entry->d_name) || strlen(entry->d_name) >= (size_t)MAX_PATH)
+            continue;
+        char path[2 * MAX_PATH + 2];
+        snprintf(path, sizeof(path), "%s%s", state->mFolder, entry->d_name);
+        struct stat info;
+        if (stat(path, &info) != 0)
+            continue;
+        WIN32_FILE_ATTRIBUTE_DATA attributes;
+        sFillAttributeData(info, &attributes);
+        memcpy(data, &attributes, sizeof(attributes));
+        strcpy(data->cFileName, entry->d_name);
+        return true;
+    }
+    return false;
+}
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
+{
+    const char* slash = pattern != nullptr ? strrchr(pattern, '/') : nullptr;
+    size_t folderLength = slash != nullptr ? (size_t)(slash - pattern) + 1 : 0;
+    if (pattern == nullptr || folderLength >= (size_t)MAX_PATH || strlen(pattern + folderLength) >= (size_t)MAX_PATH)
+        return INVALID_HANDLE_VALUE;
+
+    FindState* state = (FindState*)calloc(1, sizeof(FindState));
+    memcpy(state->mFolder, pattern, folderLength);
+    strcpy(state->mName, pattern + folderLength);
+    state->mDir = opendir(folderLength > 0 ? state->mFolder : ".");
+    if (state->mDir == nullptr || !sFindNext(state, data))
+    {
+        FindClose(state);
+        return INVALID_HANDLE_VALUE;
+    }
+    return state;
+}
+
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data)
+{
+    if (find == nullptr || find == INVALID_HANDLE_VALUE)
+        return FALSE;
+    return sFindNext((FindState*)find, data) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE find)
+{
+    if (find == nullptr || find == INVALID_HANDLE_VALUE)
+        return FALSE;
+    FindState* state = (FindState*)find;
+    if (state->mDir != nullptr)
+        closedir(state->mDir);
+    free(state);
+    return TRUE;
+}
+
+BOOL CreateDirectoryA(const char* path, void*)
+{
+    return mkdir(path, 0755) == 0 ? TRUE : FALSE;
+}
+
+// File handles carry the descriptor plus one, so descriptor 0 is not the null handle.
+HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+{
+    if (access != FILE_APPEND_DATA || disposition != OPEN_ALWAYS)
+        return INVALID_HANDLE_VALUE;
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return fd < 0 ? INVALID_HANDLE_VALUE : (HANDLE)(intptr_t)(fd + 1);
+}
+
+BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void*)
+{
+    ssize_t n = write((int)(intptr_t)file - 1, data, size);
+    if (written != nullptr)
+        *written = n > 0 ? (DWORD)n : 0;
+    return n == (ssize_t)size ? TRUE : FALSE;
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    return close((int)(intptr_t)handle - 1) == 0 ? TRUE : FALSE;
+}

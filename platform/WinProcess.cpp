@@ -1,0 +1,70 @@
+#include "WinProcess.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+// A fixed non-null value names the current process, as on Windows.
+static HANDLE const kCurrentProcess = (HANDLE)(intptr_t)-1;
+
+HANDLE GetCurrentProcess()
+{
+    return kCurrentProcess;
+}
+
+DWORD GetCurrentProcessId()
+{
+    return (DWORD)getpid();
+}
+
+BOOL TerminateProcess(HANDLE process, UINT exitCode)
+{
+    if (process != kCurrentProcess)
+        return FALSE;
+    _exit((int)exitCode);
+}
+
+DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size)
+{
+    if (module != nullptr || size == 0)
+        return 0;
+    ssize_t n = readlink("/proc/self/exe", fileName, size - 1);
+    if (n < 0)
+    {
+        fileName[0] = 0;
+        return 0;
+    }
+    fileName[n] = 0;
+    return (DWORD)n;
+}
+
+DWORD GetCurrentDirectoryA(DWORD size, char* buffer)
+{
+    char path[4096];
+    if (getcwd(path, sizeof(path)) == nullptr)
+        return 0;
+    DWORD length = (DWORD)strlen(path);
+    if (buffer == nullptr || length + 1 > size)
+        return length + 1;
+    memcpy(buffer, path, length + 1);
+    return length;
+}
+
+BOOL SetCurrentDirectoryA(const char* path)
+{
+    return chdir(path) == 0 ? TRUE : FALSE;
+}
+
+void Sleep(DWORD milliseconds)
+{
+    timespec delay = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&delay, &delay) != 0 && errno == EINTR)
+    {
+    }
+}
+
+DWORD GetLastError()
+{
+    return (DWORD)errno;
+}

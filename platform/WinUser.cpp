@@ -1,0 +1,164 @@
+#include "WinUser.h"
+
+#include "WinProcess.h"
+#include "WinWindowRecord.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+static short gKeyState[256];
+static HWND gFocusWindow = nullptr;
+static HWND gCaptureWindow = nullptr;
+
+static bool sCanShowBox()
+{
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    bool hasDisplay = (display != nullptr && display[0] != 0) || (wayland != nullptr && wayland[0] != 0);
+    return hasDisplay && getenv("CI") == nullptr && getenv("GORB_TEST") == nullptr;
+}
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
+{
+    if (sCanShowBox())
+    {
+        SDL_Window* parent = owner != nullptr ? owner->mSdlWindow : nullptr;
+        Uint32 flags = (type & MB_ICONERROR) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+        if (SDL_ShowSimpleMessageBox(flags, caption, text, parent) == 0)
+            return IDOK;
+    }
+    fprintf(stderr, "[%s] %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    return IDOK;
+}
+
+HWND GetForegroundWindow()
+{
+    return gFocusWindow;
+}
+
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId)
+{
+    // Every window we can name belongs to this process and its main thread.
+    if (processId != nullptr)
+        *processId = window != nullptr ? GetCurrentProcessId() : 0;
+    return window != nullptr ? 1 : 0;
+}
+
+static bool sVideoReady()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!sVideoReady())
+        return FALSE;
+    int x, y;
+    SDL_GetGlobalMouseState(&x, &y);
+    point->x = x;
+    point->y = y;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    return sVideoReady() && SDL_WarpMouseGlobal(x, y) == 0 ? TRUE : FALSE;
+}
+
+static bool sWindowOrigin(HWND window, int* x, int* y)
+{
+    if (window == nullptr || window->mSdlWindow == nullptr)
+        return false;
+    SDL_GetWindowPosition(window->mSdlWindow, x, y);
+    return true;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point)
+{
+    int x, y;
+    if (!sWindowOrigin(window, &x, &y))
+        return FALSE;
+    point->x -= x;
+    point->y -= y;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point)
+{
+    int x, y;
+    if (!sWindowOrigin(window, &x, &y))
+        return FALSE;
+    point->x += x;
+    point->y += y;
+    return TRUE;
+}
+
+HWND SetCapture(HWND window)
+{
+    HWND previous = gCaptureWindow;
+    gCaptureWindow = window;
+    if (sVideoReady())
+        SDL_CaptureMouse(window != nullptr ? SDL_TRUE : SDL_FALSE);
+    return previous;
+}
+
+BOOL ReleaseCapture()
+{
+    gCaptureWindow = nullptr;
+    if (sVideoReady())
+        SDL_CaptureMouse(SDL_FALSE);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return gCaptureWindow;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, const char* cursorName)
+{
+    if (instance != nullptr || !sVideoReady())
+        return nullptr;
+    static SDL_Cursor* arrow = nullptr;
+    static SDL_Cursor* hand = nullptr;
+    SDL_Cursor** slot = cursorName == IDC_ARROW ? &arrow : cursorName == IDC_HAND ? &hand : nullptr;
+    if (slot == nullptr)
+        return nullptr;
+    if (*slot == nullptr)
+        *slot = SDL_CreateSystemCursor(cursorName == IDC_ARROW ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_HAND);
+    return (HCURSOR)*slot;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    if (!sVideoReady())
+        return nullptr;
+    HCURSOR previous = (HCURSOR)SDL_GetCursor();
+    if (cursor != nullptr)
+        SDL_SetCursor((SDL_Cursor*)cursor);
+    return previous;
+}
+
+short GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    return gKeyState[virtualKey];
+}
+
+void PlatformSetKeyDown(int virtualKey, bool down)
+{
+    if (virtualKey >= 0 && virtualKey <= 255)
+        gKeyState[virtualKey] = down ? (short)0x8000 : 0;
+}
+
+HWND GetFocus()
+{
+    return gFocusWindow;
+}
+
+void PlatformSetFocusWindow(HWND window)
+{
+    gFocusWindow = window;
+}
