@@ -17,17 +17,19 @@ typedef void (*XAssertHook)(const char* expression, const char* message, const c
 void XAssertSetHook(XAssertHook hook);
 
 // With a debugger the developer may resume after the break as if the check had passed.
-#define XASSERTMSG(condition, message)                                          \
+// The condition's text is taken before any macro in it expands, so NULL reads as written.
+#define XASSERT_CHECK(condition, text, message)                                 \
     do                                                                          \
     {                                                                           \
         if (!(condition))                                                       \
         {                                                                       \
-            XAssertReport(#condition, message, __FILE__, __LINE__, __func__);   \
+            XAssertReport(text, message, __FILE__, __LINE__, __func__);         \
             XDebugBreak();                                                      \
         }                                                                       \
     } while (0)
 
-#define XASSERT(condition) XASSERTMSG(condition, "")
+#define XASSERT(condition) XASSERT_CHECK(condition, #condition, "")
+#define XASSERTMSG(condition, message) XASSERT_CHECK(condition, #condition, message)
 
 // An unconditional failure: the report has no expression.
 #define XASSERTFAIL(message)                                          \

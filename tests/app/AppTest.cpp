@@ -1,0 +1,281 @@
+#include "app/App.h"
+
+#include "app/AppInterface.h"
+#include "app/GameState.h"
+#include "core/XPlatform.h"
+#include "core/XTime.h"
+#include "render/GraphicsInterface.h"
+#include "support/AssertCapture.h"
+#include "support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+uint64_t gNowTicks = 0;
+uint64_t TestTicks()
+{
+    return gNowTicks;
+}
+
+void AdvanceMs(int ms)
+{
+    gNowTicks += (uint64_t)ms * (XGetTickFrequency() / 1000);
+}
+
+class TestGraphics : public GraphicsInterface
+{
+public:
+    void GraphicsInterfaceInit() override {}
+    void GraphicsInterfaceDispose() override { delete this; }
+};
+
+// Counts what the controller asks of the application.
+class CountingApp : public AppInterface
+{
+public:
+    CountingApp() { mPackFile = "absent-for-tests.xpack"; }
+
+    void UpcallInitForGame() override { mInitForGame++; }
+    void UpcallDisposeForGame() override { mDisposeForGame++; }
+    void UpcallPreUpdate() override { mPreUpdates++; }
+    void UpcallUpdate(int stepMs) override
+    {
+        mUpdates++;
+        mStepMs.push_back(stepMs);
+        if (mOnUpdate)
+            mOnUpdate();
+    }
+    void UpcallRender() override { mRenders++; }
+    void UpcallPostGameInitialize(int argument) override { mPostInitArgs.push_back(argument); }
+
+    int mInitForGame = 0;
+    int mDisposeForGame = 0;
+    int mPreUpdates = 0;
+    int mUpdates = 0;
+    int mRenders = 0;
+    std::vector<int> mStepMs;
+    std::vector<int> mPostInitArgs;
+    std::function<void()> mOnUpdate;
+};
+
+// Starts the application with a test clock and a test graphics back end; the first AppUpdate
+// applies the start request of the base application.
+class AppFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gNowTicks = 1000000000;
+        XTimeSetTickSource(TestTicks);
+        gGraphicsInterface = new TestGraphics();
+        AppSetInterface(&mApp);
+        AppInitialize();
+        AppSetActive(true);
+        AppUpdate();
+        ASSERT_TRUE(GameIsInitialized());
+    }
+
+    void TearDown() override
+    {
+        AppShutdown();
+        XTimeSetTickSource(nullptr);
+    }
+
+    // Steps run by one tick after ms of real time.
+    int StepsAfter(int ms)
+    {
+        int before = mApp.mUpdates;
+        AdvanceMs(ms);
+        AppUpdate();
+        return mApp.mUpdates - before;
+    }
+
+    CountingApp mApp;
+};
+
+struct StepCase
+{
+    const char* mLabel;
+    bool mFastForward;
+    bool mOneStepPerFrame;
+    std::vector<std::pair<int, int>> mTicks;   // real ms before the tick, steps expected
+};
+
+TEST_F(AppFixture, OwedTimeBecomesWholeSteps)
+{
+    const StepCase cases[] = {
+        {"9 ms is no step; 1 ms more is one", false, false, {{9, 0}, {1, 1}}},
+        {"25 ms is two steps with 5 ms kept", false, false, {{25, 2}, {4, 0}, {1, 1}}},
+        {"fast-forward: 25 ms is six steps with 1 ms kept", true, false, {{25, 6}, {2, 0}, {1, 1}}},
+        {"5 s runs 100 steps and drops the backlog", false, false, {{5000, 100}, {9, 0}, {1, 1}}},
+        {"one step per frame caps the frame", false, true, {{50, 1}, {0, 0}}},
+    };
+    for (const StepCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        GetGameData()->mFastForward = c.mFastForward;
+        AppSetOneStepPerFrame(c.mOneStepPerFrame);
+        for (const auto& [ms, steps] : c.mTicks)
+            EXPECT_EQ(StepsAfter(ms), steps) << "after " << ms << " ms";
+        GetGameData()->mFastForward = false;
+        AppSetOneStepPerFrame(false);
+        StepsAfter(1000);   // settle: nothing owed for the next case
+        StepsAfter(0);
+    }
+}
+
+TEST_F(AppFixture, EveryStepIsTenGameMillisecondsEvenInFastForward)
+{
+    GetGameData()->mFastForward = true;
+    EXPECT_EQ(StepsAfter(20), 5);
+    EXPECT_EQ(GameGetGameTime(), 50);
+    EXPECT_EQ(GameGetTotalTime(), 50);
+    EXPECT_EQ(mApp.mStepMs, std::vector<int>(5, 10));
+    EXPECT_EQ(mApp.mPreUpdates, 5);
+}
+
+TEST_F(AppFixture, SingleBigStepRunsTheOwedStepsAsOne)
+{
+    mApp.mSingleBigStep = true;
+    EXPECT_EQ(StepsAfter(30), 1);
+    EXPECT_EQ(mApp.mStepMs, std::vector<int>{30});
+    EXPECT_EQ(GameGetGameTime(), 30);
+}
+
+TEST_F(AppFixture, PauseConsumesTimeAndSingleStepRunsOneStep)
+{
+    AppPauseOrStep();
+    EXPECT_TRUE(GetGameData()->mPaused);
+    EXPECT_EQ(StepsAfter(50), 0);
+    EXPECT_EQ(mApp.mRenders, 0);
+
+    AppPauseOrStep();   // already paused: one step
+    EXPECT_EQ(StepsAfter(30), 1);
+    EXPECT_EQ(mApp.mRenders, 1);
+    EXPECT_EQ(StepsAfter(30), 0);
+
+    AppResume();
+    EXPECT_FALSE(GetGameData()->mPaused);
+    // The pause built no backlog.
+    EXPECT_EQ(StepsAfter(10), 1);
+}
+
+TEST_F(AppFixture, HotKeyStateChanges)
+{
+    AppToggleFastForward();
+    EXPECT_TRUE(GetGameData()->mFastForward);
+    AppPauseOrStep();
+    EXPECT_FALSE(GetGameData()->mFastForward);
+    EXPECT_TRUE(GetGameData()->mPaused);
+    AppToggleFastForward();
+    EXPECT_FALSE(GetGameData()->mPaused);
+    EXPECT_TRUE(GetGameData()->mFastForward);
+    AppToggleFastForward();
+    EXPECT_FALSE(GetGameData()->mFastForward);
+}
+
+TEST_F(AppFixture, FrameRendersOnceWhateverTheStepCount)
+{
+    EXPECT_EQ(StepsAfter(35), 3);
+    EXPECT_EQ(mApp.mRenders, 1);
+    EXPECT_EQ(StepsAfter(4), 0);
+    EXPECT_EQ(mApp.mRenders, 1);
+}
+
+TEST_F(AppFixture, NestedUpdateReturnsAtOnce)
+{
+    mApp.mOnUpdate = [] {
+        AdvanceMs(10);
+        AppUpdate();
+    };
+    EXPECT_EQ(StepsAfter(10), 1);
+    mApp.mOnUpdate = nullptr;
+}
+
+TEST_F(AppFixture, SlowFrameIsReported)
+{
+    DebugOutputCapture capture;
+    mApp.mOnUpdate = [] { AdvanceMs(81); };
+    StepsAfter(10);
+    mApp.mOnUpdate = nullptr;
+    EXPECT_NE(capture.Text().find("slow frame 81 ms\n"), std::string::npos) << capture.Text();
+}
+
+TEST_F(AppFixture, StartRequestRestartsTheGameAtTheNextTick)
+{
+    StepsAfter(30);
+    AppRequestStartGameWithArg(7, nullptr);
+    EXPECT_EQ(mApp.mInitForGame, 1);   // nothing changes inside the frame
+    AppUpdate();
+    EXPECT_EQ(mApp.mDisposeForGame, 1);
+    EXPECT_EQ(mApp.mInitForGame, 2);
+    EXPECT_EQ(mApp.mPostInitArgs, (std::vector<int>{0, 7}));
+    EXPECT_EQ(GameGetGameTime(), 0);
+    EXPECT_EQ(GameGetCurrentWorld(), 0u);
+}
+
+TEST_F(AppFixture, StopRequestLeavesNoGame)
+{
+    AppRequestStopGame();
+    AppUpdate();
+    EXPECT_FALSE(GameIsInitialized());
+    EXPECT_EQ(mApp.mDisposeForGame, 1);
+    EXPECT_EQ(StepsAfter(100), 0);
+    EXPECT_FALSE(GameTestDebugFlag(0xFFFFFFFF));
+    EXPECT_EQ(GameGetCurrentWorld(), 0u);
+}
+
+TEST(App, DefaultApplicationStartsAGameAndKeepsCompilingMode)
+{
+    // The pack check only runs for a registered application.
+    std::ofstream("Game.xpack") << "pack";
+    gGraphicsInterface = new TestGraphics();
+    DebugOutputCapture capture;
+    AppInitialize();
+    EXPECT_NE(capture.Text().find("AppInitialize time "), std::string::npos);
+    EXPECT_TRUE(gCompilingMode);
+    ASSERT_NE(gAppInterface, nullptr);
+    EXPECT_STREQ(gAppInterface->mPackFile, "Game.xpack");
+    EXPECT_STREQ(gAppInterface->mAppName, "Game");
+    EXPECT_EQ(gAppInterface->mWidth, 1024);
+    EXPECT_EQ(gAppInterface->mHeight, 768);
+    EXPECT_FALSE(GameIsInitialized());
+    AppSetActive(true);
+    AppUpdate();
+    EXPECT_TRUE(GameIsInitialized());
+    AppShutdown();
+    EXPECT_EQ(gAppInterface, nullptr);
+    std::filesystem::remove("Game.xpack");
+}
+
+TEST(App, RegisteredApplicationWithItsPackLeavesCompilingMode)
+{
+    std::ofstream("present.xpack") << "pack";
+    CountingApp app;
+    app.mPackFile = "present.xpack";
+    AppSetInterface(&app);
+    gGraphicsInterface = new TestGraphics();
+    AppInitialize();
+    EXPECT_FALSE(gCompilingMode);
+    AppShutdown();
+    gCompilingMode = true;
+    std::filesystem::remove("present.xpack");
+}
+
+TEST(App, SecondInitializeAsserts)
+{
+    gGraphicsInterface = new TestGraphics();
+    AppInitialize();
+    EXPECT_XASSERT(AppInitialize(), "gpAppData == NULL");
+    AppShutdown();
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "core/XAssert.h"
+
+#include "core/XLog.h"
+#include "support/AssertCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// Each death test logs into a folder of its own: test programs run side by side.
+class XAssertReportTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("gorb-assert-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+
+    // Runs in the child: the log goes to the test's folder.
+    void StartLog() const
+    {
+        std::filesystem::current_path(mFolder);
+        XLogInitForApp();
+    }
+
+    std::string Log() const
+    {
+        std::ifstream in(mFolder / "log.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path mFolder;
+};
+
+__attribute__((noinline)) void FailCheckInNamedFunction(int value)
+{
+    XASSERTMSG(value == 2, "value must be two");
+}
+
+TEST_F(XAssertReportTest, FailedCheckLogsReportAndNamedStackThenExitsNonZero)
+{
+    EXPECT_EXIT(
+        {
+            StartLog();
+            FailCheckInNamedFunction(1);
+        },
+        testing::ExitedWithCode(XASSERT_EXIT_CODE), "assertion failed 'value == 2'");
+
+    std::string log = Log();
+    std::string report = "\nassertion failed 'value == 2'\nvalue must be two\nFailCheckInNamedFunction (";
+    EXPECT_EQ(log.rfind(report, 0), 0u) << log;
+    size_t stack = log.find("\nStack:\n");
+    ASSERT_NE(stack, std::string::npos) << log;
+    std::string frames = log.substr(stack + 8);
+    // The first frame is the reporter itself, then the failing function, with file and line.
+    EXPECT_EQ(frames.rfind("  ", 0), 0u);
+    EXPECT_NE(frames.find("XAssert.cpp("), std::string::npos) << frames;
+    EXPECT_NE(frames.find("XAssertReport"), std::string::npos) << frames;
+    EXPECT_NE(frames.find("XAssertTest.cpp("), std::string::npos) << frames;
+    EXPECT_NE(frames.find("FailCheckInNamedFunction"), std::string::npos) << frames;
+    EXPECT_LE(std::count(frames.begin(), frames.end(), '\n'), 8);
+}
+
+TEST_F(XAssertReportTest, UnconditionalFailureHasNoExpressionLine)
+{
+    EXPECT_EXIT(
+        {
+            StartLog();
+            XASSERTFAIL("bad cursor");
+        },
+        testing::ExitedWithCode(XASSERT_EXIT_CODE), "assertion failed");
+    EXPECT_EQ(Log().rfind("\nassertion failed\nbad cursor\n", 0), 0u) << Log();
+}
+
+TEST_F(XAssertReportTest, CrashLogsTheFaultAndDiesByItsSignal)
+{
+    EXPECT_EXIT(
+        {
+            StartLog();
+            raise(SIGSEGV);
+        },
+        testing::KilledBySignal(SIGSEGV), "Unhandled Exception");
+    std::string log = Log();
+    EXPECT_EQ(log.rfind("\nUnhandled Exception\n\nStack:\n  ", 0), 0u) << log;
+}
+
+TEST(XAssert, PassingCheckReportsNothing)
+{
+    AssertCapture capture;
+    EXPECT_NO_THROW(XASSERT(1 + 1 == 2));
+}
+
+TEST(XAssert, HookReceivesExpressionMessageAndFunction)
+{
+    AssertCapture capture;
+    try
+    {
+        FailCheckInNamedFunction(3);
+        FAIL() << "no report";
+    }
+    catch (const XAssertFailure& failure)
+    {
+        EXPECT_EQ(failure.mExpression, "value == 2");
+        EXPECT_EQ(failure.mMessage, "value must be two");
+        EXPECT_EQ(failure.mFunction, "FailCheckInNamedFunction");
+    }
+}
+
+} // namespace

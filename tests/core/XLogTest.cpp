@@ -1,0 +1,146 @@
+#include "core/XLog.h"
+
+#include "app/AppInterface.h"
+#include "core/XPlatform.h"
+#include "support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+std::string FormatNewline(int size, const char* format, ...) XPRINTF_FORMAT(2, 3);
+
+std::string FormatNewline(int size, const char* format, ...)
+{
+    std::string buffer((size_t)size, '\xCC');
+    va_list args;
+    va_start(args, format);
+    XVsnprintfNewline(buffer.data(), size, format, args);
+    va_end(args);
+    return std::string(buffer.c_str());
+}
+
+struct NewlineCase
+{
+    const char* mLabel;
+    std::string mText;
+    std::string mExpected;
+};
+
+TEST(XLog, NewlineRuleAtTheBufferEdge)
+{
+    const std::string a1022(1022, 'a');
+    const std::string a1023(1023, 'a');
+    const NewlineCase cases[] = {
+        {"1022 characters get a newline appended", a1022, a1022 + "\n"},
+        {"1023 characters lose the last one to the newline", a1023, std::string(1022, 'a') + "\n"},
+        {"a text cut at the buffer ends in a newline", std::string(5000, 'b'), std::string(1022, 'b') + "\n"},
+        {"an ending newline is kept, not doubled", "line\n", "line\n"},
+        {"an empty text becomes one newline", "", "\n"},
+        {"a plain text gets its newline", "slow frame 81 ms", "slow frame 81 ms\n"},
+    };
+    for (const NewlineCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        DebugOutputCapture capture;
+        XDebugPrintf("%s", c.mText.c_str());
+        EXPECT_EQ(capture.Text(), c.mExpected);
+        EXPECT_EQ(FormatNewline(XLOG_MESSAGE_SIZE, "%s", c.mText.c_str()), c.mExpected);
+    }
+}
+
+TEST(XLog, NewlineRuleInSmallBuffers)
+{
+    EXPECT_EQ(FormatNewline(8, "%s", "1234567"), "123456\n");
+    EXPECT_EQ(FormatNewline(8, "%s", "123456"), "123456\n");
+    EXPECT_EQ(FormatNewline(2, "%s", "xyz"), "\n");
+    EXPECT_EQ(FormatNewline(1, "%s", "xyz"), "");
+}
+
+TEST(XLog, FormattingIsClampedToTheBuffer)
+{
+    char buffer[4];
+    EXPECT_EQ(XSnprintf(buffer, sizeof(buffer), "%s", "abcdef"), 3);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(XSnprintf(buffer, sizeof(buffer), "%d", 42), 2);
+    EXPECT_STREQ(buffer, "42");
+}
+
+TEST(XLog, FormattingErrorGivesAnEmptyText)
+{
+    // In the C locale a wide character above 0xFF cannot be converted: the library reports an error.
+    const wchar_t unconvertible[] = {0x263A, 0};
+    char buffer[16] = "untouched";
+    EXPECT_EQ(XSnprintf(buffer, sizeof(buffer), "%ls", unconvertible), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(XLog, LogFileIsAbsoluteAndAppendsEachMessage)
+{
+    // Compiling mode: the log sits in the working folder, and stays there when the folder moves.
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("gorb-log-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    ASSERT_TRUE(gCompilingMode);
+    XLogInitForApp();
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(std::string(XLogGetPath()), (folder / "log.txt").string());
+    XLogPrintf("first %d", 1);
+    XLogWrite("raw");
+    XDebugLogPrintf("second");
+    EXPECT_EQ(ReadFile(folder / "log.txt"), "first 1\nrawsecond\n");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
+{
+    AppInterface app;
+    AppSetInterface(&app);
+    gCompilingMode = false;
+    XLogInitForApp();
+    gCompilingMode = true;
+    AppSetInterface(nullptr);
+
+    std::string path = XLogGetPath();
+    std::string dataHome = getenv("XDG_DATA_HOME");
+    EXPECT_EQ(path.rfind(dataHome + "/Brindlecove/", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 8), "/log.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
+    XLogPrintf("kept");
+    EXPECT_EQ(ReadFile(path), "kept\n");
+}
+
+TEST(XLog, UnwritableLogSaysSoOnTheDebuggerOutput)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("gorb-nolog-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "log.txt");   // a folder where the file should be
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    XLogInitForApp();
+    std::filesystem::current_path(previous);
+
+    DebugOutputCapture capture;
+    XLogPrintf("lost");
+    EXPECT_EQ(capture.Text(), "Failed to open log file\n");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

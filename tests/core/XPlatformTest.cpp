@@ -1,0 +1,123 @@
+#include "core/XPlatform.h"
+
+#include "app/AppInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+class XPlatformFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("gorb-files-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+
+    std::string Path(const char* name) const { return (mFolder / name).string(); }
+
+    std::filesystem::path mFolder;
+};
+
+TEST(XPlatform, SaveFolderIsEmptyWhileCompilingAndPerUserAfter)
+{
+    AppInterface app;
+    app.mAppName = "SaveTest";
+    AppSetInterface(&app);
+
+    ASSERT_TRUE(gCompilingMode);
+    EXPECT_STREQ(XGetSaveGameFolder(), "");
+
+    gCompilingMode = false;
+    std::string expected = std::string(getenv("XDG_DATA_HOME")) + "/Brindlecove/SaveTest/";
+    EXPECT_EQ(std::string(XGetSaveGameFolder()), expected);
+    // The folder is kept once asked for; the short name is not read again.
+    app.mAppName = "Other";
+    EXPECT_EQ(std::string(XGetSaveGameFolder()), expected);
+    gCompilingMode = true;
+    EXPECT_STREQ(XGetSaveGameFolder(), "");
+    AppSetInterface(nullptr);
+}
+
+TEST_F(XPlatformFiles, ExistsForFilesAndFolders)
+{
+    std::ofstream(Path("file.txt")) << "x";
+    EXPECT_TRUE(XFileExists(Path("file.txt").c_str()));
+    EXPECT_TRUE(XFileExists(mFolder.string().c_str()));
+    EXPECT_FALSE(XFileExists(Path("missing.txt").c_str()));
+}
+
+TEST_F(XPlatformFiles, LastWriteTimeIsAWindowsFileTime)
+{
+    std::ofstream(Path("dated.txt")) << "x";
+    // 2000-01-01 00:00:00 UTC plus 0.5 s: 100-ns units counted from 1601.
+    timespec times[2] = {{946684800, 500000000}, {946684800, 500000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path("dated.txt").c_str(), times, 0), 0);
+
+    uint64_t time = 1;
+    EXPECT_TRUE(XGetFileLastWriteTime(Path("dated.txt").c_str(), &time));
+    EXPECT_EQ(time, 125911584005000000ULL);
+
+    EXPECT_FALSE(XGetFileLastWriteTime(Path("missing.txt").c_str(), &time));
+    EXPECT_EQ(time, 0u);
+}
+
+TEST_F(XPlatformFiles, FindListsEveryEntryWithItsKind)
+{
+    std::ofstream(Path("a.txt")) << "a";
+    std::ofstream(Path("noext")) << "b";
+    std::filesystem::create_directory(mFolder / "sub");
+
+    std::set<std::string> files, folders;
+    XFindFileData data;
+    std::string folder = mFolder.string() + "/";
+    ASSERT_TRUE(XFindFirstFile(folder.c_str(), &data));
+    do
+    {
+        (XFindFileIsDirectory(&data) ? folders : files).insert(XFindFileGetName(&data));
+        EXPECT_NE(XFindFileGetLastWriteTime(&data), 0u);
+    } while (XFindNextFile(&data));
+    XFindClose(&data);
+
+    EXPECT_EQ(files, (std::set<std::string>{"a.txt", "noext"}));
+    EXPECT_EQ(folders, (std::set<std::string>{".", "..", "sub"}));
+    EXPECT_FALSE(XFindFirstFile((folder + "missing/").c_str(), &data));
+}
+
+TEST_F(XPlatformFiles, MakeDirectoriesCreatesFoldersButNotTheFile)
+{
+    MakeDirectoriesInFullPath(Path("a/b/c.txt").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "a" / "b"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "a" / "b" / "c.txt"));
+
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder);
+    MakeDirectoriesInFullPath("plain.txt");
+    MakeDirectoriesInFullPath("x\\y/z.txt");
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "plain.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "x\\y"));
+}
+
+TEST(XPlatform, ShellOpenRefusesTextsThatReadAsOptions)
+{
+    EXPECT_FALSE(XShellOpen("--help"));
+    EXPECT_FALSE(XShellOpen(""));
+}
+
+} // namespace
