@@ -8,4 +8,5 @@ if(GORB_TESTS)
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)
+  find_package(glm REQUIRED)          # header-only baseline for the math benchmarks
 endif()

@@ -4,19 +4,21 @@
 
 #include <cmath>
 
-// Products of squared row and column lengths, in double so large elements cannot overflow.
-static double sSmallerSquaredBound(const float* pElements, int order)
+// Products of squared row and column lengths, in double so large elements cannot overflow;
+// the order is fixed per instance so the loops unroll.
+template <int N>
+static double sSmallerSquaredBound(const float* pElements)
 {
     double rowProduct = 1.0;
     double columnProduct = 1.0;
-    for (int i = 0; i < order; i++)
+    for (int i = 0; i < N; i++)
     {
         double rowSum = 0.0;
         double columnSum = 0.0;
-        for (int k = 0; k < order; k++)
+        for (int k = 0; k < N; k++)
         {
-            double rowValue = pElements[i * order + k];
-            double columnValue = pElements[k * order + i];
+            double rowValue = pElements[i * N + k];
+            double columnValue = pElements[k * N + i];
             rowSum += rowValue * rowValue;
             columnSum += columnValue * columnValue;
         }
@@ -29,7 +31,7 @@ static double sSmallerSquaredBound(const float* pElements, int order)
 bool MatrixIsSingular(float det, const float* pElements, int order)
 {
     XASSERT(order == 3 || order == 4);
-    double limit = MATRIX_SINGULAR_TOLERANCE * MATRIX_SINGULAR_TOLERANCE * sSmallerSquaredBound(pElements, order);
+    double bound = order == 3 ? sSmallerSquaredBound<3>(pElements) : sSmallerSquaredBound<4>(pElements);
     double detSquared = (double)det * (double)det;
-    return !(std::isfinite(det) && detSquared > limit);
+    return !(std::isfinite(det) && detSquared > MATRIX_SINGULAR_TOLERANCE * MATRIX_SINGULAR_TOLERANCE * bound);
 }

@@ -16,27 +16,10 @@ void QuatConjugate(Quat* pQ)
     pQ->z = -pQ->z;
 }
 
-// The diagonal keeps the squared length (ww + xx − yy − zz rather than 1 − 2(yy + zz)).
-static Vec3 sQuatRotate(Quat q, Vec3 v)
-{
-    float ww = q.w * q.w, xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float x = q.x, y = q.y, z = q.z, w = q.w;
-    return Vec3{(ww + xx - yy - zz) * v.x + 2.0f * (x * y - w * z) * v.y + 2.0f * (w * y + x * z) * v.z,
-                2.0f * (x * y + w * z) * v.x + (yy + ww - xx - zz) * v.y + 2.0f * (y * z - w * x) * v.z,
-                2.0f * (x * z - w * y) * v.x + 2.0f * (w * x + y * z) * v.y + (zz + ww - xx - yy) * v.z};
-}
-
-Vec3* QuatRotateVec3(Vec3* pOut, Quat q, Vec3 v)
-{
-    *pOut = sQuatRotate(q, v);
-    return pOut;
-}
-
 Vec3* QuatInverseRotateVec3(Vec3* pOut, Quat q, Vec3 v)
 {
     // Reversing the w products is rotating by the conjugate.
-    *pOut = sQuatRotate(Quat{q.x, q.y, q.z, -q.w}, v);
-    return pOut;
+    return QuatRotateVec3(pOut, Quat{q.x, q.y, q.z, -q.w}, v);
 }
 
 Vec3* QuatAxisX(Vec3* pOut, Quat q)

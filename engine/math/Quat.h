@@ -26,8 +26,7 @@ constexpr Quat QUAT_ZERO = {0.0f, 0.0f, 0.0f, 0.0f};
 
 Quat* QuatMultiply(Quat* pOut, Quat a, Quat b);                 // b·a: a applied first, then b
 void QuatConjugate(Quat* pQ);
-// A quaternion of length L also scales the vector by L².
-Vec3* QuatRotateVec3(Vec3* pOut, Quat q, Vec3 v);
+inline Vec3* QuatRotateVec3(Vec3* pOut, Quat q, Vec3 v);         // defined below
 Vec3* QuatInverseRotateVec3(Vec3* pOut, Quat q, Vec3 v);
 Vec3* QuatAxisX(Vec3* pOut, Quat q);                            // the images of the axes
 Vec3* QuatAxisY(Vec3* pOut, Quat q);
@@ -47,3 +46,18 @@ inline float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.
 inline float Len(Quat q) { return std::sqrt(Dot(q, q)); }
 inline Quat operator/(Quat q, float s) { return Quat{q.x / s, q.y / s, q.z / s, q.w / s}; }
 inline Quat Norm(Quat q) { return q / Len(q); }                 // unchecked: zero gives non-finite
+
+// q·v·q* written as (w² − u·u)·v + 2(u·v)·u + 2w·(u × v) with u the vector part: the coefficients
+// of the rotation block with ww + xx − yy − zz on its diagonal (not 1 − 2(yy + zz)), so a quaternion
+// of length L also scales v by L². Inline: it is the hot path of animation and physics.
+inline Vec3* QuatRotateVec3(Vec3* pOut, Quat q, Vec3 v)
+{
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    float diagonal = w * w - (x * x + y * y + z * z);
+    float along = 2.0f * (x * v.x + y * v.y + z * v.z);
+    float across = 2.0f * w;
+    *pOut = Vec3{diagonal * v.x + along * x + across * (y * v.z - z * v.y),
+                 diagonal * v.y + along * y + across * (z * v.x - x * v.z),
+                 diagonal * v.z + along * z + across * (x * v.y - y * v.x)};
+    return pOut;
+}

@@ -75,6 +75,18 @@ TEST(Quat, LongQuaternionsScaleBySquaredLength)
     Quat doubled = {q.x * 2, q.y * 2, q.z * 2, q.w * 2};
     Vec3 v = {1, -2, 0.5f};
     EXPECT_TRUE(Near(Rotate(doubled, v), Rotate(q, v) * 4.0f, 1e-5f));
+
+    // Any quaternion: the coefficient form with ww + xx − yy − zz on the diagonal.
+    Quat g = {1, -2, 3, 4};
+    float ww = g.w * g.w, xx = g.x * g.x, yy = g.y * g.y, zz = g.z * g.z;
+    Vec3 expected = {
+        (ww + xx - yy - zz) * v.x + 2 * (g.x * g.y - g.w * g.z) * v.y + 2 * (g.w * g.y + g.x * g.z) * v.z,
+        2 * (g.x * g.y + g.w * g.z) * v.x + (yy + ww - xx - zz) * v.y + 2 * (g.y * g.z - g.w * g.x) * v.z,
+        2 * (g.x * g.z - g.w * g.y) * v.x + 2 * (g.w * g.x + g.y * g.z) * v.y + (zz + ww - xx - yy) * v.z};
+    EXPECT_TRUE(Near(Rotate(g, v), expected, 1e-4f));
+    Vec3 inverse;
+    Quat reversedW = {g.x, g.y, g.z, -g.w};
+    EXPECT_TRUE(Near(*QuatInverseRotateVec3(&inverse, g, v), Rotate(reversedW, v), 0));
 }
 
 TEST(Quat, YawPitchRollOrder)
