@@ -1,6 +1,7 @@
 #include "core/XMap.h"
 
 #include "support/AssertCapture.h"
+#include "support/MemoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,12 @@
 namespace
 {
 
-TEST(XMap, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
+// Fresh allocators per test; a container that keeps anything fails the leak check.
+class XMapTest : public MemoryFixture
+{
+};
+
+TEST_F(XMapTest, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
 {
     struct Case
     {
@@ -30,7 +36,7 @@ TEST(XMap, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
     EXPECT_XASSERT(map.SetNumBuckets(0), "bucketCount > 0");
 }
 
-TEST(XMap, IntegerKeysPickTheirBucketBySignFillingHash)
+TEST_F(XMapTest, IntegerKeysPickTheirBucketBySignFillingHash)
 {
     struct Case
     {
@@ -70,7 +76,7 @@ enum Colour
     COLOUR_BLUE = 40,
 };
 
-TEST(XMap, EnumerationKeysHashAsInts)
+TEST_F(XMapTest, EnumerationKeysHashAsInts)
 {
     XMap<Colour, const char*> map;
     map.SetNumBuckets(16);
@@ -80,7 +86,7 @@ TEST(XMap, EnumerationKeysHashAsInts)
     EXPECT_EQ(map.Find(COLOUR_RED), nullptr);
 }
 
-TEST(XMap, SetOfAPresentKeyChangesOnlyItsValue)
+TEST_F(XMapTest, SetOfAPresentKeyChangesOnlyItsValue)
 {
     XMap<int, int> map;
     map.SetNumBuckets(8);
@@ -90,7 +96,7 @@ TEST(XMap, SetOfAPresentKeyChangesOnlyItsValue)
     EXPECT_EQ(*map.Find(5), 51);
 }
 
-TEST(XMap, RemovingAMissingKeyAssertsWithoutExpression)
+TEST_F(XMapTest, RemovingAMissingKeyAssertsWithoutExpression)
 {
     XMap<int, int> map;
     map.SetNumBuckets(8);
@@ -101,7 +107,7 @@ TEST(XMap, RemovingAMissingKeyAssertsWithoutExpression)
     EXPECT_EQ(map.GetCount(), 0);
 }
 
-TEST(XMap, MapWithoutTableFindsNothingAndRefusesKeys)
+TEST_F(XMapTest, MapWithoutTableFindsNothingAndRefusesKeys)
 {
     XMap<int, int> map;
     EXPECT_EQ(map.Find(1), nullptr);
@@ -118,7 +124,7 @@ std::vector<int> WalkKeys(const XMap<int, int>& map)
     return keys;
 }
 
-TEST(XMap, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
+TEST_F(XMapTest, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
 {
     XMap<int, int> map;
     map.SetNumBuckets(4);
@@ -127,7 +133,7 @@ TEST(XMap, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
     EXPECT_EQ(WalkKeys(map), (std::vector<int>{0, 65, 17, 1, 2}));
 }
 
-TEST(XMap, WalkThatRemovesEveryNodeVisitsEachOnce)
+TEST_F(XMapTest, WalkThatRemovesEveryNodeVisitsEachOnce)
 {
     XMap<int, int> map;
     map.SetNumBuckets(4);
@@ -146,7 +152,7 @@ TEST(XMap, WalkThatRemovesEveryNodeVisitsEachOnce)
     EXPECT_EQ(map.GetFirst(), nullptr);
 }
 
-TEST(XMap, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
+TEST_F(XMapTest, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
 {
     XMap<int, int> map;
     map.SetNumBuckets(1);
@@ -162,7 +168,7 @@ TEST(XMap, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
 }
 
 // Keys and values are destroyed by RemoveAll and the destructor (the leak check watches).
-TEST(XMap, RemoveAllKeepsTheTable)
+TEST_F(XMapTest, RemoveAllKeepsTheTable)
 {
     XMap<int, std::string> map;
     map.SetNumBuckets(8);
