@@ -4,6 +4,7 @@
 #include "core/XAssert.h"
 #include "core/XMemory.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,7 +78,9 @@ void DataArrayInitialize(DataArray<T>* pArray, int maxSize, const char* pName)
     XASSERT_CHECK(pArray->mpBlock == NULL, "mpBlock == NULL", "");
     XASSERT_CHECK(maxSize <= DATA_ARRAY_MAX_SIZE, "maxSize <= DATA_ARRAY_MAX_SIZE", "");
     XASSERT(maxSize > 0 && pName != NULL);
-    pArray->mpBlock = (uint8_t*)XMalloc((int)((size_t)maxSize * DataArraySlot<T>::SIZE));
+    size_t bytes = (size_t)maxSize * DataArraySlot<T>::SIZE;
+    XASSERT(bytes <= INT_MAX);
+    pArray->mpBlock = (uint8_t*)XMalloc((int)bytes);
     pArray->mMaxSize = maxSize;
     pArray->mpName = pName;
     pArray->mFirstSerial = (int)DataArrayTakeStartSerial(pName);
