@@ -31,6 +31,18 @@ int RefCount(const XString& str)
     return Header(str)->mRefCount;
 }
 
+// Static initialisers make strings before main.
+const bool gStringsUsableBeforeMain = [] {
+    XString text("before");
+    text += " main";
+    return text == "before main";
+}();
+
+TEST_F(XStringTest, UsableBeforeMain)
+{
+    EXPECT_TRUE(gStringsUsableBeforeMain);
+}
+
 struct ChangeCase
 {
     const char* mLabel;
