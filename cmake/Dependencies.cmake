@@ -8,5 +8,7 @@ if(GORB_TESTS)
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)
-  find_package(glm REQUIRED)          # header-only baseline for the math benchmarks
+  # Only a baseline of the container benchmarks; they leave it out when it is missing.
+  find_package(absl QUIET)
+  find_package(glm REQUIRED)          # header-only baseline of the math benchmarks
 endif()

@@ -7,7 +7,12 @@ struct XCurveShape
 {
     float (*mShape)(float t);       // null: not a type of the basic evaluators
     bool mRoundTrip;                // ends at 0, so the clamped result after the end is the start value
-    const char* mName;
+};
+
+const EnumTableEntry gXCurveTypeNames[] = {
+    {XCURVE_CONSTANT, "Constant"}, {XCURVE_LINEAR, "Linear"},         {XCURVE_EASE_IN, "EaseIn"},
+    {XCURVE_EASE_OUT, "EaseOut"},  {XCURVE_EASE_IN_OUT, "EaseInOut"}, {XCURVE_FAST_IN_OUT, "FastInOut"},
+    {0, nullptr},
 };
 
 static float sConstant(float) { return 0.0f; }
@@ -19,36 +24,31 @@ static float sTriangleEaseIn(float t) { return CurveEaseIn(CurveTriangle(t)); }
 static float sSine(float t) { return std::sin(t * TWO_PI); }
 static float sSmoothSine(float t) { return std::sin(CurveSmoothStep(t) * TWO_PI); }
 
+// Indexed by type.
 static const XCurveShape sXCurveShapes[XCURVE_TYPE_COUNT] = {
-    {sConstant, false, "Constant"},
-    {sLinear, false, "Linear"},
-    {CurveEaseIn, false, "EaseIn"},
-    {CurveEaseOut, false, "EaseOut"},
-    {sSmoothStepTwice, false, "EaseInOut"},
-    {CurveSmoothStep, false, nullptr},
-    {sFastInOutTwice, false, "FastInOut"},
-    {CurveFastInOut, false, nullptr},
-    {nullptr, false, nullptr},
-    {CurveTriangle, true, nullptr},
-    {sTriangleEaseOut, true, nullptr},
-    {sTriangleEaseIn, true, nullptr},
-    {sSine, true, nullptr},
-    {sSmoothSine, true, nullptr},
-    {nullptr, false, nullptr},
-    {nullptr, false, nullptr},
-    {CurveParabola, true, nullptr},
-    {CurvePulse, true, nullptr},
+    {sConstant, false},             // 0
+    {sLinear, false},
+    {CurveEaseIn, false},
+    {CurveEaseOut, false},
+    {sSmoothStepTwice, false},      // 4
+    {CurveSmoothStep, false},
+    {sFastInOutTwice, false},
+    {CurveFastInOut, false},
+    {nullptr, false},               // 8
+    {CurveTriangle, true},
+    {sTriangleEaseOut, true},
+    {sTriangleEaseIn, true},
+    {sSine, true},                  // 12
+    {sSmoothSine, true},
+    {nullptr, false},
+    {nullptr, false},
+    {CurveParabola, true},          // 16
+    {CurvePulse, true},
 };
 
 static const XCurveShape* sXCurveShape(int type)
 {
     return type >= 0 && type < XCURVE_TYPE_COUNT ? &sXCurveShapes[type] : nullptr;
-}
-
-const char* XCurveTypeName(int type)
-{
-    const XCurveShape* pShape = sXCurveShape(type);
-    return pShape ? pShape->mName : nullptr;
 }
 
 float XCurveEvalNormal(float t, float start, float end, int type)

@@ -3,6 +3,7 @@
 // a countdown with timeStart above timeEnd is usual.
 #pragma once
 
+#include "core/EnumTable.h"
 #include "math/Vector.h"
 
 enum XCurveType : int
@@ -28,7 +29,8 @@ enum XCurveType : int
 
 constexpr int XCURVE_TYPE_COUNT = 18;
 
-const char* XCurveTypeName(int type);   // the name definitions store ("Linear"), or null when it has none
+// The names definitions store a curve type by: the six named types, ended by a null name.
+extern const EnumTableEntry gXCurveTypeNames[];
 
 float XCurveEvalNormal(float t, float start, float end, int type);      // t unclamped
 float XCurveEvalClamped(float t, float start, float end, int type);     // start before t = 0; end or start from t = 1

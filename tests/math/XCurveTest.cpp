@@ -24,18 +24,16 @@ bool IsRoundTrip(int type)
 
 TEST(XCurve, TypeNames)
 {
-    const char* expected[XCURVE_TYPE_COUNT] = {"Constant", "Linear", "EaseIn", "EaseOut", "EaseInOut", nullptr,
-                                               "FastInOut"};
-    for (int type = -1; type <= XCURVE_TYPE_COUNT; type++)
+    const char* expected[XCURVE_TYPE_COUNT] = {"Constant", "Linear", "EaseIn", "EaseOut", "EaseInOut", "", "FastInOut"};
+    for (int type = 0; type < XCURVE_TYPE_COUNT; type++)
     {
         SCOPED_TRACE(type);
-        const char* name = XCurveTypeName(type);
-        const char* want = type >= 0 && type < XCURVE_TYPE_COUNT ? expected[type] : nullptr;
-        if (want)
-            EXPECT_EQ(std::string(name ? name : "(null)"), want);
-        else
-            EXPECT_EQ(name, nullptr);
+        EXPECT_EQ(std::string(EnumTableGetName(gXCurveTypeNames, type)), expected[type] ? expected[type] : "");
     }
+    const EnumTableEntry* pEntry = EnumTableFindName(gXCurveTypeNames, "easeinout");
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->mValue, XCURVE_EASE_IN_OUT);
+    EXPECT_EQ(EnumTableFindName(gXCurveTypeNames, "Sine"), nullptr);
 }
 
 TEST(XCurve, MiddleValueOfEveryType)
