@@ -1,4 +1,5 @@
 // Mat4 products and inverses, ours against glm on the same matrices.
+#include "BenchItems.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"
 #include "math/Random.h"
@@ -47,54 +48,26 @@ std::vector<glm::mat4> ToGlm(const std::vector<Mat4>& matrices)
 void Mat4Multiply_Ours(benchmark::State& state)
 {
     std::vector<Mat4> a = MakeMatrices(1), b = MakeMatrices(2), out(MATRIX_COUNT);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < MATRIX_COUNT; i++)
-            Mat4Multiply(&out[i], a[i], b[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * MATRIX_COUNT);
+    BenchItems(state, MATRIX_COUNT, out.data(), [&](int i) { Mat4Multiply(&out[i], a[i], b[i]); });
 }
 
 void Mat4Multiply_Glm(benchmark::State& state)
 {
     std::vector<glm::mat4> a = ToGlm(MakeMatrices(1)), b = ToGlm(MakeMatrices(2)), out(MATRIX_COUNT);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < MATRIX_COUNT; i++)
-            out[i] = a[i] * b[i];
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * MATRIX_COUNT);
+    BenchItems(state, MATRIX_COUNT, out.data(), [&](int i) { out[i] = a[i] * b[i]; });
 }
 
 void Mat4Inverse_Ours(benchmark::State& state)
 {
     std::vector<Mat4> a = MakeMatrices(3), out(MATRIX_COUNT);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < MATRIX_COUNT; i++)
-            Mat4Inverse(&out[i], a[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * MATRIX_COUNT);
+    BenchItems(state, MATRIX_COUNT, out.data(), [&](int i) { Mat4Inverse(&out[i], a[i]); });
 }
 
 // glm does not check for a singular matrix.
 void Mat4Inverse_Glm(benchmark::State& state)
 {
     std::vector<glm::mat4> a = ToGlm(MakeMatrices(3)), out(MATRIX_COUNT);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < MATRIX_COUNT; i++)
-            out[i] = glm::inverse(a[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * MATRIX_COUNT);
+    BenchItems(state, MATRIX_COUNT, out.data(), [&](int i) { out[i] = glm::inverse(a[i]); });
 }
 
 } // namespace

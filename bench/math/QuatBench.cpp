@@ -1,4 +1,5 @@
 // Rotating vectors by quaternions, ours against glm on the same inputs.
+#include "BenchItems.h"
 #include "math/Quat.h"
 #include "math/Random.h"
 
@@ -36,14 +37,8 @@ void QuatRotateVec3_Ours(benchmark::State& state)
 {
     RotationInputs inputs = MakeInputs();
     std::vector<Vec3> out(ROTATION_COUNT);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < ROTATION_COUNT; i++)
-            QuatRotateVec3(&out[i], inputs.mQuats[i], inputs.mVectors[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * ROTATION_COUNT);
+    BenchItems(state, ROTATION_COUNT, out.data(),
+               [&](int i) { QuatRotateVec3(&out[i], inputs.mQuats[i], inputs.mVectors[i]); });
 }
 
 void QuatRotateVec3_Glm(benchmark::State& state)
@@ -58,14 +53,7 @@ void QuatRotateVec3_Glm(benchmark::State& state)
         quats.push_back(glm::quat(q.w, q.x, q.y, q.z));
         vectors.push_back(glm::vec3(v.x, v.y, v.z));
     }
-    for (auto _ : state)
-    {
-        for (int i = 0; i < ROTATION_COUNT; i++)
-            out[i] = quats[i] * vectors[i];
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * ROTATION_COUNT);
+    BenchItems(state, ROTATION_COUNT, out.data(), [&](int i) { out[i] = quats[i] * vectors[i]; });
 }
 
 } // namespace
