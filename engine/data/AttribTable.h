@@ -14,11 +14,11 @@ constexpr int ATTRIB_TAG_LIMIT = 1000;
 
 struct AttribTable
 {
-    const char* name;
-    AttribField* pAttribFields;              // declaration order
-    int32_t attribFieldCount;
-    AttribField** pLookupTable;              // by tag, built at start-up; null where no attribute has the tag
-    int32_t lookupTableSize;                 // highest tag + 1
+    const char* name = nullptr;
+    AttribField* pAttribFields = nullptr;    // declaration order
+    int32_t attribFieldCount = 0;
+    AttribField** pLookupTable = nullptr;    // by tag, built at start-up; null where no attribute has the tag
+    int32_t lookupTableSize = 0;             // highest tag + 1
 };
 
 AttribTable* RegisterAttribTableBeforeMain(AttribTable* pAttribTable);   // static initialisation only

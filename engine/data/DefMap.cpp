@@ -2,7 +2,7 @@
 
 #include "core/XAssert.h"
 #include "core/XLog.h"
-#include "core/XString.h"
+#include "core/XAscii.h"
 
 // Filled by static initialisation before main and never emptied; zero-initialised, so safe to
 // use from the first registration on.
@@ -99,7 +99,7 @@ DefMap* DefMapFromTypeString(const char* typeName)
         return nullptr;
     for (int i = 0; i < gDefTypeLookupCount; i++)
     {
-        if (XStrICmp(gDefTypeLookup[i]->name, typeName) == 0)
+        if (XAsciiEqualNoCase(gDefTypeLookup[i]->name, typeName))
             return gDefTypeLookup[i];
     }
     return nullptr;

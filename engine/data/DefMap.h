@@ -87,19 +87,19 @@ union DefValue
 
 struct DefField
 {
-    int32_t offset;                          // of the slot in the definition; the tag of an attribute
-    const char* fieldName;
-    const char* typeName;
-    DefMap* pDefMap;                         // resolved at data-system start
-    int32_t countOffset;                     // array count, hashed-name hash or tag slot; 0 when unused
-    const char* subTypeName;                 // element or block type, or null
-    DefMap* pSubDefMap;                      // resolved at data-system start
-    DefItemInfo itemInfo;
-    int32_t fieldAssetType;                  // of an AssetPtr; 0: the type the path's extension names
-    DefValue defaultValue;
-    uint32_t flags;
-    int32_t fieldSize;                       // bytes of the slot, checked against the type; 0: unchecked
-    int32_t elementSize;                     // bytes of one element or sub-block; 0: unchecked
+    int32_t offset = 0;                      // of the slot in the definition; the tag of an attribute
+    const char* fieldName = nullptr;
+    const char* typeName = nullptr;
+    DefMap* pDefMap = nullptr;               // resolved at data-system start
+    int32_t countOffset = 0;                 // array count, hashed-name hash or tag slot; 0 when unused
+    const char* subTypeName = nullptr;       // element or block type, or null
+    DefMap* pSubDefMap = nullptr;            // resolved at data-system start
+    DefItemInfo itemInfo = {};
+    int32_t fieldAssetType = 0;                  // of an AssetPtr; 0: the type the path's extension names
+    DefValue defaultValue = {};
+    uint32_t flags = 0;
+    int32_t fieldSize = 0;                       // bytes of the slot, checked against the type; 0: unchecked
+    int32_t elementSize = 0;                     // bytes of one element or sub-block; 0: unchecked
 };
 
 // Called by the text reader before it reads a block of the type; false fails the read.
@@ -107,18 +107,18 @@ typedef bool (*DefVersioningFunc)(DefParseTree* pParseTree);
 
 struct DefMap
 {
-    const char* name;                        // the type string and the text form's root element
-    DefField* pFields;                       // declaration order; null for the built-in types
-    int32_t fieldCount;
-    int32_t definitionSize;                  // 0 for the container codes
-    int32_t defType;                         // DefTypeCode
-    DefVersioningFunc versioningFunc;
-    int32_t version;
-    int32_t assetType;                       // of a schema that is the root of an asset, else 0
+    const char* name = nullptr;              // the type string and the text form's root element
+    DefField* pFields = nullptr;             // declaration order; null for the built-in types
+    int32_t fieldCount = 0;
+    int32_t definitionSize = 0;              // 0 for the container codes
+    int32_t defType = 0;                     // DefTypeCode
+    DefVersioningFunc versioningFunc = nullptr;
+    int32_t version = 0;
+    int32_t assetType = 0;                   // of a schema that is the root of an asset, else 0
     // Bytes the owning module fills at run time (device handles, lookups): no field covers
     // them, and a new or duplicated definition starts with them zero. Size 0: none.
-    int32_t runTimeOffset;
-    int32_t runTimeSize;
+    int32_t runTimeOffset = 0;
+    int32_t runTimeSize = 0;
 };
 
 DefMap* RegisterDefMapBeforeMain(DefMap* pDefMap);   // static initialisation only
