@@ -210,6 +210,7 @@ static void sDefCopyTagValue(void* pSlot, int32_t tag, DefWalk walk)
 {
     if (tag == -1)
         return;
+    XASSERTMSG(walk.pTable, "a tag value outside an attribute map");
     const DefMap* pType = AttribTagGetDefMap(walk.pTable, tag);
     XASSERTMSG(pType, "a stored tag has no attribute");
     if (!DefTypeIsDeepStructure(pType))
@@ -355,6 +356,7 @@ static void sDefDeleteField(void* pBlock, const DefField* pField, DefWalk walk)
     case DT_TAG_VALUE:
     {
         int32_t tag = sDefRead<int32_t>(DefFieldGetCountAddress(pBlock, pField));
+        XASSERTMSG(tag == -1 || walk.pTable, "a tag value outside an attribute map");
         if (tag != -1)
             AttribMapFreeValue(walk.pTable, tag, sDefRead<AttribValue>(pSlot));
         break;
