@@ -2,6 +2,7 @@
 
 #include "support/AssertCapture.h"
 #include "support/MemoryFixture.h"
+#include "support/RecordProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@ struct Plain
     float mB;
 };
 
-// Sees its own value in the destructor, so a fill before it would show.
-int gDestroyedValue = 0;
-struct Tracked
-{
-    Tracked() { mValue = 7; }
-    ~Tracked() { gDestroyedValue = mValue; }
-    int mValue;
-    int mRest[5];
-};
-
 uint32_t SerialOf(DataId id)
 {
     return id >> 16;
@@ -40,16 +31,6 @@ uint32_t SerialOf(DataId id)
 int SlotOf(DataId id)
 {
     return (int)(id & 0xFFFF);
-}
-
-bool AllBytesAre(const void* p, size_t size, uint8_t value)
-{
-    for (size_t i = 0; i < size; i++)
-    {
-        if (((const uint8_t*)p)[i] != value)
-            return false;
-    }
-    return true;
 }
 
 TEST_F(DataArrayTest, FirstIdsTakeSlotsInOrderWithConsecutiveSerials)
@@ -212,23 +193,23 @@ TEST_F(DataArrayWalk, FreeAllResetsTheMarkAndStartsAgainAtSlotZero)
 
 TEST_F(DataArrayTest, FreeRunsTheDestructorBeforeFillingWith0xFD)
 {
-    DataArray<Tracked> pool;
+    DataArray<TrackedRecord> pool;
     DataArrayInitialize(&pool, 4, "Destructor");
-    Tracked* pRecord = DataArrayAlloc(&pool);
+    TrackedRecord* pRecord = DataArrayAlloc(&pool);
     pRecord->mValue = 42;
-    gDestroyedValue = 0;
+    gTrackedRecordDestroyedValue = 0;
     DataArrayFree(&pool, pRecord);
-    EXPECT_EQ(gDestroyedValue, 42);
-    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(Tracked), 0xFD));
+    EXPECT_EQ(gTrackedRecordDestroyedValue, 42);
+    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(TrackedRecord), 0xFD));
 }
 
 TEST_F(DataArrayTest, RecordsStartZeroedBeforeTheirConstructorEvenInAReusedSlot)
 {
-    DataArray<Tracked> pool;
+    DataArray<TrackedRecord> pool;
     DataArrayInitialize(&pool, 4, "Zeroed");
     DataArrayFree(&pool, DataArrayAlloc(&pool));
-    Tracked* pRecord = DataArrayAlloc(&pool);
-    EXPECT_EQ(pRecord->mValue, 7);
+    TrackedRecord* pRecord = DataArrayAlloc(&pool);
+    EXPECT_EQ(pRecord->mValue, TRACKED_RECORD_CONSTRUCTED_VALUE);
     for (int rest : pRecord->mRest)
         EXPECT_EQ(rest, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "support/AssertCapture.h"
 #include "support/MemoryFixture.h"
+#include "support/RecordProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@ namespace
 class XArrayTest : public MemoryFixture
 {
 };
-
-bool AllBytesAre(const void* p, size_t size, uint8_t value)
-{
-    for (size_t i = 0; i < size; i++)
-    {
-        if (((const uint8_t*)p)[i] != value)
-            return false;
-    }
-    return true;
-}
 
 TEST_F(XArrayTest, AppendStopsAtTheReservation)
 {

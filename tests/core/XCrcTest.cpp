@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -84,8 +85,18 @@ TEST(XCrc, NamesFoldLetterCaseAndBackslash)
         SCOPED_TRACE(c.mLabel);
         EXPECT_EQ(strcrc32(c.mA) == strcrc32(c.mB), c.mSame);
     }
-    // Folded bytes are hashed as memcrc32 of the folded text.
-    EXPECT_EQ(strcrc32("A\\B\xC3\x89"), memcrc32("a/b\xC3\x89", 5, 0));
+}
+
+// A name hashes as memcrc32 of its folded bytes, whatever its length.
+TEST(XCrc, NameHashIsTheCrcOfTheFoldedBytes)
+{
+    const std::string name = "Res\\Textures\\Knight_SWORD_\xC3\x89t\xC3\xA9_02.Texture";
+    std::string folded = "res/textures/knight_sword_\xC3\x89t\xC3\xA9_02.texture";
+    for (size_t length = 0; length <= name.size(); length++)
+    {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(strcrc32(name.substr(0, length).c_str()), memcrc32(folded.data(), (int)length, 0));
+    }
 }
 
 TEST(XCrc, NegativeLengthAsserts)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/XCrc.h"
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -179,6 +181,65 @@ TEST_F(XMapTest, RemoveAllKeepsTheTable)
     EXPECT_NE(map.mNodeBuckets, nullptr);
     map.Set(3, std::string(64, 'x'));
     EXPECT_EQ(*map.Find(3), std::string(64, 'x'));
+}
+
+TEST_F(XMapTest, StringKeysHashWithoutCaseButCompareExactly)
+{
+    XMap<XString, int> map;
+    map.SetNumBuckets(1024);
+    struct Case
+    {
+        const char* mLabel;
+        const char* mKey;
+    } cases[] = {{"lower", "res/a"}, {"capitals", "Res/A"}, {"backslash", "res\\a"}};
+    for (int i = 0; i < 3; i++)
+        map.Set(XString(cases[i].mKey), i);
+    EXPECT_EQ(map.GetCount(), 3);
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(cases[i].mLabel);
+        EXPECT_EQ(map.GetBucketIndex(XString(cases[i].mKey)), (int)(strcrc32("res/a") & 1023));
+        ASSERT_NE(map.Find(XString(cases[i].mKey)), nullptr);
+        EXPECT_EQ(*map.Find(XString(cases[i].mKey)), i);
+    }
+    map.RemoveAt(XString("Res/A"));
+    EXPECT_EQ(map.Find(XString("Res/A")), nullptr);
+    EXPECT_EQ(*map.Find(XString("res/a")), 0);
+}
+
+struct CellKey
+{
+    int32_t mRoom;
+    int16_t mX;
+    int16_t mY;
+};
+
+struct PaddedKey
+{
+    int32_t mRoom;
+    int8_t mX;
+};
+
+template <typename K>
+concept MapKey = requires(const K& key) { XMapKeyTraits<K>::Hash(key); };
+
+static_assert(MapKey<CellKey>);
+static_assert(!MapKey<PaddedKey>, "padding bytes would make equal keys hash apart");
+static_assert(!MapKey<float>);
+
+TEST_F(XMapTest, RecordKeysHashAndCompareByTheirBytes)
+{
+    XMap<CellKey, int> map;
+    map.SetNumBuckets(64);
+    CellKey keys[] = {{1, 2, 3}, {1, 3, 2}, {-1, 0, 0}};
+    for (int i = 0; i < 3; i++)
+    {
+        map.Set(keys[i], i);
+        EXPECT_EQ(map.GetBucketIndex(keys[i]), (int)(memcrc32(&keys[i], sizeof(CellKey), 0) & 63));
+    }
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(*map.Find(keys[i]), i);
+    EXPECT_EQ(map.Find(CellKey{2, 2, 3}), nullptr);
 }
 
 }   // namespace

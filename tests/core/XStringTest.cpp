@@ -31,6 +31,25 @@ int RefCount(const XString& str)
     return Header(str)->mRefCount;
 }
 
+// Static initialisers make strings before main.
+const bool gStringsUsableBeforeMain = [] {
+    XString text("before");
+    text += " main";
+    return text == "before main";
+}();
+
+TEST_F(XStringTest, UsableBeforeMain)
+{
+    EXPECT_TRUE(gStringsUsableBeforeMain);
+}
+
+struct ChangeCase
+{
+    const char* mLabel;
+    std::function<void(XString&)> mChange;
+    const char* mExpected;
+};
+
 TEST_F(XStringTest, EmptyStringsOwnNoBlock)
 {
     XString byDefault;
@@ -70,13 +89,7 @@ TEST_F(XStringTest, NewBlockHeader)
 
 TEST_F(XStringTest, ChangingASharedStringLeavesTheOtherSharers)
 {
-    struct Case
-    {
-        const char* mLabel;
-        std::function<void(XString&)> mChange;
-        const char* mExpected;
-    };
-    const Case cases[] = {
+    const ChangeCase cases[] = {
         {"append", [](XString& s) { s.Append("!"); }, "shared!"},
         {"append length", [](XString& s) { s.AppendLength("xyz", 2); }, "sharedxy"},
         {"append code point", [](XString& s) { s.AppendCodePoint(0xE9); }, "shared\xC3\xA9"},
@@ -85,7 +98,7 @@ TEST_F(XStringTest, ChangingASharedStringLeavesTheOtherSharers)
         {"set character", [](XString& s) { s.SetAsciiChar(0, 'S'); }, "Shared"},
         {"assign text", [](XString& s) { s = "other"; }, "other"},
     };
-    for (const Case& c : cases)
+    for (const ChangeCase& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
         XString original("shared");
@@ -140,13 +153,7 @@ TEST_F(XStringTest, AppendLengthStopsAtATerminatorAndZeroFills)
 // The source of each change lies in the string's own block.
 TEST_F(XStringTest, ChangesFromItsOwnText)
 {
-    struct Case
-    {
-        const char* mLabel;
-        std::function<void(XString&)> mChange;
-        const char* mExpected;
-    };
-    const Case cases[] = {
+    const ChangeCase cases[] = {
         {"append itself", [](XString& s) { s += s; }, "abcdefabcdef"},
         {"append its tail", [](XString& s) { s.Append(s.CStr() + 3); }, "abcdefdef"},
         {"append part of itself", [](XString& s) { s.AppendLength(s.CStr() + 1, 3); }, "abcdefbcd"},
@@ -154,7 +161,7 @@ TEST_F(XStringTest, ChangesFromItsOwnText)
         {"format from itself", [](XString& s) { s.Format("<%s|%s>", s.CStr(), s.CStr() + 4); }, "<abcdef|ef>"},
         {"append-format from itself", [](XString& s) { s.AppendFormat("-%s", s.CStr()); }, "abcdef-abcdef"},
     };
-    for (const Case& c : cases)
+    for (const ChangeCase& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
         XString exact("abcdef");

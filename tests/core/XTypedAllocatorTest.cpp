@@ -3,6 +3,7 @@
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MemoryFixture.h"
+#include "support/RecordProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,6 @@ struct Plain
     uint32_t mSecond;
 };
 
-// Sees its own value in the destructor, so a fill before it would show.
-int gDestroyedValue = 0;
-struct Tracked
-{
-    Tracked() { mValue = 7; }
-    ~Tracked() { gDestroyedValue = mValue; }
-    int mValue;
-    int mRest[5];
-};
-
-bool AllBytesAre(const void* p, size_t size, uint8_t value)
-{
-    for (size_t i = 0; i < size; i++)
-    {
-        if (((const uint8_t*)p)[i] != value)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(XTypedAllocatorTest, AllocLeavesTheFreshMarkAndAllocZeroClearsBeforeTheConstructor)
 {
     XTypedAllocator<Plain> plain;
@@ -52,11 +33,11 @@ TEST_F(XTypedAllocatorTest, AllocLeavesTheFreshMarkAndAllocZeroClearsBeforeTheCo
     plain.Free(pPlain);
     plain.Dispose();
 
-    XTypedAllocator<Tracked> tracked;
+    XTypedAllocator<TrackedRecord> tracked;
     tracked.Initialize(4);
     tracked.Free(tracked.AllocZero());
-    Tracked* pRecord = tracked.AllocZero();   // the slot just filled with 0xFD
-    EXPECT_EQ(pRecord->mValue, 7);
+    TrackedRecord* pRecord = tracked.AllocZero();   // the slot just filled with 0xFD
+    EXPECT_EQ(pRecord->mValue, TRACKED_RECORD_CONSTRUCTED_VALUE);
     for (int rest : pRecord->mRest)
         EXPECT_EQ(rest, 0);
     tracked.Free(pRecord);
@@ -65,14 +46,14 @@ TEST_F(XTypedAllocatorTest, AllocLeavesTheFreshMarkAndAllocZeroClearsBeforeTheCo
 
 TEST_F(XTypedAllocatorTest, FreeRunsTheDestructorBeforeFillingWith0xFD)
 {
-    XTypedAllocator<Tracked> pool;
+    XTypedAllocator<TrackedRecord> pool;
     pool.Initialize(4);
-    Tracked* pRecord = pool.Alloc();
+    TrackedRecord* pRecord = pool.Alloc();
     pRecord->mValue = 42;
-    gDestroyedValue = 0;
+    gTrackedRecordDestroyedValue = 0;
     pool.Free(pRecord);
-    EXPECT_EQ(gDestroyedValue, 42);
-    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(Tracked), 0xFD));
+    EXPECT_EQ(gTrackedRecordDestroyedValue, 42);
+    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(TrackedRecord), 0xFD));
     EXPECT_EQ(pool.GetLiveCount(), 0);
     pool.Dispose();
 }
