@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <initializer_list>
 
 // Element access by index without treating the record as an array.
 static float Mat3::* const sMat3Elements[9] = {&Mat3::m11, &Mat3::m12, &Mat3::m13, &Mat3::m21, &Mat3::m22,

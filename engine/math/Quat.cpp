@@ -145,8 +145,10 @@ Quat* QuatFromVectorPairs(Quat* pOut, Vec3 a0, Vec3 b0, Vec3 a1, Vec3 b1)
     float h = Dot(a1, n);
     float f = (Dot(a1, a0) - h * h) / (1.0f - h * h) * 0.5f;
     f = f <= -0.5f ? -0.5f : (f >= 0.5f ? 0.5f : f);
-    float w = SignNonZero(Dot(a1, a0)) * std::sqrt(f + 0.5f);
-    Vec3 v = n * (SignNonZero(Dot(Cross(a1, a0), n)) * std::sqrt(0.5f - f));
+    // f is half the cosine of the turn: w = cos(θ/2) and the vector part n·sin(θ/2), with n pointed
+    // so that the turn from a0 to a1 is positive about it (θ within a half turn, w never negative).
+    float w = std::sqrt(f + 0.5f);
+    Vec3 v = n * (SignNonZero(Dot(Cross(a0, a1), n)) * std::sqrt(0.5f - f));
     *pOut = Quat{v.x, v.y, v.z, w};
     return pOut;
 }
