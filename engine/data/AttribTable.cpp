@@ -76,21 +76,17 @@ DefMap* AttribTagGetDefMap(const AttribTable* pAttribTable, int32_t tag)
     return pAttribField ? pAttribField->pDefMap : nullptr;
 }
 
-static const AttribField* sAttribTagGetDeclared(const AttribTable* pAttribTable, int32_t tag)
+DefValue AttribTagGetDefault(const AttribTable* pAttribTable, int32_t tag)
 {
     const AttribField* pAttribField = AttribTagGetField(pAttribTable, tag);
     XASSERT(pAttribField);
-    return pAttribField;
-}
-
-DefValue AttribTagGetDefault(const AttribTable* pAttribTable, int32_t tag)
-{
-    return sAttribTagGetDeclared(pAttribTable, tag)->defaultValue;
+    return pAttribField->defaultValue;
 }
 
 const char* AttribTagGetName(const AttribTable* pAttribTable, int32_t tag)
 {
-    return sAttribTagGetDeclared(pAttribTable, tag)->fieldName;
+    const AttribField* pAttribField = AttribTagGetField(pAttribTable, tag);
+    return pAttribField ? pAttribField->fieldName : nullptr;
 }
 
 int32_t AttribTagFromName(const AttribTable* pAttribTable, const char* name)

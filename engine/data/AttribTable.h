@@ -32,7 +32,7 @@ void AttribTableInit(AttribTable* pAttribTable);
 AttribField* AttribTagGetField(const AttribTable* pAttribTable, int32_t tag);
 DefMap* AttribTagGetDefMap(const AttribTable* pAttribTable, int32_t tag);
 DefValue AttribTagGetDefault(const AttribTable* pAttribTable, int32_t tag);   // the tag must exist
-const char* AttribTagGetName(const AttribTable* pAttribTable, int32_t tag);   // the tag must exist
+const char* AttribTagGetName(const AttribTable* pAttribTable, int32_t tag);   // null for an undeclared tag
 int32_t AttribTagFromName(const AttribTable* pAttribTable, const char* name); // ignoring case; -1 when none
 
 template <int count>

@@ -54,6 +54,7 @@ TEST_F(AttribTableTest, TagsFromOutsideAreRefused)
         SCOPED_TRACE(tag);
         EXPECT_EQ(AttribTagGetField(&gMaterialAttribTable, tag), nullptr);
         EXPECT_EQ(AttribTagGetDefMap(&gMaterialAttribTable, tag), nullptr);
+        EXPECT_EQ(AttribTagGetName(&gMaterialAttribTable, tag), nullptr);
     }
 }
 
