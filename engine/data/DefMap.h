@@ -95,11 +95,11 @@ struct DefField
     const char* subTypeName = nullptr;       // element or block type, or null
     DefMap* pSubDefMap = nullptr;            // resolved at data-system start
     DefItemInfo itemInfo = {};
-    int32_t fieldAssetType = 0;                  // of an AssetPtr; 0: the type the path's extension names
+    int32_t fieldAssetType = 0;              // of an AssetPtr; 0: the type the path's extension names
     DefValue defaultValue = {};
     uint32_t flags = 0;
-    int32_t fieldSize = 0;                       // bytes of the slot, checked against the type; 0: unchecked
-    int32_t elementSize = 0;                     // bytes of one element or sub-block; 0: unchecked
+    int32_t fieldSize = 0;                   // bytes of the slot, checked against the type; 0: unchecked
+    int32_t elementSize = 0;                 // bytes of one element or sub-block; 0: unchecked
 };
 
 // Called by the text reader before it reads a block of the type; false fails the read.
@@ -158,11 +158,6 @@ inline const void* DefFieldGetAddress(const void* pDefinition, const DefField* p
     return (const uint8_t*)pDefinition + pField->offset;
 }
 
-inline const void* DefFieldGetCountAddress(const void* pDefinition, const DefField* pField)
-{
-    return (const uint8_t*)pDefinition + pField->countOffset;
-}
-
 // ---- Schema declaration ----
 // Each field entry takes its offset and sizes from the record itself and checks the member's
 // C++ type at compile time, so a record and its field table cannot drift apart.
@@ -218,12 +213,6 @@ constexpr DefField DefScalarField(int32_t offset, const char* name, const char* 
     DefField{.offset = DEF_OFFSET(Record, member, int32_t), .fieldName = #member, .typeName = "int", \
              .itemInfo = {.pEnumTable = (table)}, .defaultValue = {.i = (def)},                 \
              .flags = DEF_FLAG_SYMBOL_TABLE, .fieldSize = 4}
-
-// An int holding a tag of an attribute table, written by the attribute's name.
-#define DEF_ATTRIB_TAG(Record, member, def, pTable)                                             \
-    DefField{.offset = DEF_OFFSET(Record, member, int32_t), .fieldName = #member, .typeName = "int", \
-             .itemInfo = {.pAttribTable = (pTable)}, .defaultValue = {.i = (def)},              \
-             .flags = DEF_FLAG_ATTRIB_TAG, .fieldSize = 4}
 
 // defaultPath "" gives a null handle.
 #define DEF_ASSET(Record, member, assetType, defaultPath)                                       \
