@@ -177,48 +177,55 @@ void AttribMapFree(const AttribTable* pAttribTable, AttribMap* pAttribMap)
 
 // ---- Getters ----
 
-static const AttribTagValuePair* sAttribMapGet(const AttribTable* pAttribTable, const AttribMap* pAttribMap,
-                                               int32_t tag, int32_t defType)
+// The tag's declaration, asserted to be of the type the getter reads.
+static const AttribField* sAttribMapGetField(const AttribTable* pAttribTable, int32_t tag, int32_t defType)
 {
-    XASSERT(sAttribTagGetType(pAttribTable, tag)->defType == defType);
-    return AttribMapFindTag(pAttribMap, tag);
+    const AttribField* pAttribField = AttribTagGetField(pAttribTable, tag);
+    XASSERT(pAttribField && pAttribField->pDefMap->defType == defType);
+    return pAttribField;
 }
 
 int32_t AttribMapGetInt(const AttribTable* pAttribTable, const AttribMap* pAttribMap, int32_t tag)
 {
-    const AttribTagValuePair* pPair = sAttribMapGet(pAttribTable, pAttribMap, tag, DT_INT);
-    return pPair ? pPair->value.i : AttribTagGetDefault(pAttribTable, tag).i;
+    const AttribField* pAttribField = sAttribMapGetField(pAttribTable, tag, DT_INT);
+    const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
+    return pPair ? pPair->value.i : pAttribField->defaultValue.i;
 }
 
 bool AttribMapGetBool(const AttribTable* pAttribTable, const AttribMap* pAttribMap, int32_t tag)
 {
-    const AttribTagValuePair* pPair = sAttribMapGet(pAttribTable, pAttribMap, tag, DT_BOOL);
-    return (pPair ? pPair->value.i : AttribTagGetDefault(pAttribTable, tag).i) != 0;
+    const AttribField* pAttribField = sAttribMapGetField(pAttribTable, tag, DT_BOOL);
+    const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
+    return (pPair ? pPair->value.i : pAttribField->defaultValue.i) != 0;
 }
 
 float AttribMapGetFloat(const AttribTable* pAttribTable, const AttribMap* pAttribMap, int32_t tag)
 {
-    const AttribTagValuePair* pPair = sAttribMapGet(pAttribTable, pAttribMap, tag, DT_FLOAT);
-    return pPair ? pPair->value.f : AttribTagGetDefault(pAttribTable, tag).f;
+    const AttribField* pAttribField = sAttribMapGetField(pAttribTable, tag, DT_FLOAT);
+    const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
+    return pPair ? pPair->value.f : pAttribField->defaultValue.f;
 }
 
 const char* AttribMapGetString(const AttribTable* pAttribTable, const AttribMap* pAttribMap, int32_t tag)
 {
-    const AttribTagValuePair* pPair = sAttribMapGet(pAttribTable, pAttribMap, tag, DT_STRING);
-    return pPair ? pPair->value.pText : AttribTagGetDefault(pAttribTable, tag).pText;
+    const AttribField* pAttribField = sAttribMapGetField(pAttribTable, tag, DT_STRING);
+    const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
+    return pPair ? pPair->value.pText : pAttribField->defaultValue.pText;
 }
 
 const void* AttribMapGetDef(const AttribTable* pAttribTable, const AttribMap* pAttribMap, const DefMap* pDefMap,
                             int32_t tag)
 {
-    XASSERT(sAttribTagGetType(pAttribTable, tag) == pDefMap);
+    const AttribField* pAttribField = AttribTagGetField(pAttribTable, tag);
+    XASSERT(pAttribField && pAttribField->pDefMap == pDefMap);
     const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
-    return pPair ? pPair->value.pBlock : AttribTagGetDefault(pAttribTable, tag).pBlock;
+    return pPair ? pPair->value.pBlock : pAttribField->defaultValue.pBlock;
 }
 
 // Asset attributes have no default asset.
 XAsset* AttribMapGetAssetPtr(const AttribTable* pAttribTable, const AttribMap* pAttribMap, int32_t tag)
 {
-    const AttribTagValuePair* pPair = sAttribMapGet(pAttribTable, pAttribMap, tag, DT_ASSET_PTR);
+    sAttribMapGetField(pAttribTable, tag, DT_ASSET_PTR);
+    const AttribTagValuePair* pPair = AttribMapFindTag(pAttribMap, tag);
     return pPair ? pPair->value.pAsset : nullptr;
 }

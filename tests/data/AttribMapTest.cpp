@@ -44,9 +44,9 @@ TEST_F(AttribMapTest, GettersFallBackToTheTableDefaults)
     EXPECT_EQ(AttribMapGetAssetPtr(&gParticleAttribTable, &mParticleMap, PARTICLE_ATTRIB_IMAGE), nullptr);
     EXPECT_EQ(mLightMap.tagValueCount, 0);
 
-    EXPECT_XASSERT(AttribMapGetInt(&gLightAttribTable, &mLightMap, LIGHT_ATTRIB_RANGE), "defType == defType");
+    EXPECT_XASSERT(AttribMapGetInt(&gLightAttribTable, &mLightMap, LIGHT_ATTRIB_RANGE), "pAttribField->pDefMap->defType == defType");
     EXPECT_XASSERT(AttribMapGetDef(&gLightAttribTable, &mLightMap, gpVec3DefMap, LIGHT_ATTRIB_COLOR),
-                   "sAttribTagGetType(pAttribTable, tag) == pDefMap");
+                   "pAttribField->pDefMap == pDefMap");
 }
 
 TEST_F(AttribMapTest, SetAppendsNewTagsAndReplacesInPlace)
