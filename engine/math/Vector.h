@@ -37,6 +37,25 @@ struct Vec3I
     int z;
 };
 
+// Value types of the definition schema that have no arithmetic of their own.
+struct Vec4I
+{
+    int x;
+    int y;
+    int z;
+    int w;
+};
+
+struct Vec6
+{
+    float v[6];
+};
+
+struct Vec8
+{
+    float v[8];
+};
+
 constexpr Vec3 AXIS_X = {1.0f, 0.0f, 0.0f};
 constexpr Vec3 AXIS_Y = {0.0f, 1.0f, 0.0f};
 constexpr Vec3 AXIS_Z = {0.0f, 0.0f, 1.0f};
