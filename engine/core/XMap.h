@@ -5,8 +5,8 @@
 #include "core/XAssert.h"
 #include "core/XCrc.h"
 #include "core/XString.h"
+#include "math/Scalar.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,7 +76,7 @@ public:
     {
         XASSERT(bucketCount > 0);
         XASSERT(mNodeBuckets == NULL);
-        int count = (int)std::bit_ceil((uint32_t)bucketCount);
+        int count = CeilingPowerOf2(bucketCount);
         mNodeBuckets = (Node**)XAllocZero(count * (int)sizeof(Node*));
         mBucketMask = count - 1;
     }
