@@ -1,5 +1,38 @@
 #include "AssetSource.h"
 
-// Nothing to do until this module is built; the start-up and frame order already call it.
-void AssetSourceInitForApp() {}
-void AssetSourceDisposeForApp() {}
+#include "core/XAssert.h"
+#include "core/XMemory.h"
+
+struct AssetSourceAppData
+{
+    XString mRelativeDirectory;
+};
+
+static AssetSourceAppData* gpAssetSourceAppData = nullptr;
+
+// A zeroed XString is the empty string, so the zeroed block needs no constructor.
+void AssetSourceInitForApp()
+{
+    XASSERT(gpAssetSourceAppData == nullptr);
+    gpAssetSourceAppData = (AssetSourceAppData*)XMallocZero((int)sizeof(AssetSourceAppData));
+}
+
+void AssetSourceDisposeForApp()
+{
+    XASSERT(gpAssetSourceAppData != nullptr);
+    gpAssetSourceAppData->mRelativeDirectory = "";
+    XFree(gpAssetSourceAppData);
+    gpAssetSourceAppData = nullptr;
+}
+
+XString AssetSourceGetRelativeDir()
+{
+    XASSERT(gpAssetSourceAppData != nullptr);
+    return gpAssetSourceAppData->mRelativeDirectory;
+}
+
+void AssetSourceSetRelativeDir(const XString& relativeDirectory)
+{
+    XASSERT(gpAssetSourceAppData != nullptr);
+    gpAssetSourceAppData->mRelativeDirectory = relativeDirectory;
+}

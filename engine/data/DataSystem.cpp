@@ -2,6 +2,7 @@
 
 #include "AttribTable.h"
 #include "DefMap.h"
+#include "DefParse.h"
 
 // The start order is fixed: later steps read what earlier ones resolved.
 void DataSystemInitForApp()
@@ -10,12 +11,14 @@ void DataSystemInitForApp()
     // The asset-type registry starts here: it takes each asset schema (assetType != 0) and
     // computes its layout hash, before the attribute tables are resolved.
     AttribTableRegistryInitForApp();
-    // Then the parse-tree pools and the asset catalog.
+    DefParseInitForApp();
+    // The asset catalog starts here.
 }
 
-// The reverse of the start: the asset catalog and the parse-tree pools stop before this,
-// the asset-type registry after it.
+// The reverse of the start: the asset catalog stops before the parse-tree pools, the
+// asset-type registry after the attribute tables.
 void DataSystemDisposeForApp()
 {
+    DefParseDisposeForApp();
     AttribTableRegistryDisposeForApp();
 }

@@ -1,6 +1,8 @@
 #include "DefHeader.h"
 
-#include "core/XAssert.h"
+#include "DefParse.h"
+#include "DefParseRead.h"
+#include "DefXML.h"
 #include "core/XMemory.h"
 
 DefHeader* DefHeaderNew(DefMap* pDefMap)
@@ -31,7 +33,19 @@ void DefHeaderFree(DefHeader* pDefHeader)
 {
     if (!(pDefHeader->flags & DEF_HEADER_PACK_DATA))
         DefinitionDelete(pDefHeader->pDefinition, pDefHeader->pDefMap, DefHeaderGetHwBuffers(pDefHeader));
-    // Parse trees come with the text-definition reader, which destroys them here.
-    XASSERTMSG(pDefHeader->pParseTree == nullptr, "no parse-tree module to destroy the tree");
+    DefParseTreeDestroy(pDefHeader->pParseTree);
+    pDefHeader->pParseTree = nullptr;
     XFree(pDefHeader);
+}
+
+DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
+{
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(pDefMap, path);
+    if (pParseTree == nullptr)
+        return nullptr;
+    DefHeader* pDefHeader = (DefHeader*)XMallocZero(sizeof(DefHeader));
+    pDefHeader->pDefinition = DefinitionNewFromParseTree(pParseTree, pDefMap);
+    pDefHeader->pParseTree = pParseTree;
+    pDefHeader->pDefMap = pDefMap;
+    return pDefHeader;
 }

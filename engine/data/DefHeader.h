@@ -25,5 +25,8 @@ struct DefHeader
 DefHeader* DefHeaderNew(DefMap* pDefMap);    // a new definition with the schema defaults
 // A deep copy of the source's definition, without parse tree; nothing run-time is shared.
 DefHeader* DefHeaderDuplicate(const DefHeader* pSource, DefMap* pDefMap);
-void DefHeaderFree(DefHeader* pDefHeader);
+void DefHeaderFree(DefHeader* pDefHeader);   // with its definition (unless pack data) and parse tree
+// The file's definition with its parse tree kept for editing; null when the file cannot be read
+// or is malformed.
+DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path);
 DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);

@@ -58,7 +58,7 @@ void DefinitionSetAssetResolver(DefAssetResolver resolver)
     gDefAssetResolver = resolver;
 }
 
-static XAsset* sAssetPtrFromDefaultPath(const char* path, int32_t assetType)
+XAsset* DefinitionAssetFromPath(const char* path, int32_t assetType)
 {
     if (path == nullptr || path[0] == 0)
         return nullptr;
@@ -79,12 +79,12 @@ static void sDefFillShallow(const DefMap* pType, void* pSlot, const DefField* pF
     case DT_BOOL: sDefWrite<bool>(pSlot, value.i != 0); break;
     case DT_UINT64: sDefWrite<uint64_t>(pSlot, (uint32_t)value.i); break;
     case DT_STRING: sDefWrite<const char*>(pSlot, value.pText); break;
-    case DT_ASSET_PTR: sDefWrite<XAsset*>(pSlot, sAssetPtrFromDefaultPath(value.pText, pField->fieldAssetType)); break;
+    case DT_ASSET_PTR: sDefWrite<XAsset*>(pSlot, DefinitionAssetFromPath(value.pText, pField->fieldAssetType)); break;
     default: XASSERTFAIL("no default for this type"); break;
     }
 }
 
-static void sDefFillArrayable(void* pSlot, const DefMap* pType, const DefField* pField)
+void DefinitionFillArrayableFieldWithDefaults(void* pSlot, const DefMap* pType, const DefField* pField)
 {
     if (DefTypeIsBuiltIn(pType))
     {
@@ -101,7 +101,7 @@ static void sDefFillArrayable(void* pSlot, const DefMap* pType, const DefField* 
     DefDeepCopyBlockContents(pSlot, pType, nullptr, pDefault);
 }
 
-static void sDefFillArrayItem(void* pElement, const DefField* pField)
+void DefinitionFillArrayItemWithDefaults(void* pElement, const DefField* pField)
 {
     const DefMap* pElementMap = pField->pSubDefMap;
     if (!DefTypeIsDeepStructure(pElementMap))
@@ -121,7 +121,7 @@ static void sDefFillSubField(void* pBlock, const DefField* pField)
     void* pSlot = DefFieldGetAddress(pBlock, pField);
     if (DefTypeCanBeInArray(pType) || !DefTypeIsBuiltIn(pType))
     {
-        sDefFillArrayable(pSlot, pType, pField);
+        DefinitionFillArrayableFieldWithDefaults(pSlot, pType, pField);
         return;
     }
     switch (pType->defType)
@@ -137,7 +137,7 @@ static void sDefFillSubField(void* pBlock, const DefField* pField)
         break;
     case DT_FIXED_ARRAY:
         for (int i = 0; i < sDefFixedCount(pField); i++)
-            sDefFillArrayItem(sDefElement(pSlot, pField->pSubDefMap, i), pField);
+            DefinitionFillArrayItemWithDefaults(sDefElement(pSlot, pField->pSubDefMap, i), pField);
         break;
     case DT_SUBDEF_PTR:
         sDefWrite<void*>(pSlot, pField->defaultValue.pBlock
@@ -376,6 +376,11 @@ static void sDefDeleteBlock(void* pBlock, const DefMap* pDefMap, DefWalk walk)
 {
     for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
         sDefDeleteField(pBlock, DefMapFieldIterNext(pDefMap, &iter), walk);
+}
+
+void DefinitionDeleteField(void* pBlock, const DefField* pField, const AttribTable* pTable)
+{
+    sDefDeleteField(pBlock, pField, DefWalk{pTable, DEF_HW_BUFFERS_IN_MEMORY});
 }
 
 void DefinitionDeleteBlockContents(void* pBlock, const DefMap* pDefMap, const AttribTable* pTable)

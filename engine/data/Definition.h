@@ -24,9 +24,15 @@ enum DefHwBuffers
 // The asset catalog installs it; a definition with a non-empty asset default needs it.
 typedef XAsset* (*DefAssetResolver)(const char* path, int32_t assetType);
 void DefinitionSetAssetResolver(DefAssetResolver resolver);   // null removes it
+XAsset* DefinitionAssetFromPath(const char* path, int32_t assetType);   // null for an empty path
 
 void* DefinitionNew(const DefMap* pDefMap);                   // XMalloc'd, filled with defaults
 void DefinitionFillBlockWithDefaults(void* pBlock, const DefMap* pDefMap);
+// The field's default in its slot, for a one-value type or a structure type; the slot's old
+// contents are not freed.
+void DefinitionFillArrayableFieldWithDefaults(void* pSlot, const DefMap* pType, const DefField* pField);
+// The default of one element of an array field.
+void DefinitionFillArrayItemWithDefaults(void* pElement, const DefField* pField);
 
 void* DefinitionDuplicate(const void* pSource, const DefMap* pDefMap,
                           DefHwBuffers hwBuffers = DEF_HW_BUFFERS_IN_MEMORY);
@@ -42,6 +48,8 @@ void DefDeepCopyString(void* pSlot, const char* pExistingString);
 void DefinitionDelete(void* pBlock, const DefMap* pDefMap, DefHwBuffers hwBuffers = DEF_HW_BUFFERS_IN_MEMORY);
 // Frees what the block's fields own; the block itself stays.
 void DefinitionDeleteBlockContents(void* pBlock, const DefMap* pDefMap, const AttribTable* pTable);
+// Frees what one field of the block owns; its slot is left dangling for the caller to refill.
+void DefinitionDeleteField(void* pBlock, const DefField* pField, const AttribTable* pTable);
 void DefinitionDeleteString(const char* pString, const char* pDefaultString);
 
 // The hash slot of a hashedname field takes strcrc32 of its text.

@@ -1,0 +1,42 @@
+// Streaming XML writer: elements indented by two spaces per level, "\r\n" line ends, attributes
+// and escaped text, written straight into a file. Element names are written as given.
+#pragma once
+
+#include <cstdio>
+
+enum XmlWriterState
+{
+    XML_WRITE_NONE = 0,        // nothing written yet
+    XML_WRITE_OPEN_TAG = 1,    // "<name" written, its ">" pending: attributes may follow
+    XML_WRITE_CLOSE_TAG = 2,   // a close tag was the last thing written
+    XML_WRITE_LITERAL = 3      // inside an element's content
+};
+
+struct XmlWriter
+{
+    FILE* mpFile;              // owned while open
+    int mWriterState;          // XmlWriterState
+    int mDepth;                // open elements
+    bool mFailed;              // a write failed; kept until XmlWriterClose reports it
+};
+
+void XmlWriterInit(XmlWriter* pXmlWriter);
+bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path);   // false when it cannot be created
+
+// newline: start the tag on a new indented line (never before the first tag of the file).
+void XmlWriteOpenTag(XmlWriter* pXmlWriter, const char* name, bool newline);
+void XmlWriteCloseTag(XmlWriter* pXmlWriter, const char* name, bool newline);
+
+// Only right after XmlWriteOpenTag or another attribute.
+void XmlWriteAttributeString(XmlWriter* pXmlWriter, const char* name, const char* value);
+void XmlWriteAttributeInt(XmlWriter* pXmlWriter, const char* name, int value);
+void XmlWriteAttributeFloat(XmlWriter* pXmlWriter, const char* name, float value);
+
+// Inside an element, after its open tag or other content.
+void XmlWriteLiteralString(XmlWriter* pXmlWriter, const char* text);
+void XmlWriteLiteralInt(XmlWriter* pXmlWriter, int value);
+void XmlWriteLiteralFloat(XmlWriter* pXmlWriter, float value);
+
+// Ends the last line and closes the file. False when any write, the flush or the close failed:
+// the file is then incomplete.
+bool XmlWriterClose(XmlWriter* pXmlWriter);
