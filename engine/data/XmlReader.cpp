@@ -291,7 +291,7 @@ void XmlReaderDispose(XmlReader* pXmlReader)
 static bool sXmlStart(XmlReader* pXmlReader, const char* text)
 {
     // Editors on Windows like to put a UTF-8 byte-order mark in front.
-    if (memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    if (text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
         text += 3;
     pXmlReader->mpCursor = text;
     pXmlReader->mpLineCursor = text;

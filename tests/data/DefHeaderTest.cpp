@@ -1,6 +1,8 @@
 #include "data/DefHeader.h"
 
 #include "DataFixture.h"
+#include "TextDefFixture.h"
+#include "data/DefParse.h"
 #include "core/XMemory.h"
 #include "data/SoundSchema.h"
 
@@ -88,6 +90,22 @@ TEST_F(DefHeaderTest, CopiesOfMemoryDataOwnTheirSamples)
     DefHeaderFree(pDefHeader);
     EXPECT_EQ(memcmp(pBits, "abc", 3), 0);
     DefHeaderFree(pCopy);
+}
+
+// A header read from text keeps its tree for editing, items that match no field included, and
+// frees it with the definition (the leak check at the end of the test sees the rest).
+TEST_F(DefHeaderTest, HeaderFromTextKeepsItsParseTree)
+{
+    DefHeader* pDefHeader = DefHeaderLoadFromXMLFile(gpTextSettingsDefMap, TEST_DATA_DIR "/settings.xml");
+    ASSERT_NE(pDefHeader, nullptr);
+    EXPECT_EQ(pDefHeader->pDefMap, gpTextSettingsDefMap);
+    EXPECT_EQ(pDefHeader->flags, 0u);
+    EXPECT_TRUE(((TextSettings*)pDefHeader->pDefinition)->MuteMusic);
+    ASSERT_NE(pDefHeader->pParseTree, nullptr);
+    EXPECT_EQ(DefParseTreeGetItemValue(pDefHeader->pParseTree, "Volume"), "7");
+    EXPECT_EQ(DefParseTreeFindItem(pDefHeader->pParseTree, "MuteMusic")->pField, &gpTextSettingsDefMap->pFields[0]);
+    DefHeaderFree(pDefHeader);
+    EXPECT_EQ(DefHeaderLoadFromXMLFile(gpTextSettingsDefMap, TEST_DATA_DIR "/none.xml"), nullptr);
 }
 
 } // namespace
