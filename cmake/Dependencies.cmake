@@ -11,4 +11,6 @@ if(GORB_BENCH)
   # Only a baseline of the container benchmarks; they leave it out when it is missing.
   find_package(absl QUIET)
   find_package(glm REQUIRED)          # header-only baseline of the math benchmarks
+  # Only a baseline of the text-definition benchmarks; they leave it out when it is missing.
+  find_package(pugixml QUIET)
 endif()

@@ -110,6 +110,19 @@ void XAllocator::Free(void* pItem, int size)
     mpFreeList = pHeader;
 }
 
+// Whether p lies in the block's item area; *pIsItem: whether it is an item's caller pointer.
+static bool sXAllocatorBlockHolds(const void* pBlock, uintptr_t p, size_t stride, size_t area, bool* pIsItem)
+{
+    uintptr_t first = (uintptr_t)pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
+    if (p < first || p - first >= area)
+        return false;
+    // A block is below the heap's limit, so the offset fits the faster 32-bit division.
+    *pIsItem = (uint32_t)(p - first) % (uint32_t)stride == (uint32_t)MEMORY_TRACE_HEADER_SIZE;
+    return true;
+}
+
+// Items are mostly released in runs from one block, so the block of the last check goes first:
+// a pool of many blocks does not walk its whole block list for every release.
 bool XAllocator::IsPointerFromAllocator(const void* pItem) const
 {
     if (mItemSize < (int)sizeof(void*))
@@ -117,12 +130,16 @@ bool XAllocator::IsPointerFromAllocator(const void* pItem) const
     size_t stride = sXAllocatorItemStride(mItemSize);
     size_t area = stride * (size_t)mGrowCount;
     uintptr_t p = (uintptr_t)pItem;
+    bool isItem = false;
+    if (mpLastBlock != nullptr && sXAllocatorBlockHolds(mpLastBlock, p, stride, area, &isItem))
+        return isItem;
     for (const void* pBlock = mpBlockList; pBlock != nullptr; pBlock = sXAllocatorOlderBlock(pBlock))
     {
-        uintptr_t first = (uintptr_t)pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
-        // A block is below the heap's limit, so the offset fits the faster 32-bit division.
-        if (p >= first && p - first < area)
-            return (uint32_t)(p - first) % (uint32_t)stride == (uint32_t)MEMORY_TRACE_HEADER_SIZE;
+        if (sXAllocatorBlockHolds(pBlock, p, stride, area, &isItem))
+        {
+            mpLastBlock = pBlock;
+            return isItem;
+        }
     }
     return false;
 }

@@ -17,6 +17,7 @@ struct XAllocator
     int mLiveCount;                  // items handed out and not yet freed
     int mItemSize;                   // bytes of caller data per item, or XALLOCATOR_PASS_THROUGH
     MemoryTraceHeader* mpTraceList;  // live items
+    mutable const void* mpLastBlock; // the block the last checked pointer lay in, tried first
 
     void Initialize(int growCount, int itemSize_arg);   // takes the first block at once
     void Grow();

@@ -119,6 +119,11 @@ DefParseTree* DefParseTreeFindSubTreeWithValue(const DefParseTree* pParseTree, c
 
 DefParseItem* DefParseTreeAddItem(DefParseTree* pParseTree, const char* name)
 {
+    return DefParseTreeAddItem(pParseTree, XString(name));
+}
+
+DefParseItem* DefParseTreeAddItem(DefParseTree* pParseTree, const XString& name)
+{
     DefParseItem* pParseItem = DefParseItemNew();
     pParseItem->name = name;
     pParseTree->itemList.AddTail(pParseItem);

@@ -54,6 +54,7 @@ DefParseTree* DefParseTreeFindSubTreeWithValue(const DefParseTree* pParseTree, c
                                                const char* itemName, const char* value);
 
 DefParseItem* DefParseTreeAddItem(DefParseTree* pParseTree, const char* name);   // appended, no search
+DefParseItem* DefParseTreeAddItem(DefParseTree* pParseTree, const XString& name);  // shares the string
 // The first item of the name, emptied (value and sub-tree) and renamed to this spelling, or a new one.
 DefParseItem* DefParseTreeFindOrAddItem(DefParseTree* pParseTree, const char* name);
 void DefParseTreeSetItemString(DefParseTree* pParseTree, const char* name, const char* value);

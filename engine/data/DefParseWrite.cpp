@@ -9,7 +9,18 @@
 
 #include <cstring>
 
-static void sDefParseMakeFields(DefParseTree* pParseTree, const void* pRecord, const DefMap* pDefMap);
+// Every element of an array and every record of a kind repeats the same field names: each
+// name becomes one string that its items share.
+constexpr int DEF_PARSE_NAME_CACHE_SIZE = 64;
+
+struct DefParseMake
+{
+    const char* mKeys[DEF_PARSE_NAME_CACHE_SIZE];     // schema names are static: keyed by address
+    XString mNames[DEF_PARSE_NAME_CACHE_SIZE];
+};
+
+static void sDefParseMakeFields(DefParseMake* pMake, DefParseTree* pParseTree, const void* pRecord,
+                                const DefMap* pDefMap);
 
 template <typename T>
 static T sDefParseLoad(const void* pSlot)
@@ -19,47 +30,61 @@ static T sDefParseLoad(const void* pSlot)
     return value;
 }
 
-// Items made for a field take its layout flags; attribute pairs take none (flags 0).
-static DefParseItem* sDefParseAddItem(DefParseTree* pParseTree, const char* name, uint32_t flags)
+static const XString& sDefParseName(DefParseMake* pMake, const char* name)
 {
-    DefParseItem* pParseItem = DefParseTreeAddItem(pParseTree, name);
+    size_t slot = ((uintptr_t)name >> 3) % DEF_PARSE_NAME_CACHE_SIZE;
+    if (pMake->mKeys[slot] != name)
+    {
+        pMake->mKeys[slot] = name;
+        pMake->mNames[slot] = name;
+    }
+    return pMake->mNames[slot];
+}
+
+// Items made for a field take its layout flags; attribute pairs take none (flags 0).
+static DefParseItem* sDefParseAddItem(DefParseMake* pMake, DefParseTree* pParseTree, const char* name,
+                                      uint32_t flags)
+{
+    DefParseItem* pParseItem = DefParseTreeAddItem(pParseTree, sDefParseName(pMake, name));
     pParseItem->openInline = (flags & DEF_FLAG_TEXT_SAME_LINE) ? 1 : 0;
     pParseItem->closeInline = (flags & DEF_FLAG_TEXT_CLOSE_SAME_LINE) ? 1 : 0;
     return pParseItem;
 }
 
-static void sDefParseAddRecord(DefParseItem* pParseItem, const void* pRecord, const DefMap* pDefMap)
+static DefParseTree* sDefParseAddSubTree(DefParseItem* pParseItem)
 {
-    XASSERT(!DefTypeIsBuiltIn(pDefMap));
     pParseItem->pSubTree = DefParseTreeNew();
     pParseItem->pSubTree->name = pParseItem->name;
-    sDefParseMakeFields(pParseItem->pSubTree, pRecord, pDefMap);
+    return pParseItem->pSubTree;
 }
 
-// One value of pType (a one-value type as its text, a structure as a sub-tree).
-static void sDefParseAddValue(DefParseTree* pParseTree, const char* name, uint32_t flags, const DefMap* pType,
-                              const DefField* pField, const void* pValue)
+// One value of pType: a one-value type as its text, a structure as a sub-tree of its fields.
+static void sDefParseAddValue(DefParseMake* pMake, DefParseTree* pParseTree, const char* name, uint32_t flags,
+                              const DefMap* pType, const DefField* pField, const void* pValue)
 {
-    DefParseItem* pParseItem = sDefParseAddItem(pParseTree, name, flags);
+    DefParseItem* pParseItem = sDefParseAddItem(pMake, pParseTree, name, flags);
     if (DefTypeCanBeInArray(pType))
+    {
         DefValueTextWrite(pType, pField, pValue, &pParseItem->value);
-    else
-        sDefParseAddRecord(pParseItem, pValue, pType);
+        return;
+    }
+    XASSERT(!DefTypeIsBuiltIn(pType));
+    sDefParseMakeFields(pMake, sDefParseAddSubTree(pParseItem), pValue, pType);
 }
 
 // Every element is an item named after the array field, with its flags.
-static void sDefParseMakeArray(DefParseTree* pParseTree, const DefField* pField, const void* pElements,
-                               int32_t count)
+static void sDefParseMakeArray(DefParseMake* pMake, DefParseTree* pParseTree, const DefField* pField,
+                               const void* pElements, int32_t count)
 {
     size_t elementSize = (size_t)DefinitionGetSize(pField->pSubDefMap);
     for (int32_t i = 0; i < count; i++)
-        sDefParseAddValue(pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
+        sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
                           (const uint8_t*)pElements + (size_t)i * elementSize);
 }
 
 // Pairs named by their tags; scalars, texts and handles stand in the value word itself.
-static void sDefParseMakeAttribItems(DefParseTree* pParseTree, const AttribTable* pAttribTable,
-                                     const AttribMap* pAttribMap)
+static void sDefParseMakeAttribItems(DefParseMake* pMake, DefParseTree* pParseTree,
+                                     const AttribTable* pAttribTable, const AttribMap* pAttribMap)
 {
     for (int32_t i = 0; i < pAttribMap->tagValueCount; i++)
     {
@@ -69,66 +94,64 @@ static void sDefParseMakeAttribItems(DefParseTree* pParseTree, const AttribTable
             continue;
         const DefMap* pType = pAttribField->pDefMap;
         const void* pValue = DefTypeIsBuiltIn(pType) ? (const void*)&pPair->value : pPair->value.pBlock;
-        if (pValue == nullptr)
-            continue;
-        sDefParseAddValue(pParseTree, pAttribField->fieldName, 0, pType, pAttribField, pValue);
+        if (pValue != nullptr)
+            sDefParseAddValue(pMake, pParseTree, pAttribField->fieldName, 0, pType, pAttribField, pValue);
     }
 }
 
-static void sDefParseMakeAttribMap(DefParseTree* pParseTree, const DefField* pField, const void* pSlot)
+static void sDefParseMakeAttribMap(DefParseMake* pMake, DefParseTree* pParseTree, const DefField* pField,
+                                   const void* pSlot)
 {
-    const AttribTable* pAttribTable = pField->itemInfo.pAttribTable;
-    if (pField->flags & DEF_FLAG_INLINE)
-    {
-        sDefParseMakeAttribItems(pParseTree, pAttribTable, (const AttribMap*)pSlot);
-        return;
-    }
-    DefParseTree* pSubTree = DefParseTreeAddSubTree(pParseTree, pField->fieldName);
-    sDefParseMakeAttribItems(pSubTree, pAttribTable, (const AttribMap*)pSlot);
+    if (!(pField->flags & DEF_FLAG_INLINE))
+        pParseTree = sDefParseAddSubTree(sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags));
+    sDefParseMakeAttribItems(pMake, pParseTree, pField->itemInfo.pAttribTable, (const AttribMap*)pSlot);
 }
 
-static void sDefParseMakeField(DefParseTree* pParseTree, const void* pRecord, const DefField* pField)
+static void sDefParseMakeField(DefParseMake* pMake, DefParseTree* pParseTree, const void* pRecord,
+                               const DefField* pField)
 {
     const DefMap* pType = pField->pDefMap;
     const void* pSlot = DefFieldGetAddress(pRecord, pField);
     if (DefTypeCanBeInArray(pType))
     {
-        sDefParseAddValue(pParseTree, pField->fieldName, pField->flags, pType, pField, pSlot);
+        sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pType, pField, pSlot);
         return;
     }
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefParseMakeArray(pParseTree, pField, sDefParseLoad<const void*>(pSlot),
+        sDefParseMakeArray(pMake, pParseTree, pField, sDefParseLoad<const void*>(pSlot),
                            sDefParseLoad<int32_t>((const uint8_t*)pRecord + pField->countOffset));
         break;
-    case DT_FIXED_ARRAY: sDefParseMakeArray(pParseTree, pField, pSlot, (int32_t)pField->itemInfo.count); break;
+    case DT_FIXED_ARRAY: sDefParseMakeArray(pMake, pParseTree, pField, pSlot, (int32_t)pField->itemInfo.count); break;
     case DT_HASHED_NAME:
-        sDefParseAddItem(pParseTree, pField->fieldName, pField->flags)->value = sDefParseLoad<const char*>(pSlot);
+        sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags)->value =
+            sDefParseLoad<const char*>(pSlot);
         break;
     case DT_SUBDEF_PTR:
         if (sDefParseLoad<const void*>(pSlot) != nullptr)
-            sDefParseAddValue(pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
+            sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
                               sDefParseLoad<const void*>(pSlot));
         break;
-    case DT_ATTRIB_MAP: sDefParseMakeAttribMap(pParseTree, pField, pSlot); break;
+    case DT_ATTRIB_MAP: sDefParseMakeAttribMap(pMake, pParseTree, pField, pSlot); break;
     case DT_TAG_VALUE: break;   // only inside attribute maps, which write their pairs themselves
     default:
         if (pField->flags & DEF_FLAG_INLINE)
-            sDefParseMakeFields(pParseTree, pSlot, pType);
+            sDefParseMakeFields(pMake, pParseTree, pSlot, pType);
         else
-            sDefParseAddValue(pParseTree, pField->fieldName, pField->flags, pType, pField, pSlot);
+            sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pType, pField, pSlot);
         break;
     }
 }
 
-static void sDefParseMakeFields(DefParseTree* pParseTree, const void* pRecord, const DefMap* pDefMap)
+static void sDefParseMakeFields(DefParseMake* pMake, DefParseTree* pParseTree, const void* pRecord,
+                                const DefMap* pDefMap)
 {
     for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
     {
         const DefField* pField = DefMapFieldIterNext(pDefMap, &iter);
         if (!(pField->flags & DEF_FLAG_NO_TEXT))
-            sDefParseMakeField(pParseTree, pRecord, pField);
+            sDefParseMakeField(pMake, pParseTree, pRecord, pField);
     }
 }
 
@@ -137,7 +160,8 @@ DefParseTree* DefParseTreeNewFromDefinition(const void* pDefinition, const DefMa
     DefParseTree* pParseTree = DefParseTreeNew();
     pParseTree->name = pDefMap->name;
     pParseTree->pDefMap = pDefMap;
-    sDefParseMakeFields(pParseTree, pDefinition, pDefMap);
+    DefParseMake make = {};
+    sDefParseMakeFields(&make, pParseTree, pDefinition, pDefMap);
     return pParseTree;
 }
 

@@ -8,11 +8,17 @@
 #include "core/XPlatform.h"
 
 #include <cstdarg>
+#include <cstring>
+
+// Items of an array, and the fields of its records, repeat their names: equal names share one
+// string instead of taking one each.
+constexpr int DEF_XML_NAME_CACHE_SIZE = 64;
 
 struct DefXMLRead
 {
     XmlReader mReader;
     bool mReasonReported;    // the reader's own reason is printed once, before the first message
+    XString mNames[DEF_XML_NAME_CACHE_SIZE];
 };
 
 static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...) XPRINTF_FORMAT(2, 3);
@@ -38,6 +44,19 @@ static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...)
 }
 
 static bool sDefXMLReadItem(DefXMLRead* pRead, DefParseTree* pParseTree);
+
+// The name of the current open tag, shared with an earlier item of the same name.
+static void sDefXMLTakeName(DefXMLRead* pRead, XString* pName)
+{
+    const XmlReadToken* pToken = XmlReadGetToken(&pRead->mReader);
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < pToken->mLength; i++)
+        hash = (hash ^ (uint8_t)pToken->mpStart[i]) * 16777619u;
+    XString& cached = pRead->mNames[hash % DEF_XML_NAME_CACHE_SIZE];
+    if (cached.Length() != pToken->mLength || memcmp(cached.CStr(), pToken->mpStart, (size_t)pToken->mLength) != 0)
+        cached = XString(pToken->mpStart, pToken->mLength);
+    *pName = cached;
+}
 
 // Items up to the close tag of the tree's element, which stays the current token. Text between
 // the items is skipped.
@@ -71,7 +90,9 @@ static bool sDefXMLReadItem(DefXMLRead* pRead, DefParseTree* pParseTree)
 {
     XmlReader* pReader = &pRead->mReader;
     DefParseItem* pParseItem = DefParseTreeAddItem(pParseTree, "");
-    if (!XmlReadOpenTagName(pReader, &pParseItem->name))
+    if (XmlReadTokenKind(pReader) == XML_READ_OPEN_TAG)
+        sDefXMLTakeName(pRead, &pParseItem->name);
+    if (XmlReadTokenKind(pReader) != XML_READ_OPEN_TAG || !XmlReadNext(pReader))
         return sDefXMLFail(pRead, "failed to read open block '%s'", pParseTree->name.CStr());
     switch (XmlReadTokenKind(pReader))
     {

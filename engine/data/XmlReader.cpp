@@ -343,6 +343,11 @@ int XmlReadTokenKind(const XmlReader* pXmlReader)
     return pXmlReader->mTokenKind;
 }
 
+const XmlReadToken* XmlReadGetToken(const XmlReader* pXmlReader)
+{
+    return &pXmlReader->mToken;
+}
+
 int XmlReadGetLine(XmlReader* pXmlReader)
 {
     const char* p = pXmlReader->mpLineCursor;

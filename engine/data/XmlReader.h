@@ -57,6 +57,7 @@ bool XmlReaderOpenFile(XmlReader* pXmlReader, const char* path);
 
 bool XmlReadNext(XmlReader* pXmlReader);
 int XmlReadTokenKind(const XmlReader* pXmlReader);
+const XmlReadToken* XmlReadGetToken(const XmlReader* pXmlReader);   // the bytes as written, not decoded
 int XmlReadGetLine(XmlReader* pXmlReader);               // of the cursor, counting from 1
 const char* XmlReadGetError(const XmlReader* pXmlReader); // "" when nothing failed
 const char* XmlReadGetPath(const XmlReader* pXmlReader);

@@ -7,13 +7,29 @@
 
 // A full disk or a broken stream is outside our control: the writer keeps going without writing
 // and the close reports the failure.
+static void sXmlWriteOut(XmlWriter* pXmlWriter, const char* bytes, size_t length)
+{
+    if (!pXmlWriter->mFailed && fwrite(bytes, 1, length, pXmlWriter->mpFile) != length)
+        pXmlWriter->mFailed = true;
+}
+
+static void sXmlFlush(XmlWriter* pXmlWriter)
+{
+    sXmlWriteOut(pXmlWriter, pXmlWriter->mBuffer, (size_t)pXmlWriter->mBufferUsed);
+    pXmlWriter->mBufferUsed = 0;
+}
+
 static void sXmlEmitBytes(XmlWriter* pXmlWriter, const char* bytes, size_t length)
 {
-    if (pXmlWriter->mFailed || length == 0)
+    if (length > (size_t)(XML_WRITE_BUFFER_SIZE - pXmlWriter->mBufferUsed))
+        sXmlFlush(pXmlWriter);
+    if (length >= (size_t)XML_WRITE_BUFFER_SIZE)
+    {
+        sXmlWriteOut(pXmlWriter, bytes, length);
         return;
-    size_t resultCount = fwrite(bytes, 1, length, pXmlWriter->mpFile);
-    if (resultCount != length)
-        pXmlWriter->mFailed = true;
+    }
+    memcpy(pXmlWriter->mBuffer + pXmlWriter->mBufferUsed, bytes, length);
+    pXmlWriter->mBufferUsed += (int)length;
 }
 
 static void sXmlEmit(XmlWriter* pXmlWriter, const char* text)
@@ -84,6 +100,7 @@ bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path)
     pXmlWriter->mWriterState = XML_WRITE_NONE;
     pXmlWriter->mDepth = 0;
     pXmlWriter->mFailed = false;
+    pXmlWriter->mBufferUsed = 0;
     return pXmlWriter->mpFile != nullptr;
 }
 
@@ -163,6 +180,7 @@ bool XmlWriterClose(XmlWriter* pXmlWriter)
 {
     XASSERT(pXmlWriter->mpFile != nullptr);
     sXmlWriteNewline(pXmlWriter);
+    sXmlFlush(pXmlWriter);
     if (fflush(pXmlWriter->mpFile) != 0)
         pXmlWriter->mFailed = true;
     if (fclose(pXmlWriter->mpFile) != 0)

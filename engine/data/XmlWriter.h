@@ -12,12 +12,17 @@ enum XmlWriterState
     XML_WRITE_LITERAL = 3      // inside an element's content
 };
 
+// Small pieces are gathered here before they go to the file.
+constexpr int XML_WRITE_BUFFER_SIZE = 16384;
+
 struct XmlWriter
 {
     FILE* mpFile;              // owned while open
     int mWriterState;          // XmlWriterState
     int mDepth;                // open elements
     bool mFailed;              // a write failed; kept until XmlWriterClose reports it
+    int mBufferUsed;
+    char mBuffer[XML_WRITE_BUFFER_SIZE];
 };
 
 void XmlWriterInit(XmlWriter* pXmlWriter);

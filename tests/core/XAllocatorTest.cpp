@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -133,6 +135,23 @@ TEST_F(XAllocatorPool, RecognisesOnlyItsOwnItemPointers)
     other.Free(pOtherItem, ITEM_SIZE);
     other.Dispose();
     mPool.Free(pItem, ITEM_SIZE);
+}
+
+// The check remembers the block it last found a pointer in; a pointer of another block, or one
+// between items of the remembered block, must still get the right answer.
+TEST_F(XAllocatorPool, RecognisesItemsOfEveryBlockInAnyOrder)
+{
+    std::vector<uint8_t*> items;
+    for (int i = 0; i < 2 * GROW_COUNT + 1; i++)
+        items.push_back((uint8_t*)mPool.Alloc(ITEM_SIZE));
+    for (int i = 0; i < (int)items.size(); i++)
+    {
+        uint8_t* pItem = items[(size_t)(i % 2 == 0 ? i / 2 : (int)items.size() - 1 - i / 2)];
+        EXPECT_TRUE(mPool.IsPointerFromAllocator(pItem));
+        EXPECT_FALSE(mPool.IsPointerFromAllocator(pItem + 8));
+    }
+    for (uint8_t* pItem : items)
+        mPool.Free(pItem, ITEM_SIZE);
 }
 
 TEST_F(XAllocatorPool, SecondReleaseIsRefusedAndThePoolStaysSound)

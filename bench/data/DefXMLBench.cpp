@@ -1,0 +1,397 @@
+// Text definitions read and written on the same bytes as pugixml: an array of 50,000 ints, and
+// about 1 MB of records with mixed fields (int, float, text, vector, bool, enumeration, colour).
+// Each side goes all the way between text and typed values. Bytes per second count the text.
+#include "data/DefXML.h"
+
+#include "core/EnumTable.h"
+#include "core/XMemory.h"
+#include "core/XNumberText.h"
+#include "data/DataSystem.h"
+#include "data/DefMap.h"
+#include "data/DefParse.h"
+#include "data/DefParseRead.h"
+#include "data/DefParseWrite.h"
+#include "data/Definition.h"
+#include "math/Vector.h"
+#include "render/Color.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if GORB_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
+
+namespace
+{
+
+constexpr int INT_COUNT = 50000;
+constexpr int ENTRY_COUNT = 4500;
+
+struct BenchIntList
+{
+    int32_t* pValues;
+    int32_t mValueCount;
+};
+
+DefField sBenchIntListFields[] = {DEF_ARRAY(BenchIntList, pValues, mValueCount, "int")};
+DefMap sBenchIntListDefMap = DefMapMake("BenchIntList", sizeof(BenchIntList), sBenchIntListFields);
+DefMap* gpBenchIntListDefMap = RegisterDefMapBeforeMain(&sBenchIntListDefMap);
+
+const EnumTableEntry sBenchKinds[] = {{0, "Rock"}, {1, "Tree"}, {2, "Water"}, {3, "Wall"}, {0, nullptr}};
+
+struct BenchEntry
+{
+    int32_t mId;
+    float mWeight;
+    const char* mName;
+    Vec3 mPosition;
+    bool mActive;
+    int32_t mKind;
+    ColorRgbaI mTint;
+};
+
+DefField sBenchEntryFields[] = {
+    DEF_INT(BenchEntry, mId, 0),
+    DEF_FLOAT(BenchEntry, mWeight, 0.0f),
+    DEF_STRING(BenchEntry, mName, ""),
+    DEF_STRUCT(BenchEntry, mPosition, Vec3, nullptr),
+    DEF_BOOL(BenchEntry, mActive, false),
+    DEF_ENUM(BenchEntry, mKind, 0, sBenchKinds),
+    DEF_STRUCT(BenchEntry, mTint, ColorRgbaI, nullptr),
+};
+DefMap sBenchEntryDefMap = DefMapMake("BenchEntry", sizeof(BenchEntry), sBenchEntryFields);
+DefMap* gpBenchEntryDefMap = RegisterDefMapBeforeMain(&sBenchEntryDefMap);
+
+struct BenchWorld
+{
+    BenchEntry* pEntries;
+    int32_t mEntryCount;
+};
+
+DefField sBenchWorldFields[] = {DEF_ARRAY(BenchWorld, pEntries, mEntryCount, "BenchEntry")};
+DefMap sBenchWorldDefMap = DefMapMake("BenchWorld", sizeof(BenchWorld), sBenchWorldFields);
+DefMap* gpBenchWorldDefMap = RegisterDefMapBeforeMain(&sBenchWorldDefMap);
+
+struct DataSystemScope
+{
+    DataSystemScope() { DataSystemInitForApp(); }
+    ~DataSystemScope() { DataSystemDisposeForApp(); }
+};
+
+std::string BenchPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / ("gorb-bench-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void* NewIntList()
+{
+    BenchIntList* pList = (BenchIntList*)DefinitionNew(gpBenchIntListDefMap);
+    pList->mValueCount = INT_COUNT;
+    pList->pValues = (int32_t*)XMalloc(INT_COUNT * (int)sizeof(int32_t));
+    for (int i = 0; i < INT_COUNT; i++)
+        pList->pValues[i] = (int32_t)((uint32_t)i * 2654435761u) >> 8;
+    return pList;
+}
+
+void* NewWorld()
+{
+    BenchWorld* pWorld = (BenchWorld*)DefinitionNew(gpBenchWorldDefMap);
+    pWorld->mEntryCount = ENTRY_COUNT;
+    pWorld->pEntries = (BenchEntry*)XMalloc(ENTRY_COUNT * (int)sizeof(BenchEntry));
+    for (int i = 0; i < ENTRY_COUNT; i++)
+    {
+        BenchEntry* pEntry = &pWorld->pEntries[i];
+        DefinitionFillBlockWithDefaults(pEntry, gpBenchEntryDefMap);
+        pEntry->mId = i;
+        pEntry->mWeight = (float)i * 0.37f;
+        char name[32];
+        snprintf(name, sizeof(name), "entry %d", i);
+        DefDeepCopyString(&pEntry->mName, name);
+        pEntry->mPosition = Vec3{(float)i * 1.5f, (float)i * -0.25f, (float)i * 0.1f};
+        pEntry->mActive = i % 3 == 0;
+        pEntry->mKind = i % 4;
+        pEntry->mTint = ColorRgbaI{(uint8_t)i, (uint8_t)(i * 2), (uint8_t)(i * 3), 255};
+    }
+    return pWorld;
+}
+
+// One input: its schema, a definition and the text our writer makes of it.
+struct BenchInput
+{
+    const DefMap* mpDefMap;
+    void* mpDefinition;
+    std::string mText;
+};
+
+BenchInput MakeInput(const DefMap* pDefMap, void* (*newDefinition)())
+{
+    BenchInput input = {pDefMap, newDefinition(), ""};
+    std::string path = BenchPath("input.xml");
+    DefinitionSaveToXMLFile(input.mpDefinition, pDefMap, path.c_str());
+    input.mText = ReadWholeFile(path);
+    std::filesystem::remove(path);
+    return input;
+}
+
+void ReadDefinition(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(pDefMap, newDefinition);
+    for (auto _ : state)
+    {
+        DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(pDefMap, input.mText.c_str());
+        void* pDefinition = DefinitionNewFromParseTree(pParseTree, pDefMap);
+        benchmark::DoNotOptimize(pDefinition);
+        DefinitionDelete(pDefinition, pDefMap);
+        DefParseTreeDestroy(pParseTree);
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    DefinitionDelete(input.mpDefinition, pDefMap);
+}
+
+void ReadParseTree(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(pDefMap, newDefinition);
+    for (auto _ : state)
+    {
+        DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(pDefMap, input.mText.c_str());
+        benchmark::DoNotOptimize(pParseTree);
+        DefParseTreeDestroy(pParseTree);
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    DefinitionDelete(input.mpDefinition, pDefMap);
+}
+
+void WriteDefinition(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(pDefMap, newDefinition);
+    std::string path = BenchPath("write.xml");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DefinitionSaveToXMLFile(input.mpDefinition, pDefMap, path.c_str()));
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    std::filesystem::remove(path);
+    DefinitionDelete(input.mpDefinition, pDefMap);
+}
+
+void DefXMLReadIntArray50k(benchmark::State& state)
+{
+    ReadDefinition(state, gpBenchIntListDefMap, NewIntList);
+}
+
+void DefXMLReadMixed1MB(benchmark::State& state)
+{
+    ReadDefinition(state, gpBenchWorldDefMap, NewWorld);
+}
+
+void DefXMLParseTreeMixed1MB(benchmark::State& state)
+{
+    ReadParseTree(state, gpBenchWorldDefMap, NewWorld);
+}
+
+void DefXMLWriteIntArray50k(benchmark::State& state)
+{
+    WriteDefinition(state, gpBenchIntListDefMap, NewIntList);
+}
+
+void DefXMLWriteMixed1MB(benchmark::State& state)
+{
+    WriteDefinition(state, gpBenchWorldDefMap, NewWorld);
+}
+
+#if GORB_HAVE_PUGIXML
+
+// The same typed values, filled from pugixml's document.
+struct PugiEntry
+{
+    int32_t mId;
+    float mWeight;
+    std::string mName;
+    Vec3 mPosition;
+    bool mActive;
+    int32_t mKind;
+    ColorRgbaI mTint;
+};
+
+template <typename T>
+void PugiReadNumbers(const char* text, T* pValues, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        char* end;
+        pValues[i] = (T)strtod(text, &end);
+        text = end;
+    }
+}
+
+PugiEntry PugiReadEntry(const pugi::xml_node& node)
+{
+    PugiEntry entry = {};
+    entry.mId = node.child("mId").text().as_int();
+    entry.mWeight = node.child("mWeight").text().as_float();
+    entry.mName = node.child("mName").text().as_string();
+    PugiReadNumbers(node.child("mPosition").text().as_string(), &entry.mPosition.x, 3);
+    entry.mActive = node.child("mActive").text().as_int() != 0;
+    const EnumTableEntry* pKind = EnumTableFindName(sBenchKinds, node.child("mKind").text().as_string());
+    entry.mKind = pKind ? pKind->mValue : 0;
+    int tint[4];
+    PugiReadNumbers(node.child("mTint").text().as_string(), tint, 4);
+    entry.mTint = ColorRgbaI{(uint8_t)tint[0], (uint8_t)tint[1], (uint8_t)tint[2], (uint8_t)tint[3]};
+    return entry;
+}
+
+void PugiXmlReadIntArray50k(benchmark::State& state)
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(gpBenchIntListDefMap, NewIntList);
+    std::vector<int32_t> values;
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        document.load_buffer(input.mText.data(), input.mText.size());
+        values.clear();
+        for (pugi::xml_node node : document.first_child().children("pValues"))
+            values.push_back(node.text().as_int());
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    DefinitionDelete(input.mpDefinition, gpBenchIntListDefMap);
+}
+
+void PugiXmlReadMixed1MB(benchmark::State& state)
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
+    std::vector<PugiEntry> entries;
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        document.load_buffer(input.mText.data(), input.mText.size());
+        entries.clear();
+        for (pugi::xml_node node : document.first_child().children("pEntries"))
+            entries.push_back(PugiReadEntry(node));
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+}
+
+void PugiXmlParseTreeMixed1MB(benchmark::State& state)
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(input.mText.data(), input.mText.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+}
+
+void PugiSetNumbers(pugi::xml_node node, const float* pValues, int count)
+{
+    char text[4 * XNUMBER_TEXT_SIZE];
+    int length = 0;
+    for (int i = 0; i < count; i++)
+    {
+        if (i > 0)
+            text[length++] = ' ';
+        length += XNumberTextFromFloat(text + length, pValues[i]);
+    }
+    node.text().set(text);
+}
+
+void PugiWriteEntry(pugi::xml_node parent, const BenchEntry& entry)
+{
+    pugi::xml_node node = parent.append_child("pEntries");
+    node.append_child("mId").text().set(entry.mId);
+    node.append_child("mWeight").text().set(entry.mWeight);
+    node.append_child("mName").text().set(entry.mName);
+    PugiSetNumbers(node.append_child("mPosition"), &entry.mPosition.x, 3);
+    node.append_child("mActive").text().set(entry.mActive ? 1 : 0);
+    node.append_child("mKind").text().set(EnumTableGetName(sBenchKinds, entry.mKind));
+    char tint[64];
+    snprintf(tint, sizeof(tint), "%d %d %d %d", entry.mTint.r, entry.mTint.g, entry.mTint.b, entry.mTint.a);
+    node.append_child("mTint").text().set(tint);
+}
+
+void PugiXmlWriteIntArray50k(benchmark::State& state)
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(gpBenchIntListDefMap, NewIntList);
+    const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
+    std::string path = BenchPath("pugi.xml");
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child("BenchIntList");
+        for (int i = 0; i < pList->mValueCount; i++)
+            root.append_child("pValues").text().set(pList->pValues[i]);
+        benchmark::DoNotOptimize(document.save_file(path.c_str(), "  "));
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    std::filesystem::remove(path);
+    DefinitionDelete(input.mpDefinition, gpBenchIntListDefMap);
+}
+
+void PugiXmlWriteMixed1MB(benchmark::State& state)
+{
+    DataSystemScope data;
+    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
+    const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
+    std::string path = BenchPath("pugi.xml");
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child("BenchWorld");
+        for (int i = 0; i < pWorld->mEntryCount; i++)
+            PugiWriteEntry(root, pWorld->pEntries[i]);
+        benchmark::DoNotOptimize(document.save_file(path.c_str(), "  "));
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
+    std::filesystem::remove(path);
+    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+}
+
+#endif
+
+BENCHMARK(DefXMLReadIntArray50k)->Unit(benchmark::kMillisecond);
+#if GORB_HAVE_PUGIXML
+BENCHMARK(PugiXmlReadIntArray50k)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DefXMLReadMixed1MB)->Unit(benchmark::kMillisecond);
+#if GORB_HAVE_PUGIXML
+BENCHMARK(PugiXmlReadMixed1MB)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DefXMLParseTreeMixed1MB)->Unit(benchmark::kMillisecond);
+#if GORB_HAVE_PUGIXML
+BENCHMARK(PugiXmlParseTreeMixed1MB)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DefXMLWriteIntArray50k)->Unit(benchmark::kMillisecond);
+#if GORB_HAVE_PUGIXML
+BENCHMARK(PugiXmlWriteIntArray50k)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(DefXMLWriteMixed1MB)->Unit(benchmark::kMillisecond);
+#if GORB_HAVE_PUGIXML
+BENCHMARK(PugiXmlWriteMixed1MB)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
