@@ -149,71 +149,64 @@ BenchInput MakeInput(const DefMap* pDefMap, void* (*newDefinition)())
     return input;
 }
 
-void ReadDefinition(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
+// Runs step on the input once per iteration; bytes per second count the input's text.
+template <typename Step>
+void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)(), Step step)
 {
     DataSystemScope data;
     BenchInput input = MakeInput(pDefMap, newDefinition);
+    std::string path = BenchPath("output.xml");
     for (auto _ : state)
-    {
-        DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(pDefMap, input.mText.c_str());
-        void* pDefinition = DefinitionNewFromParseTree(pParseTree, pDefMap);
-        benchmark::DoNotOptimize(pDefinition);
-        DefinitionDelete(pDefinition, pDefMap);
-        DefParseTreeDestroy(pParseTree);
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    DefinitionDelete(input.mpDefinition, pDefMap);
-}
-
-void ReadParseTree(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
-{
-    DataSystemScope data;
-    BenchInput input = MakeInput(pDefMap, newDefinition);
-    for (auto _ : state)
-    {
-        DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(pDefMap, input.mText.c_str());
-        benchmark::DoNotOptimize(pParseTree);
-        DefParseTreeDestroy(pParseTree);
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    DefinitionDelete(input.mpDefinition, pDefMap);
-}
-
-void WriteDefinition(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)())
-{
-    DataSystemScope data;
-    BenchInput input = MakeInput(pDefMap, newDefinition);
-    std::string path = BenchPath("write.xml");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DefinitionSaveToXMLFile(input.mpDefinition, pDefMap, path.c_str()));
+        step(input, path.c_str());
     state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
     std::filesystem::remove(path);
     DefinitionDelete(input.mpDefinition, pDefMap);
 }
 
+void ReadDefinition(const BenchInput& input, const char*)
+{
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(input.mpDefMap, input.mText.c_str());
+    void* pDefinition = DefinitionNewFromParseTree(pParseTree, input.mpDefMap);
+    benchmark::DoNotOptimize(pDefinition);
+    DefinitionDelete(pDefinition, input.mpDefMap);
+    DefParseTreeDestroy(pParseTree);
+}
+
+void ReadParseTree(const BenchInput& input, const char*)
+{
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(input.mpDefMap, input.mText.c_str());
+    benchmark::DoNotOptimize(pParseTree);
+    DefParseTreeDestroy(pParseTree);
+}
+
+void WriteDefinition(const BenchInput& input, const char* path)
+{
+    benchmark::DoNotOptimize(DefinitionSaveToXMLFile(input.mpDefinition, input.mpDefMap, path));
+}
+
 void DefXMLReadIntArray50k(benchmark::State& state)
 {
-    ReadDefinition(state, gpBenchIntListDefMap, NewIntList);
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, ReadDefinition);
 }
 
 void DefXMLReadMixed1MB(benchmark::State& state)
 {
-    ReadDefinition(state, gpBenchWorldDefMap, NewWorld);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, ReadDefinition);
 }
 
 void DefXMLParseTreeMixed1MB(benchmark::State& state)
 {
-    ReadParseTree(state, gpBenchWorldDefMap, NewWorld);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, ReadParseTree);
 }
 
 void DefXMLWriteIntArray50k(benchmark::State& state)
 {
-    WriteDefinition(state, gpBenchIntListDefMap, NewIntList);
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, WriteDefinition);
 }
 
 void DefXMLWriteMixed1MB(benchmark::State& state)
 {
-    WriteDefinition(state, gpBenchWorldDefMap, NewWorld);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, WriteDefinition);
 }
 
 #if GORB_HAVE_PUGIXML
@@ -259,51 +252,36 @@ PugiEntry PugiReadEntry(const pugi::xml_node& node)
 
 void PugiXmlReadIntArray50k(benchmark::State& state)
 {
-    DataSystemScope data;
-    BenchInput input = MakeInput(gpBenchIntListDefMap, NewIntList);
     std::vector<int32_t> values;
-    for (auto _ : state)
-    {
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, [&values](const BenchInput& input, const char*) {
         pugi::xml_document document;
         document.load_buffer(input.mText.data(), input.mText.size());
         values.clear();
         for (pugi::xml_node node : document.first_child().children("pValues"))
             values.push_back(node.text().as_int());
         benchmark::DoNotOptimize(values.data());
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    DefinitionDelete(input.mpDefinition, gpBenchIntListDefMap);
+    });
 }
 
 void PugiXmlReadMixed1MB(benchmark::State& state)
 {
-    DataSystemScope data;
-    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
     std::vector<PugiEntry> entries;
-    for (auto _ : state)
-    {
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [&entries](const BenchInput& input, const char*) {
         pugi::xml_document document;
         document.load_buffer(input.mText.data(), input.mText.size());
         entries.clear();
         for (pugi::xml_node node : document.first_child().children("pEntries"))
             entries.push_back(PugiReadEntry(node));
         benchmark::DoNotOptimize(entries.data());
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+    });
 }
 
 void PugiXmlParseTreeMixed1MB(benchmark::State& state)
 {
-    DataSystemScope data;
-    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
-    for (auto _ : state)
-    {
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [](const BenchInput& input, const char*) {
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_buffer(input.mText.data(), input.mText.size()));
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+    });
 }
 
 void PugiSetNumbers(pugi::xml_node node, const float* pValues, int count)
@@ -335,40 +313,26 @@ void PugiWriteEntry(pugi::xml_node parent, const BenchEntry& entry)
 
 void PugiXmlWriteIntArray50k(benchmark::State& state)
 {
-    DataSystemScope data;
-    BenchInput input = MakeInput(gpBenchIntListDefMap, NewIntList);
-    const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
-    std::string path = BenchPath("pugi.xml");
-    for (auto _ : state)
-    {
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, [](const BenchInput& input, const char* path) {
+        const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
         pugi::xml_document document;
         pugi::xml_node root = document.append_child("BenchIntList");
         for (int i = 0; i < pList->mValueCount; i++)
             root.append_child("pValues").text().set(pList->pValues[i]);
-        benchmark::DoNotOptimize(document.save_file(path.c_str(), "  "));
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    std::filesystem::remove(path);
-    DefinitionDelete(input.mpDefinition, gpBenchIntListDefMap);
+        benchmark::DoNotOptimize(document.save_file(path, "  "));
+    });
 }
 
 void PugiXmlWriteMixed1MB(benchmark::State& state)
 {
-    DataSystemScope data;
-    BenchInput input = MakeInput(gpBenchWorldDefMap, NewWorld);
-    const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
-    std::string path = BenchPath("pugi.xml");
-    for (auto _ : state)
-    {
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [](const BenchInput& input, const char* path) {
+        const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
         pugi::xml_document document;
         pugi::xml_node root = document.append_child("BenchWorld");
         for (int i = 0; i < pWorld->mEntryCount; i++)
             PugiWriteEntry(root, pWorld->pEntries[i]);
-        benchmark::DoNotOptimize(document.save_file(path.c_str(), "  "));
-    }
-    state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
-    std::filesystem::remove(path);
-    DefinitionDelete(input.mpDefinition, gpBenchWorldDefMap);
+        benchmark::DoNotOptimize(document.save_file(path, "  "));
+    });
 }
 
 #endif
