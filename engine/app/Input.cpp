@@ -6,3 +6,4 @@ void InputDisposeForApp() {}
 void AppPostInputEvent(const InputData*) {}
 void InputDispatchAll() {}
 void InputClear() {}
+void InputSetMouseButtons(int) {}

@@ -39,3 +39,4 @@ void InputDisposeForApp();
 void AppPostInputEvent(const InputData* pEvent);   // dropped while no game exists
 void InputDispatchAll();                           // once per frame, before the steps
 void InputClear();
+void InputSetMouseButtons(int bits);   // 1 left, 2 right, 4 middle

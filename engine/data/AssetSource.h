@@ -3,3 +3,4 @@
 
 void AssetSourceInitForApp();
 void AssetSourceDisposeForApp();
+void AssetSourceScanAll();   // registers every asset file of the source and compiled folders
