@@ -1,6 +1,12 @@
 # Warnings, sanitizers and the compiler cache for every target of the tree.
 add_compile_options(-Wall -Wextra -Werror=format-security -Wformat=2)
 
+# Pools zero a record's storage and then run its constructor; GCC would drop that zeroing as a store
+# to an object not yet alive.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-lifetime-dse>)
+endif()
+
 if(GORB_SANITIZE)
   set(GORB_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${GORB_SAN_FLAGS} -O1 -g)

@@ -8,4 +8,6 @@ if(GORB_TESTS)
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)
+  # Only a baseline of the container benchmarks; they leave it out when it is missing.
+  find_package(absl QUIET)
 endif()

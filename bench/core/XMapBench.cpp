@@ -1,0 +1,161 @@
+// Hash map against the standard and (when installed) Abseil maps on the same keys: 1024 entries, as
+// the engine's large maps hold, with the table sized for them up front.
+#include "core/XMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#if GORB_HAVE_ABSL
+#include <absl/container/flat_hash_map.h>
+#endif
+
+namespace
+{
+
+constexpr int MAP_SIZE = 1024;
+
+std::vector<int> SequentialKeys()
+{
+    std::vector<int> keys(MAP_SIZE);
+    for (int i = 0; i < MAP_SIZE; i++)
+        keys[i] = i;
+    return keys;
+}
+
+std::vector<int> RandomKeys()
+{
+    std::mt19937 random(5489);
+    std::vector<int> keys(MAP_SIZE);
+    for (int& key : keys)
+        key = (int)random();
+    return keys;
+}
+
+// Finds and erases visit the keys in another order than the inserts.
+template <typename K>
+std::vector<K> Shuffled(std::vector<K> keys)
+{
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(1234));
+    return keys;
+}
+
+// One interface over the maps, so each benchmark body is written once.
+template <typename K>
+struct XMapBenchMap
+{
+    typedef K Key;
+    XMapBenchMap() { mMap.SetNumBuckets(MAP_SIZE); }
+    void Insert(const K& key) { mMap.Set(key, 1); }
+    const int* Find(const K& key) const { return mMap.Find(key); }
+    void Erase(const K& key) { mMap.RemoveAt(key); }
+    void Clear() { mMap.RemoveAll(); }
+    XMap<K, int> mMap;
+};
+
+template <typename Map>
+struct StdBenchMap
+{
+    typedef typename Map::key_type Key;
+    StdBenchMap() { mMap.reserve(MAP_SIZE); }
+    void Insert(const Key& key) { mMap[key] = 1; }
+    const int* Find(const Key& key) const
+    {
+        auto found = mMap.find(key);
+        return found != mMap.end() ? &found->second : nullptr;
+    }
+    void Erase(const Key& key) { mMap.erase(key); }
+    void Clear() { mMap.clear(); }
+    Map mMap;
+};
+
+template <typename Map>
+void InsertClear(benchmark::State& state, const std::vector<typename Map::Key>& keys)
+{
+    Map map;
+    for (auto _ : state)
+    {
+        for (const auto& key : keys)
+            map.Insert(key);
+        map.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+}
+
+template <typename Map>
+void Find(benchmark::State& state, const std::vector<typename Map::Key>& keys)
+{
+    Map map;
+    for (const auto& key : keys)
+        map.Insert(key);
+    std::vector<typename Map::Key> order = Shuffled(keys);
+    for (auto _ : state)
+    {
+        for (const auto& key : order)
+            benchmark::DoNotOptimize(map.Find(key));
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+}
+
+// Erasing needs the keys in, so each round inserts them again: compare with InsertClear.
+template <typename Map>
+void InsertErase(benchmark::State& state, const std::vector<typename Map::Key>& keys)
+{
+    Map map;
+    std::vector<typename Map::Key> order = Shuffled(keys);
+    for (auto _ : state)
+    {
+        for (const auto& key : keys)
+            map.Insert(key);
+        for (const auto& key : order)
+            map.Erase(key);
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)keys.size());
+}
+
+constexpr int OPERATION_COUNT = 3;
+
+template <typename Map>
+void RegisterOperation(int operation, const char* pKeysName, const char* pMapName,
+                       const std::vector<typename Map::Key>& keys)
+{
+    typedef void (*Run)(benchmark::State&, const std::vector<typename Map::Key>&);
+    static const struct
+    {
+        const char* mName;
+        Run mRun;
+    } operations[OPERATION_COUNT] = {
+        {"InsertClear", InsertClear<Map>}, {"Find", Find<Map>}, {"InsertErase", InsertErase<Map>}};
+    std::string name = std::string("Map") + operations[operation].mName + pKeysName + "/" + pMapName;
+    benchmark::RegisterBenchmark(name.c_str(), operations[operation].mRun, keys);
+}
+
+// Operation first, then keys, then map, so the figures to compare sit together.
+template <typename K>
+void RegisterKeys(const char* pKeysName, const std::vector<K>& keys)
+{
+    for (int operation = 0; operation < OPERATION_COUNT; operation++)
+    {
+        RegisterOperation<XMapBenchMap<K>>(operation, pKeysName, "XMap", keys);
+        RegisterOperation<StdBenchMap<std::unordered_map<K, int>>>(operation, pKeysName, "StdUnorderedMap", keys);
+#if GORB_HAVE_ABSL
+        RegisterOperation<StdBenchMap<absl::flat_hash_map<K, int>>>(operation, pKeysName, "AbslFlatHashMap", keys);
+#endif
+    }
+}
+
+bool RegisterAll()
+{
+    RegisterKeys("IntSequential", SequentialKeys());
+    RegisterKeys("IntRandom", RandomKeys());
+    return true;
+}
+
+const bool sRegistered = RegisterAll();
+
+}   // namespace

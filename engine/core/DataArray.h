@@ -1,0 +1,224 @@
+// Handle pools: fixed-capacity pools of records named by 32-bit ids instead of pointers.
+#pragma once
+
+#include "core/XAssert.h"
+#include "core/XMemory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+// Slot index in the low 16 bits, the serial (never 0) in the high 16 bits.
+typedef uint32_t DataId;
+constexpr DataId DATAID_NULL = 0;
+constexpr int DATA_ARRAY_MAX_SIZE = 0x10000;
+constexpr int DATA_ARRAY_MAX_NAMES = 64;        // distinct pool names in one process
+
+// Serials of pools by name, so that a pool initialised again (also as a new object) carries on past
+// every id of its former lives; a fresh name starts between 0xD000 and 0xDFFF.
+uint32_t DataArrayTakeStartSerial(const char* pName);
+void DataArrayReturnSerial(const char* pName, uint32_t firstSerial, uint32_t nextSerial);
+
+template <typename T> struct DataArray;
+template <typename T> void DataArrayDispose(DataArray<T>* pArray);
+
+template <typename T>
+struct DataArray
+{
+    DataArray() = default;
+    ~DataArray() { DataArrayDispose(this); }
+    DataArray(const DataArray&) = delete;
+    DataArray& operator=(const DataArray&) = delete;
+
+    uint8_t* mpBlock = nullptr;     // mMaxSize slots; null while not initialised
+    int mMaxUsedCount = 0;          // slots at or beyond it were never handed out since the last reset
+    int mMaxSize = 0;
+    int mFreeListHead = 0;          // first free slot below mMaxUsedCount, or mMaxUsedCount when none
+    int mUsedCount = 0;
+    int mNextSerial = 1;            // 1 .. 0xFFFF
+    const char* mpName = nullptr;   // not copied: the text must outlive the pool's initialisation
+    int mFirstSerial = 0;           // serial of this life's first record
+};
+
+// A slot is the record, then its id word on a 4-byte boundary, padded so the next record is aligned.
+// A free slot's id word links to the next free slot; the last one links to itself, a value no live
+// id can take (serials are never 0), even at the full 65536 slots.
+template <typename T>
+struct DataArraySlot
+{
+    static_assert(alignof(T) <= 16, "pool blocks are 16-byte aligned");
+    static constexpr size_t ALIGN = alignof(T) > alignof(uint32_t) ? alignof(T) : alignof(uint32_t);
+    static constexpr size_t ID_OFFSET = (sizeof(T) + alignof(uint32_t) - 1) & ~(alignof(uint32_t) - 1);
+    static constexpr size_t SIZE = (ID_OFFSET + sizeof(uint32_t) + ALIGN - 1) & ~(ALIGN - 1);
+};
+
+template <typename T>
+uint32_t* DataArrayIdWord(const T* pRecord)
+{
+    return (uint32_t*)((uint8_t*)pRecord + DataArraySlot<T>::ID_OFFSET);
+}
+
+template <typename T>
+T* DataArrayRecordAt(const DataArray<T>* pArray, int index)
+{
+    return (T*)(pArray->mpBlock + (size_t)index * DataArraySlot<T>::SIZE);
+}
+
+template <typename T>
+DataId DataArrayGetId(const T* pRecord)
+{
+    return *DataArrayIdWord(pRecord);
+}
+
+template <typename T>
+void DataArrayInitialize(DataArray<T>* pArray, int maxSize, const char* pName)
+{
+    XASSERT_CHECK(pArray->mpBlock == NULL, "mpBlock == NULL", "");
+    XASSERT_CHECK(maxSize <= DATA_ARRAY_MAX_SIZE, "maxSize <= DATA_ARRAY_MAX_SIZE", "");
+    XASSERT(maxSize > 0 && pName != NULL);
+    pArray->mpBlock = (uint8_t*)XMalloc((int)((size_t)maxSize * DataArraySlot<T>::SIZE));
+    pArray->mMaxSize = maxSize;
+    pArray->mpName = pName;
+    pArray->mFirstSerial = (int)DataArrayTakeStartSerial(pName);
+    pArray->mNextSerial = pArray->mFirstSerial;
+}
+
+template <typename T>
+T* DataArrayAlloc(DataArray<T>* pArray)
+{
+    XASSERT_CHECK(pArray->mUsedCount < pArray->mMaxSize, "mUsedCount < mMaxSize", "");
+    XASSERT_CHECK(pArray->mFreeListHead <= pArray->mMaxUsedCount, "mFreeListHead <= mMaxUsedCount", "");
+    int index = pArray->mFreeListHead;
+    T* pRecord = DataArrayRecordAt(pArray, index);
+    if (index == pArray->mMaxUsedCount)
+    {
+        pArray->mMaxUsedCount = index + 1;
+        pArray->mFreeListHead = index + 1;
+    }
+    else
+    {
+        uint32_t link = *DataArrayIdWord(pRecord);
+        pArray->mFreeListHead = link == (uint32_t)index ? pArray->mMaxUsedCount : (int)link;
+    }
+    memset((void*)pRecord, 0, sizeof(T));
+    new (pRecord) T();
+    *DataArrayIdWord(pRecord) = (uint32_t)index | (uint32_t)pArray->mNextSerial << 16;
+    pArray->mNextSerial = pArray->mNextSerial == 0xFFFF ? 1 : pArray->mNextSerial + 1;
+    pArray->mUsedCount++;
+    return pRecord;
+}
+
+template <typename T>
+T* DataArrayTryToGet(const DataArray<T>* pArray, DataId id)
+{
+    int index = (int)(id & 0xFFFF);
+    if ((id >> 16) == 0 || index >= pArray->mMaxUsedCount)
+        return nullptr;
+    T* pRecord = DataArrayRecordAt(pArray, index);
+    return *DataArrayIdWord(pRecord) == id ? pRecord : nullptr;
+}
+
+template <typename T>
+T* DataArrayGet(const DataArray<T>* pArray, DataId id)
+{
+    T* pRecord = DataArrayTryToGet(pArray, id);
+    XASSERT_CHECK(pRecord != NULL, "DataArrayTryToGet(id) != NULL", "");
+    return pRecord;
+}
+
+// Only live records of this pool may be freed: a second free would loop the free list.
+template <typename T>
+void DataArrayFree(DataArray<T>* pArray, T* pRecord)
+{
+    XASSERT_CHECK(DataArrayTryToGet(pArray, DataArrayGetId(pRecord)) == pRecord,
+                  "DataArrayTryToGet(DataArrayGetId(pRecord)) == pRecord", "");
+    int index = (int)(DataArrayGetId(pRecord) & 0xFFFF);
+    pRecord->~T();
+    memset((void*)pRecord, 0xFD, sizeof(T));
+    bool listEmpty = pArray->mFreeListHead == pArray->mMaxUsedCount;
+    *DataArrayIdWord(pRecord) = listEmpty ? (uint32_t)index : (uint32_t)pArray->mFreeListHead;
+    pArray->mFreeListHead = index;
+    pArray->mUsedCount--;
+}
+
+// All ones: the walk is over.
+template <typename T>
+T* DataArrayIterEnd()
+{
+    return (T*)~(uintptr_t)0;
+}
+
+// Walk by position: null starts it; the cursor's own record may be freed on the way.
+template <typename T>
+bool IterateNext(const DataArray<T>* pArray, T** ppCursor)
+{
+    if (*ppCursor == DataArrayIterEnd<T>())
+        return false;
+    int index = 0;
+    if (*ppCursor != nullptr)
+        index = (int)(((uint8_t*)*ppCursor - pArray->mpBlock) / DataArraySlot<T>::SIZE) + 1;
+    for (; index < pArray->mMaxUsedCount; index++)
+    {
+        T* pRecord = DataArrayRecordAt(pArray, index);
+        if (*DataArrayIdWord(pRecord) > 0xFFFF)
+        {
+            *ppCursor = pRecord;
+            return true;
+        }
+    }
+    *ppCursor = DataArrayIterEnd<T>();
+    return false;
+}
+
+template <typename T>
+DataId DataArrayFindUsedId(const DataArray<T>* pArray, int index)
+{
+    for (; index < pArray->mMaxUsedCount; index++)
+    {
+        DataId id = *DataArrayIdWord(DataArrayRecordAt(pArray, index));
+        if (id > 0xFFFF)
+            return id;
+    }
+    return DATAID_NULL;
+}
+
+template <typename T>
+DataId DataArrayFirstId(const DataArray<T>* pArray)
+{
+    return DataArrayFindUsedId(pArray, 0);
+}
+
+// Walk by id: *pId moves on before the record is returned, so the caller may free that record
+// (and no other) before the next call.
+template <typename T>
+T* DataArrayNextItemById(const DataArray<T>* pArray, DataId* pId)
+{
+    T* pRecord = DataArrayGet(pArray, *pId);
+    *pId = DataArrayFindUsedId(pArray, (int)(*pId & 0xFFFF) + 1);
+    return pRecord;
+}
+
+template <typename T>
+void DataArrayFreeAll(DataArray<T>* pArray)
+{
+    DataId id = DataArrayFirstId(pArray);
+    while (id != DATAID_NULL)
+        DataArrayFree(pArray, DataArrayNextItemById(pArray, &id));
+    pArray->mMaxUsedCount = 0;
+    pArray->mFreeListHead = 0;
+}
+
+template <typename T>
+void DataArrayDispose(DataArray<T>* pArray)
+{
+    if (pArray->mpBlock == nullptr)
+        return;
+    DataArrayFreeAll(pArray);
+    XFree(pArray->mpBlock);
+    DataArrayReturnSerial(pArray->mpName, (uint32_t)pArray->mFirstSerial, (uint32_t)pArray->mNextSerial);
+    pArray->mpBlock = nullptr;
+    pArray->mMaxSize = 0;
+    pArray->mUsedCount = 0;
+    pArray->mpName = nullptr;
+}

@@ -1,0 +1,180 @@
+// Chained hash maps with a power-of-two bucket table set once; nodes come from the small-block allocator.
+#pragma once
+
+#include "core/XAlloc.h"
+#include "core/XAssert.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+// Integer keys: the sign-filling shift folds the low bits of small keys together.
+inline uint32_t XIntHash(int key)
+{
+    return (uint32_t)(key | (key >> 4));
+}
+
+// Hash and equality by key type.
+template <typename K>
+struct XMapKeyTraits;
+
+template <typename K>
+    requires(std::is_integral_v<K> || std::is_enum_v<K>)
+struct XMapKeyTraits<K>
+{
+    static_assert(sizeof(K) <= sizeof(int), "integer keys hash as int");
+    static uint32_t Hash(K key) { return XIntHash((int)key); }
+    static bool Equal(K a, K b) { return a == b; }
+};
+
+template <typename K, typename V>
+struct XMapNode
+{
+    K mKey;
+    V mValue;
+    XMapNode* mpNext;
+};
+
+template <typename K, typename V>
+class XMap
+{
+public:
+    typedef XMapNode<K, V> Node;
+    typedef XMapKeyTraits<K> Key;
+
+    XMap() = default;
+    ~XMap() { Dispose(); }
+    XMap(const XMap&) = delete;
+    XMap& operator=(const XMap&) = delete;
+
+    // Rounded up to a power of two; once per map.
+    void SetNumBuckets(int bucketCount)
+    {
+        XASSERT(bucketCount > 0);
+        XASSERT(mNodeBuckets == NULL);
+        int count = (int)std::bit_ceil((uint32_t)bucketCount);
+        mNodeBuckets = (Node**)XAllocZero(count * (int)sizeof(Node*));
+        mBucketMask = count - 1;
+    }
+
+    int GetCount() const { return mCount; }
+    int GetBucketIndex(const K& key) const { return (int)(Key::Hash(key) & (uint32_t)mBucketMask); }
+
+    V* Find(const K& key) const
+    {
+        if (mNodeBuckets == nullptr)
+            return nullptr;
+        Node* pNode = FindInBucket(GetBucketIndex(key), key);
+        return pNode != nullptr ? &pNode->mValue : nullptr;
+    }
+
+    // A new key goes to the front of its bucket's chain.
+    void Set(const K& key, const V& value)
+    {
+        XASSERT(mNodeBuckets != NULL);
+        int bucket = GetBucketIndex(key);
+        Node* pFound = FindInBucket(bucket, key);
+        if (pFound != nullptr)
+        {
+            pFound->mValue = value;
+            return;
+        }
+        Node** ppBucket = &mNodeBuckets[bucket];
+        Node* pNode = (Node*)XAlloc((int)sizeof(Node));
+        new (&pNode->mKey) K(key);
+        new (&pNode->mValue) V(value);
+        pNode->mpNext = *ppBucket;
+        *ppBucket = pNode;
+        mCount++;
+    }
+
+    void RemoveAt(const K& key)
+    {
+        XASSERT(mNodeBuckets != NULL);
+        for (Node** ppLink = &mNodeBuckets[GetBucketIndex(key)]; *ppLink != nullptr; ppLink = &(*ppLink)->mpNext)
+        {
+            Node* pNode = *ppLink;
+            if (Key::Equal(pNode->mKey, key))
+            {
+                *ppLink = pNode->mpNext;
+                DeleteNode(pNode);
+                mCount--;
+                return;
+            }
+        }
+        XASSERTFAIL("key not in the map");
+    }
+
+    // Walk: iter := GetFirst(); while iter, node := GetNext(&iter). Buckets in ascending order, each
+    // chain newest first; the node just returned may be removed by its key.
+    Node* GetFirst() const { return mNodeBuckets != nullptr ? FirstFromBucket(0) : nullptr; }
+
+    Node* GetNext(Node** ppIter) const
+    {
+        Node* pNode = *ppIter;
+        XASSERT(pNode != NULL);
+        *ppIter = pNode->mpNext != nullptr ? pNode->mpNext : FirstFromBucket(GetBucketIndex(pNode->mKey) + 1);
+        return pNode;
+    }
+
+    // The table stays.
+    void RemoveAll()
+    {
+        for (int i = 0; mNodeBuckets != nullptr && i <= mBucketMask; i++)
+        {
+            Node* pNode = mNodeBuckets[i];
+            while (pNode != nullptr)
+            {
+                Node* pNext = pNode->mpNext;
+                DeleteNode(pNode);
+                pNode = pNext;
+            }
+            mNodeBuckets[i] = nullptr;
+        }
+        mCount = 0;
+    }
+
+    void Dispose()
+    {
+        if (mNodeBuckets == nullptr)
+            return;
+        RemoveAll();
+        XAllocFree(mNodeBuckets, (mBucketMask + 1) * (int)sizeof(Node*));
+        mNodeBuckets = nullptr;
+        mBucketMask = 0;
+    }
+
+    Node** mNodeBuckets = nullptr;
+    int mBucketMask = 0;   // bucket count - 1
+    int mCount = 0;
+
+private:
+    Node* FindInBucket(int bucket, const K& key) const
+    {
+        for (Node* pNode = mNodeBuckets[bucket]; pNode != nullptr; pNode = pNode->mpNext)
+        {
+            if (Key::Equal(pNode->mKey, key))
+                return pNode;
+        }
+        return nullptr;
+    }
+
+    Node* FirstFromBucket(int bucket) const
+    {
+        for (; bucket <= mBucketMask; bucket++)
+        {
+            if (mNodeBuckets[bucket] != nullptr)
+                return mNodeBuckets[bucket];
+        }
+        return nullptr;
+    }
+
+    static void DeleteNode(Node* pNode)
+    {
+        pNode->mKey.~K();
+        pNode->mValue.~V();
+        XAllocFree(pNode, (int)sizeof(Node));
+    }
+};

@@ -1,0 +1,343 @@
+#include "core/DataArray.h"
+
+#include "support/AssertCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+struct Plain
+{
+    int mA;
+    float mB;
+};
+
+// Sees its own value in the destructor, so a fill before it would show.
+int gDestroyedValue = 0;
+struct Tracked
+{
+    Tracked() { mValue = 7; }
+    ~Tracked() { gDestroyedValue = mValue; }
+    int mValue;
+    int mRest[5];
+};
+
+uint32_t SerialOf(DataId id)
+{
+    return id >> 16;
+}
+
+int SlotOf(DataId id)
+{
+    return (int)(id & 0xFFFF);
+}
+
+bool AllBytesAre(const void* p, size_t size, uint8_t value)
+{
+    for (size_t i = 0; i < size; i++)
+    {
+        if (((const uint8_t*)p)[i] != value)
+            return false;
+    }
+    return true;
+}
+
+TEST(DataArray, FirstIdsTakeSlotsInOrderWithConsecutiveSerials)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 8, "FirstIds");
+    DataId first = DataArrayGetId(DataArrayAlloc(&pool));
+    DataId second = DataArrayGetId(DataArrayAlloc(&pool));
+    EXPECT_EQ(SlotOf(first), 0);
+    EXPECT_GE(SerialOf(first), 0xD000u);
+    EXPECT_LE(SerialOf(first), 0xDFFFu);
+    EXPECT_EQ(SlotOf(second), 1);
+    EXPECT_EQ(SerialOf(second), SerialOf(first) + 1);
+}
+
+TEST(DataArray, StaleIdResolvesToNothingAfterReuse)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 8, "StaleId");
+    Plain* pOld = DataArrayAlloc(&pool);
+    DataId oldId = DataArrayGetId(pOld);
+    DataArrayFree(&pool, pOld);
+    Plain* pNew = DataArrayAlloc(&pool);
+    DataId newId = DataArrayGetId(pNew);
+    EXPECT_EQ(pNew, pOld);
+    EXPECT_NE(newId, oldId);
+    EXPECT_EQ(DataArrayTryToGet(&pool, oldId), nullptr);
+    EXPECT_EQ(DataArrayTryToGet(&pool, newId), pNew);
+    EXPECT_XASSERT(DataArrayGet(&pool, oldId), "DataArrayTryToGet(id) != NULL");
+}
+
+TEST(DataArray, SerialWrapsFrom0xFFFFToOne)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 8, "SerialWrap");
+    pool.mNextSerial = 0xFFFE;
+    std::vector<uint32_t> serials;
+    for (int i = 0; i < 3; i++)
+        serials.push_back(SerialOf(DataArrayGetId(DataArrayAlloc(&pool))));
+    EXPECT_EQ(serials, (std::vector<uint32_t>{0xFFFE, 0xFFFF, 1}));
+}
+
+TEST(DataArray, TryToGetRejectsIdsThatNameNoLiveRecord)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 8, "TryToGet");
+    for (int i = 0; i < 4; i++)
+        DataArrayAlloc(&pool);
+    DataId live = DataArrayFindUsedId(&pool, 2);
+    DataArrayFree(&pool, DataArrayRecordAt(&pool, 1));
+    DataArrayFree(&pool, DataArrayRecordAt(&pool, 3));
+    DataId link = *DataArrayIdWord(DataArrayRecordAt(&pool, 3));   // the free slot's link: slot 1
+    struct Case
+    {
+        const char* mLabel;
+        DataId mId;
+    } cases[] = {
+        {"none", DATAID_NULL},
+        {"slot at the high-water mark", (live & 0xFFFF0000u) | 4},
+        {"other serial", live + 0x10000},
+        {"free slot's link", link},
+        {"freed slot", (live & 0xFFFF0000u) | 3},
+    };
+    EXPECT_EQ(link, 1u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(DataArrayTryToGet(&pool, c.mId), nullptr);
+    }
+    EXPECT_NE(DataArrayTryToGet(&pool, live), nullptr);
+}
+
+TEST(DataArray, FreedSlotsComeBackLastFreedFirstBelowTheMark)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 8, "FreeOrder");
+    std::vector<Plain*> records;
+    for (int i = 0; i < 6; i++)
+        records.push_back(DataArrayAlloc(&pool));
+    DataArrayFree(&pool, records[3]);
+    DataArrayFree(&pool, records[5]);
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&pool))), 5);
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&pool))), 3);
+    EXPECT_EQ(pool.mMaxUsedCount, 6);
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&pool))), 6);
+    EXPECT_EQ(pool.mUsedCount, 7);
+}
+
+class DataArrayWalk : public testing::Test
+{
+protected:
+    // Live records in slots 0, 2 and 4.
+    void SetUp() override
+    {
+        DataArrayInitialize(&mPool, 8, "Walk");
+        for (int i = 0; i < 5; i++)
+            DataArrayAlloc(&mPool)->mA = i;
+        DataArrayFree(&mPool, DataArrayRecordAt(&mPool, 1));
+        DataArrayFree(&mPool, DataArrayRecordAt(&mPool, 3));
+    }
+
+    DataArray<Plain> mPool;
+};
+
+TEST_F(DataArrayWalk, IterateNextVisitsLiveSlotsThenEnds)
+{
+    std::vector<int> seen;
+    Plain* pCursor = nullptr;
+    while (IterateNext(&mPool, &pCursor))
+        seen.push_back(pCursor->mA);
+    EXPECT_EQ(seen, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ((uintptr_t)pCursor, ~(uintptr_t)0);
+    EXPECT_FALSE(IterateNext(&mPool, &pCursor));
+}
+
+TEST_F(DataArrayWalk, IterateNextGoesOnPastTheCursorsFreedRecord)
+{
+    std::vector<int> seen;
+    Plain* pCursor = nullptr;
+    while (IterateNext(&mPool, &pCursor))
+    {
+        seen.push_back(pCursor->mA);
+        DataArrayFree(&mPool, pCursor);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(mPool.mUsedCount, 0);
+}
+
+TEST_F(DataArrayWalk, WalkByIdFreeingEveryRecordEmptiesThePool)
+{
+    std::vector<int> seen;
+    DataId id = DataArrayFirstId(&mPool);
+    while (id != DATAID_NULL)
+    {
+        Plain* pRecord = DataArrayNextItemById(&mPool, &id);
+        seen.push_back(pRecord->mA);
+        DataArrayFree(&mPool, pRecord);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(mPool.mUsedCount, 0);
+    EXPECT_EQ(DataArrayFirstId(&mPool), DATAID_NULL);
+}
+
+TEST_F(DataArrayWalk, FreeAllResetsTheMarkAndStartsAgainAtSlotZero)
+{
+    DataArrayFreeAll(&mPool);
+    EXPECT_EQ(mPool.mUsedCount, 0);
+    EXPECT_EQ(mPool.mMaxUsedCount, 0);
+    Plain* pCursor = nullptr;
+    EXPECT_FALSE(IterateNext(&mPool, &pCursor));
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&mPool))), 0);
+}
+
+TEST(DataArray, FreeRunsTheDestructorBeforeFillingWith0xFD)
+{
+    DataArray<Tracked> pool;
+    DataArrayInitialize(&pool, 4, "Destructor");
+    Tracked* pRecord = DataArrayAlloc(&pool);
+    pRecord->mValue = 42;
+    gDestroyedValue = 0;
+    DataArrayFree(&pool, pRecord);
+    EXPECT_EQ(gDestroyedValue, 42);
+    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(Tracked), 0xFD));
+}
+
+TEST(DataArray, RecordsStartZeroedBeforeTheirConstructorEvenInAReusedSlot)
+{
+    DataArray<Tracked> pool;
+    DataArrayInitialize(&pool, 4, "Zeroed");
+    DataArrayFree(&pool, DataArrayAlloc(&pool));
+    Tracked* pRecord = DataArrayAlloc(&pool);
+    EXPECT_EQ(pRecord->mValue, 7);
+    for (int rest : pRecord->mRest)
+        EXPECT_EQ(rest, 0);
+}
+
+TEST(DataArray, MisuseIsAsserted)
+{
+    DataArray<Plain> pool;
+    DataArrayInitialize(&pool, 2, "Misuse");
+    Plain* pFreed = DataArrayAlloc(&pool);
+    DataArrayAlloc(&pool);
+    EXPECT_XASSERT(DataArrayAlloc(&pool), "mUsedCount < mMaxSize");
+    EXPECT_XASSERT(DataArrayInitialize(&pool, 2, "Misuse"), "mpBlock == NULL");
+    DataArrayFree(&pool, pFreed);
+    EXPECT_XASSERT(DataArrayFree(&pool, pFreed), "DataArrayTryToGet(DataArrayGetId(pRecord)) == pRecord");
+
+    DataArray<Plain> other;
+    DataArrayInitialize(&other, 2, "MisuseOther");
+    Plain* pForeign = DataArrayAlloc(&other);
+    EXPECT_XASSERT(DataArrayFree(&pool, pForeign), "DataArrayTryToGet(DataArrayGetId(pRecord)) == pRecord");
+
+    DataArray<Plain> tooLarge;
+    EXPECT_XASSERT(DataArrayInitialize(&tooLarge, DATA_ARRAY_MAX_SIZE + 1, "TooLarge"),
+                   "maxSize <= DATA_ARRAY_MAX_SIZE");
+}
+
+// Game pools are rebuilt at every game start; ids kept from the last game must not find new records.
+TEST(DataArray, PoolInitialisedAgainCarriesOnPastItsFormerIds)
+{
+    static const char* const kName = "Reinitialised";
+    std::vector<DataId> formerIds;
+    {
+        DataArray<Plain> pool;
+        DataArrayInitialize(&pool, 4, kName);
+        for (int i = 0; i < 3; i++)
+            formerIds.push_back(DataArrayGetId(DataArrayAlloc(&pool)));
+        DataArrayDispose(&pool);
+        DataArrayInitialize(&pool, 4, kName);
+        for (int i = 0; i < 3; i++)
+            DataArrayAlloc(&pool);
+        for (DataId id : formerIds)
+            EXPECT_EQ(DataArrayTryToGet(&pool, id), nullptr);
+        formerIds.push_back(DataArrayFindUsedId(&pool, 2));
+    }
+    DataArray<Plain> rebuilt;
+    DataArrayInitialize(&rebuilt, 4, kName);
+    for (int i = 0; i < 3; i++)
+        DataArrayAlloc(&rebuilt);
+    for (DataId id : formerIds)
+        EXPECT_EQ(DataArrayTryToGet(&rebuilt, id), nullptr);
+}
+
+TEST(DataArray, OlderLifeEndingLateDoesNotPullTheStartBack)
+{
+    static const char* const kName = "SharedName";
+    DataArray<Plain> older;
+    DataArrayInitialize(&older, 4, kName);
+    DataArrayAlloc(&older);
+    DataArray<Plain> newer;
+    DataArrayInitialize(&newer, 4, kName);
+    DataId newerId = DataArrayGetId(DataArrayAlloc(&newer));
+    DataArrayAlloc(&newer);
+    DataArrayDispose(&newer);
+    DataArrayDispose(&older);
+
+    DataArray<Plain> next;
+    DataArrayInitialize(&next, 4, kName);
+    for (int i = 0; i < 2; i++)
+        EXPECT_NE(DataArrayGetId(DataArrayAlloc(&next)), newerId);
+    EXPECT_EQ(SerialOf(DataArrayFirstId(&next)), SerialOf(newerId) + 2);
+}
+
+// At 65536 slots a free-list end stored as the slot count would read as a live id.
+TEST(DataArray, FullCapacityPoolWalksOnlyLiveRecords)
+{
+    DataArray<int> pool;
+    DataArrayInitialize(&pool, DATA_ARRAY_MAX_SIZE, "FullCapacity");
+    for (int i = 0; i < DATA_ARRAY_MAX_SIZE; i++)
+        *DataArrayAlloc(&pool) = i;
+    DataArrayFree(&pool, DataArrayRecordAt(&pool, 0));
+    DataArrayFree(&pool, DataArrayRecordAt(&pool, DATA_ARRAY_MAX_SIZE - 1));
+    int* pCursor = nullptr;
+    int visited = 0;
+    while (IterateNext(&pool, &pCursor))
+        visited++;
+    EXPECT_EQ(visited, DATA_ARRAY_MAX_SIZE - 2);
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&pool))), DATA_ARRAY_MAX_SIZE - 1);
+    EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&pool))), 0);
+    EXPECT_XASSERT(DataArrayAlloc(&pool), "mUsedCount < mMaxSize");
+}
+
+template <typename T>
+void ExpectAlignedSlotsKeepTheirIds()
+{
+    DataArray<T> pool;
+    DataArrayInitialize(&pool, 3, "Aligned");
+    for (int i = 0; i < 3; i++)
+    {
+        T* pRecord = DataArrayAlloc(&pool);
+        EXPECT_EQ((uintptr_t)pRecord % alignof(T), 0u);
+        EXPECT_EQ(DataArrayTryToGet(&pool, DataArrayGetId(pRecord)), pRecord);
+    }
+}
+
+struct OneByte
+{
+    char mC;
+};
+struct Pointers
+{
+    void* mP;
+    char mC;
+};
+struct alignas(16) Wide
+{
+    double mD;
+};
+
+TEST(DataArray, SlotsRespectTheRecordsAlignment)
+{
+    ExpectAlignedSlotsKeepTheirIds<OneByte>();
+    ExpectAlignedSlotsKeepTheirIds<Pointers>();
+    ExpectAlignedSlotsKeepTheirIds<Wide>();
+}
+
+}   // namespace

@@ -1,0 +1,178 @@
+#include "core/XMap.h"
+
+#include "support/AssertCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+TEST(XMap, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
+{
+    struct Case
+    {
+        int mAsked;
+        int mBuckets;
+    } cases[] = {{1, 1}, {3, 4}, {1000, 1024}, {1024, 1024}, {1025, 2048}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAsked);
+        XMap<int, int> map;
+        map.SetNumBuckets(c.mAsked);
+        EXPECT_EQ(map.mBucketMask + 1, c.mBuckets);
+        EXPECT_XASSERT(map.SetNumBuckets(c.mAsked), "mNodeBuckets == NULL");
+    }
+    XMap<int, int> map;
+    EXPECT_XASSERT(map.SetNumBuckets(0), "bucketCount > 0");
+}
+
+TEST(XMap, IntegerKeysPickTheirBucketBySignFillingHash)
+{
+    struct Case
+    {
+        const char* mLabel;
+        int mKey;
+        int mBucket;
+    } cases[] = {
+        {"zero", 0, 0},
+        {"16 takes 17's bucket", 16, 17},
+        {"17", 17, 17},
+        {"-16 hashes to -1, the last bucket", -16, 1023},
+        {"-1", -1, 1023},
+        {"largest", INT_MAX, 1023},
+        {"smallest", INT_MIN, 0},
+        {"high bits dropped by the mask", 0x12345, 0x375},
+    };
+    XMap<int, int> map;
+    map.SetNumBuckets(1024);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(map.GetBucketIndex(c.mKey), c.mBucket);
+        map.Set(c.mKey, c.mBucket);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_NE(map.Find(c.mKey), nullptr);
+        EXPECT_EQ(*map.Find(c.mKey), c.mBucket);
+    }
+    EXPECT_EQ(map.GetCount(), 8);
+}
+
+enum Colour
+{
+    COLOUR_RED = 3,
+    COLOUR_BLUE = 40,
+};
+
+TEST(XMap, EnumerationKeysHashAsInts)
+{
+    XMap<Colour, const char*> map;
+    map.SetNumBuckets(16);
+    map.Set(COLOUR_BLUE, "blue");
+    EXPECT_EQ(map.GetBucketIndex(COLOUR_BLUE), (int)(XIntHash(40) & 15));
+    EXPECT_STREQ(*map.Find(COLOUR_BLUE), "blue");
+    EXPECT_EQ(map.Find(COLOUR_RED), nullptr);
+}
+
+TEST(XMap, SetOfAPresentKeyChangesOnlyItsValue)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(8);
+    map.Set(5, 50);
+    map.Set(5, 51);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_EQ(*map.Find(5), 51);
+}
+
+TEST(XMap, RemovingAMissingKeyAssertsWithoutExpression)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(8);
+    map.Set(1, 10);
+    EXPECT_XASSERT(map.RemoveAt(9), "");
+    map.RemoveAt(1);
+    EXPECT_XASSERT(map.RemoveAt(1), "");
+    EXPECT_EQ(map.GetCount(), 0);
+}
+
+TEST(XMap, MapWithoutTableFindsNothingAndRefusesKeys)
+{
+    XMap<int, int> map;
+    EXPECT_EQ(map.Find(1), nullptr);
+    EXPECT_EQ(map.GetFirst(), nullptr);
+    EXPECT_XASSERT(map.Set(1, 1), "mNodeBuckets != NULL");
+}
+
+std::vector<int> WalkKeys(const XMap<int, int>& map)
+{
+    std::vector<int> keys;
+    XMapNode<int, int>* pIter = map.GetFirst();
+    while (pIter != nullptr)
+        keys.push_back(map.GetNext(&pIter)->mKey);
+    return keys;
+}
+
+TEST(XMap, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(4);
+    for (int key : {2, 1, 17, 0, 65})   // 1, 17 and 65 share bucket 1
+        map.Set(key, 0);
+    EXPECT_EQ(WalkKeys(map), (std::vector<int>{0, 65, 17, 1, 2}));
+}
+
+TEST(XMap, WalkThatRemovesEveryNodeVisitsEachOnce)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(4);
+    for (int key = 0; key < 20; key++)
+        map.Set(key, key);
+    std::vector<int> seen;
+    XMapNode<int, int>* pIter = map.GetFirst();
+    while (pIter != nullptr)
+    {
+        int key = map.GetNext(&pIter)->mKey;
+        seen.push_back(key);
+        map.RemoveAt(key);
+    }
+    EXPECT_EQ(seen.size(), 20u);
+    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_EQ(map.GetFirst(), nullptr);
+}
+
+TEST(XMap, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(1);
+    for (int key = 0; key < 5; key++)
+        map.Set(key, key + 100);
+    map.RemoveAt(2);
+    map.RemoveAt(4);
+    map.RemoveAt(0);
+    EXPECT_EQ(WalkKeys(map), (std::vector<int>{3, 1}));
+    EXPECT_EQ(*map.Find(1), 101);
+    EXPECT_EQ(*map.Find(3), 103);
+    EXPECT_EQ(map.Find(2), nullptr);
+}
+
+// Keys and values are destroyed by RemoveAll and the destructor (the leak check watches).
+TEST(XMap, RemoveAllKeepsTheTable)
+{
+    XMap<int, std::string> map;
+    map.SetNumBuckets(8);
+    for (int key = 0; key < 10; key++)
+        map.Set(key, std::string(64, (char)('a' + key)));
+    map.RemoveAll();
+    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_NE(map.mNodeBuckets, nullptr);
+    map.Set(3, std::string(64, 'x'));
+    EXPECT_EQ(*map.Find(3), std::string(64, 'x'));
+}
+
+}   // namespace
