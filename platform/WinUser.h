@@ -47,8 +47,14 @@ constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;   // Alt
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_F1 = 0x70;     // F1 to F12 follow in order
+constexpr int VK_F2 = 0x71;
+constexpr int VK_F3 = 0x72;
 constexpr int VK_F4 = 0x73;
+constexpr int VK_F5 = 0x74;
+constexpr int VK_F6 = 0x75;
+constexpr int VK_F7 = 0x76;
 constexpr int VK_F10 = 0x79;
+constexpr int VK_F11 = 0x7A;
 constexpr int VK_LSHIFT = 0xA0; // the left and right forms follow each other: shift, control, menu
 constexpr int VK_RSHIFT = 0xA1;
 
