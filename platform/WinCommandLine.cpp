@@ -9,7 +9,6 @@
 #include <string>
 
 static std::u16string gCommandLine;
-static bool gCommandLineBuilt = false;
 
 static std::u16string sWiden(const char* text)
 {
@@ -49,22 +48,19 @@ static void sAppendQuoted(std::u16string* pLine, const std::u16string& argument)
 
 const WCHAR* GetCommandLineW()
 {
-    if (!gCommandLineBuilt)
+    gCommandLine.clear();
+    for (int i = 0; i < PlatformArgumentCount(); i++)
     {
-        for (int i = 0; i < PlatformArgumentCount(); i++)
-        {
-            if (i > 0)
-                gCommandLine += u' ';
-            std::u16string argument = sWiden(PlatformArgument(i));
-            // The program name is never unescaped, so it is only quoted when it holds a blank.
-            if (i == 0 && argument.find_first_of(u" \t") != std::u16string::npos)
-                gCommandLine += u'"' + argument + u'"';
-            else if (i == 0)
-                gCommandLine += argument;
-            else
-                sAppendQuoted(&gCommandLine, argument);
-        }
-        gCommandLineBuilt = true;
+        if (i > 0)
+            gCommandLine += u' ';
+        std::u16string argument = sWiden(PlatformArgument(i));
+        // The program name is never unescaped, so it is only quoted when it holds a blank.
+        if (i == 0 && argument.find_first_of(u" \t") != std::u16string::npos)
+            gCommandLine += u'"' + argument + u'"';
+        else if (i == 0)
+            gCommandLine += argument;
+        else
+            sAppendQuoted(&gCommandLine, argument);
     }
     return gCommandLine.c_str();
 }

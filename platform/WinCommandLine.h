@@ -3,7 +3,8 @@
 
 #include "WinTypes.h"
 
-// Built once from the arguments main() received, each quoted so that splitting gives them back.
+// Built from the arguments main() received, each quoted so that splitting gives them back;
+// the text stays valid until the next call.
 const WCHAR* GetCommandLineW();
 
 // Splits by the Windows rules: the program name ends at the first blank unless quoted; after
