@@ -63,6 +63,19 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
     return (ATOM)gClasses.size();
 }
 
+BOOL UnregisterClassW(const WCHAR* className, HINSTANCE)
+{
+    for (auto known = gClasses.begin(); className != nullptr && known != gClasses.end(); ++known)
+    {
+        if (known->mName == className)
+        {
+            gClasses.erase(known);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 static WNDPROC sClassProc(const WCHAR* className)
 {
     for (const WindowClass& known : gClasses)
@@ -235,6 +248,21 @@ BOOL GetWindowRect(HWND window, RECT* rect)
     SDL_GetWindowSize(window->mSdlWindow, &width, &height);
     *rect = RECT{x, y, x + width, y + height};
     AdjustWindowRect(rect, window->mStyle, FALSE);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    window->mRect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    window->mNeedsPaint = window->mNeedsPaint || repaint;
+    if (window->mSdlWindow == nullptr)
+        return TRUE;
+    const RECT& frame = sFrame(window->mStyle);
+    SDL_SetWindowPosition(window->mSdlWindow, x + frame.left, y + frame.top);
+    SDL_SetWindowSize(window->mSdlWindow, std::max<int>(width - frame.left - frame.right, 1),
+                      std::max<int>(height - frame.top - frame.bottom, 1));
     return TRUE;
 }
 

@@ -25,6 +25,7 @@ struct WNDCLASSEXW
 };
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);   // 0 when the name is taken
+BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance);
 
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
@@ -52,6 +53,7 @@ BOOL UpdateWindow(HWND window);                  // sends WM_PAINT while the win
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);    // screen pixels
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);   // outer rectangle
 
 // There is no GDI: painting only marks the window painted and gives no device context.
 struct PAINTSTRUCT
