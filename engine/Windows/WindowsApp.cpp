@@ -144,6 +144,9 @@ int WindowsAppRunMessageLoop()
 {
     MSG msg = {};
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    // A quit seen before the first pass is taken as the loop would, so it ends only this loop.
+    if (msg.message == WM_QUIT)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
     while (msg.message != WM_QUIT)
         WindowsAppLoopStep(&msg);
     // The timer would otherwise tick into a shut-down controller.
