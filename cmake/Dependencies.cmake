@@ -10,4 +10,5 @@ if(GORB_BENCH)
   find_package(benchmark REQUIRED)
   # Only a baseline of the container benchmarks; they leave it out when it is missing.
   find_package(absl QUIET)
+  find_package(glm REQUIRED)          # header-only baseline of the math benchmarks
 endif()

@@ -37,6 +37,26 @@ std::vector<int> RandomKeys()
     return keys;
 }
 
+// Paths as the asset catalog keys them: folders, a numbered name and a type extension.
+std::vector<std::string> AssetPaths()
+{
+    static const char* const folders[] = {"res/textures/monsters/", "res/flanims/knights/", "res/sounds/combat/",
+                                          "sys/materials/", "res/particles/effects/"};
+    static const char* const types[] = {".texture", ".flanim", ".sound", ".material", ".particle"};
+    std::vector<std::string> paths;
+    for (int i = 0; i < MAP_SIZE; i++)
+        paths.push_back(std::string(folders[i % 5]) + "asset_" + std::to_string(i) + types[(i / 5) % 5]);
+    return paths;
+}
+
+std::vector<XString> AsXStrings(const std::vector<std::string>& texts)
+{
+    std::vector<XString> strings;
+    for (const std::string& text : texts)
+        strings.push_back(XString(text.c_str()));
+    return strings;
+}
+
 // Finds and erases visit the keys in another order than the inserts.
 template <typename K>
 std::vector<K> Shuffled(std::vector<K> keys)
@@ -135,24 +155,26 @@ void RegisterOperation(int operation, const char* pKeysName, const char* pMapNam
     benchmark::RegisterBenchmark(name.c_str(), operations[operation].mRun, keys);
 }
 
-// Operation first, then keys, then map, so the figures to compare sit together.
-template <typename K>
-void RegisterKeys(const char* pKeysName, const std::vector<K>& keys)
+// Operation first, then keys, then map, so the figures to compare sit together. Each map takes the
+// same keys in its own key type.
+template <typename XK, typename SK>
+void RegisterKeys(const char* pKeysName, const std::vector<XK>& xmapKeys, const std::vector<SK>& keys)
 {
     for (int operation = 0; operation < OPERATION_COUNT; operation++)
     {
-        RegisterOperation<XMapBenchMap<K>>(operation, pKeysName, "XMap", keys);
-        RegisterOperation<StdBenchMap<std::unordered_map<K, int>>>(operation, pKeysName, "StdUnorderedMap", keys);
+        RegisterOperation<XMapBenchMap<XK>>(operation, pKeysName, "XMap", xmapKeys);
+        RegisterOperation<StdBenchMap<std::unordered_map<SK, int>>>(operation, pKeysName, "StdUnorderedMap", keys);
 #if GORB_HAVE_ABSL
-        RegisterOperation<StdBenchMap<absl::flat_hash_map<K, int>>>(operation, pKeysName, "AbslFlatHashMap", keys);
+        RegisterOperation<StdBenchMap<absl::flat_hash_map<SK, int>>>(operation, pKeysName, "AbslFlatHashMap", keys);
 #endif
     }
 }
 
 bool RegisterAll()
 {
-    RegisterKeys("IntSequential", SequentialKeys());
-    RegisterKeys("IntRandom", RandomKeys());
+    RegisterKeys("IntSequential", SequentialKeys(), SequentialKeys());
+    RegisterKeys("IntRandom", RandomKeys(), RandomKeys());
+    RegisterKeys("AssetPath", AsXStrings(AssetPaths()), AssetPaths());
     return true;
 }
 

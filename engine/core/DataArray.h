@@ -4,6 +4,7 @@
 #include "core/XAssert.h"
 #include "core/XMemory.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +43,8 @@ struct DataArray
 };
 
 // A slot is the record, then its id word on a 4-byte boundary, padded so the next record is aligned.
-// A free slot's id word links to the next free slot; the last one links to itself, a value no live
-// id can take (serials are never 0), even at the full 65536 slots.
+// A free slot's id word links to the next free slot (at most 0xFFFF, never a live id). The last one
+// links to itself rather than to the slot count, which at the full 65536 slots would read as live.
 template <typename T>
 struct DataArraySlot
 {
@@ -77,11 +78,29 @@ void DataArrayInitialize(DataArray<T>* pArray, int maxSize, const char* pName)
     XASSERT_CHECK(pArray->mpBlock == NULL, "mpBlock == NULL", "");
     XASSERT_CHECK(maxSize <= DATA_ARRAY_MAX_SIZE, "maxSize <= DATA_ARRAY_MAX_SIZE", "");
     XASSERT(maxSize > 0 && pName != NULL);
-    pArray->mpBlock = (uint8_t*)XMalloc((int)((size_t)maxSize * DataArraySlot<T>::SIZE));
+    size_t bytes = (size_t)maxSize * DataArraySlot<T>::SIZE;
+    XASSERT(bytes <= INT_MAX);
+    pArray->mpBlock = (uint8_t*)XMalloc((int)bytes);
     pArray->mMaxSize = maxSize;
     pArray->mpName = pName;
     pArray->mFirstSerial = (int)DataArrayTakeStartSerial(pName);
     pArray->mNextSerial = pArray->mFirstSerial;
+}
+
+// The last freed slot below the mark, else the slot at the mark, which moves up.
+template <typename T>
+int DataArrayTakeSlot(DataArray<T>* pArray)
+{
+    int index = pArray->mFreeListHead;
+    if (index == pArray->mMaxUsedCount)
+    {
+        pArray->mMaxUsedCount = index + 1;
+        pArray->mFreeListHead = index + 1;
+        return index;
+    }
+    uint32_t link = *DataArrayIdWord(DataArrayRecordAt(pArray, index));
+    pArray->mFreeListHead = link == (uint32_t)index ? pArray->mMaxUsedCount : (int)link;
+    return index;
 }
 
 template <typename T>
@@ -89,18 +108,8 @@ T* DataArrayAlloc(DataArray<T>* pArray)
 {
     XASSERT_CHECK(pArray->mUsedCount < pArray->mMaxSize, "mUsedCount < mMaxSize", "");
     XASSERT_CHECK(pArray->mFreeListHead <= pArray->mMaxUsedCount, "mFreeListHead <= mMaxUsedCount", "");
-    int index = pArray->mFreeListHead;
+    int index = DataArrayTakeSlot(pArray);
     T* pRecord = DataArrayRecordAt(pArray, index);
-    if (index == pArray->mMaxUsedCount)
-    {
-        pArray->mMaxUsedCount = index + 1;
-        pArray->mFreeListHead = index + 1;
-    }
-    else
-    {
-        uint32_t link = *DataArrayIdWord(pRecord);
-        pArray->mFreeListHead = link == (uint32_t)index ? pArray->mMaxUsedCount : (int)link;
-    }
     memset((void*)pRecord, 0, sizeof(T));
     new (pRecord) T();
     *DataArrayIdWord(pRecord) = (uint32_t)index | (uint32_t)pArray->mNextSerial << 16;

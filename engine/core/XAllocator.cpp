@@ -120,8 +120,9 @@ bool XAllocator::IsPointerFromAllocator(const void* pItem) const
     for (const void* pBlock = mpBlockList; pBlock != nullptr; pBlock = sXAllocatorOlderBlock(pBlock))
     {
         uintptr_t first = (uintptr_t)pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
-        if (p >= first && p - first < area && (p - first) % stride == (size_t)MEMORY_TRACE_HEADER_SIZE)
-            return true;
+        // A block is below the heap's limit, so the offset fits the faster 32-bit division.
+        if (p >= first && p - first < area)
+            return (uint32_t)(p - first) % (uint32_t)stride == (uint32_t)MEMORY_TRACE_HEADER_SIZE;
     }
     return false;
 }

@@ -108,9 +108,10 @@ private:
         }
     }
 
+    // Arrays of static lifetime die after the allocator, which has already taken their storage back.
     void Release()
     {
-        if (mpData == nullptr)
+        if (mpData == nullptr || XAllocIsDisposed())
             return;
         Clear();
         XAllocFree(mpData, StorageSize(mSizeReserved));

@@ -3,10 +3,13 @@
 
 #include "core/XAlloc.h"
 #include "core/XAssert.h"
+#include "core/XCrc.h"
+#include "core/XString.h"
+#include "math/Scalar.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -16,7 +19,7 @@ inline uint32_t XIntHash(int key)
     return (uint32_t)(key | (key >> 4));
 }
 
-// Hash and equality by key type.
+// Hash and equality by key type; a key type without a rule here cannot key a map.
 template <typename K>
 struct XMapKeyTraits;
 
@@ -27,6 +30,25 @@ struct XMapKeyTraits<K>
     static_assert(sizeof(K) <= sizeof(int), "integer keys hash as int");
     static uint32_t Hash(K key) { return XIntHash((int)key); }
     static bool Equal(K a, K b) { return a == b; }
+};
+
+// Case-insensitive hash but exact comparison: keys that differ only in case share a bucket and stay
+// two entries.
+template <>
+struct XMapKeyTraits<XString>
+{
+    static uint32_t Hash(const XString& key) { return XStringHash(key); }
+    static bool Equal(const XString& a, const XString& b) { return strcmp(a.CStr(), b.CStr()) == 0; }
+};
+
+// Plain records hash and compare by their bytes, so a record with padding (bytes of no defined
+// value) cannot be a key.
+template <typename K>
+    requires(std::is_class_v<K> && std::is_trivially_copyable_v<K> && std::has_unique_object_representations_v<K>)
+struct XMapKeyTraits<K>
+{
+    static uint32_t Hash(const K& key) { return memcrc32(&key, (int)sizeof(K), 0); }
+    static bool Equal(const K& a, const K& b) { return memcmp(&a, &b, sizeof(K)) == 0; }
 };
 
 template <typename K, typename V>
@@ -54,7 +76,7 @@ public:
     {
         XASSERT(bucketCount > 0);
         XASSERT(mNodeBuckets == NULL);
-        int count = (int)std::bit_ceil((uint32_t)bucketCount);
+        int count = CeilingPowerOf2(bucketCount);
         mNodeBuckets = (Node**)XAllocZero(count * (int)sizeof(Node*));
         mBucketMask = count - 1;
     }

@@ -12,6 +12,11 @@ static_assert(MEMORY_DATA_OFFSET % 16 == 0, "the caller's data must stay 16-byte
 constexpr uint32_t MEMORY_LIVE_WORD = 0x01010101u * MEMORY_LIVE_MARK;
 constexpr int MEMORY_SIZE_WORD_SIZE = (int)sizeof(int32_t);
 
+// What intact guards compare against.
+static const uint8_t gMemoryGuardPattern[MEMORY_GUARD_SIZE] = {
+    0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA, 0xEA,
+};
+
 // Constant-initialised: static initialisers allocate before main.
 static MemoryTraceHeader* gMemoryTraceList = nullptr;
 
@@ -66,13 +71,21 @@ void* XMallocZeroOrNull(int size)
     return size == 0 ? nullptr : XMallocZero(size);
 }
 
-// One report per overwritten byte, so the extent of an overrun shows.
+
+// One report per overwritten byte, so the extent of an overrun shows; intact guards cost two compares.
 static void sXMemoryCheckGuards(const uint8_t* start, int size)
 {
-    for (int i = MEMORY_SIZE_WORD_SIZE; i < MEMORY_GUARD_SIZE; i++)
-        XASSERT(start[i] == 0xEA);
-    for (int i = 0; i < MEMORY_GUARD_SIZE; i++)
-        XASSERT(start[MEMORY_GUARD_SIZE + size + i] == 0xEA);
+    const int frontLength = MEMORY_GUARD_SIZE - MEMORY_SIZE_WORD_SIZE;
+    if (memcmp(start + MEMORY_SIZE_WORD_SIZE, gMemoryGuardPattern, frontLength) != 0)
+    {
+        for (int i = MEMORY_SIZE_WORD_SIZE; i < MEMORY_GUARD_SIZE; i++)
+            XASSERT(start[i] == 0xEA);
+    }
+    if (memcmp(start + MEMORY_GUARD_SIZE + size, gMemoryGuardPattern, MEMORY_GUARD_SIZE) != 0)
+    {
+        for (int i = 0; i < MEMORY_GUARD_SIZE; i++)
+            XASSERT(start[MEMORY_GUARD_SIZE + size + i] == 0xEA);
+    }
 }
 
 void XFree(void* p)

@@ -1,5 +1,21 @@
 #include "DataSystem.h"
 
-// Nothing to do until this module is built; the start-up and frame order already call it.
-void DataSystemInitForApp() {}
-void DataSystemDisposeForApp() {}
+#include "AttribTable.h"
+#include "DefMap.h"
+
+// The start order is fixed: later steps read what earlier ones resolved.
+void DataSystemInitForApp()
+{
+    DefTypeRegistryInitForApp();
+    // The asset-type registry starts here: it takes each asset schema (assetType != 0) and
+    // computes its layout hash, before the attribute tables are resolved.
+    AttribTableRegistryInitForApp();
+    // Then the parse-tree pools and the asset catalog.
+}
+
+// The reverse of the start: the asset catalog and the parse-tree pools stop before this,
+// the asset-type registry after it.
+void DataSystemDisposeForApp()
+{
+    AttribTableRegistryDisposeForApp();
+}

@@ -1,6 +1,8 @@
 #include "core/DataArray.h"
 
 #include "support/AssertCapture.h"
+#include "support/MemoryFixture.h"
+#include "support/RecordProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +12,15 @@
 namespace
 {
 
+// Fresh allocators per test; a container that keeps anything fails the leak check.
+class DataArrayTest : public MemoryFixture
+{
+};
+
 struct Plain
 {
     int mA;
     float mB;
-};
-
-// Sees its own value in the destructor, so a fill before it would show.
-int gDestroyedValue = 0;
-struct Tracked
-{
-    Tracked() { mValue = 7; }
-    ~Tracked() { gDestroyedValue = mValue; }
-    int mValue;
-    int mRest[5];
 };
 
 uint32_t SerialOf(DataId id)
@@ -36,17 +33,7 @@ int SlotOf(DataId id)
     return (int)(id & 0xFFFF);
 }
 
-bool AllBytesAre(const void* p, size_t size, uint8_t value)
-{
-    for (size_t i = 0; i < size; i++)
-    {
-        if (((const uint8_t*)p)[i] != value)
-            return false;
-    }
-    return true;
-}
-
-TEST(DataArray, FirstIdsTakeSlotsInOrderWithConsecutiveSerials)
+TEST_F(DataArrayTest, FirstIdsTakeSlotsInOrderWithConsecutiveSerials)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "FirstIds");
@@ -59,7 +46,7 @@ TEST(DataArray, FirstIdsTakeSlotsInOrderWithConsecutiveSerials)
     EXPECT_EQ(SerialOf(second), SerialOf(first) + 1);
 }
 
-TEST(DataArray, StaleIdResolvesToNothingAfterReuse)
+TEST_F(DataArrayTest, StaleIdResolvesToNothingAfterReuse)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "StaleId");
@@ -75,7 +62,7 @@ TEST(DataArray, StaleIdResolvesToNothingAfterReuse)
     EXPECT_XASSERT(DataArrayGet(&pool, oldId), "DataArrayTryToGet(id) != NULL");
 }
 
-TEST(DataArray, SerialWrapsFrom0xFFFFToOne)
+TEST_F(DataArrayTest, SerialWrapsFrom0xFFFFToOne)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "SerialWrap");
@@ -86,7 +73,7 @@ TEST(DataArray, SerialWrapsFrom0xFFFFToOne)
     EXPECT_EQ(serials, (std::vector<uint32_t>{0xFFFE, 0xFFFF, 1}));
 }
 
-TEST(DataArray, TryToGetRejectsIdsThatNameNoLiveRecord)
+TEST_F(DataArrayTest, TryToGetRejectsIdsThatNameNoLiveRecord)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "TryToGet");
@@ -116,7 +103,7 @@ TEST(DataArray, TryToGetRejectsIdsThatNameNoLiveRecord)
     EXPECT_NE(DataArrayTryToGet(&pool, live), nullptr);
 }
 
-TEST(DataArray, FreedSlotsComeBackLastFreedFirstBelowTheMark)
+TEST_F(DataArrayTest, FreedSlotsComeBackLastFreedFirstBelowTheMark)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "FreeOrder");
@@ -132,17 +119,24 @@ TEST(DataArray, FreedSlotsComeBackLastFreedFirstBelowTheMark)
     EXPECT_EQ(pool.mUsedCount, 7);
 }
 
-class DataArrayWalk : public testing::Test
+class DataArrayWalk : public DataArrayTest
 {
 protected:
     // Live records in slots 0, 2 and 4.
     void SetUp() override
     {
+        DataArrayTest::SetUp();
         DataArrayInitialize(&mPool, 8, "Walk");
         for (int i = 0; i < 5; i++)
             DataArrayAlloc(&mPool)->mA = i;
         DataArrayFree(&mPool, DataArrayRecordAt(&mPool, 1));
         DataArrayFree(&mPool, DataArrayRecordAt(&mPool, 3));
+    }
+
+    void TearDown() override
+    {
+        DataArrayDispose(&mPool);
+        DataArrayTest::TearDown();
     }
 
     DataArray<Plain> mPool;
@@ -197,30 +191,30 @@ TEST_F(DataArrayWalk, FreeAllResetsTheMarkAndStartsAgainAtSlotZero)
     EXPECT_EQ(SlotOf(DataArrayGetId(DataArrayAlloc(&mPool))), 0);
 }
 
-TEST(DataArray, FreeRunsTheDestructorBeforeFillingWith0xFD)
+TEST_F(DataArrayTest, FreeRunsTheDestructorBeforeFillingWith0xFD)
 {
-    DataArray<Tracked> pool;
+    DataArray<TrackedRecord> pool;
     DataArrayInitialize(&pool, 4, "Destructor");
-    Tracked* pRecord = DataArrayAlloc(&pool);
+    TrackedRecord* pRecord = DataArrayAlloc(&pool);
     pRecord->mValue = 42;
-    gDestroyedValue = 0;
+    gTrackedRecordDestroyedValue = 0;
     DataArrayFree(&pool, pRecord);
-    EXPECT_EQ(gDestroyedValue, 42);
-    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(Tracked), 0xFD));
+    EXPECT_EQ(gTrackedRecordDestroyedValue, 42);
+    EXPECT_TRUE(AllBytesAre(pRecord, sizeof(TrackedRecord), 0xFD));
 }
 
-TEST(DataArray, RecordsStartZeroedBeforeTheirConstructorEvenInAReusedSlot)
+TEST_F(DataArrayTest, RecordsStartZeroedBeforeTheirConstructorEvenInAReusedSlot)
 {
-    DataArray<Tracked> pool;
+    DataArray<TrackedRecord> pool;
     DataArrayInitialize(&pool, 4, "Zeroed");
     DataArrayFree(&pool, DataArrayAlloc(&pool));
-    Tracked* pRecord = DataArrayAlloc(&pool);
-    EXPECT_EQ(pRecord->mValue, 7);
+    TrackedRecord* pRecord = DataArrayAlloc(&pool);
+    EXPECT_EQ(pRecord->mValue, TRACKED_RECORD_CONSTRUCTED_VALUE);
     for (int rest : pRecord->mRest)
         EXPECT_EQ(rest, 0);
 }
 
-TEST(DataArray, MisuseIsAsserted)
+TEST_F(DataArrayTest, MisuseIsAsserted)
 {
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 2, "Misuse");
@@ -242,7 +236,7 @@ TEST(DataArray, MisuseIsAsserted)
 }
 
 // Game pools are rebuilt at every game start; ids kept from the last game must not find new records.
-TEST(DataArray, PoolInitialisedAgainCarriesOnPastItsFormerIds)
+TEST_F(DataArrayTest, PoolInitialisedAgainCarriesOnPastItsFormerIds)
 {
     static const char* const kName = "Reinitialised";
     std::vector<DataId> formerIds;
@@ -267,7 +261,7 @@ TEST(DataArray, PoolInitialisedAgainCarriesOnPastItsFormerIds)
         EXPECT_EQ(DataArrayTryToGet(&rebuilt, id), nullptr);
 }
 
-TEST(DataArray, OlderLifeEndingLateDoesNotPullTheStartBack)
+TEST_F(DataArrayTest, OlderLifeEndingLateDoesNotPullTheStartBack)
 {
     static const char* const kName = "SharedName";
     DataArray<Plain> older;
@@ -288,7 +282,7 @@ TEST(DataArray, OlderLifeEndingLateDoesNotPullTheStartBack)
 }
 
 // At 65536 slots a free-list end stored as the slot count would read as a live id.
-TEST(DataArray, FullCapacityPoolWalksOnlyLiveRecords)
+TEST_F(DataArrayTest, FullCapacityPoolWalksOnlyLiveRecords)
 {
     DataArray<int> pool;
     DataArrayInitialize(&pool, DATA_ARRAY_MAX_SIZE, "FullCapacity");
@@ -333,7 +327,7 @@ struct alignas(16) Wide
     double mD;
 };
 
-TEST(DataArray, SlotsRespectTheRecordsAlignment)
+TEST_F(DataArrayTest, SlotsRespectTheRecordsAlignment)
 {
     ExpectAlignedSlotsKeepTheirIds<OneByte>();
     ExpectAlignedSlotsKeepTheirIds<Pointers>();

@@ -18,6 +18,21 @@ class XAlloc : public MemoryFixture
 {
 };
 
+// Asset globals allocate from their static initialisers, before main and before any init call.
+const bool gHeapUsableBeforeMain = [] {
+    void* pBlock = XMalloc(64);
+    uint8_t* pSmall = (uint8_t*)XAllocZero(24);
+    bool usable = pSmall[23] == 0 && !XAllocIsDisposed();
+    XAllocFree(pSmall, 24);
+    XFree(pBlock);
+    return usable;
+}();
+
+TEST_F(XAlloc, UsableBeforeMain)
+{
+    EXPECT_TRUE(gHeapUsableBeforeMain);
+}
+
 TEST_F(XAlloc, SizeSelectsItsClass)
 {
     struct Case

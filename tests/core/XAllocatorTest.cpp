@@ -168,6 +168,7 @@ TEST_F(XAllocatorPool, ConfigurationErrorsAssert)
     XAllocator bad{};
     EXPECT_XASSERT(bad.Initialize(GROW_COUNT, (int)sizeof(void*) - 1), "itemSize_arg >= (int)sizeof(void*)");
     EXPECT_XASSERT(bad.Initialize(0, ITEM_SIZE), "mGrowCount > 0");
+    EXPECT_XASSERT(bad.Initialize(1 << 20, 1 << 20), "bytes < 100000000");
     EXPECT_EQ(bad.mpBlockList, nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "core/XArray.h"
 
 #include "support/AssertCapture.h"
+#include "support/MemoryFixture.h"
+#include "support/RecordProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +12,12 @@
 namespace
 {
 
-bool AllBytesAre(const void* p, size_t size, uint8_t value)
+// Fresh allocators per test; a container that keeps anything fails the leak check.
+class XArrayTest : public MemoryFixture
 {
-    for (size_t i = 0; i < size; i++)
-    {
-        if (((const uint8_t*)p)[i] != value)
-            return false;
-    }
-    return true;
-}
+};
 
-TEST(XArray, AppendStopsAtTheReservation)
+TEST_F(XArrayTest, AppendStopsAtTheReservation)
 {
     XArray<int> array(4);
     for (int i = 0; i < 4; i++)
@@ -32,7 +29,7 @@ TEST(XArray, AppendStopsAtTheReservation)
     EXPECT_EQ(array.GetSize(), 4);
 }
 
-TEST(XArray, SetSizeFillsDroppedElementsAndZeroesRegrownOnes)
+TEST_F(XArrayTest, SetSizeFillsDroppedElementsAndZeroesRegrownOnes)
 {
     XArray<int> array(4);
     array.SetSize(3);
@@ -49,7 +46,7 @@ TEST(XArray, SetSizeFillsDroppedElementsAndZeroesRegrownOnes)
     EXPECT_EQ(array[2], 0);
 }
 
-TEST(XArray, SetSizeOutsideTheReservationAsserts)
+TEST_F(XArrayTest, SetSizeOutsideTheReservationAsserts)
 {
     XArray<int> array(4);
     EXPECT_XASSERT(array.SetSize(5), "size_arg >= 0 && size_arg <= mSizeReserved");
@@ -58,7 +55,7 @@ TEST(XArray, SetSizeOutsideTheReservationAsserts)
     EXPECT_EQ(array.GetSize(), 4);
 }
 
-TEST(XArray, AllocAfterClearReadsTheFill)
+TEST_F(XArrayTest, AllocAfterClearReadsTheFill)
 {
     XArray<uint32_t> array(2);
     EXPECT_EQ(array.Alloc(), 0u);
@@ -68,7 +65,7 @@ TEST(XArray, AllocAfterClearReadsTheFill)
     EXPECT_EQ(array.Alloc(), 0xFDFDFDFDu);
 }
 
-TEST(XArray, IndexOutsideTheUsedElementsAsserts)
+TEST_F(XArrayTest, IndexOutsideTheUsedElementsAsserts)
 {
     XArray<int> array(4);
     array.Append(1);
@@ -83,7 +80,7 @@ TEST(XArray, IndexOutsideTheUsedElementsAsserts)
 }
 
 // Owned resources of elements are released by Clear, SetSize and the destructor (the leak check watches).
-TEST(XArray, ElementsAreDestroyedWhenDropped)
+TEST_F(XArrayTest, ElementsAreDestroyedWhenDropped)
 {
     XArray<std::string> array(3);
     array.Append(std::string(64, 'a'));
@@ -95,7 +92,7 @@ TEST(XArray, ElementsAreDestroyedWhenDropped)
     EXPECT_EQ(array[1], std::string(64, 'd'));
 }
 
-TEST(XArray, EmptyArrayTakesItsCapacityFromANewOne)
+TEST_F(XArrayTest, EmptyArrayTakesItsCapacityFromANewOne)
 {
     XArray<int> array;
     EXPECT_EQ(array.GetSizeReserved(), 0);
@@ -105,6 +102,15 @@ TEST(XArray, EmptyArrayTakesItsCapacityFromANewOne)
     array.Append(2);
     EXPECT_EQ(array.GetSizeReserved(), 2);
     EXPECT_EQ(array[1], 2);
+}
+
+// Static arrays are destroyed after the allocator is gone; their storage went with it.
+TEST_F(XArrayTest, ArrayOutlivingTheAllocatorLeavesItsStorageAlone)
+{
+    XArray<int> array(4);
+    array.Append(1);
+    MemoryDisposeAll();
+    EXPECT_TRUE(XAllocIsDisposed());
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 #include "core/XList.h"
 
 #include "support/AssertCapture.h"
+#include "support/MemoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,11 @@
 
 namespace
 {
+
+// Fresh allocators per test; a container that keeps anything fails the leak check.
+class XListTest : public MemoryFixture
+{
+};
 
 // Reads the list both ways, so a broken back link shows as a difference.
 std::vector<int> Forward(const XList<int>& list)
@@ -35,7 +41,7 @@ void ExpectList(const XList<int>& list, const std::vector<int>& expected)
     EXPECT_EQ(list.IsEmpty(), expected.empty());
 }
 
-TEST(XList, AddAtBothEndsAndInsertBefore)
+TEST_F(XListTest, AddAtBothEndsAndInsertBefore)
 {
     XList<int> list;
     list.AddTail(2);
@@ -53,7 +59,7 @@ TEST(XList, AddAtBothEndsAndInsertBefore)
     ExpectList(list, {-1, 0, 1, 2, 3, 4, 5});
 }
 
-TEST(XList, RemoveAtReturnsTheFollowingNode)
+TEST_F(XListTest, RemoveAtReturnsTheFollowingNode)
 {
     XList<int> list;
     for (int i = 0; i < 4; i++)
@@ -66,7 +72,7 @@ TEST(XList, RemoveAtReturnsTheFollowingNode)
     ExpectList(list, {2});
 }
 
-TEST(XList, RemoveHeadAndTailGiveTheValuesBack)
+TEST_F(XListTest, RemoveHeadAndTailGiveTheValuesBack)
 {
     XList<std::string> list;
     list.AddTail("first");
@@ -80,7 +86,7 @@ TEST(XList, RemoveHeadAndTailGiveTheValuesBack)
     EXPECT_EQ(list.mpTail, nullptr);
 }
 
-TEST(XList, EmptyListAssertsWhereAnElementIsNeeded)
+TEST_F(XListTest, EmptyListAssertsWhereAnElementIsNeeded)
 {
     XList<int> list;
     EXPECT_XASSERT(list.GetHead(), "mpHead != NULL");
@@ -92,7 +98,7 @@ TEST(XList, EmptyListAssertsWhereAnElementIsNeeded)
     EXPECT_XASSERT(list.GetNextIter(&pIter), "iter != NULL");
 }
 
-TEST(XList, WalkThatRemovesEveryElementVisitsEachOnce)
+TEST_F(XListTest, WalkThatRemovesEveryElementVisitsEachOnce)
 {
     XList<int> list;
     for (int i = 0; i < 5; i++)
@@ -109,7 +115,7 @@ TEST(XList, WalkThatRemovesEveryElementVisitsEachOnce)
     ExpectList(list, {});
 }
 
-TEST(XList, WalkRemovingSomeElementsKeepsTheRestLinked)
+TEST_F(XListTest, WalkRemovingSomeElementsKeepsTheRestLinked)
 {
     XList<int> list;
     for (int i = 0; i < 6; i++)
@@ -126,7 +132,7 @@ TEST(XList, WalkRemovingSomeElementsKeepsTheRestLinked)
     ExpectList(list, {1, 3, 5});
 }
 
-TEST(XList, FindGivesTheFirstMatchFromTheHead)
+TEST_F(XListTest, FindGivesTheFirstMatchFromTheHead)
 {
     XList<int> list;
     for (int value : {5, 7, 5})
@@ -137,7 +143,7 @@ TEST(XList, FindGivesTheFirstMatchFromTheHead)
 }
 
 // Owned resources of every element are released (the leak check watches).
-TEST(XList, RemoveAllAndTheDestructorDestroyElements)
+TEST_F(XListTest, RemoveAllAndTheDestructorDestroyElements)
 {
     XList<std::string> list;
     for (int i = 0; i < 3; i++)

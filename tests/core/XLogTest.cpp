@@ -112,7 +112,9 @@ TEST(XLog, LogFileIsAbsoluteAndAppendsEachMessage)
 
 TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
 {
+    // The save folder is asked for once per process: use the name the platform tests expect.
     AppInterface app;
+    app.mAppName = "SaveTest";
     AppSetInterface(&app);
     gCompilingMode = false;
     XLogInitForApp();

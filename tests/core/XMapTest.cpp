@@ -1,8 +1,11 @@
 #include "core/XMap.h"
 
 #include "support/AssertCapture.h"
+#include "support/MemoryFixture.h"
 
 #include <gtest/gtest.h>
+
+#include "core/XCrc.h"
 
 #include <climits>
 #include <string>
@@ -11,7 +14,12 @@
 namespace
 {
 
-TEST(XMap, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
+// Fresh allocators per test; a container that keeps anything fails the leak check.
+class XMapTest : public MemoryFixture
+{
+};
+
+TEST_F(XMapTest, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
 {
     struct Case
     {
@@ -30,7 +38,7 @@ TEST(XMap, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
     EXPECT_XASSERT(map.SetNumBuckets(0), "bucketCount > 0");
 }
 
-TEST(XMap, IntegerKeysPickTheirBucketBySignFillingHash)
+TEST_F(XMapTest, IntegerKeysPickTheirBucketBySignFillingHash)
 {
     struct Case
     {
@@ -70,7 +78,7 @@ enum Colour
     COLOUR_BLUE = 40,
 };
 
-TEST(XMap, EnumerationKeysHashAsInts)
+TEST_F(XMapTest, EnumerationKeysHashAsInts)
 {
     XMap<Colour, const char*> map;
     map.SetNumBuckets(16);
@@ -80,7 +88,7 @@ TEST(XMap, EnumerationKeysHashAsInts)
     EXPECT_EQ(map.Find(COLOUR_RED), nullptr);
 }
 
-TEST(XMap, SetOfAPresentKeyChangesOnlyItsValue)
+TEST_F(XMapTest, SetOfAPresentKeyChangesOnlyItsValue)
 {
     XMap<int, int> map;
     map.SetNumBuckets(8);
@@ -90,7 +98,7 @@ TEST(XMap, SetOfAPresentKeyChangesOnlyItsValue)
     EXPECT_EQ(*map.Find(5), 51);
 }
 
-TEST(XMap, RemovingAMissingKeyAssertsWithoutExpression)
+TEST_F(XMapTest, RemovingAMissingKeyAssertsWithoutExpression)
 {
     XMap<int, int> map;
     map.SetNumBuckets(8);
@@ -101,7 +109,7 @@ TEST(XMap, RemovingAMissingKeyAssertsWithoutExpression)
     EXPECT_EQ(map.GetCount(), 0);
 }
 
-TEST(XMap, MapWithoutTableFindsNothingAndRefusesKeys)
+TEST_F(XMapTest, MapWithoutTableFindsNothingAndRefusesKeys)
 {
     XMap<int, int> map;
     EXPECT_EQ(map.Find(1), nullptr);
@@ -118,7 +126,7 @@ std::vector<int> WalkKeys(const XMap<int, int>& map)
     return keys;
 }
 
-TEST(XMap, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
+TEST_F(XMapTest, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
 {
     XMap<int, int> map;
     map.SetNumBuckets(4);
@@ -127,7 +135,7 @@ TEST(XMap, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
     EXPECT_EQ(WalkKeys(map), (std::vector<int>{0, 65, 17, 1, 2}));
 }
 
-TEST(XMap, WalkThatRemovesEveryNodeVisitsEachOnce)
+TEST_F(XMapTest, WalkThatRemovesEveryNodeVisitsEachOnce)
 {
     XMap<int, int> map;
     map.SetNumBuckets(4);
@@ -146,7 +154,7 @@ TEST(XMap, WalkThatRemovesEveryNodeVisitsEachOnce)
     EXPECT_EQ(map.GetFirst(), nullptr);
 }
 
-TEST(XMap, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
+TEST_F(XMapTest, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
 {
     XMap<int, int> map;
     map.SetNumBuckets(1);
@@ -162,7 +170,7 @@ TEST(XMap, FindAfterRemovalsKeepsTheOtherKeysOfTheChain)
 }
 
 // Keys and values are destroyed by RemoveAll and the destructor (the leak check watches).
-TEST(XMap, RemoveAllKeepsTheTable)
+TEST_F(XMapTest, RemoveAllKeepsTheTable)
 {
     XMap<int, std::string> map;
     map.SetNumBuckets(8);
@@ -173,6 +181,65 @@ TEST(XMap, RemoveAllKeepsTheTable)
     EXPECT_NE(map.mNodeBuckets, nullptr);
     map.Set(3, std::string(64, 'x'));
     EXPECT_EQ(*map.Find(3), std::string(64, 'x'));
+}
+
+TEST_F(XMapTest, StringKeysHashWithoutCaseButCompareExactly)
+{
+    XMap<XString, int> map;
+    map.SetNumBuckets(1024);
+    struct Case
+    {
+        const char* mLabel;
+        const char* mKey;
+    } cases[] = {{"lower", "res/a"}, {"capitals", "Res/A"}, {"backslash", "res\\a"}};
+    for (int i = 0; i < 3; i++)
+        map.Set(XString(cases[i].mKey), i);
+    EXPECT_EQ(map.GetCount(), 3);
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(cases[i].mLabel);
+        EXPECT_EQ(map.GetBucketIndex(XString(cases[i].mKey)), (int)(strcrc32("res/a") & 1023));
+        ASSERT_NE(map.Find(XString(cases[i].mKey)), nullptr);
+        EXPECT_EQ(*map.Find(XString(cases[i].mKey)), i);
+    }
+    map.RemoveAt(XString("Res/A"));
+    EXPECT_EQ(map.Find(XString("Res/A")), nullptr);
+    EXPECT_EQ(*map.Find(XString("res/a")), 0);
+}
+
+struct CellKey
+{
+    int32_t mRoom;
+    int16_t mX;
+    int16_t mY;
+};
+
+struct PaddedKey
+{
+    int32_t mRoom;
+    int8_t mX;
+};
+
+template <typename K>
+concept MapKey = requires(const K& key) { XMapKeyTraits<K>::Hash(key); };
+
+static_assert(MapKey<CellKey>);
+static_assert(!MapKey<PaddedKey>, "padding bytes would make equal keys hash apart");
+static_assert(!MapKey<float>);
+
+TEST_F(XMapTest, RecordKeysHashAndCompareByTheirBytes)
+{
+    XMap<CellKey, int> map;
+    map.SetNumBuckets(64);
+    CellKey keys[] = {{1, 2, 3}, {1, 3, 2}, {-1, 0, 0}};
+    for (int i = 0; i < 3; i++)
+    {
+        map.Set(keys[i], i);
+        EXPECT_EQ(map.GetBucketIndex(keys[i]), (int)(memcrc32(&keys[i], sizeof(CellKey), 0) & 63));
+    }
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(*map.Find(keys[i]), i);
+    EXPECT_EQ(map.Find(CellKey{2, 2, 3}), nullptr);
 }
 
 }   // namespace

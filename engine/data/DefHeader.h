@@ -1,0 +1,29 @@
+// Definition headers: the loaded or created data of one asset.
+#pragma once
+
+#include "Definition.h"
+
+#include <cstdint>
+
+struct DefMap;
+struct DefParseTree;
+
+// The definition lies in this header's own allocation: read-only data from a pack or binary
+// file, never freed field by field. Its hardware arrays hold blob offsets.
+constexpr uint32_t DEF_HEADER_PACK_DATA = 0x1;
+// A writable copy of pack data whose hardware arrays still hold the pack's blob offsets.
+constexpr uint32_t DEF_HEADER_HW_BUFFERS_IN_FILE = 0x2;
+
+struct DefHeader
+{
+    void* pDefinition;
+    DefParseTree* pParseTree;                // the text form kept for editing; null for pack data and copies
+    uint32_t flags;
+    DefMap* pDefMap;
+};
+
+DefHeader* DefHeaderNew(DefMap* pDefMap);    // a new definition with the schema defaults
+// A deep copy of the source's definition, without parse tree; nothing run-time is shared.
+DefHeader* DefHeaderDuplicate(const DefHeader* pSource, DefMap* pDefMap);
+void DefHeaderFree(DefHeader* pDefHeader);
+DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);

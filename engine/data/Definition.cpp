@@ -1,0 +1,412 @@
+#include "Definition.h"
+
+#include "AttribMap.h"
+#include "AttribTable.h"
+#include "core/XAssert.h"
+#include "core/XCrc.h"
+#include "core/XMemory.h"
+
+#include <cstring>
+
+// What a walk over a definition carries down: the attribute table of the enclosing map, and
+// whether hardware arrays hold memory or file offsets.
+struct DefWalk
+{
+    const AttribTable* pTable;
+    DefHwBuffers hwBuffers;
+};
+
+static DefAssetResolver gDefAssetResolver;
+
+// Slots are read and written through memcpy: a definition is raw bytes laid out by its schema.
+template <typename T>
+static T sDefRead(const void* pSlot)
+{
+    T value;
+    memcpy(&value, pSlot, sizeof(T));
+    return value;
+}
+
+template <typename T>
+static void sDefWrite(void* pSlot, T value)
+{
+    memcpy(pSlot, &value, sizeof(T));
+}
+
+static uint8_t* sDefElement(void* pElements, const DefMap* pElementMap, int index)
+{
+    return (uint8_t*)pElements + (size_t)index * (size_t)DefinitionGetSize(pElementMap);
+}
+
+static const uint8_t* sDefElement(const void* pElements, const DefMap* pElementMap, int index)
+{
+    return (const uint8_t*)pElements + (size_t)index * (size_t)DefinitionGetSize(pElementMap);
+}
+
+static int32_t sDefFixedCount(const DefField* pField)
+{
+    return (int32_t)pField->itemInfo.count;
+}
+
+static const AttribTable* sDefNestedTable(const DefField* pField)
+{
+    return pField->pDefMap->defType == DT_ATTRIB_MAP ? pField->itemInfo.pAttribTable : nullptr;
+}
+
+void DefinitionSetAssetResolver(DefAssetResolver resolver)
+{
+    gDefAssetResolver = resolver;
+}
+
+static XAsset* sAssetPtrFromDefaultPath(const char* path, int32_t assetType)
+{
+    if (path == nullptr || path[0] == 0)
+        return nullptr;
+    XASSERTMSG(gDefAssetResolver, "asset defaults need the asset catalog");
+    return gDefAssetResolver(path, assetType);
+}
+
+// ---- Defaults ----
+
+static void sDefFillShallow(const DefMap* pType, void* pSlot, const DefField* pField, DefValue value)
+{
+    switch (pType->defType)
+    {
+    case DT_INT: sDefWrite<int32_t>(pSlot, value.i); break;
+    case DT_FLOAT: sDefWrite<float>(pSlot, value.f); break;
+    case DT_SHORT: sDefWrite<int16_t>(pSlot, (int16_t)value.i); break;
+    case DT_UINT8: sDefWrite<uint8_t>(pSlot, (uint8_t)value.i); break;
+    case DT_BOOL: sDefWrite<bool>(pSlot, value.i != 0); break;
+    case DT_UINT64: sDefWrite<uint64_t>(pSlot, (uint32_t)value.i); break;
+    case DT_STRING: sDefWrite<const char*>(pSlot, value.pText); break;
+    case DT_ASSET_PTR: sDefWrite<XAsset*>(pSlot, sAssetPtrFromDefaultPath(value.pText, pField->fieldAssetType)); break;
+    default: XASSERTFAIL("no default for this type"); break;
+    }
+}
+
+static void sDefFillArrayable(void* pSlot, const DefMap* pType, const DefField* pField)
+{
+    if (DefTypeIsBuiltIn(pType))
+    {
+        sDefFillShallow(pType, pSlot, pField, pField->defaultValue);
+        return;
+    }
+    const void* pDefault = pField->defaultValue.pBlock;
+    if (pDefault == nullptr)
+    {
+        DefinitionFillBlockWithDefaults(pSlot, pType);
+        return;
+    }
+    memcpy(pSlot, pDefault, (size_t)DefinitionGetSize(pType));
+    DefDeepCopyBlockContents(pSlot, pType, nullptr, pDefault);
+}
+
+static void sDefFillArrayItem(void* pElement, const DefField* pField)
+{
+    const DefMap* pElementMap = pField->pSubDefMap;
+    if (!DefTypeIsDeepStructure(pElementMap))
+        sDefFillShallow(pElementMap, pElement, pField, pField->defaultValue);
+    else if (pElementMap->defType == DT_STRING)
+        sDefWrite<const char*>(pElement, pField->defaultValue.pText);
+    else
+    {
+        XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
+        DefinitionFillBlockWithDefaults(pElement, pElementMap);
+    }
+}
+
+static void sDefFillSubField(void* pBlock, const DefField* pField)
+{
+    const DefMap* pType = pField->pDefMap;
+    void* pSlot = DefFieldGetAddress(pBlock, pField);
+    if (DefTypeCanBeInArray(pType) || !DefTypeIsBuiltIn(pType))
+    {
+        sDefFillArrayable(pSlot, pType, pField);
+        return;
+    }
+    switch (pType->defType)
+    {
+    case DT_VARIABLE_ARRAY:
+        sDefWrite<void*>(pSlot, nullptr);
+        sDefWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), 0);
+        break;
+    case DT_TAG_VALUE:
+        // -1 is "no value" to copy, free and the text form alike.
+        memset(pSlot, 0, sizeof(AttribValue));
+        sDefWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), -1);
+        break;
+    case DT_FIXED_ARRAY:
+        for (int i = 0; i < sDefFixedCount(pField); i++)
+            sDefFillArrayItem(sDefElement(pSlot, pField->pSubDefMap, i), pField);
+        break;
+    case DT_SUBDEF_PTR:
+        sDefWrite<void*>(pSlot, pField->defaultValue.pBlock
+                                    ? DefinitionDuplicate(pField->defaultValue.pBlock, pField->pSubDefMap)
+                                    : nullptr);
+        break;
+    case DT_HASHED_NAME:
+        sDefWrite<const char*>(pSlot, pField->defaultValue.pText);
+        DefinitionSetHashFromName(pBlock, pField);
+        break;
+    default: XASSERTFAIL("no default for this type"); break;
+    }
+}
+
+void* DefinitionNew(const DefMap* pDefMap)
+{
+    void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
+    DefinitionFillBlockWithDefaults(pDefinition, pDefMap);
+    return pDefinition;
+}
+
+void DefinitionFillBlockWithDefaults(void* pBlock, const DefMap* pDefMap)
+{
+    memset(pBlock, 0, (size_t)DefinitionGetSize(pDefMap));
+    for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
+        sDefFillSubField(pBlock, DefMapFieldIterNext(pDefMap, &iter));
+}
+
+// ---- Deep copy ----
+
+static void sDefCopyBlock(void* pDestination, const DefMap* pDefMap, DefWalk walk, const void* pSource);
+
+static void sDefCopyArray(void* pDestination, int32_t count, const DefField* pField, DefWalk walk,
+                          const void* pSource)
+{
+    const DefMap* pElementMap = pField->pSubDefMap;
+    if (!DefTypeIsDeepStructure(pElementMap))
+        return;
+    for (int i = 0; i < count; i++)
+    {
+        void* pElement = sDefElement(pDestination, pElementMap, i);
+        if (pElementMap->defType == DT_STRING)
+            DefDeepCopyString(pElement, sDefRead<const char*>(sDefElement(pSource, pElementMap, i)));
+        else
+        {
+            XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
+            sDefCopyBlock(pElement, pElementMap, walk, sDefElement(pSource, pElementMap, i));
+        }
+    }
+}
+
+static void sDefCopyVariableArray(void* pSlot, int32_t count, const DefField* pField, DefWalk walk)
+{
+    const void* pSourceElements = sDefRead<const void*>(pSlot);
+    if (count == 0)
+    {
+        sDefWrite<void*>(pSlot, nullptr);
+        return;
+    }
+    if ((pField->flags & DEF_FLAG_HW_BUFFER) && walk.hwBuffers == DEF_HW_BUFFERS_IN_FILE)
+        return;
+    size_t bytes = (size_t)count * (size_t)DefinitionGetSize(pField->pSubDefMap);
+    void* pElements = XMalloc((int)bytes);
+    memcpy(pElements, pSourceElements, bytes);
+    sDefWrite<void*>(pSlot, pElements);
+    sDefCopyArray(pElements, count, pField, walk, pSourceElements);
+}
+
+static void sDefCopyTagValue(void* pSlot, int32_t tag, DefWalk walk)
+{
+    if (tag == -1)
+        return;
+    XASSERTMSG(walk.pTable, "a tag value outside an attribute map");
+    const DefMap* pType = AttribTagGetDefMap(walk.pTable, tag);
+    XASSERTMSG(pType, "a stored tag has no attribute");
+    if (!DefTypeIsDeepStructure(pType))
+        return;
+    const void* pSourceValue = sDefRead<const void*>(pSlot);
+    if (pType->defType == DT_STRING)
+    {
+        DefDeepCopyString(pSlot, (const char*)pSourceValue);
+        return;
+    }
+    XASSERT(!DefTypeIsBuiltIn(pType));
+    void* pValue = XMalloc(DefinitionGetSize(pType));
+    memcpy(pValue, pSourceValue, (size_t)DefinitionGetSize(pType));
+    sDefCopyBlock(pValue, pType, DefWalk{nullptr, walk.hwBuffers}, pSourceValue);
+    sDefWrite<void*>(pSlot, pValue);
+}
+
+// The destination already holds the source's bytes, so counts and tags are read from it.
+static void sDefCopyField(void* pDestination, const DefField* pField, DefWalk walk, const void* pSource)
+{
+    const DefMap* pType = pField->pDefMap;
+    void* pSlot = DefFieldGetAddress(pDestination, pField);
+    DefWalk nested = {nullptr, walk.hwBuffers};
+    switch (pType->defType)
+    {
+    case DT_VARIABLE_ARRAY:
+        sDefCopyVariableArray(pSlot, sDefRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), pField, walk);
+        break;
+    case DT_FIXED_ARRAY:
+        sDefCopyArray(pSlot, sDefFixedCount(pField), pField, nested, DefFieldGetAddress(pSource, pField));
+        break;
+    case DT_STRING:
+    case DT_HASHED_NAME: DefDeepCopyString(pSlot, sDefRead<const char*>(pSlot)); break;
+    case DT_TAG_VALUE:
+        sDefCopyTagValue(pSlot, sDefRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), walk);
+        break;
+    case DT_SUBDEF_PTR: sDefCopyVariableArray(pSlot, sDefRead<void*>(pSlot) ? 1 : 0, pField, nested); break;
+    default:
+        if (!DefTypeIsDeepStructure(pType))
+            break;
+        XASSERT(!DefTypeIsBuiltIn(pField->pDefMap));
+        nested.pTable = sDefNestedTable(pField);
+        sDefCopyBlock(pSlot, pType, nested, DefFieldGetAddress(pSource, pField));
+        break;
+    }
+}
+
+// Run-time bytes of the source (device handles, lookups) would be shared by both copies.
+static void sDefCopyBlock(void* pDestination, const DefMap* pDefMap, DefWalk walk, const void* pSource)
+{
+    for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
+        sDefCopyField(pDestination, DefMapFieldIterNext(pDefMap, &iter), walk, pSource);
+    if (pDefMap->runTimeSize > 0)
+        memset((uint8_t*)pDestination + pDefMap->runTimeOffset, 0, (size_t)pDefMap->runTimeSize);
+}
+
+void DefDeepCopyBlockContents(void* pDestination, const DefMap* pDefMap, const AttribTable* pTable,
+                              const void* pSource)
+{
+    sDefCopyBlock(pDestination, pDefMap, DefWalk{pTable, DEF_HW_BUFFERS_IN_MEMORY}, pSource);
+}
+
+void DefinitionDeepCopyReplaceBlock(const void* pSource, void* pDestination, const DefMap* pDefMap,
+                                    DefHwBuffers hwBuffers)
+{
+    memcpy(pDestination, pSource, (size_t)DefinitionGetSize(pDefMap));
+    if (!DefTypeIsDeepStructure(pDefMap))
+        return;
+    if (pDefMap->defType == DT_STRING)
+    {
+        DefDeepCopyString(pDestination, sDefRead<const char*>(pSource));
+        return;
+    }
+    XASSERT(!DefTypeIsBuiltIn(pDefMap));
+    sDefCopyBlock(pDestination, pDefMap, DefWalk{nullptr, hwBuffers}, pSource);
+}
+
+void* DefinitionDuplicate(const void* pSource, const DefMap* pDefMap, DefHwBuffers hwBuffers)
+{
+    void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
+    DefinitionDeepCopyReplaceBlock(pSource, pDefinition, pDefMap, hwBuffers);
+    return pDefinition;
+}
+
+void DefDeepCopyString(void* pSlot, const char* pExistingString)
+{
+    XASSERT(pExistingString);
+    size_t bytes = strlen(pExistingString) + 1;
+    char* pCopy = (char*)XMalloc((int)bytes);
+    memcpy(pCopy, pExistingString, bytes);
+    sDefWrite<const char*>(pSlot, pCopy);
+}
+
+// ---- Free ----
+
+static void sDefDeleteBlock(void* pBlock, const DefMap* pDefMap, DefWalk walk);
+
+static void sDefDeleteArrayElements(void* pElements, int32_t count, const DefField* pField, DefWalk walk)
+{
+    const DefMap* pElementMap = pField->pSubDefMap;
+    if (!DefTypeIsDeepStructure(pElementMap))
+        return;
+    for (int i = 0; i < count; i++)
+    {
+        void* pElement = sDefElement(pElements, pElementMap, i);
+        if (pElementMap->defType == DT_STRING)
+            DefinitionDeleteString(sDefRead<const char*>(pElement), pField->defaultValue.pText);
+        else
+        {
+            XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
+            sDefDeleteBlock(pElement, pElementMap, walk);
+        }
+    }
+}
+
+static void sDefDeleteVariableArray(void* pSlot, const DefField* pField, DefWalk walk, int32_t count)
+{
+    void* pArrayStart = sDefRead<void*>(pSlot);
+    if (count == 0)
+    {
+        XASSERT(pArrayStart == NULL);
+        return;
+    }
+    if ((pField->flags & DEF_FLAG_HW_BUFFER) && walk.hwBuffers == DEF_HW_BUFFERS_IN_FILE)
+        return;
+    sDefDeleteArrayElements(pArrayStart, count, pField, walk);
+    XFree(pArrayStart);
+}
+
+static void sDefDeleteField(void* pBlock, const DefField* pField, DefWalk walk)
+{
+    const DefMap* pType = pField->pDefMap;
+    void* pSlot = DefFieldGetAddress(pBlock, pField);
+    DefWalk nested = {nullptr, walk.hwBuffers};
+    switch (pType->defType)
+    {
+    case DT_VARIABLE_ARRAY:
+        sDefDeleteVariableArray(pSlot, pField, walk, sDefRead<int32_t>(DefFieldGetCountAddress(pBlock, pField)));
+        break;
+    case DT_FIXED_ARRAY: sDefDeleteArrayElements(pSlot, sDefFixedCount(pField), pField, walk); break;
+    case DT_STRING:
+    case DT_HASHED_NAME: DefinitionDeleteString(sDefRead<const char*>(pSlot), pField->defaultValue.pText); break;
+    case DT_TAG_VALUE:
+    {
+        int32_t tag = sDefRead<int32_t>(DefFieldGetCountAddress(pBlock, pField));
+        XASSERTMSG(tag == -1 || walk.pTable, "a tag value outside an attribute map");
+        if (tag != -1)
+            AttribMapFreeValue(walk.pTable, tag, sDefRead<AttribValue>(pSlot));
+        break;
+    }
+    case DT_SUBDEF_PTR: sDefDeleteVariableArray(pSlot, pField, nested, sDefRead<void*>(pSlot) ? 1 : 0); break;
+    default:
+        if (!DefTypeIsDeepStructure(pType))
+            break;
+        XASSERT(!DefTypeIsBuiltIn(pField->pDefMap));
+        nested.pTable = sDefNestedTable(pField);
+        sDefDeleteBlock(pSlot, pType, nested);
+        break;
+    }
+}
+
+static void sDefDeleteBlock(void* pBlock, const DefMap* pDefMap, DefWalk walk)
+{
+    for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
+        sDefDeleteField(pBlock, DefMapFieldIterNext(pDefMap, &iter), walk);
+}
+
+void DefinitionDeleteBlockContents(void* pBlock, const DefMap* pDefMap, const AttribTable* pTable)
+{
+    sDefDeleteBlock(pBlock, pDefMap, DefWalk{pTable, DEF_HW_BUFFERS_IN_MEMORY});
+}
+
+void DefinitionDelete(void* pBlock, const DefMap* pDefMap, DefHwBuffers hwBuffers)
+{
+    sDefDeleteBlock(pBlock, pDefMap, DefWalk{nullptr, hwBuffers});
+    XFree(pBlock);
+}
+
+void DefinitionDeleteString(const char* pString, const char* pDefaultString)
+{
+    XASSERT(pString);
+    if (pString != pDefaultString)
+        XFree((void*)pString);
+}
+
+// ---- Hashed names ----
+
+void DefinitionSetHashFromName(void* pBlock, const DefField* pField)
+{
+    const char* name = sDefRead<const char*>(DefFieldGetAddress(pBlock, pField));
+    XASSERT(name);
+    sDefWrite<uint32_t>(DefFieldGetCountAddress(pBlock, pField), strcrc32(name));
+}
+
+void DefinitionSetHashedName(void* pSlot, uint32_t* pHashSlot, const char* text)
+{
+    DefDeepCopyString(pSlot, text);
+    *pHashSlot = strcrc32(text);
+}

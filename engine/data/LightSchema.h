@@ -1,0 +1,15 @@
+// Light schemas: the attribute table of a light's parameters.
+#pragma once
+
+#include "AttribTable.h"
+
+enum LightAttrib
+{
+    LIGHT_ATTRIB_TYPE = 0,
+    LIGHT_ATTRIB_COLOR = 1,
+    LIGHT_ATTRIB_RANGE = 2,
+    LIGHT_ATTRIB_ATTENUATION = 3,
+    LIGHT_ATTRIB_FACING = 4
+};
+
+extern AttribTable gLightAttribTable;

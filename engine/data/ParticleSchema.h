@@ -1,0 +1,114 @@
+// Particle assets: emitters whose parameters are attributes, and the parameter tracks they use.
+#pragma once
+
+#include "AttribMap.h"
+
+#include <cstdint>
+
+// One key of a scalar track: a value range at a time, eased into the next key by the curve.
+struct ParamRange
+{
+    float min;
+    float max;
+    float t;
+    int32_t curve;                           // curve table; Linear by default
+};
+
+struct DefScalarTrack
+{
+    ParamRange* p;                           // the keys
+    int32_t pCount;
+    int32_t distribution;                    // distribution table
+    float wobbleFactor;
+    bool inherit;
+    bool playOnceAndHold;
+};
+
+struct DefEmitter
+{
+    AttribMap mEmitterAttribs;               // over gParticleAttribTable
+};
+
+struct Particle
+{
+    DefEmitter* emitter;
+    int32_t mEmitterCount;
+};
+
+enum ParticleAttrib
+{
+    PARTICLE_ATTRIB_NAME = 1,
+    PARTICLE_ATTRIB_INDENT = 2,
+    PARTICLE_ATTRIB_PREROLL = 3,
+    PARTICLE_ATTRIB_IMAGE = 4,
+    PARTICLE_ATTRIB_IMAGE_ROWS = 5,
+    PARTICLE_ATTRIB_IMAGE_COLS = 6,
+    PARTICLE_ATTRIB_SPAWN_MIN = 7,
+    PARTICLE_ATTRIB_SPAWN_MAX = 8,
+    PARTICLE_ATTRIB_SPAWN_RATE = 9,
+    PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED = 10,
+    PARTICLE_ATTRIB_IMAGE_CENTER_X = 11,
+    PARTICLE_ATTRIB_IMAGE_CENTER_Y = 12,
+    PARTICLE_ATTRIB_PARTICLE_DURATION = 13,
+    PARTICLE_ATTRIB_LAUNCH_RADIUS = 14,
+    PARTICLE_ATTRIB_LAUNCH_SPEED = 15,
+    PARTICLE_ATTRIB_LAUNCH_ANGLE = 16,
+    PARTICLE_ATTRIB_LAUNCH_ANGLE_Z = 17,
+    PARTICLE_ATTRIB_LAUNCH_BOX_X = 18,
+    PARTICLE_ATTRIB_LAUNCH_BOX_Y = 19,
+    PARTICLE_ATTRIB_LAUNCH_BOX_Z = 20,
+    PARTICLE_ATTRIB_WRAP_BOX_X = 21,
+    PARTICLE_ATTRIB_WRAP_BOX_Y = 22,
+    PARTICLE_ATTRIB_WRAP_BOX_Z = 23,
+    PARTICLE_ATTRIB_POSITION_X = 24,
+    PARTICLE_ATTRIB_POSITION_Y = 25,
+    PARTICLE_ATTRIB_POSITION_Z = 26,
+    PARTICLE_ATTRIB_VELOCITY_X = 27,
+    PARTICLE_ATTRIB_VELOCITY_Y = 28,
+    PARTICLE_ATTRIB_VELOCITY_Z = 29,
+    PARTICLE_ATTRIB_ACCELERATION_X = 30,
+    PARTICLE_ATTRIB_ACCELERATION_Y = 31,
+    PARTICLE_ATTRIB_ACCELERATION_Z = 32,
+    PARTICLE_ATTRIB_SPACE_SCALE_X = 33,
+    PARTICLE_ATTRIB_SPACE_SCALE_Y = 34,
+    PARTICLE_ATTRIB_SPACE_SCALE_Z = 35,
+    PARTICLE_ATTRIB_FRICTION_X = 36,
+    PARTICLE_ATTRIB_FRICTION_Y = 37,
+    PARTICLE_ATTRIB_FRICTION_Z = 38,
+    PARTICLE_ATTRIB_DRAG = 39,
+    PARTICLE_ATTRIB_SPIN_POSITION = 40,
+    PARTICLE_ATTRIB_SPIN_SPEED = 41,
+    PARTICLE_ATTRIB_SCALE = 42,
+    PARTICLE_ATTRIB_SCALE_X = 43,
+    PARTICLE_ATTRIB_SCALE_Y = 44,
+    PARTICLE_ATTRIB_FLIP_SPEED = 45,
+    PARTICLE_ATTRIB_RED = 46,
+    PARTICLE_ATTRIB_GREEN = 47,
+    PARTICLE_ATTRIB_BLUE = 48,
+    PARTICLE_ATTRIB_ALPHA = 49,
+    PARTICLE_ATTRIB_BRIGHTNESS = 50,
+    PARTICLE_ATTRIB_HUE = 51,
+    PARTICLE_ATTRIB_SATURATION = 52,
+    PARTICLE_ATTRIB_LIGHTNESS = 53,
+    PARTICLE_ATTRIB_GROUND_HEIGHT = 54,
+    PARTICLE_ATTRIB_WOBBLE_X = 55,
+    PARTICLE_ATTRIB_WOBBLE_Y = 56,
+    PARTICLE_ATTRIB_WOBBLE_Z = 57,
+    PARTICLE_ATTRIB_WOBBLE_RATE = 58,
+    PARTICLE_ATTRIB_LOOPS = 59,
+    PARTICLE_ATTRIB_RANDOM_LAUNCH_SPIN = 60,
+    PARTICLE_ATTRIB_DONT_FOLLOW = 61,
+    PARTICLE_ATTRIB_FULL_SCREEN = 62,
+    PARTICLE_ATTRIB_STRIP_ANIMATE = 63,
+    PARTICLE_ATTRIB_RECURSIVE_STYLE = 64,
+    PARTICLE_ATTRIB_ON_GROUND_STOP_SPIN = 65,
+    PARTICLE_ATTRIB_FADES_SPAWNING = 66,
+    PARTICLE_ATTRIB_ADDITIVE = 67,
+    PARTICLE_ATTRIB_DROP_SHADOW_ON_GROUND = 68,
+};
+
+extern DefMap* gpParamRangeDefMap;
+extern DefMap* gpDefScalarTrackDefMap;
+extern DefMap* gpDefEmitterDefMap;
+extern DefMap* gpParticleDefMap;
+extern AttribTable gParticleAttribTable;

@@ -1,0 +1,45 @@
+// Sound assets: playback settings, permutations and the imported samples (binary only).
+#pragma once
+
+#include <cstdint>
+
+struct DefMap;
+struct XAsset;
+
+struct DefSoundPermutation
+{
+    XAsset* soundasset;
+};
+
+struct DefSoundImportData
+{
+    int32_t sampleRate;
+    int32_t bitsPerSample;
+    int32_t numChannels;
+    int32_t decodedSize;
+    int32_t soundStorageFormat;              // sound-format table
+    int32_t bitsCount;
+    uint8_t* bits;                           // hardware buffer: the encoded samples
+};
+
+struct Sound
+{
+    float pitchRange;
+    float volume;
+    int32_t maxSimulatanious;
+    int32_t minOverlapTime;                  // ms
+    DefSoundPermutation* permutation;
+    int32_t permutationCount;
+    DefSoundImportData* pSoundImportData;
+};
+
+// A sound's import settings (the side-car file of its source).
+struct DefSoundImportSpec
+{
+    int32_t soundFormat;                     // sound-format table; OGG by default
+};
+
+extern DefMap* gpDefSoundImportDataDefMap;
+extern DefMap* gpDefSoundPermutationDefMap;
+extern DefMap* gpDefSoundImportSpecDefMap;
+extern DefMap* gpSoundDefMap;

@@ -1,0 +1,142 @@
+#include "core/Property.h"
+
+#include "core/XCrc.h"
+#include "support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// Registered before main, as every property is; newest last.
+PropertyFloat gTestWalkSpeed("TestWalkSpeed", 1.0f);
+PropertyFloat gTestWalkDelay("TestWalkDelay", 2.0f);
+PropertyFloat gTestZoom("TestZoom", 3.0f);
+const std::string LONGEST_NAME = "TestLongestName" + std::string(PROPERTY_NAME_SIZE - 1 - 15, 'x');
+PropertyFloat gTestLongestName(LONGEST_NAME.c_str(), 4.0f);
+
+class Property : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path() / ("gorb-props-" + std::to_string(getpid()));
+        std::filesystem::create_directories(mFolder);
+        ResetValues();
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+
+    static void ResetValues()
+    {
+        gTestWalkSpeed.mValue = 1.0f;
+        gTestWalkDelay.mValue = 2.0f;
+        gTestZoom.mValue = 3.0f;
+        gTestLongestName.mValue = 4.0f;
+    }
+    std::string Write(const char* name, const std::string& text)
+    {
+        std::string path = (mFolder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::filesystem::path mFolder;
+};
+
+TEST_F(Property, FindAndSetByNameIgnoringCase)
+{
+    EXPECT_EQ(PropertyFind("TestZoom"), &gTestZoom);
+    EXPECT_EQ(PropertyFind("testzoom"), &gTestZoom);
+    EXPECT_EQ(PropertyFind("TestZoo"), nullptr);
+    EXPECT_EQ(gTestZoom.mHash, strcrc32("testzoom"));
+    EXPECT_TRUE(PropertySet("TESTZOOM", 9.5f));
+    EXPECT_EQ(gTestZoom.mValue, 9.5f);
+    EXPECT_FALSE(PropertySet("NoSuchProperty", 1.0f));
+}
+
+TEST_F(Property, PrefixFindsTheNewestMatch)
+{
+    struct Case
+    {
+        const char* mLabel;
+        const char* mText;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"two matches give the newer", "testwalk", "TestWalkDelay"},
+        {"whole name", "TestWalkSpeed", "TestWalkSpeed"},
+        {"capitals", "TESTZ", "TestZoom"},
+        {"no match", "TestRun", nullptr},
+        {"empty text", "", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        const char* pName = PropertyFindPrefix(c.mText);
+        if (c.mExpected == nullptr)
+            EXPECT_EQ(pName, nullptr);
+        else
+            EXPECT_STREQ(pName, c.mExpected);
+    }
+}
+
+TEST_F(Property, LinesSetRegisteredProperties)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mText;
+        float mWalkSpeed;
+        float mZoom;
+    };
+    const Case cases[] = {
+        {"two lines", "TestWalkSpeed 5.5\nTestZoom 0.25\n", 5.5f, 0.25f},
+        {"no final newline, blank lines and tabs", "\n\nTestWalkSpeed\t-2\r\n  TestZoom 1e2", -2.0f, 100.0f},
+        {"unknown names are ignored", "Unknown 1\nTestZoom 7\n", 1.0f, 7.0f},
+        {"a missing number at the end sets nothing", "TestZoom 7\nTestWalkSpeed\n", 1.0f, 7.0f},
+        {"a malformed number sets nothing", "TestWalkSpeed 1.5x\nTestZoom 7\n", 1.0f, 7.0f},
+        {"the failed token reads as the next name", "TestWalkSpeed TestZoom 6\n", 1.0f, 6.0f},
+        {"a word for a number", "TestWalkSpeed fast TestZoom 6\n", 1.0f, 6.0f},
+        {"empty file", "", 1.0f, 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ResetValues();
+        EXPECT_TRUE(PropertyFileLoad(Write("AppProps.txt", c.mText).c_str()));
+        EXPECT_EQ(gTestWalkSpeed.mValue, c.mWalkSpeed);
+        EXPECT_EQ(gTestZoom.mValue, c.mZoom);
+    }
+}
+
+TEST_F(Property, SecondFileOverridesTheFirst)
+{
+    PropertyFileLoad(Write("AppProps.txt", "TestZoom 2\nTestWalkSpeed 8\n").c_str());
+    PropertyFileLoad(Write("LocalProps.txt", "TestZoom 4\n").c_str());
+    EXPECT_EQ(gTestZoom.mValue, 4.0f);
+    EXPECT_EQ(gTestWalkSpeed.mValue, 8.0f);
+}
+
+TEST_F(Property, MissingFileIsSkipped)
+{
+    EXPECT_FALSE(PropertyFileLoad((mFolder / "LocalProps.txt").string().c_str()));
+    EXPECT_EQ(gTestZoom.mValue, 3.0f);
+}
+
+TEST_F(Property, OverLongNameIsRefusedNotCut)
+{
+    std::string path = Write("AppProps.txt", LONGEST_NAME + " 8\n" + LONGEST_NAME + "y 9\nTestZoom 5\n");
+    DebugOutputCapture capture;
+    EXPECT_TRUE(PropertyFileLoad(path.c_str()));
+    EXPECT_EQ(gTestLongestName.mValue, 8.0f) << "79 characters fit";
+    EXPECT_EQ(gTestZoom.mValue, 5.0f) << "the lines after it still count";
+    EXPECT_NE(capture.Text().find("name longer than 79 characters"), std::string::npos);
+    EXPECT_NE(capture.Text().find(path), std::string::npos);
+}
+
+} // namespace
