@@ -12,11 +12,12 @@
 #include "core/XAssert.h"
 #include "data/AssetSource.h"
 #include "Editor/AtlasMaker.h"
+#include "math/Scalar.h"
 
 #include "WinCommandLine.h"
 #include "WinString.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string_view>
 
@@ -224,11 +225,6 @@ static void sOnWheelMessage(WPARAM wParam, LPARAM lParam)
     AppPostInputEvent(&event);
 }
 
-static int sRoundToInt(float value)
-{
-    return (int)floorf(value + 0.5f);
-}
-
 static bool sIsLeftEdge(WPARAM edge)
 {
     return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
@@ -266,9 +262,9 @@ static void sOnSizingMessage(HWND window, WPARAM edge, RECT* pRect)
     int width = proposedWidth;
     int height = proposedHeight;
     if (sSizingByWidth(edge, proposedWidth, proposedHeight))
-        height = sRoundToInt((float)width / aspect);
+        height = RoundToInt((float)width / aspect);
     else
-        width = sRoundToInt((float)height * aspect);
+        width = RoundToInt((float)height * aspect);
     if (abs(width - gAppInterface->mWidth) < WINDOWS_APP_SNAP_PIXELS)
     {
         width = gAppInterface->mWidth;
