@@ -66,6 +66,9 @@ protected:
         }
         if (!mArguments.empty())
             PlatformDisposeInterfaces();
+        // Keys whose release never came (the window closed under them) must not leak into other tests.
+        for (int key = 0; key < 256; key++)
+            PlatformSetKeyDown(key, false);
         PlatformSetArguments(0, nullptr);
         TestClockStop();
     }
