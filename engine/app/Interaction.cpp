@@ -210,29 +210,32 @@ void PolyphonyKeyMake(PolyphonyKey* pKey, int value, const int* pList)
         pKey->mValues[i + 1] = pList[i];
 }
 
-// The entry of this class and value, made with this instance when there was none (true).
-static PolyphonyData* sPolyphonyEntry(Interaction* pInteraction, int value, bool* pCreated)
+// True when this instance may run without a look at the recorded one: the key is new (this
+// instance is recorded) or still under its maximum (counted, and recorded when asked).
+static bool sPolyphonyAllows(Interaction* pInteraction, int maximum, int value, bool recordLatest,
+                             PolyphonyData** ppData)
 {
     PolyphonyKey key = {{pInteraction->mInteractionType, value, 0, 0, 0}};
     PolyphonyData* pData = gInteractions.mPolyphony.Find(key);
-    *pCreated = pData == nullptr;
+    *ppData = pData;
     if (pData == nullptr)
+    {
         gInteractions.mPolyphony.Set(key, PolyphonyData{pInteraction->GetHandle(), 1});
-    return pData;
+        return true;
+    }
+    if (pData->mCount >= maximum)
+        return false;
+    pData->mCount++;
+    if (recordLatest)
+        pData->mHandle = pInteraction->GetHandle();
+    return true;
 }
 
 bool Interaction::PolyphonyRefuseNew(int maximum, int value)
 {
-    bool created;
-    PolyphonyData* pData = sPolyphonyEntry(this, value, &created);
-    if (created)
+    PolyphonyData* pData;
+    if (sPolyphonyAllows(this, maximum, value, true, &pData))
         return true;
-    if (pData->mCount < maximum)
-    {
-        pData->mCount++;
-        pData->mHandle = GetHandle();
-        return true;
-    }
     if (InteractionGet(pData->mHandle) != nullptr)
     {
         Kill();
@@ -244,15 +247,9 @@ bool Interaction::PolyphonyRefuseNew(int maximum, int value)
 
 bool Interaction::PolyphonyReplaceOld(int maximum, int value)
 {
-    bool created;
-    PolyphonyData* pData = sPolyphonyEntry(this, value, &created);
-    if (created)
+    PolyphonyData* pData;
+    if (sPolyphonyAllows(this, maximum, value, false, &pData))
         return true;
-    if (pData->mCount < maximum)
-    {
-        pData->mCount++;
-        return true;
-    }
     Interaction* pOld = InteractionGet(pData->mHandle);
     if (pOld != nullptr)
     {

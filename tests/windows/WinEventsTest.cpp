@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/AppInterface.h"
 #include "app/GameState.h"
-#include "support/TestApp.h"
+#include "support/TestShell.h"
 
 #include "WinMain.h"
 #include "WinWindowRecord.h"
@@ -18,15 +18,6 @@
 namespace
 {
 
-RecordingApp* gpApp = nullptr;
-const char* gpTitle = "Gorb Wubbet";
-
-void RegisterApp()
-{
-    gpApp->mTitle = gpTitle;
-    AppSetInterface(gpApp);
-}
-
 // The real shell over SDL under the test display: events pushed into SDL's queue go through
 // the message loop, the window procedure and the input queue to the application.
 class WinEvents : public testing::Test
@@ -36,42 +27,18 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs a display";
-        TestClockStart();
-        gpApp = &mApp;
-        RegisterGameWindowClass(nullptr);
+        mApp.mTitle = "Gorb Wubbet";
     }
 
     void Start(std::vector<const char*> arguments)
     {
-        mArguments = std::move(arguments);
-        PlatformSetArguments((int)mArguments.size(), (char**)mArguments.data());
-        int exitCode = -1;
-        ASSERT_TRUE(InitInstance(nullptr, SW_SHOWNORMAL, RegisterApp, &exitCode));
-        ASSERT_NE(gMainWindow, nullptr);
+        ASSERT_TRUE(TestShellStart(&mApp, std::move(arguments)));
         mWindowId = SDL_GetWindowID(gMainWindow->mSdlWindow);
         Pump();
         ASSERT_TRUE(GameIsInitialized());
     }
 
-    void TearDown() override
-    {
-        // The loop ends at a quit message; a test may have taken its own already.
-        if (gpAppData != nullptr)
-        {
-            if (gMainWindow != nullptr)
-                DestroyWindow(gMainWindow);
-            else
-                PostQuitMessage(0);
-            EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
-        }
-        if (!mArguments.empty())
-            PlatformDisposeInterfaces();
-        // Keys whose release never came (the window closed under them) must not leak into other tests.
-        for (int key = 0; key < 256; key++)
-            PlatformSetKeyDown(key, false);
-        PlatformSetArguments(0, nullptr);
-        TestClockStop();
-    }
+    void TearDown() override { TestShellStop(); }
 
     // Runs the loop's passes until the quit message is taken; false when it never came.
     bool LoopUntilQuit()
@@ -140,7 +107,6 @@ protected:
     }
 
     RecordingApp mApp;
-    std::vector<const char*> mArguments;
     Uint32 mWindowId = 0;
 };
 
@@ -167,9 +133,8 @@ TEST_F(WinEvents, OpenGLTitleSuffixIsCutToTheCaptionBuffer)
 TEST_F(WinEvents, LongTitleLeavesRoomForNoMoreThanTheBuffer)
 {
     std::string title(WINDOWS_APP_TITLE_SIZE - 4, 'g');
-    gpTitle = title.c_str();
+    mApp.mTitle = title.c_str();
     Start({"gorb", "-opengl"});
-    gpTitle = "Gorb Wubbet";
     EXPECT_EQ(std::string(SDL_GetWindowTitle(gMainWindow->mSdlWindow)), title + " (o");
 }
 

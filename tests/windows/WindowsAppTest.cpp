@@ -4,7 +4,7 @@
 #include "app/GameState.h"
 #include "app/Input.h"
 #include "render/GraphicsInterface.h"
-#include "support/TestApp.h"
+#include "support/TestShell.h"
 #include "support/TestGraphics.h"
 
 #include "WinMain.h"
@@ -18,20 +18,6 @@
 namespace
 {
 
-RecordingApp* gpRecordingApp = nullptr;
-
-void RegisterRecordingApp()
-{
-    AppSetInterface(gpRecordingApp);
-}
-
-void SetArguments(std::vector<const char*> arguments)
-{
-    static std::vector<const char*> sKept;
-    sKept = std::move(arguments);
-    PlatformSetArguments((int)sKept.size(), (char**)sKept.data());
-}
-
 // The whole shell on a window without SDL: the test feeds the window procedure itself.
 class WindowsAppHeadless : public testing::Test
 {
@@ -39,13 +25,7 @@ protected:
     void SetUp() override
     {
         PlatformSetHeadlessWindows(true);
-        TestClockStart();
-        SetArguments({"gorb"});
-        gpRecordingApp = &mApp;
-        RegisterGameWindowClass(nullptr);
-        int exitCode = -1;
-        ASSERT_TRUE(InitInstance(nullptr, SW_SHOWNORMAL, RegisterRecordingApp, &exitCode));
-        EXPECT_EQ(exitCode, 0);
+        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
         // A recording back end in place of the empty one the entry made.
         gGraphicsInterface->GraphicsInterfaceDispose();
         mGraphics = new TestGraphics();
@@ -57,17 +37,8 @@ protected:
 
     void TearDown() override
     {
-        // A test that ran the loop to its end has shut down already.
-        if (gpAppData != nullptr)
-        {
-            if (gMainWindow != nullptr)
-                DestroyWindow(gMainWindow);
-            EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
-        }
-        PlatformDisposeInterfaces();
-        TestClockStop();
+        TestShellStop();
         PlatformSetHeadlessWindows(false);
-        SetArguments({});
     }
 
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -308,48 +279,36 @@ TEST(WindowsApp, CommandLineArgumentsMatchExactlyAfterTheProgramName)
     EXPECT_FALSE(HasCommandLineArg(nullptr, 3, u"-opengl"));
 }
 
-// Shuts down what InitInstance started when it stops before the loop.
-void ShutDownAfterStoppedStart()
-{
-    AppShutdown();
-    PlatformDisposeInterfaces();
-    SetArguments({});
-}
-
 TEST(WindowsApp, BatchBuildThatFailsPrintsNoDoneAndExitsWithFailure)
 {
     RecordingApp app;
-    gpRecordingApp = &app;
-    SetArguments({"gorb", "build_emscripten_assets"});
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int exitCode = -1;
-    EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, RegisterRecordingApp, &exitCode));
+    // The atlas maker cannot build yet, so the batch must not report success (exit code 1).
+    EXPECT_FALSE(TestShellStart(&app, {"gorb", "build_emscripten_assets"}));
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
-    // The atlas maker cannot build yet, so the batch must not report success.
-    EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(out, "building emscripten assets...\n");
     EXPECT_NE(errors.find("Failed to build emscripten assets"), std::string::npos);
     EXPECT_TRUE(gTargetWeb);
     EXPECT_EQ(gMainWindow, nullptr);
     gTargetWeb = false;
-    ShutDownAfterStoppedStart();
+    TestShellStop();
 }
 
 TEST(WindowsApp, WindowThatCannotBeMadeEndsWithFailure)
 {
-    RecordingApp app;
-    gpRecordingApp = &app;
+    static RecordingApp sApp;
+    const char* arguments[] = {"gorb"};
+    PlatformSetArguments(1, (char**)arguments);
     PlatformSetHeadlessWindows(true);
-    SetArguments({"gorb"});
     UnregisterClassW(u"GameWindowClass", nullptr);
     int exitCode = -1;
-    EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, RegisterRecordingApp, &exitCode));
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, [] { AppSetInterface(&sApp); }, &exitCode));
+    EXPECT_EQ(exitCode, 1);   // rather than a silent 0
     EXPECT_EQ(gMainWindow, nullptr);
+    TestShellStop();
     PlatformSetHeadlessWindows(false);
-    ShutDownAfterStoppedStart();
 }
 
 } // namespace

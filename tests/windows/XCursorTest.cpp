@@ -2,7 +2,7 @@
 
 #include "Windows/WindowsApp.h"
 #include "app/App.h"
-#include "support/TestApp.h"
+#include "support/TestShell.h"
 
 #include "WinMain.h"
 #include "WinWindowRecord.h"
@@ -13,13 +13,6 @@
 namespace
 {
 
-RecordingApp* gpCursorApp = nullptr;
-
-void RegisterCursorApp()
-{
-    AppSetInterface(gpCursorApp);
-}
-
 // The mouse services over the real window, placed at a known spot on the test display.
 class XCursor : public testing::Test
 {
@@ -28,26 +21,12 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs a display";
-        TestClockStart();
-        gpCursorApp = &mApp;
-        PlatformSetArguments(1, (char**)mArguments);
-        RegisterGameWindowClass(nullptr);
-        int exitCode = -1;
-        ASSERT_TRUE(InitInstance(nullptr, SW_SHOWNORMAL, RegisterCursorApp, &exitCode));
+        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
         SDL_SetWindowPosition(gMainWindow->mSdlWindow, 40, 30);
         SDL_PumpEvents();
     }
 
-    void TearDown() override
-    {
-        if (gMainWindow == nullptr)
-            return;
-        DestroyWindow(gMainWindow);
-        EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
-        PlatformDisposeInterfaces();
-        PlatformSetArguments(0, nullptr);
-        TestClockStop();
-    }
+    void TearDown() override { TestShellStop(); }
 
     // Moves the pointer to a point of the client area and waits until the server reports it there.
     bool WarpTo(int x, int y)
@@ -64,7 +43,6 @@ protected:
     }
 
     RecordingApp mApp;
-    const char* mArguments[1] = {"gorb"};
 };
 
 TEST_F(XCursor, MousePositionIsInVirtualPixelsAndInsideOnlyWithinTheScreen)
@@ -119,7 +97,6 @@ TEST_F(XCursor, KeyIsDownOnlyWhileActiveWithTheFocus)
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     DispatchMessageW(&msg);
     EXPECT_FALSE(XIsKeyDown('K'));
-    PlatformSetKeyDown('K', false);
 }
 
 } // namespace
