@@ -114,10 +114,13 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
-    *pExitCode = buildWebAssets ? sBuildWebAssets() : 1;
     if (buildWebAssets)
+    {
+        *pExitCode = sBuildWebAssets();
         return false;
+    }
 
+    *pExitCode = 1;
     gMainWindow = sCreateMainWindow(instance, showCommand, useOpenGL);
     if (gMainWindow == nullptr)
         return false;
