@@ -135,6 +135,8 @@ static void sMotionEvent(const SDL_Event& event)
 static void sWindowEvent(const SDL_Event& event)
 {
     HWND window = PlatformWindowFromSdlId(event.window.windowID);
+    if (window == nullptr)
+        return;
     switch (event.window.event)
     {
     case SDL_WINDOWEVENT_FOCUS_GAINED:

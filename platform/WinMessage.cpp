@@ -31,8 +31,11 @@ static uint64_t sNowMs()
     return (uint64_t)count.QuadPart * 1000 / (uint64_t)frequency.QuadPart;
 }
 
+// Events of a window already destroyed have nowhere to go.
 void PlatformQueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool atFront)
 {
+    if (window == nullptr && message != WM_QUIT)
+        return;
     MSG msg = {window, message, wParam, lParam};
     if (atFront)
         gQueue.push_front(msg);
@@ -48,7 +51,7 @@ void PlatformDropWindowMessages(HWND window)
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (window != nullptr && !IsWindow(window))
+    if (!IsWindow(window))
         return FALSE;
     PlatformQueueMessage(window, message, wParam, lParam, false);
     return TRUE;

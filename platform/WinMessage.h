@@ -69,7 +69,7 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT firstMessage, UINT lastMessage, UI
 // next message; printable characters come from text input instead.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);   // a timer message runs its callback
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);   // to a live window only
 void PostQuitMessage(int exitCode);
 
 // Thread timers only (no window): the id given is ignored and a new one returned.

@@ -293,12 +293,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND PlatformWindowFromSdlId(uint32_t windowId)
 {
+    if (windowId == 0)
+        return gWindows.empty() ? nullptr : gWindows.front();
     for (HWND window : gWindows)
     {
         if (window->mSdlWindow != nullptr && SDL_GetWindowID(window->mSdlWindow) == windowId)
             return window;
     }
-    return gWindows.empty() ? nullptr : gWindows.front();
+    return nullptr;
 }
 
 void PlatformInvalidateWindow(HWND window)

@@ -21,7 +21,9 @@ struct HWND__
 };
 
 // Windows.
-HWND PlatformWindowFromSdlId(uint32_t windowId);   // the first live window for an unknown id
+// Id 0 (an event of no window) names the first live window; an id of a window already
+// destroyed names none.
+HWND PlatformWindowFromSdlId(uint32_t windowId);
 void PlatformInvalidateWindow(HWND window);
 HWND PlatformWindowNeedingPaint();
 void PlatformProposeClientSize(HWND window, int width, int height);   // queues WM_SIZING
