@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/GameState.h"
 #include "app/Input.h"
+#include "core/XPlatform.h"
 #include "render/GraphicsInterface.h"
 #include "support/TestShell.h"
 #include "support/TestGraphics.h"
@@ -221,6 +222,19 @@ TEST_F(WindowsAppHeadless, CloseEndsTheLoopAndShutsDown)
     EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
     EXPECT_EQ(gMainWindow, nullptr);
     EXPECT_EQ(gpAppData, nullptr);
+}
+
+TEST_F(WindowsAppHeadless, QuitClosesTheWindowOrPostsTheQuitWithoutOne)
+{
+    XQuitApp();
+    EXPECT_EQ(gMainWindow, nullptr);
+    MSG msg = {};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    // Without a window the quit message is posted directly.
+    XQuitApp();
+    EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
 }
 
 TEST_F(WindowsAppHeadless, AltF4ClosesTheWindowButF4AloneDoesNot)
