@@ -2,10 +2,10 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "WinWindow.h"
 
 constexpr int CSIDL_APPDATA = 0x001A;      // per-user application data: the XDG data home
 constexpr int CSIDL_FLAG_CREATE = 0x8000;  // create the folder when it is missing
-constexpr int SW_SHOWNORMAL = 1;
 
 // path receives MAX_PATH characters at most, without a trailing separator.
 HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, char* path);

@@ -18,6 +18,7 @@ typedef int32_t HRESULT;
 typedef char16_t WCHAR;
 typedef char CHAR;
 typedef void* HANDLE;
+typedef uintptr_t UINT_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;

@@ -9,6 +9,7 @@
 
 static short gKeyState[256];
 static HWND gFocusWindow = nullptr;
+static HWND gActiveWindow = nullptr;
 static HWND gCaptureWindow = nullptr;
 
 static bool sCanShowBox()
@@ -23,7 +24,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
 {
     if (sCanShowBox())
     {
-        SDL_Window* parent = owner != nullptr ? owner->mSdlWindow : nullptr;
+        SDL_Window* parent = IsWindow(owner) ? owner->mSdlWindow : nullptr;
         Uint32 flags = (type & MB_ICONERROR) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(flags, caption, text, parent) == 0)
             return IDOK;
@@ -34,7 +35,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
 
 HWND GetForegroundWindow()
 {
-    return gFocusWindow;
+    return gActiveWindow;
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId)
@@ -68,7 +69,7 @@ BOOL SetCursorPos(int x, int y)
 
 static bool sWindowOrigin(HWND window, int* x, int* y)
 {
-    if (window == nullptr || window->mSdlWindow == nullptr)
+    if (!IsWindow(window) || window->mSdlWindow == nullptr)
         return false;
     SDL_GetWindowPosition(window->mSdlWindow, x, y);
     return true;
@@ -158,7 +159,32 @@ HWND GetFocus()
     return gFocusWindow;
 }
 
-void PlatformSetFocusWindow(HWND window)
+HWND GetActiveWindow()
 {
+    return gActiveWindow;
+}
+
+HWND SetFocus(HWND window)
+{
+    if (gActiveWindow == nullptr || (window != nullptr && !IsWindow(window)))
+        return nullptr;
+    HWND previous = gFocusWindow;
     gFocusWindow = window;
+    return previous;
+}
+
+void PlatformSetActiveWindow(HWND window)
+{
+    gActiveWindow = window;
+    gFocusWindow = window;
+}
+
+void PlatformForgetWindow(HWND window)
+{
+    if (gActiveWindow == window)
+        gActiveWindow = nullptr;
+    if (gFocusWindow == window)
+        gFocusWindow = nullptr;
+    if (gCaptureWindow == window)
+        ReleaseCapture();
 }

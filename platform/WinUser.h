@@ -35,10 +35,35 @@ HWND GetCapture();
 HCURSOR LoadCursorA(HINSTANCE instance, const char* cursorName);
 HCURSOR SetCursor(HCURSOR cursor);
 
-// The high bit is set while the key is down, as the window's messages have told it.
+// Virtual-key codes our code names; letters and digits are their capital ASCII codes.
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;   // Alt
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_F1 = 0x70;     // F1 to F12 follow in order
+constexpr int VK_F2 = 0x71;
+constexpr int VK_F3 = 0x72;
+constexpr int VK_F4 = 0x73;
+constexpr int VK_F5 = 0x74;
+constexpr int VK_F6 = 0x75;
+constexpr int VK_F7 = 0x76;
+constexpr int VK_F10 = 0x79;
+constexpr int VK_F11 = 0x7A;
+constexpr int VK_LSHIFT = 0xA0; // the left and right forms follow each other: shift, control, menu
+constexpr int VK_RSHIFT = 0xA1;
+
+// The high bit is set while the key or mouse button is down, as the messages taken so far
+// have told it (not the live device).
 short GetKeyState(int virtualKey);
 HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetFocus(HWND window);     // nothing while none of our windows is active; the previous focus
 
-// Used by the window stand-in to keep the sampled key state and focus in step.
+// Used by the message queue to keep the sampled key state in step, and by tests.
 void PlatformSetKeyDown(int virtualKey, bool down);
-void PlatformSetFocusWindow(HWND window);

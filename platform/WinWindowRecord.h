@@ -1,11 +1,41 @@
-// What a window handle points at; private to the stand-ins.
+// What a window handle points at, and the calls the stand-ins make among themselves.
 #pragma once
 
-#include "WinTypes.h"
+#include "WinWindow.h"
+
+#include <cstdint>
 
 struct SDL_Window;
 
 struct HWND__
 {
     SDL_Window* mSdlWindow;   // null for a window that only exists for tests
+    WNDPROC mProc;
+    DWORD mStyle;
+    RECT mRect;               // outer rectangle of a window without SDL, screen pixels
+    bool mVisible;
+    bool mMinimized;
+    bool mNeedsPaint;
+    bool mSizingQueued;       // a WM_SIZING for mSizingRect waits in the queue
+    RECT mSizingRect;
 };
+
+// Windows.
+// Id 0 (an event of no window) names the first live window; an id of a window already
+// destroyed names none.
+HWND PlatformWindowFromSdlId(uint32_t windowId);
+void PlatformInvalidateWindow(HWND window);
+HWND PlatformWindowNeedingPaint();
+void PlatformProposeClientSize(HWND window, int width, int height);   // queues WM_SIZING
+void PlatformApplySizing(HWND window);             // after WM_SIZING was dispatched
+
+// The queue.
+void PlatformQueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool atFront);
+void PlatformDropWindowMessages(HWND window);
+
+// SDL's events of the window, keyboard and mouse, turned into queued messages.
+void PlatformPumpSdlEvents();
+
+// Focus follows activation: the active window also has the keyboard focus.
+void PlatformSetActiveWindow(HWND window);
+void PlatformForgetWindow(HWND window);   // a destroyed window loses activation, focus and capture

@@ -8,4 +8,7 @@ class Dx9GraphicsInterface : public GraphicsInterface
 public:
     void GraphicsInterfaceInit() override;
     void GraphicsInterfaceDispose() override;
+    void GraphicsInterfaceAttach(HWND window) override;
+    void GraphicsInterfaceSetFocus() override;
+    void ApplyFullScreen() override;
 };

@@ -1,16 +1,419 @@
 #include "WindowsApp.h"
 
+#include "Dx9GraphicsInterface.h"
+#include "EditorWindow.h"
+#include "OpenGLInterface.h"
+#include "WindowsSoundInterface.h"
+#include "WinsockNetworkInterface.h"
+
+#include "app/App.h"
+#include "app/AppInterface.h"
+#include "app/Input.h"
+#include "core/XAssert.h"
+#include "data/AssetSource.h"
+#include "Editor/AtlasMaker.h"
+#include "math/Scalar.h"
+
+#include "WinCommandLine.h"
+#include "WinString.h"
+
+#include <cstdlib>
+#include <cstdio>
+#include <string_view>
+
 HWND gMainWindow = nullptr;
+bool gTargetWeb = false;
 
-// Without a window every point maps to the origin, as for an empty client area.
-Vec2 WindowToVirtualPoint(int, int)
+static const WCHAR kWindowClassName[] = u"GameWindowClass";
+static UINT_PTR gAppTimer = 0;
+
+ATOM RegisterGameWindowClass(HINSTANCE instance)
 {
-    return Vec2{0.0f, 0.0f};
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = GameWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kWindowClassName;
+    return RegisterClassExW(&windowClass);
 }
 
-POINT VirtualToWindowPoint(float, float)
+bool HasCommandLineArg(WCHAR** arguments, int count, const WCHAR* argument)
 {
-    return POINT{0, 0};
+    if (arguments == nullptr)
+        return false;
+    for (int i = 1; i < count; i++)
+    {
+        if (std::u16string_view(arguments[i]) == argument)
+            return true;
+    }
+    return false;
 }
 
-void WindowsAppQuit() {}
+void PlatformCreateInterfaces(bool useOpenGL)
+{
+    gNetworkInterface = new WinsockNetworkInterface();
+    gSoundInterface = new WindowsSoundInterface();
+    if (useOpenGL)
+        gGraphicsInterface = new OpenGLInterface();
+    else
+        gGraphicsInterface = new Dx9GraphicsInterface();
+}
+
+void PlatformDisposeInterfaces()
+{
+    delete gSoundInterface;
+    delete gNetworkInterface;
+    gSoundInterface = nullptr;
+    gNetworkInterface = nullptr;
+}
+
+// The web build: every source registered, then the atlases; a failure is the exit code.
+static int sBuildWebAssets()
+{
+    printf("building emscripten assets...\n");
+    fflush(stdout);
+    gTargetWeb = true;
+    AssetSourceScanAll();
+    if (!AtlasMakerBuildAll())
+    {
+        fprintf(stderr, "Failed to build emscripten assets\n");
+        return 1;
+    }
+    printf("Done!\n");
+    fflush(stdout);
+    return 0;
+}
+
+static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenGL)
+{
+    RECT rect = {0, 0, gAppInterface->mWidth, gAppInterface->mHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    WCHAR title[WINDOWS_APP_TITLE_SIZE];
+    int result = MultiByteToWideChar(CP_UTF8, 0, gAppInterface->mTitle, -1, title, WINDOWS_APP_TITLE_SIZE);
+    XASSERT(result);
+    // A title that fills the buffer loses the end of the suffix rather than overrunning it.
+    if (useOpenGL)
+        StringCchCatW(title, WINDOWS_APP_TITLE_SIZE, u" (opengl)");
+    HWND window = CreateWindowExW(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr)
+        return nullptr;
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    return window;
+}
+
+bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), int* pExitCode)
+{
+    int count = 0;
+    WCHAR** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    bool useOpenGL = HasCommandLineArg(arguments, count, u"-opengl");
+    bool buildWebAssets = HasCommandLineArg(arguments, count, u"build_emscripten_assets");
+    LocalFree(arguments);
+
+    registerApp();
+    PlatformCreateInterfaces(useOpenGL);
+    AppInitialize();
+    if (buildWebAssets)
+    {
+        *pExitCode = sBuildWebAssets();
+        return false;
+    }
+
+    *pExitCode = 1;
+    gMainWindow = sCreateMainWindow(instance, showCommand, useOpenGL);
+    if (gMainWindow == nullptr)
+        return false;
+    gSoundInterface->SoundInterfaceAttach();
+    gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);
+    *pExitCode = 0;
+    return true;
+}
+
+void WindowsAppLoopStep(MSG* pMsg)
+{
+    if (!PeekMessageW(pMsg, nullptr, 0, 0, PM_REMOVE))
+    {
+        AppUpdate();
+        return;
+    }
+    if (EditorFilterMessage(pMsg))
+        return;
+    TranslateMessage(pMsg);
+    DispatchMessageW(pMsg);
+}
+
+int WindowsAppRunMessageLoop()
+{
+    MSG msg = {};
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    // A quit seen before the first pass is taken as the loop would, so it ends only this loop.
+    if (msg.message == WM_QUIT)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    while (msg.message != WM_QUIT)
+        WindowsAppLoopStep(&msg);
+    // The timer would otherwise tick into a shut-down controller.
+    KillTimer(nullptr, gAppTimer);
+    AppShutdown();
+    return (int)msg.wParam;
+}
+
+void AppTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    AppUpdate();
+}
+
+static int sModifiers()
+{
+    static const struct
+    {
+        int mVirtualKey;
+        int mBit;
+    } kModifiers[] = {{VK_SHIFT, INPUT_MOD_SHIFT}, {VK_CONTROL, INPUT_MOD_CTRL}, {VK_MENU, INPUT_MOD_ALT}};
+    int modifiers = 0;
+    for (const auto& modifier : kModifiers)
+    {
+        if (GetKeyState(modifier.mVirtualKey) < 0)
+            modifiers |= modifier.mBit;
+    }
+    return modifiers;
+}
+
+// One event per repeat of the message; a key-down already down carries the repeat bit.
+static void sOnKeyMessage(WPARAM wParam, LPARAM lParam, int type)
+{
+    InputData event = {};
+    event.mType = type;
+    event.mKey = (int)wParam;
+    event.mModifiers = sModifiers();
+    if (type == INPUT_KEY_DOWN && (lParam & KF_REPEAT_BIT) != 0)
+        event.mModifiers |= INPUT_MOD_REPEAT;
+    for (int i = 0; i < LOWORD((uintptr_t)lParam); i++)
+        AppPostInputEvent(&event);
+}
+
+// Indexed by message - WM_LBUTTONDOWN; double-clicks count as presses.
+static const int kButtonTypes[] = {
+    INPUT_LBUTTON_DOWN, INPUT_LBUTTON_UP, INPUT_LBUTTON_DOWN, INPUT_RBUTTON_DOWN, INPUT_RBUTTON_UP,
+    INPUT_RBUTTON_DOWN, INPUT_MBUTTON_DOWN, INPUT_MBUTTON_UP, INPUT_MBUTTON_DOWN,
+};
+
+static Vec2 sMessagePoint(LPARAM lParam)
+{
+    return WindowToVirtualPoint(LOWORD((uintptr_t)lParam), HIWORD((uintptr_t)lParam));
+}
+
+static void sOnButtonMessage(UINT message, LPARAM lParam)
+{
+    if (message < WM_LBUTTONDOWN || message > WM_MBUTTONDBLCLK)
+    {
+        XASSERTFAIL("");
+        return;
+    }
+    InputData event = {};
+    event.mType = kButtonTypes[message - WM_LBUTTONDOWN];
+    event.mModifiers = sModifiers();
+    event.mPos = sMessagePoint(lParam);
+    AppPostInputEvent(&event);
+}
+
+static void sOnWheelMessage(WPARAM wParam, LPARAM lParam)
+{
+    InputData event = {};
+    event.mType = INPUT_WHEEL;
+    event.mModifiers = sModifiers();
+    event.mWheelDelta = (short)HIWORD(wParam);
+    event.mPos = sMessagePoint(lParam);
+    AppPostInputEvent(&event);
+}
+
+static bool sIsLeftEdge(WPARAM edge)
+{
+    return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+}
+
+static bool sIsTopEdge(WPARAM edge)
+{
+    return edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+}
+
+// Which proposed side drives the new size: the dragged one, or for a corner the one that keeps
+// the client area inside the proposal. Aspects compare by cross-multiplying, so an empty
+// proposal needs no division.
+static bool sSizingByWidth(WPARAM edge, int proposedWidth, int proposedHeight)
+{
+    if (edge == WMSZ_LEFT || edge == WMSZ_RIGHT)
+        return true;
+    if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM)
+        return false;
+    return proposedHeight > 0 &&
+           (int64_t)gAppInterface->mWidth * proposedHeight >= (int64_t)proposedWidth * gAppInterface->mHeight;
+}
+
+static void sOnSizingMessage(HWND window, WPARAM edge, RECT* pRect)
+{
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    int frameWidth = (outer.right - outer.left) - client.right;
+    int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    int proposedWidth = (pRect->right - pRect->left) - frameWidth;
+    int proposedHeight = (pRect->bottom - pRect->top) - frameHeight;
+
+    float aspect = (float)gAppInterface->mWidth / (float)gAppInterface->mHeight;
+    int width = proposedWidth;
+    int height = proposedHeight;
+    if (sSizingByWidth(edge, proposedWidth, proposedHeight))
+        height = RoundToInt((float)width / aspect);
+    else
+        width = RoundToInt((float)height * aspect);
+    if (abs(width - gAppInterface->mWidth) < WINDOWS_APP_SNAP_PIXELS)
+    {
+        width = gAppInterface->mWidth;
+        height = gAppInterface->mHeight;
+    }
+
+    if (sIsLeftEdge(edge))
+        pRect->left = pRect->right - width - frameWidth;
+    else
+        pRect->right = pRect->left + width + frameWidth;
+    if (sIsTopEdge(edge))
+        pRect->top = pRect->bottom - height - frameHeight;
+    else
+        pRect->bottom = pRect->top + height + frameHeight;
+}
+
+static LRESULT sOnPaint(HWND window, WPARAM, LPARAM)
+{
+    // Validates the window; the frame does the drawing.
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+static LRESULT sOnDestroy(HWND window, WPARAM, LPARAM)
+{
+    if (window == gMainWindow)
+        gMainWindow = nullptr;
+    PostQuitMessage(0);
+    return 0;
+}
+
+static LRESULT sOnClose(HWND window, WPARAM, LPARAM)
+{
+    if (EditorQuerySave())
+        DestroyWindow(window);
+    return 0;
+}
+
+static LRESULT sOnEraseBackground(HWND, WPARAM, LPARAM)
+{
+    return 0;
+}
+
+static LRESULT sOnActivateApp(HWND, WPARAM wParam, LPARAM)
+{
+    AppSetActive(wParam == 1);
+    gGraphicsInterface->GraphicsInterfaceSetFocus();
+    return 0;
+}
+
+static LRESULT sOnKeyDown(HWND, WPARAM wParam, LPARAM lParam)
+{
+    sOnKeyMessage(wParam, lParam, INPUT_KEY_DOWN);
+    return 0;
+}
+
+static LRESULT sOnSysKeyDown(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    sOnKeyMessage(wParam, lParam, INPUT_KEY_DOWN);
+    return DefWindowProcW(window, WM_SYSKEYDOWN, wParam, lParam);
+}
+
+static LRESULT sOnKeyUp(HWND, WPARAM wParam, LPARAM lParam)
+{
+    sOnKeyMessage(wParam, lParam, INPUT_KEY_UP);
+    return 0;
+}
+
+static LRESULT sOnChar(HWND, WPARAM wParam, LPARAM lParam)
+{
+    sOnKeyMessage(wParam, lParam, INPUT_CHAR);
+    return 0;
+}
+
+static LRESULT sOnWheel(HWND, WPARAM wParam, LPARAM lParam)
+{
+    sOnWheelMessage(wParam, lParam);
+    return 0;
+}
+
+static LRESULT sOnSizing(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    sOnSizingMessage(window, wParam, (RECT*)lParam);
+    return TRUE;
+}
+
+struct MessageHandler
+{
+    UINT mMessage;
+    LRESULT (*mHandle)(HWND window, WPARAM wParam, LPARAM lParam);
+};
+
+static const MessageHandler kMessageHandlers[] = {
+    {WM_PAINT, sOnPaint},          {WM_DESTROY, sOnDestroy},         {WM_CLOSE, sOnClose},
+    {WM_ERASEBKGND, sOnEraseBackground}, {WM_ACTIVATEAPP, sOnActivateApp}, {WM_KEYDOWN, sOnKeyDown},
+    {WM_SYSKEYDOWN, sOnSysKeyDown}, {WM_KEYUP, sOnKeyUp},            {WM_SYSKEYUP, sOnKeyUp},
+    {WM_CHAR, sOnChar},            {WM_SYSCHAR, sOnChar},            {WM_MOUSEWHEEL, sOnWheel},
+    {WM_SIZING, sOnSizing},
+};
+
+static int sSampleMouseButtons()
+{
+    return (GetKeyState(VK_LBUTTON) < 0 ? 1 : 0) | (GetKeyState(VK_RBUTTON) < 0 ? 2 : 0) |
+           (GetKeyState(VK_MBUTTON) < 0 ? 4 : 0);
+}
+
+LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    InputSetMouseButtons(sSampleMouseButtons());
+    if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK)
+    {
+        sOnButtonMessage(message, lParam);
+        return 0;
+    }
+    for (const MessageHandler& handler : kMessageHandlers)
+    {
+        if (handler.mMessage == message)
+            return handler.mHandle(window, wParam, lParam);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+Vec2 WindowToVirtualPoint(int x, int y)
+{
+    RECT client;
+    if (!GetClientRect(gMainWindow, &client) || client.right == 0 || client.bottom == 0)
+        return Vec2{0.0f, 0.0f};
+    return Vec2{(float)x * (float)gAppInterface->mWidth / (float)client.right,
+                (float)y * (float)gAppInterface->mHeight / (float)client.bottom};
+}
+
+POINT VirtualToWindowPoint(float x, float y)
+{
+    RECT client;
+    if (!GetClientRect(gMainWindow, &client) || client.right == 0 || client.bottom == 0)
+        return POINT{0, 0};
+    return POINT{(LONG)(x * (float)client.right / (float)gAppInterface->mWidth),
+                 (LONG)(y * (float)client.bottom / (float)gAppInterface->mHeight)};
+}
+
+void WindowsAppQuit()
+{
+    if (gMainWindow != nullptr)
+        DestroyWindow(gMainWindow);
+    else
+        PostQuitMessage(0);
+}

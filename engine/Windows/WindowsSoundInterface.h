@@ -5,4 +5,6 @@
 
 class WindowsSoundInterface : public SoundInterface
 {
+public:
+    void SoundInterfaceAttach() override {}   // no device until this back end is built
 };

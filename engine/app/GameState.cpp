@@ -116,6 +116,12 @@ bool GameGameTimeReached(int timeMs)
     return (int)((unsigned)timeMs - (unsigned)gpGameData->mGameTimeMs) < 1;
 }
 
+// The clocks wrap after about 24 days of play; unsigned addition makes that wrap defined.
+static void sAdvanceClock(int* pClockMs, int stepMs)
+{
+    *pClockMs = (int)((unsigned)*pClockMs + (unsigned)stepMs);
+}
+
 void GameUpdateSimulation(int steps)
 {
     PerfEvent perf("GameUpdateSimulation", nullptr);
@@ -132,9 +138,9 @@ void GameUpdateSimulation(int steps)
     }
     for (int i = 0; i < steps; i++)
     {
-        gpGameData->mTotalTimeMs += stepMs;
+        sAdvanceClock(&gpGameData->mTotalTimeMs, stepMs);
         gAppInterface->UpcallPreUpdate();
-        gpGameData->mGameTimeMs += stepMs;
+        sAdvanceClock(&gpGameData->mGameTimeMs, stepMs);
         gAppInterface->UpcallUpdate(stepMs);
         StructureUpdateAll(stepMs);
         FlanimRemoveFinished();

@@ -1,6 +1,7 @@
 // Input events, their queue and the global hot keys.
 #pragma once
 
+#include "core/XList.h"
 #include "math/Vector.h"
 
 enum InputType
@@ -22,6 +23,7 @@ enum InputType
 constexpr int INPUT_MOD_SHIFT = 0x01;
 constexpr int INPUT_MOD_CTRL = 0x02;
 constexpr int INPUT_MOD_ALT = 0x04;
+constexpr int INPUT_MOD_CTRL_ANY = 0x0A;   // Ctrl, or the bit tested with it that no source sets
 constexpr int INPUT_MOD_REPEAT = 0x20;
 
 struct InputData
@@ -34,8 +36,17 @@ struct InputData
     bool mHandled;
 };
 
+typedef XListNode<InputData>* InputIterator;   // null: before the first event
+
 void InputInitForApp();
 void InputDisposeForApp();
 void AppPostInputEvent(const InputData* pEvent);   // dropped while no game exists
+void InputPost(const InputData* pEvent);           // while paused, F5, F10 and F11 act at once
+void InputPostSimple(int type, int key);
 void InputDispatchAll();                           // once per frame, before the steps
+bool InputDispatchEvent(InputData* pEvent);        // hot keys, profiler, application; true: consumed
+bool InputGetNextUnhandled(InputIterator* pIter);  // the event is (*pIter)->mValue
+void InputMarkAllHandled();
 void InputClear();
+void InputSetMouseButtons(int bits);               // 1 left, 2 right, 4 middle
+bool InputIsMouseButtonDown(int button);           // 0 left, 1 right, 2 middle; only while active

@@ -7,3 +7,9 @@ void ProfilerBeginFrame() {}
 void ProfilerEndFrame() {}
 void GpuEventBegin(const char*) {}
 void GpuEventEnd() {}
+
+// No overlay yet, so no key of its own.
+bool ProfilerHandleKey(const InputData*)
+{
+    return false;
+}

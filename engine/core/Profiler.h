@@ -1,12 +1,15 @@
 // The frame profiler and GPU event markers.
 #pragma once
 
+struct InputData;
+
 void ProfilerInitForApp();
 void ProfilerDisposeForApp();
 void ProfilerBeginFrame();
 void ProfilerEndFrame();
 void GpuEventBegin(const char* name);
 void GpuEventEnd();
+bool ProfilerHandleKey(const InputData* pEvent);   // true: the profiler took the key
 
 // A timed scope named after the instrumented function, with an optional suffix.
 class PerfEvent

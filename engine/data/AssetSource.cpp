@@ -36,3 +36,6 @@ void AssetSourceSetRelativeDir(const XString& relativeDirectory)
     XASSERT(gpAssetSourceAppData != nullptr);
     gpAssetSourceAppData->mRelativeDirectory = relativeDirectory;
 }
+
+// Nothing to scan until the asset catalog is built; the web-asset build already calls it.
+void AssetSourceScanAll() {}

@@ -1,7 +1,7 @@
 #include "DefValueType.h"
 
 #include "DefMap.h"
-#include "math/Geometry.h"
+#include "math/BBox.h"
 #include "math/Mat3.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"

@@ -189,6 +189,14 @@ Mat43* Mat43FromMat4Product(Mat43* pOut, const Mat4& a, const Mat4& b)
     return pOut;
 }
 
+Mat43* Mat43MulMat4(Mat43* pOut, const Mat43& a, const Mat4& b)
+{
+    // The missing row (0, 0, 0, 1) only shapes the fourth row of the product, which is dropped.
+    Mat4 square = {a.m11, a.m12, a.m13, a.m14, a.m21, a.m22, a.m23, a.m24,
+                   a.m31, a.m32, a.m33, a.m34, 0.0f,  0.0f,  0.0f,  1.0f};
+    return Mat43FromMat4Product(pOut, square, b);
+}
+
 Vec3* Mat43TransformPoint(Vec3* pOut, const Mat43& m, Vec3 p)
 {
     *pOut = Vec3{m.m11 * p.x + m.m12 * p.y + m.m13 * p.z + m.m14, m.m21 * p.x + m.m22 * p.y + m.m23 * p.z + m.m24,

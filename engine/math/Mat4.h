@@ -49,4 +49,5 @@ bool operator==(const Mat4& a, const Mat4& b);
 bool operator!=(const Mat4& a, const Mat4& b);
 
 Mat43* Mat43FromMat4Product(Mat43* pOut, const Mat4& a, const Mat4& b);   // rows 1 to 3 of a·b
+Mat43* Mat43MulMat4(Mat43* pOut, const Mat43& a, const Mat4& b);          // a·b, a read with a last row (0, 0, 0, 1)
 Vec3* Mat43TransformPoint(Vec3* pOut, const Mat43& m, Vec3 p);

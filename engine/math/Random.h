@@ -2,7 +2,7 @@
 // from a seed, and shuffles. Nearly everything draws from gRandom (the Rand helpers of Rand.h).
 #pragma once
 
-#include "math/Geometry.h"
+#include "math/BBox.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Also the bone pose record of skeletal animation.
 #pragma once
 
-#include "math/Geometry.h"
+#include "math/Ray.h"
 #include "math/Quat.h"
 
 struct Mat4;

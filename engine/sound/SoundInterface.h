@@ -5,6 +5,7 @@ class SoundInterface
 {
 public:
     virtual ~SoundInterface() = default;
+    virtual void SoundInterfaceAttach() = 0;   // once the main window exists
 };
 
 extern SoundInterface* gSoundInterface;

@@ -4,9 +4,9 @@
 #include "app/GameState.h"
 #include "core/XPlatform.h"
 #include "core/XTime.h"
-#include "render/GraphicsInterface.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/TestGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,6 @@ void AdvanceMs(int ms)
 {
     gNowTicks += (uint64_t)ms * (XGetTickFrequency() / 1000);
 }
-
-class TestGraphics : public GraphicsInterface
-{
-public:
-    void GraphicsInterfaceInit() override {}
-    void GraphicsInterfaceDispose() override { delete this; }
-};
 
 // Counts what the controller asks of the application.
 class CountingApp : public AppInterface

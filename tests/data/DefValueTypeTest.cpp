@@ -2,7 +2,7 @@
 
 #include "DataFixture.h"
 #include "data/DefMap.h"
-#include "math/Geometry.h"
+#include "math/BBox.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"
 #include "math/RigidTransform.h"

@@ -253,4 +253,20 @@ TEST(Mat4, ThreeRowForms)
     EXPECT_EQ(viaRows, viaFull);
 }
 
+// Entry (i, j) sums a(i, k) × b(k, j) over all four k, so b's last row reaches the result
+// through a's translation column.
+TEST(Mat4, ThreeRowsTimesFour)
+{
+    const std::array<float, 12> a = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::array<float, 16> b = {2, 0, 1, 0, 0, 3, 0, 1, 1, 0, 1, 0, 0.5f, 2, 0, 1};
+    Mat43 product;
+    Mat43MulMat4(&product, std::bit_cast<Mat43>(a), MakeMat4(b));
+    std::array<float, 12> expected = {};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 4; j++)
+            for (int k = 0; k < 4; k++)
+                expected[i * 4 + j] += a[i * 4 + k] * b[k * 4 + j];
+    EXPECT_TRUE(Near(product, std::bit_cast<Mat43>(expected), 0));
+}
+
 } // namespace

@@ -1,0 +1,351 @@
+#include "WinWindow.h"
+
+#include "WinMessage.h"
+#include "WinString.h"
+#include "WinUser.h"
+#include "WinWindowRecord.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct WindowClass
+{
+    std::u16string mName;
+    WNDPROC mProc;
+};
+
+static std::vector<WindowClass> gClasses;
+static std::vector<HWND> gWindows;   // live windows in creation order
+static bool gHeadless = false;
+
+// What a caption and a sizing border add around the client area.
+static const RECT kCaptionFrame = {8, 31, 8, 8};
+static const RECT kNoFrame = {0, 0, 0, 0};
+
+static const RECT& sFrame(DWORD style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION ? kCaptionFrame : kNoFrame;
+}
+
+void PlatformSetHeadlessWindows(bool headless)
+{
+    gHeadless = headless;
+}
+
+// SDL video starts with the first real window; joystick events must reach the controller
+// poll whichever window has the focus, and only our close message ends the program.
+static bool sStartVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    fprintf(stderr, "CreateWindowExW: no video: %s\n", SDL_GetError());
+    return false;
+}
+
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
+{
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)
+        return 0;
+    std::u16string name = windowClass->lpszClassName;
+    for (const WindowClass& known : gClasses)
+    {
+        if (known.mName == name)
+            return 0;
+    }
+    gClasses.push_back({name, windowClass->lpfnWndProc});
+    return (ATOM)gClasses.size();
+}
+
+BOOL UnregisterClassW(const WCHAR* className, HINSTANCE)
+{
+    for (auto known = gClasses.begin(); className != nullptr && known != gClasses.end(); ++known)
+    {
+        if (known->mName == className)
+        {
+            gClasses.erase(known);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+static WNDPROC sClassProc(const WCHAR* className)
+{
+    for (const WindowClass& known : gClasses)
+    {
+        if (className != nullptr && known.mName == className)
+            return known.mProc;
+    }
+    return nullptr;
+}
+
+static std::string sNarrow(const WCHAR* text)
+{
+    if (text == nullptr)
+        return std::string();
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow((size_t)std::max(bytes, 1), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
+    narrow.pop_back();
+    return narrow;
+}
+
+static SDL_Window* sCreateSdlWindow(const WCHAR* title, DWORD style, int x, int y, int width, int height)
+{
+    if (!sStartVideo())
+        return nullptr;
+    const RECT& frame = sFrame(style);
+    int clientX = x == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_UNDEFINED : x + frame.left;
+    int clientY = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_UNDEFINED : y + frame.top;
+    int clientWidth = std::max(width - frame.left - frame.right, 1);
+    int clientHeight = std::max(height - frame.top - frame.bottom, 1);
+    Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) != 0 ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(sNarrow(title).c_str(), clientX, clientY, clientWidth, clientHeight, flags);
+    if (window == nullptr)
+        fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
+    return window;
+}
+
+HWND CreateWindowExW(DWORD, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, void*)
+{
+    WNDPROC proc = sClassProc(className);
+    if (proc == nullptr)
+        return nullptr;
+    HWND window = new HWND__{};
+    window->mProc = proc;
+    window->mStyle = style;
+    if (!gHeadless)
+    {
+        window->mSdlWindow = sCreateSdlWindow(windowName, style, x, y, width, height);
+        if (window->mSdlWindow == nullptr)
+        {
+            delete window;
+            return nullptr;
+        }
+    }
+    int left = x == CW_USEDEFAULT ? 0 : x;
+    int top = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? 0 : y;
+    window->mRect = RECT{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    gWindows.push_back(window);
+    return window;
+}
+
+BOOL IsWindow(HWND window)
+{
+    return window != nullptr && std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return IsWindow(window) ? window->mProc(window, message, wParam, lParam) : 0;
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    SendMessageW(window, WM_DESTROY, 0, 0);
+    gWindows.erase(std::find(gWindows.begin(), gWindows.end(), window));
+    PlatformDropWindowMessages(window);
+    PlatformForgetWindow(window);
+    if (window->mSdlWindow != nullptr)
+        SDL_DestroyWindow(window->mSdlWindow);
+    delete window;
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int showCommand)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    BOOL wasVisible = window->mVisible ? TRUE : FALSE;
+    window->mVisible = showCommand != SW_HIDE;
+    window->mMinimized = showCommand == SW_MINIMIZE;
+    if (window->mVisible)
+        window->mNeedsPaint = true;
+    SDL_Window* sdlWindow = window->mSdlWindow;
+    if (sdlWindow == nullptr)
+        return wasVisible;
+    if (!window->mVisible)
+        SDL_HideWindow(sdlWindow);
+    else if (window->mMinimized)
+        SDL_MinimizeWindow(sdlWindow);
+    else
+    {
+        SDL_ShowWindow(sdlWindow);
+        SDL_RestoreWindow(sdlWindow);
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    if (window->mNeedsPaint)
+        SendMessageW(window, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL)
+{
+    const RECT& frame = sFrame(style);
+    rect->left -= frame.left;
+    rect->top -= frame.top;
+    rect->right += frame.right;
+    rect->bottom += frame.bottom;
+    return TRUE;
+}
+
+static bool sIsMinimized(HWND window)
+{
+    if (window->mSdlWindow == nullptr)
+        return window->mMinimized;
+    return (SDL_GetWindowFlags(window->mSdlWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    *rect = RECT{0, 0, 0, 0};
+    if (sIsMinimized(window))
+        return TRUE;
+    if (window->mSdlWindow != nullptr)
+    {
+        int width, height;
+        SDL_GetWindowSize(window->mSdlWindow, &width, &height);
+        rect->right = width;
+        rect->bottom = height;
+        return TRUE;
+    }
+    const RECT& frame = sFrame(window->mStyle);
+    rect->right = std::max<LONG>(window->mRect.right - window->mRect.left - frame.left - frame.right, 0);
+    rect->bottom = std::max<LONG>(window->mRect.bottom - window->mRect.top - frame.top - frame.bottom, 0);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    if (window->mSdlWindow == nullptr)
+    {
+        *rect = window->mRect;
+        return TRUE;
+    }
+    int x, y, width, height;
+    SDL_GetWindowPosition(window->mSdlWindow, &x, &y);
+    SDL_GetWindowSize(window->mSdlWindow, &width, &height);
+    *rect = RECT{x, y, x + width, y + height};
+    AdjustWindowRect(rect, window->mStyle, FALSE);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    window->mRect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    window->mNeedsPaint = window->mNeedsPaint || repaint;
+    if (window->mSdlWindow == nullptr)
+        return TRUE;
+    const RECT& frame = sFrame(window->mStyle);
+    SDL_SetWindowPosition(window->mSdlWindow, x + frame.left, y + frame.top);
+    SDL_SetWindowSize(window->mSdlWindow, std::max<int>(width - frame.left - frame.right, 1),
+                      std::max<int>(height - frame.top - frame.bottom, 1));
+    return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
+{
+    if (IsWindow(window))
+        window->mNeedsPaint = false;
+    paint->hdc = nullptr;
+    GetClientRect(window, &paint->rcPaint);
+    return nullptr;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT*)
+{
+    return TRUE;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSKEYDOWN && wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT) != 0)
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    else if (message == WM_CLOSE)
+        DestroyWindow(window);
+    else if (message == WM_PAINT && IsWindow(window))
+        window->mNeedsPaint = false;
+    return 0;
+}
+
+HWND PlatformWindowFromSdlId(uint32_t windowId)
+{
+    if (windowId == 0)
+        return gWindows.empty() ? nullptr : gWindows.front();
+    for (HWND window : gWindows)
+    {
+        if (window->mSdlWindow != nullptr && SDL_GetWindowID(window->mSdlWindow) == windowId)
+            return window;
+    }
+    return nullptr;
+}
+
+void PlatformInvalidateWindow(HWND window)
+{
+    if (IsWindow(window))
+        window->mNeedsPaint = true;
+}
+
+HWND PlatformWindowNeedingPaint()
+{
+    for (HWND window : gWindows)
+    {
+        if (window->mNeedsPaint)
+            return window;
+    }
+    return nullptr;
+}
+
+void PlatformProposeClientSize(HWND window, int width, int height)
+{
+    if (!IsWindow(window))
+        return;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const RECT& frame = sFrame(window->mStyle);
+    rect.right = rect.left + width + frame.left + frame.right;
+    rect.bottom = rect.top + height + frame.top + frame.bottom;
+    window->mSizingRect = rect;
+    if (window->mSizingQueued)
+        return;
+    window->mSizingQueued = true;
+    PlatformQueueMessage(window, WM_SIZING, WMSZ_BOTTOMRIGHT, (LPARAM)&window->mSizingRect, false);
+}
+
+void PlatformApplySizing(HWND window)
+{
+    if (!IsWindow(window) || !window->mSizingQueued || window->mSdlWindow == nullptr)
+        return;
+    window->mSizingQueued = false;
+    const RECT& frame = sFrame(window->mStyle);
+    const RECT& rect = window->mSizingRect;
+    int width = std::max<int>(rect.right - rect.left - frame.left - frame.right, 1);
+    int height = std::max<int>(rect.bottom - rect.top - frame.top - frame.bottom, 1);
+    int currentWidth, currentHeight;
+    SDL_GetWindowSize(window->mSdlWindow, &currentWidth, &currentHeight);
+    if (width != currentWidth || height != currentHeight)
+        SDL_SetWindowSize(window->mSdlWindow, width, height);
+}

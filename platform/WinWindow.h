@@ -1,0 +1,73 @@
+// Window classes, windows and their rectangles, painting and the default window procedure.
+#pragma once
+
+#include "WinTypes.h"
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+typedef struct HMENU__* HMENU;
+typedef struct HDC__* HDC;
+typedef WORD ATOM;
+typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct WNDCLASSEXW
+{
+    UINT cbSize;
+    WNDPROC lpfnWndProc;
+    HINSTANCE hInstance;
+    const WCHAR* lpszClassName;
+};
+
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);   // 0 when the name is taken
+BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance);
+
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr int CW_USEDEFAULT = (int)0x80000000;
+
+// The size is the outer one, frame included. Over SDL the window starts hidden; a window with
+// a thick frame can be resized by the user, which arrives as a sizing message (WM_SIZING)
+// whose corrected rectangle is then applied.
+HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+BOOL DestroyWindow(HWND window);   // sends WM_DESTROY first; queued messages of the window go
+BOOL IsWindow(HWND window);
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+BOOL ShowWindow(HWND window, int showCommand);   // true when it was visible before
+BOOL UpdateWindow(HWND window);                  // sends WM_PAINT while the window needs painting
+
+// Captioned windows have a fixed frame, so the outer rectangle is always the client area
+// grown by what AdjustWindowRect adds. A minimised window has an empty client area.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL GetWindowRect(HWND window, RECT* rect);    // screen pixels
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);   // outer rectangle
+
+// There is no GDI: painting only marks the window painted and gives no device context.
+struct PAINTSTRUCT
+{
+    HDC hdc;
+    RECT rcPaint;
+};
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+// Alt+F4 as a system key-down sends WM_CLOSE; WM_CLOSE destroys the window; WM_PAINT validates.
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);   // 0 for a dead window
+
+// Tests make windows without SDL while this is set and feed their procedures directly; such
+// windows keep their rectangle themselves and never receive events.
+void PlatformSetHeadlessWindows(bool headless);

@@ -1,0 +1,202 @@
+#include "app/Input.h"
+
+#include "app/App.h"
+#include "app/GameState.h"
+#include "support/TestApp.h"
+
+#include "WinUser.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+InputData KeyDown(int key, int modifiers = 0)
+{
+    InputData event = {};
+    event.mType = INPUT_KEY_DOWN;
+    event.mKey = key;
+    event.mModifiers = modifiers;
+    return event;
+}
+
+void Post(InputData event)
+{
+    AppPostInputEvent(&event);
+}
+
+class Input : public testing::Test
+{
+protected:
+    void SetUp() override { mGraphics = TestAppStart(&mApp); }
+    void TearDown() override { TestAppStop(); }
+
+    RecordingApp mApp;
+    TestGraphics* mGraphics = nullptr;
+};
+
+struct HotKeyCase
+{
+    const char* mLabel;
+    InputData mEvent;
+    uint32_t mFlagsToggled;
+    bool mReachesApp;
+};
+
+TEST_F(Input, HotKeysToggleTheirDebugFlagsUnderTheirModifierRules)
+{
+    const HotKeyCase cases[] = {
+        {"F1", KeyDown(VK_F1), GAME_DEBUG_STRUCTURES, false},
+        {"F1 held down still toggles", KeyDown(VK_F1, INPUT_MOD_REPEAT), GAME_DEBUG_STRUCTURES, false},
+        {"Shift+F1 goes to the application", KeyDown(VK_F1, INPUT_MOD_SHIFT), 0, true},
+        {"F2", KeyDown(VK_F2), GAME_DEBUG_F2, false},
+        {"F3", KeyDown(VK_F3), GAME_DEBUG_FPS, false},
+        {"Ctrl+F", KeyDown('F', INPUT_MOD_CTRL), GAME_DEBUG_FPS, false},
+        {"the other Ctrl bit counts as Ctrl", KeyDown('F', 0x08), GAME_DEBUG_FPS, false},
+        {"F4", KeyDown(VK_F4), GAME_DEBUG_DRAW_STATS, false},
+        {"Ctrl+1", KeyDown('1', INPUT_MOD_CTRL), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
+        {"Ctrl+Shift+1", KeyDown('1', INPUT_MOD_CTRL | INPUT_MOD_SHIFT), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
+        {"plain 1 goes to the application", KeyDown('1'), 0, true},
+        {"Ctrl+B", KeyDown('B', INPUT_MOD_CTRL), GAME_DEBUG_DRAW_STATS, false},
+        {"F7", KeyDown(VK_F7), GAME_DEBUG_F7, false},
+        {"Alt+F7 goes to the application", KeyDown(VK_F7, INPUT_MOD_ALT), 0, true},
+        {"Ctrl+R purges and still reaches the application", KeyDown('R', INPUT_MOD_CTRL), 0, true},
+        {"a key-up is never a hot key", InputData{INPUT_KEY_UP, VK_F1, 0, 0, {}, false}, 0, true},
+        {"a character is never a hot key", InputData{INPUT_CHAR, VK_F1, 0, 0, {}, false}, 0, true},
+    };
+    for (const HotKeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        uint32_t before = GetGameData()->mDebugFlags;
+        mApp.mInputs.clear();
+        Post(c.mEvent);
+        ASSERT_EQ(TestAppRunSteps(1), 1);
+        EXPECT_EQ(GetGameData()->mDebugFlags ^ before, c.mFlagsToggled);
+        EXPECT_EQ(mApp.mInputs.size(), c.mReachesApp ? 1u : 0u);
+    }
+}
+
+TEST_F(Input, AltEnterTogglesFullScreenOnceWhileHeld)
+{
+    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT));
+    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
+    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
+    TestAppRunSteps(1);
+    EXPECT_TRUE(mApp.mFullScreen);
+    EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 1);
+    // The repeats go on to the application.
+    ASSERT_EQ(mApp.mInputs.size(), 2u);
+    EXPECT_EQ(mApp.mInputs[0].mModifiers, 0x24);
+
+    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT));
+    TestAppRunSteps(1);
+    EXPECT_FALSE(mApp.mFullScreen);
+    EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 2);
+    // Ctrl+Alt+Enter is not the hot key.
+    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_CTRL));
+    TestAppRunSteps(1);
+    EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 2);
+}
+
+TEST_F(Input, PauseStepAndFastForwardKeys)
+{
+    Post(KeyDown(VK_F10));
+    TestAppRunSteps(1);
+    ASSERT_TRUE(GetGameData()->mPaused);
+
+    // While paused F10 acts when posted; several presses before a frame still give one step.
+    Post(KeyDown(VK_F10));
+    EXPECT_TRUE(GetGameData()->mSingleStep);
+    Post(KeyDown(VK_F10));
+    Post(KeyDown('A'));
+    EXPECT_EQ(TestAppRunSteps(3), 1);
+    EXPECT_EQ(TestAppRunSteps(3), 0);
+    // Other keys waited in the queue for the frame that ran the step.
+    ASSERT_EQ(mApp.mInputs.size(), 1u);
+    EXPECT_EQ(mApp.mInputs[0].mKey, 'A');
+
+    Post(KeyDown(VK_F5));
+    EXPECT_FALSE(GetGameData()->mPaused);
+    EXPECT_EQ(TestAppRunSteps(2), 2);
+
+    Post(KeyDown(VK_F6));
+    TestAppRunSteps(1);
+    EXPECT_TRUE(GetGameData()->mFastForward);
+    Post(KeyDown(VK_F5));
+    TestAppRunSteps(1);
+    EXPECT_FALSE(GetGameData()->mFastForward);
+}
+
+TEST_F(Input, UnconsumedEventsAreVisibleDuringTheFirstStepOnly)
+{
+    std::vector<int> unhandledPerStep;
+    mApp.mOnUpdate = [&] {
+        int count = 0;
+        InputIterator iter = nullptr;
+        while (InputGetNextUnhandled(&iter))
+            count++;
+        unhandledPerStep.push_back(count);
+    };
+    Post(KeyDown('A'));
+    Post(KeyDown(VK_F1));   // taken by its hot key
+    Post(KeyDown('B'));
+    TestAppRunSteps(3);
+    EXPECT_EQ(unhandledPerStep, (std::vector<int>{2, 0, 0}));
+
+    unhandledPerStep.clear();
+    mApp.mConsumeInput = true;
+    Post(KeyDown('A'));
+    TestAppRunSteps(1);
+    EXPECT_EQ(unhandledPerStep, std::vector<int>{0});
+    mApp.mOnUpdate = nullptr;
+}
+
+TEST_F(Input, MarkAllHandledHidesEveryEvent)
+{
+    mApp.mOnUpdate = [] {
+        InputMarkAllHandled();
+        InputIterator iter = nullptr;
+        EXPECT_FALSE(InputGetNextUnhandled(&iter));
+    };
+    Post(KeyDown('A'));
+    Post(KeyDown('B'));
+    EXPECT_EQ(TestAppRunSteps(1), 1);
+    mApp.mOnUpdate = nullptr;
+}
+
+TEST_F(Input, EventsWithoutAGameAreDropped)
+{
+    AppRequestStopGame();
+    AppUpdate();
+    ASSERT_FALSE(GameIsInitialized());
+    Post(KeyDown('A'));
+    InputData event = KeyDown('B');
+    EXPECT_FALSE(InputDispatchEvent(&event));
+
+    AppRequestStartGame(nullptr);
+    AppUpdate();
+    TestAppRunSteps(1);
+    EXPECT_TRUE(mApp.mInputs.empty());
+}
+
+TEST_F(Input, MouseButtonsCountOnlyWhileActive)
+{
+    InputSetMouseButtons(1 | 4);
+    EXPECT_TRUE(InputIsMouseButtonDown(0));
+    EXPECT_FALSE(InputIsMouseButtonDown(1));
+    EXPECT_TRUE(InputIsMouseButtonDown(2));
+    AppSetActive(false);
+    EXPECT_FALSE(InputIsMouseButtonDown(0));
+}
+
+TEST_F(Input, SimplePostCarriesOnlyTypeAndKey)
+{
+    InputPostSimple(INPUT_JOY_BUTTON_DOWN, 0x1000);
+    TestAppRunSteps(1);
+    ASSERT_EQ(mApp.mInputs.size(), 1u);
+    EXPECT_EQ(mApp.mInputs[0].mType, INPUT_JOY_BUTTON_DOWN);
+    EXPECT_EQ(mApp.mInputs[0].mKey, 0x1000);
+    EXPECT_EQ(mApp.mInputs[0].mModifiers, 0);
+}
+
+} // namespace

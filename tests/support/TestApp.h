@@ -1,0 +1,44 @@
+// An application for tests that records what the engine offers it, a clock the test drives,
+// and the start and stop of the whole application around them.
+#pragma once
+
+#include "app/AppInterface.h"
+#include "app/Input.h"
+#include "support/TestGraphics.h"
+
+#include <functional>
+#include <vector>
+
+class RecordingApp : public AppInterface
+{
+public:
+    RecordingApp() { mPackFile = "absent-for-tests.xpack"; }
+
+    bool UpcallHandleInput(InputData* pInput) override
+    {
+        mInputs.push_back(*pInput);
+        return mConsumeInput;
+    }
+    void UpcallUpdate(int) override
+    {
+        mUpdates++;
+        if (mOnUpdate)
+            mOnUpdate();
+    }
+
+    std::vector<InputData> mInputs;   // every event offered, in order
+    bool mConsumeInput = false;
+    int mUpdates = 0;
+    std::function<void()> mOnUpdate;  // runs inside each step
+};
+
+// The controller clock only moves when the test says so.
+void TestClockStart();
+void TestClockAdvanceMs(int ms);
+void TestClockStop();
+
+// Starts the application on the test clock with a recording graphics back end and runs the first
+// tick, so that the application's game is running.
+TestGraphics* TestAppStart(AppInterface* pApp);
+void TestAppStop();
+int TestAppRunSteps(int steps);   // moves the clock by that many steps and ticks; the steps the app ran

@@ -1,0 +1,328 @@
+#include "Windows/WindowsApp.h"
+
+#include "app/App.h"
+#include "app/GameState.h"
+#include "app/Input.h"
+#include "core/XPlatform.h"
+#include "render/GraphicsInterface.h"
+#include "support/TestShell.h"
+#include "support/TestGraphics.h"
+
+#include "WinMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The whole shell on a window without SDL: the test feeds the window procedure itself.
+class WindowsAppHeadless : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PlatformSetHeadlessWindows(true);
+        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
+        // A recording back end in place of the empty one the entry made.
+        gGraphicsInterface->GraphicsInterfaceDispose();
+        mGraphics = new TestGraphics();
+        gGraphicsInterface = mGraphics;
+        AppSetActive(true);
+        AppUpdate();
+        ASSERT_TRUE(GameIsInitialized());
+    }
+
+    void TearDown() override
+    {
+        TestShellStop();
+        PlatformSetHeadlessWindows(false);
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return GameWindowProc(gMainWindow, message, wParam, lParam);
+    }
+
+    // The events the application was offered by the next step.
+    std::vector<InputData> TakeEvents()
+    {
+        mApp.mInputs.clear();
+        TestAppRunSteps(1);
+        return mApp.mInputs;
+    }
+
+    RecordingApp mApp;
+    TestGraphics* mGraphics = nullptr;
+};
+
+struct KeyCase
+{
+    const char* mLabel;
+    std::vector<int> mKeysHeld;
+    UINT mMessage;
+    WPARAM mWParam;
+    LPARAM mLParam;
+    int mExpectedCount;
+    int mExpectedType;
+    int mExpectedModifiers;
+};
+
+TEST_F(WindowsAppHeadless, KeyMessagesBecomeOneEventPerRepeat)
+{
+    const KeyCase cases[] = {
+        {"key-down", {}, WM_KEYDOWN, 'A', 1, 1, INPUT_KEY_DOWN, 0},
+        {"repeat count 3 gives three events", {}, WM_KEYDOWN, 'A', 3, 3, INPUT_KEY_DOWN, 0},
+        {"key already down is an autorepeat", {}, WM_KEYDOWN, 'A', 1 | KF_REPEAT_BIT, 1, INPUT_KEY_DOWN, 0x20},
+        {"key-up never carries the repeat bit", {}, WM_KEYUP, 'A', 1 | KF_REPEAT_BIT | KF_UP_BIT, 1, INPUT_KEY_UP, 0},
+        {"repeat count 0 posts nothing", {}, WM_KEYDOWN, 'A', 0, 0, INPUT_KEY_DOWN, 0},
+        {"modifiers come from the key state", {VK_SHIFT, VK_CONTROL}, WM_KEYDOWN, 'S', 1, 1, INPUT_KEY_DOWN, 0x03},
+        {"system key-down with Alt", {VK_MENU}, WM_SYSKEYDOWN, 'X', 1 | KF_ALTDOWN_BIT, 1, INPUT_KEY_DOWN, 0x04},
+        {"system key-up", {}, WM_SYSKEYUP, VK_MENU, 1 | KF_REPEAT_BIT | KF_UP_BIT, 1, INPUT_KEY_UP, 0},
+        {"character", {}, WM_CHAR, u'\u00E9', 1, 1, INPUT_CHAR, 0},
+        {"system character", {VK_MENU}, WM_SYSCHAR, 'x', 1, 1, INPUT_CHAR, 0x04},
+    };
+    for (const KeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        for (int key : c.mKeysHeld)
+            PlatformSetKeyDown(key, true);
+        EXPECT_EQ(Send(c.mMessage, c.mWParam, c.mLParam), 0);
+        for (int key : c.mKeysHeld)
+            PlatformSetKeyDown(key, false);
+        std::vector<InputData> events = TakeEvents();
+        ASSERT_EQ((int)events.size(), c.mExpectedCount);
+        for (const InputData& event : events)
+        {
+            EXPECT_EQ(event.mType, c.mExpectedType);
+            EXPECT_EQ(event.mKey, (int)c.mWParam);
+            EXPECT_EQ(event.mModifiers, c.mExpectedModifiers);
+        }
+    }
+}
+
+TEST_F(WindowsAppHeadless, ButtonMessagesBecomeTheirTypesAtVirtualPositions)
+{
+    const struct
+    {
+        UINT mMessage;
+        int mType;
+    } cases[] = {
+        {WM_LBUTTONDOWN, INPUT_LBUTTON_DOWN}, {WM_LBUTTONUP, INPUT_LBUTTON_UP}, {WM_LBUTTONDBLCLK, INPUT_LBUTTON_DOWN},
+        {WM_RBUTTONDOWN, INPUT_RBUTTON_DOWN}, {WM_RBUTTONUP, INPUT_RBUTTON_UP}, {WM_RBUTTONDBLCLK, INPUT_RBUTTON_DOWN},
+        {WM_MBUTTONDOWN, INPUT_MBUTTON_DOWN}, {WM_MBUTTONUP, INPUT_MBUTTON_UP}, {WM_MBUTTONDBLCLK, INPUT_MBUTTON_DOWN},
+    };
+    // A client area twice the virtual screen halves every position.
+    RECT outer = {0, 0, 2048, 1536};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    MoveWindow(gMainWindow, 0, 0, outer.right - outer.left, outer.bottom - outer.top, FALSE);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMessage);
+        Send(c.mMessage, 0, MAKELPARAM(1000, 700));
+        std::vector<InputData> events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].mType, c.mType);
+        EXPECT_FLOAT_EQ(events[0].mPos.x, 500.0f);
+        EXPECT_FLOAT_EQ(events[0].mPos.y, 350.0f);
+    }
+    POINT back = VirtualToWindowPoint(500.0f, 350.0f);
+    EXPECT_EQ(back.x, 1000);
+    EXPECT_EQ(back.y, 700);
+}
+
+TEST_F(WindowsAppHeadless, WheelCarriesTheSignedDelta)
+{
+    for (int delta : {120, -240})
+    {
+        SCOPED_TRACE(delta);
+        Send(WM_MOUSEWHEEL, (WPARAM)(WORD)(short)delta << 16, MAKELPARAM(10, 20));
+        std::vector<InputData> events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].mType, INPUT_WHEEL);
+        EXPECT_EQ(events[0].mWheelDelta, delta);
+        EXPECT_FLOAT_EQ(events[0].mPos.x, 10.0f);
+    }
+}
+
+struct SizingCase
+{
+    const char* mLabel;
+    WPARAM mEdge;
+    int mProposedWidth;   // client pixels
+    int mProposedHeight;
+    int mExpectedWidth;
+    int mExpectedHeight;
+};
+
+TEST_F(WindowsAppHeadless, SizingKeepsTheAspectAndSnapsNearTheDescribedSize)
+{
+    const SizingCase cases[] = {
+        {"wide corner drag: the height drives", WMSZ_BOTTOMRIGHT, 1200, 800, 1067, 800},
+        {"tall corner drag: the width drives", WMSZ_BOTTOMRIGHT, 900, 900, 900, 675},
+        {"top-left corner", WMSZ_TOPLEFT, 900, 900, 900, 675},
+        {"right edge: the width drives", WMSZ_RIGHT, 1600, 500, 1600, 1200},
+        {"left edge", WMSZ_LEFT, 800, 100, 800, 600},
+        {"bottom edge: the height drives", WMSZ_BOTTOM, 100, 600, 800, 600},
+        {"top edge", WMSZ_TOP, 2000, 300, 400, 300},
+        {"within 10 pixels snaps exactly", WMSZ_BOTTOMRIGHT, 1030, 780, 1024, 768},
+        {"snap from below", WMSZ_RIGHT, 1015, 10, 1024, 768},
+        {"10 pixels away keeps its size", WMSZ_RIGHT, 1034, 10, 1034, 776},
+        {"an empty proposal stays empty", WMSZ_BOTTOMRIGHT, 500, 0, 0, 0},
+    };
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    int frameWidth = frame.right - frame.left;
+    int frameHeight = frame.bottom - frame.top;
+    for (const SizingCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        const RECT start = {100, 50, 100 + c.mProposedWidth + frameWidth, 50 + c.mProposedHeight + frameHeight};
+        RECT rect = start;
+        EXPECT_EQ(Send(WM_SIZING, c.mEdge, (LPARAM)&rect), TRUE);
+        EXPECT_EQ(rect.right - rect.left - frameWidth, c.mExpectedWidth);
+        EXPECT_EQ(rect.bottom - rect.top - frameHeight, c.mExpectedHeight);
+        bool movesLeft = c.mEdge == WMSZ_LEFT || c.mEdge == WMSZ_TOPLEFT || c.mEdge == WMSZ_BOTTOMLEFT;
+        bool movesTop = c.mEdge == WMSZ_TOP || c.mEdge == WMSZ_TOPLEFT || c.mEdge == WMSZ_TOPRIGHT;
+        EXPECT_EQ(movesLeft ? rect.right : rect.left, movesLeft ? start.right : start.left);
+        EXPECT_EQ(movesTop ? rect.bottom : rect.top, movesTop ? start.bottom : start.top);
+    }
+}
+
+TEST_F(WindowsAppHeadless, EmptyClientAreaMapsEveryPointToTheOrigin)
+{
+    ShowWindow(gMainWindow, SW_MINIMIZE);
+    Vec2 point = WindowToVirtualPoint(300, 200);
+    EXPECT_EQ(point.x, 0.0f);
+    EXPECT_EQ(point.y, 0.0f);
+    POINT back = VirtualToWindowPoint(300.0f, 200.0f);
+    EXPECT_EQ(back.x, 0);
+    EXPECT_EQ(back.y, 0);
+
+    ShowWindow(gMainWindow, SW_RESTORE);
+    EXPECT_FLOAT_EQ(WindowToVirtualPoint(300, 200).x, 300.0f);
+}
+
+TEST_F(WindowsAppHeadless, ActivationFollowsTheMessageAndGivesTheFocus)
+{
+    Send(WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(AppIsActive());
+    EXPECT_EQ(mGraphics->mSetFocusCalls, 1);
+    Send(WM_ACTIVATEAPP, 1, 0);
+    EXPECT_TRUE(AppIsActive());
+    EXPECT_EQ(mGraphics->mSetFocusCalls, 2);
+}
+
+TEST_F(WindowsAppHeadless, CloseEndsTheLoopAndShutsDown)
+{
+    PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
+    EXPECT_EQ(gMainWindow, nullptr);
+    EXPECT_EQ(gpAppData, nullptr);
+}
+
+TEST_F(WindowsAppHeadless, QuitClosesTheWindowOrPostsTheQuitWithoutOne)
+{
+    XQuitApp();
+    EXPECT_EQ(gMainWindow, nullptr);
+    MSG msg = {};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    // Without a window the quit message is posted directly.
+    XQuitApp();
+    EXPECT_EQ(WindowsAppRunMessageLoop(), 0);
+}
+
+TEST_F(WindowsAppHeadless, AltF4ClosesTheWindowButF4AloneDoesNot)
+{
+    Send(WM_SYSKEYDOWN, VK_F4, 1);
+    EXPECT_NE(gMainWindow, nullptr);
+    Send(WM_SYSKEYDOWN, VK_F4, 1 | KF_ALTDOWN_BIT);
+    EXPECT_EQ(gMainWindow, nullptr);
+}
+
+TEST_F(WindowsAppHeadless, LoopTranslatesKeysAndSamplesButtonsAsMessagesAreTaken)
+{
+    PostMessageW(gMainWindow, WM_KEYDOWN, VK_CONTROL, 1);
+    PostMessageW(gMainWindow, WM_KEYDOWN, 'C', 1);
+    PostMessageW(gMainWindow, WM_KEYUP, VK_CONTROL, 1 | KF_REPEAT_BIT | KF_UP_BIT);
+    PostMessageW(gMainWindow, WM_KEYDOWN, VK_BACK, 1);
+    PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM(4, 4));
+    MSG msg = {};
+    for (int i = 0; i < 7; i++)
+        WindowsAppLoopStep(&msg);
+    EXPECT_TRUE(InputIsMouseButtonDown(0));
+
+    std::vector<InputData> events = TakeEvents();
+    std::vector<std::pair<int, int>> seen;
+    for (const InputData& event : events)
+        seen.push_back({event.mType, event.mKey});
+    const std::vector<std::pair<int, int>> expected = {
+        {INPUT_KEY_DOWN, VK_CONTROL}, {INPUT_KEY_DOWN, 'C'}, {INPUT_CHAR, 3},           {INPUT_KEY_UP, VK_CONTROL},
+        {INPUT_KEY_DOWN, VK_BACK},    {INPUT_CHAR, 8},       {INPUT_LBUTTON_DOWN, 0},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(events[1].mModifiers, INPUT_MOD_CTRL);
+    EXPECT_EQ(events[4].mModifiers, 0);
+}
+
+struct ArgumentCase
+{
+    const char* mLabel;
+    std::vector<const char16_t*> mArguments;
+    bool mExpected;
+};
+
+TEST(WindowsApp, CommandLineArgumentsMatchExactlyAfterTheProgramName)
+{
+    const ArgumentCase cases[] = {
+        {"present", {u"gorb", u"x", u"-opengl"}, true},
+        {"capitals differ", {u"gorb", u"-OPENGL"}, false},
+        {"a longer argument differs", {u"gorb", u"-opengl2"}, false},
+        {"the program name is not an argument", {u"-opengl"}, false},
+    };
+    for (const ArgumentCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(HasCommandLineArg((WCHAR**)c.mArguments.data(), (int)c.mArguments.size(), u"-opengl"), c.mExpected);
+    }
+    EXPECT_FALSE(HasCommandLineArg(nullptr, 3, u"-opengl"));
+}
+
+TEST(WindowsApp, BatchBuildThatFailsPrintsNoDoneAndExitsWithFailure)
+{
+    RecordingApp app;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // The atlas maker cannot build yet, so the batch must not report success (exit code 1).
+    EXPECT_FALSE(TestShellStart(&app, {"gorb", "build_emscripten_assets"}));
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "building emscripten assets...\n");
+    EXPECT_NE(errors.find("Failed to build emscripten assets"), std::string::npos);
+    EXPECT_TRUE(gTargetWeb);
+    EXPECT_EQ(gMainWindow, nullptr);
+    gTargetWeb = false;
+    TestShellStop();
+}
+
+TEST(WindowsApp, WindowThatCannotBeMadeEndsWithFailure)
+{
+    static RecordingApp sApp;
+    const char* arguments[] = {"gorb"};
+    PlatformSetArguments(1, (char**)arguments);
+    PlatformSetHeadlessWindows(true);
+    UnregisterClassW(u"GameWindowClass", nullptr);
+    int exitCode = -1;
+    EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, [] { AppSetInterface(&sApp); }, &exitCode));
+    EXPECT_EQ(exitCode, 1);   // rather than a silent 0
+    EXPECT_EQ(gMainWindow, nullptr);
+    TestShellStop();
+    PlatformSetHeadlessWindows(false);
+}
+
+} // namespace

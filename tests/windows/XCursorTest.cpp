@@ -1,0 +1,102 @@
+#include "core/XCursor.h"
+
+#include "Windows/WindowsApp.h"
+#include "app/App.h"
+#include "support/TestShell.h"
+
+#include "WinMain.h"
+#include "WinWindowRecord.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The mouse services over the real window, placed at a known spot on the test display.
+class XCursor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
+        SDL_SetWindowPosition(gMainWindow->mSdlWindow, 40, 30);
+        SDL_PumpEvents();
+    }
+
+    void TearDown() override { TestShellStop(); }
+
+    // Moves the pointer to a point of the client area and waits until the server reports it there.
+    bool WarpTo(int x, int y)
+    {
+        SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
+        for (int i = 0; i < 50; i++)
+        {
+            POINT point;
+            if (GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y)
+                return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+
+    RecordingApp mApp;
+};
+
+TEST_F(XCursor, MousePositionIsInVirtualPixelsAndInsideOnlyWithinTheScreen)
+{
+    ASSERT_TRUE(WarpTo(512, 300));
+    Vec2 position = {-1.0f, -1.0f};
+    EXPECT_TRUE(XGetMousePosition(&position));
+    EXPECT_FLOAT_EQ(position.x, 512.0f);
+    EXPECT_FLOAT_EQ(position.y, 300.0f);
+
+    // The right edge is outside, but the position is still written.
+    ASSERT_TRUE(WarpTo(1023, 10));
+    EXPECT_TRUE(XGetMousePosition(&position));
+    XSetMousePosition(Vec2{1024.0f, 10.0f});
+    for (int i = 0; i < 50 && position.x != 1024.0f; i++)
+    {
+        SDL_Delay(2);
+        XGetMousePosition(&position);
+    }
+    EXPECT_FALSE(XGetMousePosition(&position));
+    EXPECT_FLOAT_EQ(position.x, 1024.0f);
+}
+
+TEST_F(XCursor, CursorIsSetOnlyOverTheScreenAndCaptureIsReleasedOnlyByItsHolder)
+{
+    ASSERT_TRUE(WarpTo(100, 100));
+    XSetCursor(XCURSOR_HAND);
+    EXPECT_EQ(SDL_GetCursor(), (SDL_Cursor*)LoadCursorA(nullptr, IDC_HAND));
+    XSetCursor(XCURSOR_ARROW);
+    EXPECT_EQ(SDL_GetCursor(), (SDL_Cursor*)LoadCursorA(nullptr, IDC_ARROW));
+
+    XSetMouseCapture();
+    EXPECT_EQ(GetCapture(), gMainWindow);
+    XReleaseMouseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(XCursor, KeyIsDownOnlyWhileActiveWithTheFocus)
+{
+    PostMessageW(gMainWindow, WM_KEYDOWN, 'K', 1);
+    MSG msg = {};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageW(&msg);
+    EXPECT_FALSE(XIsKeyDown('K'));   // not active yet
+
+    PostMessageW(gMainWindow, WM_ACTIVATEAPP, 1, 0);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageW(&msg);
+    EXPECT_TRUE(XIsKeyDown('K'));
+
+    PostMessageW(gMainWindow, WM_ACTIVATEAPP, 0, 0);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageW(&msg);
+    EXPECT_FALSE(XIsKeyDown('K'));
+}
+
+} // namespace
