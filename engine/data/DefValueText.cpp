@@ -27,25 +27,25 @@ enum DefValueKind : uint8_t
     DEF_VALUE_KIND_COUNT
 };
 
+// Integers are stored in the low bits of their width: one byte unsigned, two and four signed.
 struct DefValueKindInfo
 {
     int mSize;               // bytes of one component
-    bool mSigned;            // an integer written as a signed number
     int64_t mMin;            // integers accepted on reading; short and uint8 take either
-    int64_t mMax;            // reading of their width and keep the low bits
+    int64_t mMax;            // reading of their width
 };
 
 static const DefValueKindInfo sDefValueKinds[DEF_VALUE_KIND_COUNT] = {
-    {0, false, 0, 0},                                 // none
-    {4, true, INT32_MIN, INT32_MAX},                  // int
-    {2, true, INT16_MIN, UINT16_MAX},                 // short
-    {1, false, INT8_MIN, UINT8_MAX},                  // uint8
-    {1, false, INT32_MIN, INT32_MAX},                 // bool: any number, true unless 0
-    {1, false, 0, UINT8_MAX},                         // colour component
-    {4, false, 0, 0},                                 // float
-    {8, false, 0, 0},                                 // uint64
-    {(int)sizeof(const char*), false, 0, 0},          // string
-    {(int)sizeof(XAsset*), false, 0, 0},              // AssetPtr
+    {0, 0, 0},                                 // none
+    {4, INT32_MIN, INT32_MAX},                 // int
+    {2, INT16_MIN, UINT16_MAX},                // short
+    {1, INT8_MIN, UINT8_MAX},                  // uint8
+    {1, INT32_MIN, INT32_MAX},                 // bool: any number, true unless 0
+    {1, 0, UINT8_MAX},                         // colour component
+    {4, 0, 0},                                 // float
+    {8, 0, 0},                                 // uint64
+    {(int)sizeof(const char*), 0, 0},          // string
+    {(int)sizeof(XAsset*), 0, 0},              // AssetPtr
 };
 
 struct DefValueFormat
@@ -275,6 +275,32 @@ static int sDefValueWriteComponent(DefValueKind kind, const uint8_t* pSlot, char
     return XNumberTextFromInt(out, value);
 }
 
+static void sDefValueWriteNumbers(const DefValueFormat& format, const uint8_t* pSlot, XString* pText)
+{
+    char text[DEF_VALUE_MAX_SIZE * XNUMBER_TEXT_SIZE];
+    int length = 0;
+    int size = sDefValueKinds[format.mKind].mSize;
+    for (int i = 0; i < format.mComponents; i++)
+    {
+        if (i > 0)
+            text[length++] = ' ';
+        length += sDefValueWriteComponent(format.mKind, pSlot + i * size, text + length);
+    }
+    *pText = text;
+}
+
+// False when the value has no name: it is then written as its number.
+static bool sDefValueWriteName(const DefField* pField, const uint8_t* pSlot, XString* pText)
+{
+    int32_t value;
+    memcpy(&value, pSlot, sizeof(value));
+    const char* name = sDefValueIntName(pField, value);
+    if (name[0] == 0)
+        return false;
+    *pText = name;
+    return true;
+}
+
 void DefValueTextWrite(const DefMap* pType, const DefField* pField, const void* pValue, XString* pText)
 {
     const DefValueFormat& format = sDefValueGetFormat(pType);
@@ -287,25 +313,6 @@ void DefValueTextWrite(const DefMap* pType, const DefField* pField, const void* 
                                                   : DefAssetRefWrite((const XAsset*)pointer);
         return;
     }
-    if (sDefValueIsNamed(pType, pField))
-    {
-        int32_t value;
-        memcpy(&value, pSlot, sizeof(value));
-        const char* name = sDefValueIntName(pField, value);
-        if (name[0] != 0)
-        {
-            *pText = name;
-            return;
-        }
-    }
-    char text[DEF_VALUE_MAX_SIZE * XNUMBER_TEXT_SIZE];
-    int length = 0;
-    int size = sDefValueKinds[format.mKind].mSize;
-    for (int i = 0; i < format.mComponents; i++)
-    {
-        if (i > 0)
-            text[length++] = ' ';
-        length += sDefValueWriteComponent(format.mKind, pSlot + i * size, text + length);
-    }
-    *pText = text;
+    if (!sDefValueIsNamed(pType, pField) || !sDefValueWriteName(pField, pSlot, pText))
+        sDefValueWriteNumbers(format, pSlot, pText);
 }

@@ -2,6 +2,7 @@
 
 #include "TextDefFixture.h"
 #include "core/XCrc.h"
+#include "data/AssetSource.h"
 #include "data/DefParse.h"
 #include "data/DefParseWrite.h"
 #include "data/DefValueType.h"
@@ -230,6 +231,21 @@ TEST_F(DefParseReadTest, ValuesThatDoNotConvertKeepTheirDefault)
         DefinitionDelete(mpRecord, gpTextRecordDefMap);
         mpRecord = nullptr;
     }
+}
+
+// References resolve against the folder of the asset being read; a name without extension gets
+// the extension of the field's asset type.
+TEST_F(DefParseReadTest, AssetReferencesRelativeToTheReferenceFolder)
+{
+    AssetSourceSetRelativeDir("res/ui/");
+    ReadRecord("<mAsset>panel</mAsset><pAssets>./beep.wav</pAssets><pAssets>res/sfx/hit</pAssets>"
+               "<Image>spark.texture</Image>");
+    EXPECT_EQ(TextAssetPath(mpRecord->mAsset), "res/ui/panel.texture");
+    ASSERT_EQ(mpRecord->mAssetCount, 2);
+    EXPECT_EQ(TextAssetPath(mpRecord->pAssets[0]), "res/ui/beep.sound");
+    EXPECT_EQ(TextAssetPath(mpRecord->pAssets[1]), "res/sfx/hit.sound");
+    EXPECT_EQ(TextAssetPath(AttribMapGetAssetPtr(&gParticleAttribTable, &mpRecord->mEmitter, PARTICLE_ATTRIB_IMAGE)),
+              "res/ui/spark.texture");
 }
 
 TEST_F(DefParseReadTest, EnumerationsAcceptNumbers)
