@@ -186,10 +186,12 @@ static void sDefParseReadAttribMap(void* pRecord, const DefField* pField, DefPar
     AttribMap* pAttribMap = (AttribMap*)DefFieldGetAddress(pRecord, pField);
     DefinitionDeleteField(pRecord, pField, nullptr);
     memset(pAttribMap, 0, sizeof(*pAttribMap));
+    // A tag holds one pair however many items name it.
     int32_t tagItems = pParseTree ? sDefParseCountTags(pAttribTable, pParseTree) : 0;
-    if (tagItems == 0)
+    int32_t pairs = tagItems < pAttribTable->lookupTableSize ? tagItems : pAttribTable->lookupTableSize;
+    if (pairs == 0)
         return;
-    pAttribMap->tagValues = (AttribTagValuePair*)XMallocZero(tagItems * (int)sizeof(AttribTagValuePair));
+    pAttribMap->tagValues = (AttribTagValuePair*)XMallocZero(pairs * (int)sizeof(AttribTagValuePair));
     for (DefParseNode* pNode = pParseTree->itemList.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
         DefParseItem* pParseItem = pNode->mValue;
