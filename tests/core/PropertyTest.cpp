@@ -2,13 +2,12 @@
 
 #include "core/XCrc.h"
 #include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -23,13 +22,7 @@ PropertyFloat gTestLongestName(LONGEST_NAME.c_str(), 4.0f);
 class Property : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = std::filesystem::temp_directory_path() / ("gorb-props-" + std::to_string(getpid()));
-        std::filesystem::create_directories(mFolder);
-        ResetValues();
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    void SetUp() override { ResetValues(); }
 
     static void ResetValues()
     {
@@ -40,12 +33,12 @@ protected:
     }
     std::string Write(const char* name, const std::string& text)
     {
-        std::string path = (mFolder / name).string();
+        std::string path = mFolder.File(name);
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 
-    std::filesystem::path mFolder;
+    ScratchFolder mFolder{"props"};
 };
 
 TEST_F(Property, FindAndSetByNameIgnoringCase)
@@ -124,7 +117,7 @@ TEST_F(Property, SecondFileOverridesTheFirst)
 
 TEST_F(Property, MissingFileIsSkipped)
 {
-    EXPECT_FALSE(PropertyFileLoad((mFolder / "LocalProps.txt").string().c_str()));
+    EXPECT_FALSE(PropertyFileLoad(mFolder.File("LocalProps.txt").c_str()));
     EXPECT_EQ(gTestZoom.mValue, 3.0f);
 }
 

@@ -2,49 +2,31 @@
 
 #include "core/XLog.h"
 #include "support/AssertCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 
-// Each death test logs into a folder of its own: test programs run side by side.
+// Each death test logs into a folder of its own.
 class XAssertReportTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("gorb-assert-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-
     // Runs in the child: the log goes to the test's folder.
     void StartLog() const
     {
-        std::filesystem::current_path(mFolder);
+        std::filesystem::current_path(mFolder.Path());
         XLogInitForApp();
     }
 
-    std::string Log() const
-    {
-        std::ifstream in(mFolder / "log.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Log() const { return mFolder.Read("log.txt"); }
 
-    std::filesystem::path mFolder;
+    ScratchFolder mFolder{"assert"};
 };
 
 __attribute__((noinline)) void FailCheckInNamedFunction(int value)

@@ -3,15 +3,14 @@
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
 #include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -83,31 +82,21 @@ TEST(XLog, FormattingErrorGivesAnEmptyText)
     EXPECT_STREQ(buffer, "");
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(XLog, LogFileIsAbsoluteAndAppendsEachMessage)
 {
     // Compiling mode: the log sits in the working folder, and stays there when the folder moves.
+    ScratchFolder folder("log");
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("gorb-log-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(folder.Path());
     ASSERT_TRUE(gCompilingMode);
     XLogInitForApp();
     std::filesystem::current_path(previous);
 
-    EXPECT_EQ(std::string(XLogGetPath()), (folder / "log.txt").string());
+    EXPECT_EQ(std::string(XLogGetPath()), folder.File("log.txt"));
     XLogPrintf("first %d", 1);
     XLogWrite("raw");
     XDebugLogPrintf("second");
-    EXPECT_EQ(ReadFile(folder / "log.txt"), "first 1\nrawsecond\n");
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(folder.Read("log.txt"), "first 1\nrawsecond\n");
 }
 
 TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
@@ -127,22 +116,23 @@ TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
     EXPECT_EQ(path.substr(path.size() - 8), "/log.txt");
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
     XLogPrintf("kept");
-    EXPECT_EQ(ReadFile(path), "kept\n");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "kept\n");
 }
 
 TEST(XLog, UnwritableLogSaysSoOnTheDebuggerOutput)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("gorb-nolog-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "log.txt");   // a folder where the file should be
+    ScratchFolder folder("nolog");
+    std::filesystem::create_directories(folder.Path() / "log.txt");   // a folder where the file should be
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(folder.Path());
     XLogInitForApp();
     std::filesystem::current_path(previous);
 
     DebugOutputCapture capture;
     XLogPrintf("lost");
     EXPECT_EQ(capture.Text(), "Failed to open log file\n");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

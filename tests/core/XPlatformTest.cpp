@@ -1,6 +1,7 @@
 #include "core/XPlatform.h"
 
 #include "app/AppInterface.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -19,19 +19,9 @@ namespace
 class XPlatformFiles : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("gorb-files-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    std::string Path(const char* name) const { return mFolder.File(name); }
 
-    std::string Path(const char* name) const { return (mFolder / name).string(); }
-
-    std::filesystem::path mFolder;
+    ScratchFolder mFolder{"files"};
 };
 
 TEST(XPlatform, SaveFolderIsEmptyWhileCompilingAndPerUserAfter)
@@ -58,7 +48,7 @@ TEST_F(XPlatformFiles, ExistsForFilesAndFolders)
 {
     std::ofstream(Path("file.txt")) << "x";
     EXPECT_TRUE(XFileExists(Path("file.txt").c_str()));
-    EXPECT_TRUE(XFileExists(mFolder.string().c_str()));
+    EXPECT_TRUE(XFileExists(mFolder.Path().string().c_str()));
     EXPECT_FALSE(XFileExists(Path("missing.txt").c_str()));
 }
 
@@ -81,11 +71,11 @@ TEST_F(XPlatformFiles, FindListsEveryEntryWithItsKind)
 {
     std::ofstream(Path("a.txt")) << "a";
     std::ofstream(Path("noext")) << "b";
-    std::filesystem::create_directory(mFolder / "sub");
+    std::filesystem::create_directory(mFolder.Path() / "sub");
 
     std::set<std::string> files, folders;
     XFindFileData data;
-    std::string folder = mFolder.string() + "/";
+    std::string folder = mFolder.Path().string() + "/";
     ASSERT_TRUE(XFindFirstFile(folder.c_str(), &data));
     do
     {
@@ -102,16 +92,16 @@ TEST_F(XPlatformFiles, FindListsEveryEntryWithItsKind)
 TEST_F(XPlatformFiles, MakeDirectoriesCreatesFoldersButNotTheFile)
 {
     MakeDirectoriesInFullPath(Path("a/b/c.txt").c_str());
-    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "a" / "b"));
-    EXPECT_FALSE(std::filesystem::exists(mFolder / "a" / "b" / "c.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "a" / "b"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "a" / "b" / "c.txt"));
 
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(mFolder);
+    std::filesystem::current_path(mFolder.Path());
     MakeDirectoriesInFullPath("plain.txt");
     MakeDirectoriesInFullPath("x\\y/z.txt");
     std::filesystem::current_path(previous);
-    EXPECT_FALSE(std::filesystem::exists(mFolder / "plain.txt"));
-    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "x\\y"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "plain.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "x\\y"));
 }
 
 TEST(XPlatform, ShellOpenRefusesTextsThatReadAsOptions)

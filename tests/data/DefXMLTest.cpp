@@ -201,7 +201,6 @@ TEST_F(DefXMLTest, WriteFailuresAreReported)
     DefParseTree* pParseTree = DefParseTreeNew();
     DefParseTreeSetItemString(pParseTree, "MuteMusic", "1");
     DebugOutputCapture capture;
-    std::filesystem::create_directories(mScratch);
     std::string blocked = ScratchPath("file");
     WriteFile(blocked, "");
     std::string path = blocked + "/settings.xml";

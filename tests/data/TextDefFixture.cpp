@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -208,16 +207,10 @@ void TextDefFixture::SetUp()
     AssetSourceInitForApp();
     DefAssetRefSetPathOps(&sFakeOps);
     DefinitionSetAssetResolver(FakeAssetFromPath);
-    mScratch = (std::filesystem::temp_directory_path() /
-                ("gorb-text-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
 }
 
 void TextDefFixture::TearDown()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(mScratch, ignored);
     DefAssetRefSetPathOps(nullptr);
     AssetSourceDisposeForApp();
     sFakeAssets.clear();
@@ -226,7 +219,7 @@ void TextDefFixture::TearDown()
 
 std::string TextDefFixture::ScratchPath(const char* name) const
 {
-    return mScratch + "/" + name;
+    return mScratch.File(name);
 }
 
 std::string TextDefFixture::ReadFile(const std::string& path)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DataFixture.h"
+#include "support/ScratchFolder.h"
 #include "data/AttribMap.h"
 #include "math/Quat.h"
 #include "math/Rect.h"
@@ -102,5 +103,5 @@ protected:
     static std::string ReadFile(const std::string& path);
     static void WriteFile(const std::string& path, const std::string& text);
 
-    std::string mScratch;
+    ScratchFolder mScratch{"text"};
 };

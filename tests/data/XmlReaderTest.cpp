@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,7 +254,6 @@ TEST_F(XmlReaderTest, SkipAndInnerXmlCoverTheWholeElement)
 // Whatever the writer escapes reads back unchanged.
 TEST_F(XmlReaderTest, EscapedTextRoundTrips)
 {
-    std::filesystem::create_directories(mScratch);
     std::string path = ScratchPath("entities.xml");
     const char* value = "a & b <c> \"d\" &amp;";
     XmlWriter writer;

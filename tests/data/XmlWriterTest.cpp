@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         TextDefFixture::SetUp();
-        std::filesystem::create_directories(mScratch);
         XmlWriterInit(&mWriter);
     }
 
