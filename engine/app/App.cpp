@@ -115,39 +115,31 @@ static void sApplyGameRequest()
     gAppInterface->UpcallPostGameInitialize(gpAppData->mGameRequestArg);
 }
 
-static void sUpdateFrame()
+// Turns the real time owed into whole steps and accounts for them on the simulated clock;
+// 0 when less than one step is owed, which stays owed.
+static int sTakeOwedSteps(const GameData* pGame)
 {
     gpAppData->mTimeMs = TimerGetTimeMs();
     // Unsigned difference read as signed: right across the clock's wrap.
     int owedMs = (int)((unsigned)gpAppData->mTimeMs - (unsigned)gpAppData->mSimulatedMs);
-    GameData* pGame = GetGameData();
     int stepMs = pGame->mFastForward ? pGame->mFastStepMs : APP_STEP_MS;
     int steps = owedMs / stepMs;
     if (steps <= 0)
-        return;
+        return 0;
 
     int cap = gpAppData->mOneStepPerFrame ? 1 : APP_MAX_STEPS_PER_FRAME;
     if (steps > cap)
     {
-        steps = cap;
         gpAppData->mSimulatedMs = gpAppData->mTimeMs;
+        return cap;
     }
-    else
-    {
-        gpAppData->mSimulatedMs = (int)((unsigned)gpAppData->mSimulatedMs + (unsigned)(steps * stepMs));
-    }
+    gpAppData->mSimulatedMs = (int)((unsigned)gpAppData->mSimulatedMs + (unsigned)(steps * stepMs));
+    return steps;
+}
 
-    if (pGame->mPaused)
-    {
-        if (!pGame->mSingleStep)
-        {
-            SoundUpdate();
-            return;
-        }
-        pGame->mSingleStep = false;
-        steps = 1;
-    }
-
+// The GPU marker "Non-Update Loop" spans the time between the end of one frame and the next.
+static void sRunFrame(int steps)
+{
     GpuEventEnd();
     uint64_t frameStamp = TimerGetTicks();
     ProfilerBeginFrame();
@@ -159,6 +151,25 @@ static void sUpdateFrame()
     if (frameMs > APP_SLOW_FRAME_MS)
         XDebugPrintf("slow frame %d ms", frameMs);
     GpuEventBegin("Non-Update Loop");
+}
+
+static void sUpdateFrame()
+{
+    GameData* pGame = GetGameData();
+    int steps = sTakeOwedSteps(pGame);
+    if (steps == 0)
+        return;
+    if (pGame->mPaused)
+    {
+        if (!pGame->mSingleStep)
+        {
+            SoundUpdate();
+            return;
+        }
+        pGame->mSingleStep = false;
+        steps = 1;
+    }
+    sRunFrame(steps);
 }
 
 void AppUpdate()
@@ -224,11 +235,8 @@ bool AppIsInEditMode()
 void AppResume()
 {
     GameData* pGame = GetGameData();
-    if (pGame->mPaused || pGame->mFastForward)
-    {
-        pGame->mPaused = false;
-        pGame->mFastForward = false;
-    }
+    pGame->mPaused = false;
+    pGame->mFastForward = false;
 }
 
 void AppToggleFastForward()
