@@ -3,48 +3,31 @@
 #include "app/AppInterface.h"
 #include "app/GameState.h"
 #include "core/XPlatform.h"
-#include "core/XTime.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
-#include "support/TestGraphics.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-uint64_t gNowTicks = 0;
-uint64_t TestTicks()
-{
-    return gNowTicks;
-}
-
-void AdvanceMs(int ms)
-{
-    gNowTicks += (uint64_t)ms * (XGetTickFrequency() / 1000);
-}
-
-// Counts what the controller asks of the application.
-class CountingApp : public AppInterface
+// Counts what the controller asks of the application beyond what the recording one keeps.
+class CountingApp : public RecordingApp
 {
 public:
-    CountingApp() { mPackFile = "absent-for-tests.xpack"; }
-
     void UpcallInitForGame() override { mInitForGame++; }
     void UpcallDisposeForGame() override { mDisposeForGame++; }
     void UpcallPreUpdate() override { mPreUpdates++; }
     void UpcallUpdate(int stepMs) override
     {
-        mUpdates++;
         mStepMs.push_back(stepMs);
-        if (mOnUpdate)
-            mOnUpdate();
+        RecordingApp::UpcallUpdate(stepMs);
     }
     void UpcallRender() override { mRenders++; }
     void UpcallPostGameInitialize(int argument) override { mPostInitArgs.push_back(argument); }
@@ -52,41 +35,28 @@ public:
     int mInitForGame = 0;
     int mDisposeForGame = 0;
     int mPreUpdates = 0;
-    int mUpdates = 0;
     int mRenders = 0;
     std::vector<int> mStepMs;
     std::vector<int> mPostInitArgs;
-    std::function<void()> mOnUpdate;
 };
 
-// Starts the application with a test clock and a test graphics back end; the first AppUpdate
-// applies the start request of the base application.
+// The first AppUpdate of the start applies the start request of the base application.
 class AppFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        gNowTicks = 1000000000;
-        XTimeSetTickSource(TestTicks);
-        gGraphicsInterface = new TestGraphics();
-        AppSetInterface(&mApp);
-        AppInitialize();
-        AppSetActive(true);
-        AppUpdate();
+        TestAppStart(&mApp);
         ASSERT_TRUE(GameIsInitialized());
     }
 
-    void TearDown() override
-    {
-        AppShutdown();
-        XTimeSetTickSource(nullptr);
-    }
+    void TearDown() override { TestAppStop(); }
 
     // Steps run by one tick after ms of real time.
     int StepsAfter(int ms)
     {
         int before = mApp.mUpdates;
-        AdvanceMs(ms);
+        TestClockAdvanceMs(ms);
         AppUpdate();
         return mApp.mUpdates - before;
     }
@@ -186,7 +156,7 @@ TEST_F(AppFixture, FrameRendersOnceWhateverTheStepCount)
 TEST_F(AppFixture, NestedUpdateReturnsAtOnce)
 {
     mApp.mOnUpdate = [] {
-        AdvanceMs(10);
+        TestClockAdvanceMs(10);
         AppUpdate();
     };
     EXPECT_EQ(StepsAfter(10), 1);
@@ -196,7 +166,7 @@ TEST_F(AppFixture, NestedUpdateReturnsAtOnce)
 TEST_F(AppFixture, SlowFrameIsReported)
 {
     DebugOutputCapture capture;
-    mApp.mOnUpdate = [] { AdvanceMs(81); };
+    mApp.mOnUpdate = [] { TestClockAdvanceMs(81); };
     StepsAfter(10);
     mApp.mOnUpdate = nullptr;
     EXPECT_NE(capture.Text().find("slow frame 81 ms\n"), std::string::npos) << capture.Text();
