@@ -35,7 +35,9 @@ static DWORD sAttributesFromStat(const struct stat& info)
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-static void sFillAttributeData(const struct stat& info, WIN32_FILE_ATTRIBUTE_DATA* data)
+// The attribute record and the find record share these fields.
+template <typename Record>
+static void sFillAttributeData(const struct stat& info, Record* data)
 {
     data->dwFileAttributes = sAttributesFromStat(info);
     data->ftCreationTime = PlatformFileTimeFromUnix(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
@@ -82,9 +84,7 @@ static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
         struct stat info;
         if (stat(path, &info) != 0)
             continue;
-        WIN32_FILE_ATTRIBUTE_DATA attributes;
-        sFillAttributeData(info, &attributes);
-        memcpy(data, &attributes, sizeof(attributes));
+        sFillAttributeData(info, data);
         strcpy(data->cFileName, entry->d_name);
         return true;
     }
