@@ -5,6 +5,7 @@
 #include "WinWindowRecord.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 struct KeyMapping
 {
@@ -113,11 +114,17 @@ static void sButtonEvent(const SDL_Event& event)
     PlatformQueueMessage(PlatformWindowFromSdlId(button.windowID), message, 0, sPointParam(button.x, button.y), false);
 }
 
+// The message carries the delta in 16 signed bits: a larger burst saturates rather than
+// overflowing into the other direction.
+static const int kMaxWheelNotches = 32767 / 120;
+
 // The position is in client pixels, like the button messages.
 static void sWheelEvent(const SDL_Event& event)
 {
     const SDL_MouseWheelEvent& wheel = event.wheel;
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    int notches = std::clamp(wheel.y, -kMaxWheelNotches, kMaxWheelNotches);
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+        notches = -notches;
     if (notches == 0)
         return;
     WPARAM wParam = (WPARAM)(WORD)(short)(notches * 120) << 16;

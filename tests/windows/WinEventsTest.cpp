@@ -200,6 +200,35 @@ TEST_F(WinEvents, KeysTextButtonsAndWheelReachTheApplication)
     EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(WinEvents, WheelBurstSaturatesInsteadOfTurningAround)
+{
+    Start({"gorb"});
+    const struct
+    {
+        const char* mLabel;
+        Sint32 mNotches;
+        Uint32 mDirection;
+        int mExpectedDelta;
+    } cases[] = {
+        {"flipped notch", 1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        {"burst beyond 16 bits", 1000, SDL_MOUSEWHEEL_NORMAL, 273 * 120},
+        {"lowest value flipped", INT32_MIN, SDL_MOUSEWHEEL_FLIPPED, 273 * 120},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        SDL_Event wheel = {};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.windowID = mWindowId;
+        wheel.wheel.y = c.mNotches;
+        wheel.wheel.direction = c.mDirection;
+        Push(wheel);
+        std::vector<InputData> events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].mWheelDelta, c.mExpectedDelta);
+    }
+}
+
 TEST_F(WinEvents, AltKeysAreSystemKeysAndAltF4Closes)
 {
     Start({"gorb"});
