@@ -124,13 +124,13 @@ TEST_F(WinEvents, WindowHasTheTitleAndClientSizeOfTheDescription)
     EXPECT_EQ(height, 768);
 }
 
-TEST_F(WinEvents, OpenGLTitleSuffixIsCutToTheCaptionBuffer)
+TEST_F(WinEvents, OpenGLAddsItsSuffixToTheTitle)
 {
     Start({"gorb", "-opengl"});
     EXPECT_STREQ(SDL_GetWindowTitle(gMainWindow->mSdlWindow), "Gorb Wubbet (opengl)");
 }
 
-TEST_F(WinEvents, LongTitleLeavesRoomForNoMoreThanTheBuffer)
+TEST_F(WinEvents, LongTitleCutsTheSuffixAtTheCaptionBuffer)
 {
     std::string title(WINDOWS_APP_TITLE_SIZE - 4, 'g');
     mApp.mTitle = title.c_str();

@@ -80,22 +80,22 @@ TEST_F(XCursor, CursorIsSetOnlyOverTheScreenAndCaptureIsReleasedOnlyByItsHolder)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(XCursor, KeyIsDownOnlyWhileActiveWithTheFocus)
+// Posts a message to the main window, then takes and dispatches it as the loop would.
+void Deliver(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PostMessageW(gMainWindow, WM_KEYDOWN, 'K', 1);
+    PostMessageW(gMainWindow, message, wParam, lParam);
     MSG msg = {};
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     DispatchMessageW(&msg);
+}
+
+TEST_F(XCursor, KeyIsDownOnlyWhileActiveWithTheFocus)
+{
+    Deliver(WM_KEYDOWN, 'K', 1);
     EXPECT_FALSE(XIsKeyDown('K'));   // not active yet
-
-    PostMessageW(gMainWindow, WM_ACTIVATEAPP, 1, 0);
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-    DispatchMessageW(&msg);
+    Deliver(WM_ACTIVATEAPP, 1, 0);
     EXPECT_TRUE(XIsKeyDown('K'));
-
-    PostMessageW(gMainWindow, WM_ACTIVATEAPP, 0, 0);
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-    DispatchMessageW(&msg);
+    Deliver(WM_ACTIVATEAPP, 0, 0);
     EXPECT_FALSE(XIsKeyDown('K'));
 }
 
