@@ -98,9 +98,12 @@ void MakeDirectoriesInFullPath(const char* path)
 
 bool XFindFirstFile(const char* folder, XFindFileData* pData)
 {
+    // A cut pattern would name another folder or another name: too long a folder finds nothing.
     char pattern[MAX_PATH];
-    XSnprintf(pattern, sizeof(pattern), "%s*.*", folder);
-    pData->mFind = FindFirstFileA(pattern, &pData->mData);
+    if (XSnprintf(pattern, sizeof(pattern), "%s*.*", folder) == (int)sizeof(pattern) - 1)
+        pData->mFind = INVALID_HANDLE_VALUE;
+    else
+        pData->mFind = FindFirstFileA(pattern, &pData->mData);
     return pData->mFind != INVALID_HANDLE_VALUE;
 }
 
