@@ -11,9 +11,7 @@
 #include "WinShell.h"
 #include "WinUser.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 bool gCompilingMode = true;
 
@@ -88,7 +86,8 @@ void MakeDirectoriesInFullPath(const char* path)
         prefix[i] = 0;
         if (XFileExists(prefix))
             continue;
-        if (mkdir(prefix, 0755) != 0 && errno != EEXIST)
+        // Another process may have made it in between.
+        if (!CreateDirectoryA(prefix, nullptr) && !XFileExists(prefix))
         {
             XDebugPrintf("Failed to create directory '%s'", prefix);
             return;
