@@ -24,7 +24,12 @@ public:
     typedef XListNode<T> Node;
 
     XList() = default;
-    ~XList() { RemoveAll(); }
+    // Lists of static lifetime die after the allocator, which has already taken their nodes back.
+    ~XList()
+    {
+        if (!XAllocIsDisposed())
+            RemoveAll();
+    }
     XList(const XList&) = delete;
     XList& operator=(const XList&) = delete;
 
