@@ -22,14 +22,6 @@ struct DefParseMake
 static void sDefParseMakeFields(DefParseMake* pMake, DefParseTree* pParseTree, const void* pRecord,
                                 const DefMap* pDefMap);
 
-template <typename T>
-static T sDefParseLoad(const void* pSlot)
-{
-    T value;
-    memcpy(&value, pSlot, sizeof(T));
-    return value;
-}
-
 static const XString& sDefParseName(DefParseMake* pMake, const char* name)
 {
     size_t slot = ((uintptr_t)name >> 3) % DEF_PARSE_NAME_CACHE_SIZE;
@@ -120,18 +112,18 @@ static void sDefParseMakeField(DefParseMake* pMake, DefParseTree* pParseTree, co
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefParseMakeArray(pMake, pParseTree, pField, sDefParseLoad<const void*>(pSlot),
-                           sDefParseLoad<int32_t>((const uint8_t*)pRecord + pField->countOffset));
+        sDefParseMakeArray(pMake, pParseTree, pField, DefSlotRead<const void*>(pSlot),
+                           DefSlotRead<int32_t>(DefFieldGetCountAddress(pRecord, pField)));
         break;
     case DT_FIXED_ARRAY: sDefParseMakeArray(pMake, pParseTree, pField, pSlot, (int32_t)pField->itemInfo.count); break;
     case DT_HASHED_NAME:
         sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags)->value =
-            sDefParseLoad<const char*>(pSlot);
+            DefSlotRead<const char*>(pSlot);
         break;
     case DT_SUBDEF_PTR:
-        if (sDefParseLoad<const void*>(pSlot) != nullptr)
+        if (DefSlotRead<const void*>(pSlot) != nullptr)
             sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
-                              sDefParseLoad<const void*>(pSlot));
+                              DefSlotRead<const void*>(pSlot));
         break;
     case DT_ATTRIB_MAP: sDefParseMakeAttribMap(pMake, pParseTree, pField, pSlot); break;
     case DT_TAG_VALUE: break;   // only inside attribute maps, which write their pairs themselves
