@@ -43,13 +43,6 @@ static DefParseItem* sDefParseAddItem(DefParseMake* pMake, DefParseTree* pParseT
     return pParseItem;
 }
 
-static DefParseTree* sDefParseAddSubTree(DefParseItem* pParseItem)
-{
-    pParseItem->pSubTree = DefParseTreeNew();
-    pParseItem->pSubTree->name = pParseItem->name;
-    return pParseItem->pSubTree;
-}
-
 // One value of pType: a one-value type as its text, a structure as a sub-tree of its fields.
 static void sDefParseAddValue(DefParseMake* pMake, DefParseTree* pParseTree, const char* name, uint32_t flags,
                               const DefMap* pType, const DefField* pField, const void* pValue)
@@ -61,7 +54,7 @@ static void sDefParseAddValue(DefParseMake* pMake, DefParseTree* pParseTree, con
         return;
     }
     XASSERT(!DefTypeIsBuiltIn(pType));
-    sDefParseMakeFields(pMake, sDefParseAddSubTree(pParseItem), pValue, pType);
+    sDefParseMakeFields(pMake, DefParseItemNewSubTree(pParseItem), pValue, pType);
 }
 
 // Every element is an item named after the array field, with its flags.
@@ -95,7 +88,7 @@ static void sDefParseMakeAttribMap(DefParseMake* pMake, DefParseTree* pParseTree
                                    const void* pSlot)
 {
     if (!(pField->flags & DEF_FLAG_INLINE))
-        pParseTree = sDefParseAddSubTree(sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags));
+        pParseTree = DefParseItemNewSubTree(sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags));
     sDefParseMakeAttribItems(pMake, pParseTree, pField->itemInfo.pAttribTable, (const AttribMap*)pSlot);
 }
 
