@@ -1,9 +1,11 @@
 // MT19937 draws, ours against the standard library's, from the same seed.
+#include "BenchItems.h"
 #include "math/Random.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -14,27 +16,15 @@ void RandomNext_Ours(benchmark::State& state)
 {
     Random r;
     RandomSeed(&r, RANDOM_DEFAULT_SEED);
-    for (auto _ : state)
-    {
-        uint32_t sum = 0;
-        for (int i = 0; i < DRAW_COUNT; i++)
-            sum += RandomNext(&r);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * DRAW_COUNT);
+    std::vector<uint32_t> out(DRAW_COUNT);
+    BenchItems(state, DRAW_COUNT, out.data(), [&](int i) { out[i] = RandomNext(&r); });
 }
 
 void RandomNext_StdMt19937(benchmark::State& state)
 {
     std::mt19937 r(RANDOM_DEFAULT_SEED);
-    for (auto _ : state)
-    {
-        uint32_t sum = 0;
-        for (int i = 0; i < DRAW_COUNT; i++)
-            sum += r();
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * DRAW_COUNT);
+    std::vector<uint32_t> out(DRAW_COUNT);
+    BenchItems(state, DRAW_COUNT, out.data(), [&](int i) { out[i] = r(); });
 }
 
 } // namespace

@@ -158,28 +158,6 @@ T* DataArrayIterEnd()
     return (T*)~(uintptr_t)0;
 }
 
-// Walk by position: null starts it; the cursor's own record may be freed on the way.
-template <typename T>
-bool IterateNext(const DataArray<T>* pArray, T** ppCursor)
-{
-    if (*ppCursor == DataArrayIterEnd<T>())
-        return false;
-    int index = 0;
-    if (*ppCursor != nullptr)
-        index = (int)(((uint8_t*)*ppCursor - pArray->mpBlock) / DataArraySlot<T>::SIZE) + 1;
-    for (; index < pArray->mMaxUsedCount; index++)
-    {
-        T* pRecord = DataArrayRecordAt(pArray, index);
-        if (*DataArrayIdWord(pRecord) > 0xFFFF)
-        {
-            *ppCursor = pRecord;
-            return true;
-        }
-    }
-    *ppCursor = DataArrayIterEnd<T>();
-    return false;
-}
-
 template <typename T>
 DataId DataArrayFindUsedId(const DataArray<T>* pArray, int index)
 {
@@ -190,6 +168,20 @@ DataId DataArrayFindUsedId(const DataArray<T>* pArray, int index)
             return id;
     }
     return DATAID_NULL;
+}
+
+// Walk by position: null starts it; the cursor's own record may be freed on the way.
+template <typename T>
+bool IterateNext(const DataArray<T>* pArray, T** ppCursor)
+{
+    if (*ppCursor == DataArrayIterEnd<T>())
+        return false;
+    int index = 0;
+    if (*ppCursor != nullptr)
+        index = (int)(((uint8_t*)*ppCursor - pArray->mpBlock) / DataArraySlot<T>::SIZE) + 1;
+    DataId id = DataArrayFindUsedId(pArray, index);
+    *ppCursor = id != DATAID_NULL ? DataArrayRecordAt(pArray, (int)(id & 0xFFFF)) : DataArrayIterEnd<T>();
+    return id != DATAID_NULL;
 }
 
 template <typename T>

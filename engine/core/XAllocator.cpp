@@ -10,9 +10,9 @@ static size_t sXAllocatorItemStride(int itemSize)
     return (size_t)MEMORY_TRACE_HEADER_SIZE + (((size_t)itemSize + 15) & ~(size_t)15);
 }
 
-static MemoryTraceHeader* sXAllocatorHeader(void* pItem)
+static MemoryTraceHeader* sXAllocatorHeader(const void* pItem)
 {
-    return (MemoryTraceHeader*)((uint8_t*)pItem - MEMORY_TRACE_HEADER_SIZE);
+    return (MemoryTraceHeader*)((const uint8_t*)pItem - MEMORY_TRACE_HEADER_SIZE);
 }
 
 static void* sXAllocatorOlderBlock(const void* pBlock)
@@ -97,12 +97,22 @@ void XAllocator::Free(void* pItem, int size)
         mLiveCount--;
         return;
     }
-    // Every check comes before the first change, so a bad release leaves the pool intact.
+    CheckFree(pItem, size);
+    ReleaseChecked(pItem, size);
+}
+
+// Every check comes before the first change, so a bad release leaves the pool intact.
+void XAllocator::CheckFree(const void* pItem, int size) const
+{
     XASSERT(size >= 0 && size <= mItemSize);
     XASSERT(IsPointerFromAllocator(pItem));
-    MemoryTraceHeader* pHeader = sXAllocatorHeader(pItem);
-    XASSERTMSG(MemoryTraceIsLive(pHeader), "XAllocator::Free: item already released");
+    const MemoryTraceHeader* pHeader = sXAllocatorHeader(pItem);
+    XASSERTMSG(MemoryTraceIsLive(pHeader), "item already released");
+}
 
+void XAllocator::ReleaseChecked(void* pItem, int size)
+{
+    MemoryTraceHeader* pHeader = sXAllocatorHeader(pItem);
     mLiveCount--;
     memset(pItem, MEMORY_FREED_MARK, (size_t)size);
     MemoryTraceRemove(&mpTraceList, pHeader);

@@ -24,6 +24,9 @@ struct XAllocator
     void* Alloc(int size);       // size <= mItemSize; the first 4 bytes read 0xCD
     void* AllocZero(int size);   // the first size bytes read 0
     void Free(void* pItem, int size);   // size as allocated: that many bytes are filled with 0xFD
+    // Free in two steps, for owners that destroy the item between them: the checks, then the release.
+    void CheckFree(const void* pItem, int size) const;
+    void ReleaseChecked(void* pItem, int size);
     bool IsPointerFromAllocator(const void* pItem) const;
     // Reports leaks under leakName, then releases every block; the pool is all zero again.
     void Dispose(const char* leakName = "XAllocator");

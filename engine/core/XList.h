@@ -24,7 +24,12 @@ public:
     typedef XListNode<T> Node;
 
     XList() = default;
-    ~XList() { RemoveAll(); }
+    // Lists of static lifetime die after the allocator, which has already taken their nodes back.
+    ~XList()
+    {
+        if (!XAllocIsDisposed())
+            RemoveAll();
+    }
     XList(const XList&) = delete;
     XList& operator=(const XList&) = delete;
 
@@ -47,21 +52,8 @@ public:
     Node* AddHead(const T& value) { return InsertBefore(mpHead, value); }
 
     // The new element is zeroed and default-constructed for the caller to fill.
-    T& AddTail()
-    {
-        Node* pNode = NewNode();
-        new (&pNode->mValue) T();
-        LinkBefore(pNode, nullptr);
-        return pNode->mValue;
-    }
-
-    T& AddHead()
-    {
-        Node* pNode = NewNode();
-        new (&pNode->mValue) T();
-        LinkBefore(pNode, mpHead);
-        return pNode->mValue;
-    }
+    T& AddTail() { return AddBefore(nullptr); }
+    T& AddHead() { return AddBefore(mpHead); }
 
     // A null node means at the tail.
     Node* InsertBefore(Node* pBefore, const T& value)
@@ -72,7 +64,7 @@ public:
         return pNode;
     }
 
-    // An empty list has no element to give: asserted, where the old code read through null.
+    // Callers test IsEmpty first; an empty list is asserted rather than read through null.
     T RemoveHead()
     {
         XASSERT(mpHead != NULL);
@@ -144,6 +136,14 @@ public:
 
 private:
     static Node* NewNode() { return (Node*)XAllocZero((int)sizeof(Node)); }
+
+    T& AddBefore(Node* pBefore)
+    {
+        Node* pNode = NewNode();
+        new (&pNode->mValue) T();
+        LinkBefore(pNode, pBefore);
+        return pNode->mValue;
+    }
 
     static void DeleteNode(Node* pNode)
     {

@@ -78,35 +78,43 @@ void XLogWrite(const char* text)
         XOutputDebugString("Failed to write to log file\n");
 }
 
-void XDebugPrintf(const char* format, ...)
+// The sinks a message goes to, the debugger output first.
+constexpr int XLOG_TO_DEBUGGER = 1;
+constexpr int XLOG_TO_FILE = 2;
+
+// Formats on the stack, never the heap, so a report still comes out when the heap is broken.
+XPRINTF_FORMAT(2, 0) static void sXLogSend(int sinks, const char* format, va_list args)
 {
     char text[XLOG_MESSAGE_SIZE];
+    XVsnprintfNewline(text, sizeof(text), format, args);
+    if (sinks & XLOG_TO_DEBUGGER)
+        XOutputDebugString(text);
+    if (sinks & XLOG_TO_FILE)
+        XLogWrite(text);
+}
+
+void XDebugPrintf(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
-    XVsnprintfNewline(text, sizeof(text), format, args);
+    sXLogSend(XLOG_TO_DEBUGGER, format, args);
     va_end(args);
-    XOutputDebugString(text);
 }
 
 void XLogPrintf(const char* format, ...)
 {
-    char text[XLOG_MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    XVsnprintfNewline(text, sizeof(text), format, args);
+    sXLogSend(XLOG_TO_FILE, format, args);
     va_end(args);
-    XLogWrite(text);
 }
 
 void XDebugLogPrintf(const char* format, ...)
 {
-    char text[XLOG_MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    XVsnprintfNewline(text, sizeof(text), format, args);
+    sXLogSend(XLOG_TO_DEBUGGER | XLOG_TO_FILE, format, args);
     va_end(args);
-    XOutputDebugString(text);
-    XLogWrite(text);
 }
 
 const char* XLogGetPath()

@@ -158,14 +158,17 @@ public:
         mCount = 0;
     }
 
+    // Maps of static lifetime die after the allocator, which has already taken their nodes back.
     void Dispose()
     {
-        if (mNodeBuckets == nullptr)
-            return;
-        RemoveAll();
-        XAllocFree(mNodeBuckets, (mBucketMask + 1) * (int)sizeof(Node*));
+        if (mNodeBuckets != nullptr && !XAllocIsDisposed())
+        {
+            RemoveAll();
+            XAllocFree(mNodeBuckets, (mBucketMask + 1) * (int)sizeof(Node*));
+        }
         mNodeBuckets = nullptr;
         mBucketMask = 0;
+        mCount = 0;
     }
 
     Node** mNodeBuckets = nullptr;

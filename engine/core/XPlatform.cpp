@@ -11,9 +11,7 @@
 #include "WinShell.h"
 #include "WinUser.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 bool gCompilingMode = true;
 
@@ -88,7 +86,8 @@ void MakeDirectoriesInFullPath(const char* path)
         prefix[i] = 0;
         if (XFileExists(prefix))
             continue;
-        if (mkdir(prefix, 0755) != 0 && errno != EEXIST)
+        // Another process may have made it in between.
+        if (!CreateDirectoryA(prefix, nullptr) && !XFileExists(prefix))
         {
             XDebugPrintf("Failed to create directory '%s'", prefix);
             return;
@@ -98,9 +97,12 @@ void MakeDirectoriesInFullPath(const char* path)
 
 bool XFindFirstFile(const char* folder, XFindFileData* pData)
 {
+    // A cut pattern would name another folder or another name: too long a folder finds nothing.
     char pattern[MAX_PATH];
-    XSnprintf(pattern, sizeof(pattern), "%s*.*", folder);
-    pData->mFind = FindFirstFileA(pattern, &pData->mData);
+    if (XSnprintf(pattern, sizeof(pattern), "%s*.*", folder) == (int)sizeof(pattern) - 1)
+        pData->mFind = INVALID_HANDLE_VALUE;
+    else
+        pData->mFind = FindFirstFileA(pattern, &pData->mData);
     return pData->mFind != INVALID_HANDLE_VALUE;
 }
 

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "core/XAllocator.h"
-#include "core/XAssert.h"
 
-#include <cstdint>
 #include <new>
 
 template <typename T>
@@ -30,11 +28,9 @@ struct XTypedAllocator
     // The destructor runs before the record is filled with 0xFD.
     void Free(T* pItem)
     {
-        XASSERT(IsPointerFromAllocator(pItem));
-        const MemoryTraceHeader* pHeader = (const MemoryTraceHeader*)((uint8_t*)pItem - MEMORY_TRACE_HEADER_SIZE);
-        XASSERTMSG(MemoryTraceIsLive(pHeader), "XTypedAllocator::Free: record already released");
+        mPool.CheckFree(pItem, (int)sizeof(T));
         pItem->~T();
-        mPool.Free(pItem, (int)sizeof(T));
+        mPool.ReleaseChecked(pItem, (int)sizeof(T));
     }
 
     // Reports leaks as "XTypedAllocator" and releases every block. The free and trace lists are

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 struct AttribTable;
@@ -156,6 +157,26 @@ inline void* DefFieldGetCountAddress(void* pDefinition, const DefField* pField)
 inline const void* DefFieldGetAddress(const void* pDefinition, const DefField* pField)
 {
     return (const uint8_t*)pDefinition + pField->offset;
+}
+
+inline const void* DefFieldGetCountAddress(const void* pDefinition, const DefField* pField)
+{
+    return (const uint8_t*)pDefinition + pField->countOffset;
+}
+
+// A definition is raw bytes laid out by its schema: slots are read and written through memcpy.
+template <typename T>
+T DefSlotRead(const void* pSlot)
+{
+    T value;
+    memcpy(&value, pSlot, sizeof(T));
+    return value;
+}
+
+template <typename T>
+void DefSlotWrite(void* pSlot, T value)
+{
+    memcpy(pSlot, &value, sizeof(T));
 }
 
 // ---- Schema declaration ----

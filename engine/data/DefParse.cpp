@@ -159,7 +159,7 @@ void DefParseTreeSetItemVec3(DefParseTree* pParseTree, const char* name, const V
     DefParseTreeSetItemString(pParseTree, name, text);
 }
 
-static DefParseTree* sDefParseNewSubTree(DefParseItem* pParseItem)
+DefParseTree* DefParseItemNewSubTree(DefParseItem* pParseItem)
 {
     pParseItem->pSubTree = DefParseTreeNew();
     pParseItem->pSubTree->name = pParseItem->name;
@@ -169,13 +169,13 @@ static DefParseTree* sDefParseNewSubTree(DefParseItem* pParseItem)
 DefParseItem* DefParseTreeSetItemSubTree(DefParseTree* pParseTree, const char* name)
 {
     DefParseItem* pParseItem = DefParseTreeFindOrAddItem(pParseTree, name);
-    sDefParseNewSubTree(pParseItem);
+    DefParseItemNewSubTree(pParseItem);
     return pParseItem;
 }
 
 DefParseTree* DefParseTreeAddSubTree(DefParseTree* pParseTree, const char* name)
 {
-    return sDefParseNewSubTree(DefParseTreeAddItem(pParseTree, name));
+    return DefParseItemNewSubTree(DefParseTreeAddItem(pParseTree, name));
 }
 
 void DefParseTreeSetVersion(DefParseTree* pParseTree, int version)

@@ -62,6 +62,8 @@ void DefParseTreeSetItemVec3(DefParseTree* pParseTree, const char* name, const V
 DefParseItem* DefParseTreeSetItemSubTree(DefParseTree* pParseTree, const char* name);   // a new empty sub-tree
 DefParseTree* DefParseTreeAddSubTree(DefParseTree* pParseTree, const char* name);       // appended item's sub-tree
 void DefParseTreeSetVersion(DefParseTree* pParseTree, int version);                     // the item "_version"
+// A new empty sub-tree for an item that has none, named like the item.
+DefParseTree* DefParseItemNewSubTree(DefParseItem* pParseItem);
 
 // Deep copy: names, values, field links, layout flags and sub-trees.
 DefParseTree* DefParseTreeDuplicate(const DefParseTree* pParseTree);

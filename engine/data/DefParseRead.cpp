@@ -33,9 +33,7 @@ static void sDefParseReadValue(void* pSlot, const DefMap* pType, const DefField*
     bool read = DefValueTextRead(pType, pField, text, value);
     if (pType->defType == DT_STRING)
     {
-        const char* pOld;
-        memcpy(&pOld, pSlot, sizeof(pOld));
-        DefinitionDeleteString(pOld, pField->defaultValue.pText);
+        DefinitionDeleteString(DefSlotRead<const char*>(pSlot), pField->defaultValue.pText);
     }
     if (read)
     {
@@ -106,21 +104,17 @@ static void sDefParseReserveArray(void* pRecord, const DefField* pField, DefPars
                      limit);
         count = limit;
     }
-    void* pElements = XMalloc(count * DefinitionGetSize(pField->pSubDefMap));
-    memcpy(DefFieldGetAddress(pRecord, pField), &pElements, sizeof(pElements));
+    DefSlotWrite<void*>(DefFieldGetAddress(pRecord, pField), XMalloc(count * DefinitionGetSize(pField->pSubDefMap)));
 }
 
 static void sDefParseReadArrayItem(void* pRecord, const DefField* pField, DefParseNode* pNode)
 {
-    int32_t count;
-    memcpy(&count, DefFieldGetCountAddress(pRecord, pField), sizeof(count));
+    int32_t count = DefSlotRead<int32_t>(DefFieldGetCountAddress(pRecord, pField));
     if (count == 0)
         sDefParseReserveArray(pRecord, pField, pNode);
     if (count >= sDefParseArrayLimit(pField))
         return;
-    void* pElements;
-    memcpy(&pElements, DefFieldGetAddress(pRecord, pField), sizeof(pElements));
-    void* pElement = sDefParseElement(pElements, pField, count);
+    void* pElement = sDefParseElement(DefSlotRead<void*>(DefFieldGetAddress(pRecord, pField)), pField, count);
     const DefMap* pType = pField->pSubDefMap;
     if (DefTypeCanBeInArray(pType))
     {
@@ -132,8 +126,7 @@ static void sDefParseReadArrayItem(void* pRecord, const DefField* pField, DefPar
         XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
         DefParseReadBlock(pElement, pType, pNode->mValue->pSubTree);
     }
-    count++;
-    memcpy(DefFieldGetCountAddress(pRecord, pField), &count, sizeof(count));
+    DefSlotWrite<int32_t>(DefFieldGetCountAddress(pRecord, pField), count + 1);
 }
 
 // ---- Attribute maps ----
@@ -222,7 +215,7 @@ static void sDefParseReadSubDef(void* pRecord, const DefField* pField, const Def
         pBlock = XMalloc(DefinitionGetSize(pField->pSubDefMap));
         DefParseReadBlock(pBlock, pField->pSubDefMap, pParseItem->pSubTree);
     }
-    memcpy(DefFieldGetAddress(pRecord, pField), &pBlock, sizeof(pBlock));
+    DefSlotWrite<void*>(DefFieldGetAddress(pRecord, pField), pBlock);
 }
 
 static void sDefParseReadHashedName(void* pRecord, const DefField* pField, const DefParseItem* pParseItem)

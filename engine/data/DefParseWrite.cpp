@@ -22,14 +22,6 @@ struct DefParseMake
 static void sDefParseMakeFields(DefParseMake* pMake, DefParseTree* pParseTree, const void* pRecord,
                                 const DefMap* pDefMap);
 
-template <typename T>
-static T sDefParseLoad(const void* pSlot)
-{
-    T value;
-    memcpy(&value, pSlot, sizeof(T));
-    return value;
-}
-
 static const XString& sDefParseName(DefParseMake* pMake, const char* name)
 {
     size_t slot = ((uintptr_t)name >> 3) % DEF_PARSE_NAME_CACHE_SIZE;
@@ -51,13 +43,6 @@ static DefParseItem* sDefParseAddItem(DefParseMake* pMake, DefParseTree* pParseT
     return pParseItem;
 }
 
-static DefParseTree* sDefParseAddSubTree(DefParseItem* pParseItem)
-{
-    pParseItem->pSubTree = DefParseTreeNew();
-    pParseItem->pSubTree->name = pParseItem->name;
-    return pParseItem->pSubTree;
-}
-
 // One value of pType: a one-value type as its text, a structure as a sub-tree of its fields.
 static void sDefParseAddValue(DefParseMake* pMake, DefParseTree* pParseTree, const char* name, uint32_t flags,
                               const DefMap* pType, const DefField* pField, const void* pValue)
@@ -69,7 +54,7 @@ static void sDefParseAddValue(DefParseMake* pMake, DefParseTree* pParseTree, con
         return;
     }
     XASSERT(!DefTypeIsBuiltIn(pType));
-    sDefParseMakeFields(pMake, sDefParseAddSubTree(pParseItem), pValue, pType);
+    sDefParseMakeFields(pMake, DefParseItemNewSubTree(pParseItem), pValue, pType);
 }
 
 // Every element is an item named after the array field, with its flags.
@@ -103,7 +88,7 @@ static void sDefParseMakeAttribMap(DefParseMake* pMake, DefParseTree* pParseTree
                                    const void* pSlot)
 {
     if (!(pField->flags & DEF_FLAG_INLINE))
-        pParseTree = sDefParseAddSubTree(sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags));
+        pParseTree = DefParseItemNewSubTree(sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags));
     sDefParseMakeAttribItems(pMake, pParseTree, pField->itemInfo.pAttribTable, (const AttribMap*)pSlot);
 }
 
@@ -120,18 +105,18 @@ static void sDefParseMakeField(DefParseMake* pMake, DefParseTree* pParseTree, co
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefParseMakeArray(pMake, pParseTree, pField, sDefParseLoad<const void*>(pSlot),
-                           sDefParseLoad<int32_t>((const uint8_t*)pRecord + pField->countOffset));
+        sDefParseMakeArray(pMake, pParseTree, pField, DefSlotRead<const void*>(pSlot),
+                           DefSlotRead<int32_t>(DefFieldGetCountAddress(pRecord, pField)));
         break;
     case DT_FIXED_ARRAY: sDefParseMakeArray(pMake, pParseTree, pField, pSlot, (int32_t)pField->itemInfo.count); break;
     case DT_HASHED_NAME:
         sDefParseAddItem(pMake, pParseTree, pField->fieldName, pField->flags)->value =
-            sDefParseLoad<const char*>(pSlot);
+            DefSlotRead<const char*>(pSlot);
         break;
     case DT_SUBDEF_PTR:
-        if (sDefParseLoad<const void*>(pSlot) != nullptr)
+        if (DefSlotRead<const void*>(pSlot) != nullptr)
             sDefParseAddValue(pMake, pParseTree, pField->fieldName, pField->flags, pField->pSubDefMap, pField,
-                              sDefParseLoad<const void*>(pSlot));
+                              DefSlotRead<const void*>(pSlot));
         break;
     case DT_ATTRIB_MAP: sDefParseMakeAttribMap(pMake, pParseTree, pField, pSlot); break;
     case DT_TAG_VALUE: break;   // only inside attribute maps, which write their pairs themselves

@@ -111,8 +111,8 @@ static int64_t sDefValueLoadInt(const DefValueKindInfo& info, const uint8_t* pSl
     switch (info.mSize)
     {
     case 1: return *pSlot;
-    case 2: { int16_t v; memcpy(&v, pSlot, 2); return v; }
-    default: { int32_t v; memcpy(&v, pSlot, 4); return v; }
+    case 2: return DefSlotRead<int16_t>(pSlot);
+    default: return DefSlotRead<int32_t>(pSlot);
     }
 }
 
@@ -201,7 +201,7 @@ static bool sDefValueReadComponent(DefValueKind kind, const char** pText, uint8_
         float value;
         if (!XNumberTextReadFloat(pText, &value))
             return false;
-        memcpy(pSlot, &value, sizeof(value));
+        DefSlotWrite(pSlot, value);
         return true;
     }
     if (kind == DEF_VALUE_UINT64)
@@ -209,7 +209,7 @@ static bool sDefValueReadComponent(DefValueKind kind, const char** pText, uint8_
         uint64_t value;
         if (!sDefValueReadUInt64(pText, &value))
             return false;
-        memcpy(pSlot, &value, sizeof(value));
+        DefSlotWrite(pSlot, value);
         return true;
     }
     const DefValueKindInfo& info = sDefValueKinds[kind];
@@ -258,17 +258,9 @@ static int sDefValueWriteComponent(DefValueKind kind, const uint8_t* pSlot, char
 {
     const DefValueKindInfo& info = sDefValueKinds[kind];
     if (kind == DEF_VALUE_FLOAT)
-    {
-        float value;
-        memcpy(&value, pSlot, 4);
-        return XNumberTextFromFloat(out, value);
-    }
+        return XNumberTextFromFloat(out, DefSlotRead<float>(pSlot));
     if (kind == DEF_VALUE_UINT64)
-    {
-        uint64_t value;
-        memcpy(&value, pSlot, 8);
-        return XNumberTextFromUInt(out, value);
-    }
+        return XNumberTextFromUInt(out, DefSlotRead<uint64_t>(pSlot));
     int64_t value = sDefValueLoadInt(info, pSlot);
     if (kind == DEF_VALUE_BOOL)
         value = value != 0;
@@ -292,9 +284,7 @@ static void sDefValueWriteNumbers(const DefValueFormat& format, const uint8_t* p
 // False when the value has no name: it is then written as its number.
 static bool sDefValueWriteName(const DefField* pField, const uint8_t* pSlot, XString* pText)
 {
-    int32_t value;
-    memcpy(&value, pSlot, sizeof(value));
-    const char* name = sDefValueIntName(pField, value);
+    const char* name = sDefValueIntName(pField, DefSlotRead<int32_t>(pSlot));
     if (name[0] == 0)
         return false;
     *pText = name;
@@ -307,8 +297,7 @@ void DefValueTextWrite(const DefMap* pType, const DefField* pField, const void* 
     const uint8_t* pSlot = (const uint8_t*)pValue;
     if (format.mKind == DEF_VALUE_STRING || format.mKind == DEF_VALUE_ASSET)
     {
-        const void* pointer;
-        memcpy(&pointer, pSlot, sizeof(pointer));
+        const void* pointer = DefSlotRead<const void*>(pSlot);
         *pText = format.mKind == DEF_VALUE_STRING ? XString(pointer ? (const char*)pointer : "")
                                                   : DefAssetRefWrite((const XAsset*)pointer);
         return;

@@ -76,9 +76,7 @@ static bool sDefXMLReadBlock(DefXMLRead* pRead, DefParseTree* pParseTree)
 
 static bool sDefXMLReadSubTree(DefXMLRead* pRead, DefParseItem* pParseItem)
 {
-    pParseItem->pSubTree = DefParseTreeNew();
-    pParseItem->pSubTree->name = pParseItem->name;
-    if (!sDefXMLReadBlock(pRead, pParseItem->pSubTree))
+    if (!sDefXMLReadBlock(pRead, DefParseItemNewSubTree(pParseItem)))
         return false;
     if (!XmlReadExpectCloseTag(&pRead->mReader, pParseItem->name))
         return sDefXMLFail(pRead, "failed to read close tag '%s'", pParseItem->name.CStr());

@@ -18,21 +18,6 @@ struct DefWalk
 
 static DefAssetResolver gDefAssetResolver;
 
-// Slots are read and written through memcpy: a definition is raw bytes laid out by its schema.
-template <typename T>
-static T sDefRead(const void* pSlot)
-{
-    T value;
-    memcpy(&value, pSlot, sizeof(T));
-    return value;
-}
-
-template <typename T>
-static void sDefWrite(void* pSlot, T value)
-{
-    memcpy(pSlot, &value, sizeof(T));
-}
-
 static uint8_t* sDefElement(void* pElements, const DefMap* pElementMap, int index)
 {
     return (uint8_t*)pElements + (size_t)index * (size_t)DefinitionGetSize(pElementMap);
@@ -72,14 +57,16 @@ static void sDefFillShallow(const DefMap* pType, void* pSlot, const DefField* pF
 {
     switch (pType->defType)
     {
-    case DT_INT: sDefWrite<int32_t>(pSlot, value.i); break;
-    case DT_FLOAT: sDefWrite<float>(pSlot, value.f); break;
-    case DT_SHORT: sDefWrite<int16_t>(pSlot, (int16_t)value.i); break;
-    case DT_UINT8: sDefWrite<uint8_t>(pSlot, (uint8_t)value.i); break;
-    case DT_BOOL: sDefWrite<bool>(pSlot, value.i != 0); break;
-    case DT_UINT64: sDefWrite<uint64_t>(pSlot, (uint32_t)value.i); break;
-    case DT_STRING: sDefWrite<const char*>(pSlot, value.pText); break;
-    case DT_ASSET_PTR: sDefWrite<XAsset*>(pSlot, DefinitionAssetFromPath(value.pText, pField->fieldAssetType)); break;
+    case DT_INT: DefSlotWrite<int32_t>(pSlot, value.i); break;
+    case DT_FLOAT: DefSlotWrite<float>(pSlot, value.f); break;
+    case DT_SHORT: DefSlotWrite<int16_t>(pSlot, (int16_t)value.i); break;
+    case DT_UINT8: DefSlotWrite<uint8_t>(pSlot, (uint8_t)value.i); break;
+    case DT_BOOL: DefSlotWrite<bool>(pSlot, value.i != 0); break;
+    case DT_UINT64: DefSlotWrite<uint64_t>(pSlot, (uint32_t)value.i); break;
+    case DT_STRING: DefSlotWrite<const char*>(pSlot, value.pText); break;
+    case DT_ASSET_PTR:
+        DefSlotWrite<XAsset*>(pSlot, DefinitionAssetFromPath(value.pText, pField->fieldAssetType));
+        break;
     default: XASSERTFAIL("no default for this type"); break;
     }
 }
@@ -107,7 +94,7 @@ void DefinitionFillArrayItemWithDefaults(void* pElement, const DefField* pField)
     if (!DefTypeIsDeepStructure(pElementMap))
         sDefFillShallow(pElementMap, pElement, pField, pField->defaultValue);
     else if (pElementMap->defType == DT_STRING)
-        sDefWrite<const char*>(pElement, pField->defaultValue.pText);
+        DefSlotWrite<const char*>(pElement, pField->defaultValue.pText);
     else
     {
         XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
@@ -127,25 +114,25 @@ static void sDefFillSubField(void* pBlock, const DefField* pField)
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefWrite<void*>(pSlot, nullptr);
-        sDefWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), 0);
+        DefSlotWrite<void*>(pSlot, nullptr);
+        DefSlotWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), 0);
         break;
     case DT_TAG_VALUE:
         // -1 is "no value" to copy, free and the text form alike.
         memset(pSlot, 0, sizeof(AttribValue));
-        sDefWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), -1);
+        DefSlotWrite<int32_t>(DefFieldGetCountAddress(pBlock, pField), -1);
         break;
     case DT_FIXED_ARRAY:
         for (int i = 0; i < sDefFixedCount(pField); i++)
             DefinitionFillArrayItemWithDefaults(sDefElement(pSlot, pField->pSubDefMap, i), pField);
         break;
     case DT_SUBDEF_PTR:
-        sDefWrite<void*>(pSlot, pField->defaultValue.pBlock
+        DefSlotWrite<void*>(pSlot, pField->defaultValue.pBlock
                                     ? DefinitionDuplicate(pField->defaultValue.pBlock, pField->pSubDefMap)
                                     : nullptr);
         break;
     case DT_HASHED_NAME:
-        sDefWrite<const char*>(pSlot, pField->defaultValue.pText);
+        DefSlotWrite<const char*>(pSlot, pField->defaultValue.pText);
         DefinitionSetHashFromName(pBlock, pField);
         break;
     default: XASSERTFAIL("no default for this type"); break;
@@ -180,7 +167,7 @@ static void sDefCopyArray(void* pDestination, int32_t count, const DefField* pFi
     {
         void* pElement = sDefElement(pDestination, pElementMap, i);
         if (pElementMap->defType == DT_STRING)
-            DefDeepCopyString(pElement, sDefRead<const char*>(sDefElement(pSource, pElementMap, i)));
+            DefDeepCopyString(pElement, DefSlotRead<const char*>(sDefElement(pSource, pElementMap, i)));
         else
         {
             XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
@@ -191,10 +178,10 @@ static void sDefCopyArray(void* pDestination, int32_t count, const DefField* pFi
 
 static void sDefCopyVariableArray(void* pSlot, int32_t count, const DefField* pField, DefWalk walk)
 {
-    const void* pSourceElements = sDefRead<const void*>(pSlot);
+    const void* pSourceElements = DefSlotRead<const void*>(pSlot);
     if (count == 0)
     {
-        sDefWrite<void*>(pSlot, nullptr);
+        DefSlotWrite<void*>(pSlot, nullptr);
         return;
     }
     if ((pField->flags & DEF_FLAG_HW_BUFFER) && walk.hwBuffers == DEF_HW_BUFFERS_IN_FILE)
@@ -202,7 +189,7 @@ static void sDefCopyVariableArray(void* pSlot, int32_t count, const DefField* pF
     size_t bytes = (size_t)count * (size_t)DefinitionGetSize(pField->pSubDefMap);
     void* pElements = XMalloc((int)bytes);
     memcpy(pElements, pSourceElements, bytes);
-    sDefWrite<void*>(pSlot, pElements);
+    DefSlotWrite<void*>(pSlot, pElements);
     sDefCopyArray(pElements, count, pField, walk, pSourceElements);
 }
 
@@ -215,7 +202,7 @@ static void sDefCopyTagValue(void* pSlot, int32_t tag, DefWalk walk)
     XASSERTMSG(pType, "a stored tag has no attribute");
     if (!DefTypeIsDeepStructure(pType))
         return;
-    const void* pSourceValue = sDefRead<const void*>(pSlot);
+    const void* pSourceValue = DefSlotRead<const void*>(pSlot);
     if (pType->defType == DT_STRING)
     {
         DefDeepCopyString(pSlot, (const char*)pSourceValue);
@@ -225,7 +212,7 @@ static void sDefCopyTagValue(void* pSlot, int32_t tag, DefWalk walk)
     void* pValue = XMalloc(DefinitionGetSize(pType));
     memcpy(pValue, pSourceValue, (size_t)DefinitionGetSize(pType));
     sDefCopyBlock(pValue, pType, DefWalk{nullptr, walk.hwBuffers}, pSourceValue);
-    sDefWrite<void*>(pSlot, pValue);
+    DefSlotWrite<void*>(pSlot, pValue);
 }
 
 // The destination already holds the source's bytes, so counts and tags are read from it.
@@ -237,17 +224,17 @@ static void sDefCopyField(void* pDestination, const DefField* pField, DefWalk wa
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefCopyVariableArray(pSlot, sDefRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), pField, walk);
+        sDefCopyVariableArray(pSlot, DefSlotRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), pField, walk);
         break;
     case DT_FIXED_ARRAY:
         sDefCopyArray(pSlot, sDefFixedCount(pField), pField, nested, DefFieldGetAddress(pSource, pField));
         break;
     case DT_STRING:
-    case DT_HASHED_NAME: DefDeepCopyString(pSlot, sDefRead<const char*>(pSlot)); break;
+    case DT_HASHED_NAME: DefDeepCopyString(pSlot, DefSlotRead<const char*>(pSlot)); break;
     case DT_TAG_VALUE:
-        sDefCopyTagValue(pSlot, sDefRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), walk);
+        sDefCopyTagValue(pSlot, DefSlotRead<int32_t>(DefFieldGetCountAddress(pDestination, pField)), walk);
         break;
-    case DT_SUBDEF_PTR: sDefCopyVariableArray(pSlot, sDefRead<void*>(pSlot) ? 1 : 0, pField, nested); break;
+    case DT_SUBDEF_PTR: sDefCopyVariableArray(pSlot, DefSlotRead<void*>(pSlot) ? 1 : 0, pField, nested); break;
     default:
         if (!DefTypeIsDeepStructure(pType))
             break;
@@ -281,7 +268,7 @@ void DefinitionDeepCopyReplaceBlock(const void* pSource, void* pDestination, con
         return;
     if (pDefMap->defType == DT_STRING)
     {
-        DefDeepCopyString(pDestination, sDefRead<const char*>(pSource));
+        DefDeepCopyString(pDestination, DefSlotRead<const char*>(pSource));
         return;
     }
     XASSERT(!DefTypeIsBuiltIn(pDefMap));
@@ -301,7 +288,7 @@ void DefDeepCopyString(void* pSlot, const char* pExistingString)
     size_t bytes = strlen(pExistingString) + 1;
     char* pCopy = (char*)XMalloc((int)bytes);
     memcpy(pCopy, pExistingString, bytes);
-    sDefWrite<const char*>(pSlot, pCopy);
+    DefSlotWrite<const char*>(pSlot, pCopy);
 }
 
 // ---- Free ----
@@ -317,7 +304,7 @@ static void sDefDeleteArrayElements(void* pElements, int32_t count, const DefFie
     {
         void* pElement = sDefElement(pElements, pElementMap, i);
         if (pElementMap->defType == DT_STRING)
-            DefinitionDeleteString(sDefRead<const char*>(pElement), pField->defaultValue.pText);
+            DefinitionDeleteString(DefSlotRead<const char*>(pElement), pField->defaultValue.pText);
         else
         {
             XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
@@ -328,7 +315,7 @@ static void sDefDeleteArrayElements(void* pElements, int32_t count, const DefFie
 
 static void sDefDeleteVariableArray(void* pSlot, const DefField* pField, DefWalk walk, int32_t count)
 {
-    void* pArrayStart = sDefRead<void*>(pSlot);
+    void* pArrayStart = DefSlotRead<void*>(pSlot);
     if (count == 0)
     {
         XASSERT(pArrayStart == NULL);
@@ -348,20 +335,20 @@ static void sDefDeleteField(void* pBlock, const DefField* pField, DefWalk walk)
     switch (pType->defType)
     {
     case DT_VARIABLE_ARRAY:
-        sDefDeleteVariableArray(pSlot, pField, walk, sDefRead<int32_t>(DefFieldGetCountAddress(pBlock, pField)));
+        sDefDeleteVariableArray(pSlot, pField, walk, DefSlotRead<int32_t>(DefFieldGetCountAddress(pBlock, pField)));
         break;
     case DT_FIXED_ARRAY: sDefDeleteArrayElements(pSlot, sDefFixedCount(pField), pField, walk); break;
     case DT_STRING:
-    case DT_HASHED_NAME: DefinitionDeleteString(sDefRead<const char*>(pSlot), pField->defaultValue.pText); break;
+    case DT_HASHED_NAME: DefinitionDeleteString(DefSlotRead<const char*>(pSlot), pField->defaultValue.pText); break;
     case DT_TAG_VALUE:
     {
-        int32_t tag = sDefRead<int32_t>(DefFieldGetCountAddress(pBlock, pField));
+        int32_t tag = DefSlotRead<int32_t>(DefFieldGetCountAddress(pBlock, pField));
         XASSERTMSG(tag == -1 || walk.pTable, "a tag value outside an attribute map");
         if (tag != -1)
-            AttribMapFreeValue(walk.pTable, tag, sDefRead<AttribValue>(pSlot));
+            AttribMapFreeValue(walk.pTable, tag, DefSlotRead<AttribValue>(pSlot));
         break;
     }
-    case DT_SUBDEF_PTR: sDefDeleteVariableArray(pSlot, pField, nested, sDefRead<void*>(pSlot) ? 1 : 0); break;
+    case DT_SUBDEF_PTR: sDefDeleteVariableArray(pSlot, pField, nested, DefSlotRead<void*>(pSlot) ? 1 : 0); break;
     default:
         if (!DefTypeIsDeepStructure(pType))
             break;
@@ -405,9 +392,9 @@ void DefinitionDeleteString(const char* pString, const char* pDefaultString)
 
 void DefinitionSetHashFromName(void* pBlock, const DefField* pField)
 {
-    const char* name = sDefRead<const char*>(DefFieldGetAddress(pBlock, pField));
+    const char* name = DefSlotRead<const char*>(DefFieldGetAddress(pBlock, pField));
     XASSERT(name);
-    sDefWrite<uint32_t>(DefFieldGetCountAddress(pBlock, pField), strcrc32(name));
+    DefSlotWrite<uint32_t>(DefFieldGetCountAddress(pBlock, pField), strcrc32(name));
 }
 
 void DefinitionSetHashedName(void* pSlot, uint32_t* pHashSlot, const char* text)

@@ -161,7 +161,6 @@ void XmlWriteLiteralString(XmlWriter* pXmlWriter, const char* text)
     sXmlWriteEscaped(pXmlWriter, text);
 }
 
-// Numbers need no escaping.
 void XmlWriteLiteralInt(XmlWriter* pXmlWriter, int value)
 {
     char text[XNUMBER_TEXT_SIZE];

@@ -137,8 +137,7 @@ TEST_F(XAlloc, DisposeReportsLeakedClassesAndLaterReleasesDoNothing)
     void* pLeakedLarge = ::XAlloc(4000);
     DebugOutputCapture capture;
     XAllocDisposeForApp();
-    std::string line(59, '*');
-    EXPECT_EQ(capture.Text(), line + "\nMemory Leaks Detected In XAllocator\n" + line + "\n");
+    EXPECT_EQ(capture.Text(), MemoryLeakBanner("XAllocator"));
     EXPECT_TRUE(XAllocIsDisposed());
 
     // A static object released at exit: the allocator stays gone.
@@ -147,7 +146,7 @@ TEST_F(XAlloc, DisposeReportsLeakedClassesAndLaterReleasesDoNothing)
     EXPECT_TRUE(XAllocIsDisposed());
     capture.Clear();
     XMemoryDisposeForApp();
-    EXPECT_EQ(capture.Text(), line + "\nMemory Leaks Detected In XMemory\n" + line + "\n")
+    EXPECT_EQ(capture.Text(), MemoryLeakBanner("XMemory"))
         << "the large block belongs to the heap";
 }
 

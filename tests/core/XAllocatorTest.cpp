@@ -197,8 +197,7 @@ TEST_F(XAllocatorPool, DisposeReportsLeaksOnceAndEmptiesThePool)
     mPool.Alloc(ITEM_SIZE);
     DebugOutputCapture capture;
     mPool.Dispose("TestPool");
-    std::string line(59, '*');
-    EXPECT_EQ(capture.Text(), line + "\nMemory Leaks Detected In TestPool\n" + line + "\n");
+    EXPECT_EQ(capture.Text(), MemoryLeakBanner("TestPool"));
     EXPECT_EQ(mPool.mpBlockList, nullptr);
     EXPECT_EQ(mPool.mpFreeList, nullptr);
     EXPECT_EQ(mPool.mpTraceList, nullptr);

@@ -154,4 +154,14 @@ TEST_F(XListTest, RemoveAllAndTheDestructorDestroyElements)
     EXPECT_EQ(list.GetCount(), 1);
 }
 
+// Static lists are destroyed after the allocator is gone; their nodes went with it.
+TEST_F(XListTest, ListOutlivingTheAllocatorLeavesItsNodesAlone)
+{
+    XList<int> list;
+    list.AddTail(1);
+    list.AddTail(2);
+    MemoryDisposeAll();
+    EXPECT_TRUE(XAllocIsDisposed());
+}
+
 }   // namespace

@@ -207,6 +207,18 @@ TEST_F(XMapTest, StringKeysHashWithoutCaseButCompareExactly)
     EXPECT_EQ(*map.Find(XString("res/a")), 0);
 }
 
+// Static maps are destroyed after the allocator is gone; their nodes and table went with it.
+TEST_F(XMapTest, MapOutlivingTheAllocatorLeavesItsNodesAlone)
+{
+    XMap<int, int> map;
+    map.SetNumBuckets(8);
+    map.Set(1, 10);
+    MemoryDisposeAll();
+    map.Dispose();
+    EXPECT_EQ(map.mNodeBuckets, nullptr);
+    EXPECT_EQ(map.GetCount(), 0);
+}
+
 struct CellKey
 {
     int32_t mRoom;

@@ -15,13 +15,6 @@
 namespace
 {
 
-const std::string LEAK_BANNER_LINE(59, '*');
-
-std::string LeakBanner(const char* name)
-{
-    return LEAK_BANNER_LINE + "\nMemory Leaks Detected In " + name + "\n" + LEAK_BANNER_LINE + "\n";
-}
-
 // Records every assertion and lets the code go on, as a developer continuing in a debugger would.
 class AssertRecorder
 {
@@ -218,7 +211,7 @@ TEST_F(XMemory, LeakReportOnlyForAListWithHeaders)
     EXPECT_EQ(capture.Text(), "");
     MemoryTraceAdd(&pList, &header);
     MemoryTraceReportLeaks(pList, "Pool");
-    EXPECT_EQ(capture.Text(), LeakBanner("Pool"));
+    EXPECT_EQ(capture.Text(), MemoryLeakBanner("Pool"));
 }
 
 TEST_F(XMemory, DisposeReportsOnceAndReleasesEveryBlock)
@@ -228,7 +221,7 @@ TEST_F(XMemory, DisposeReportsOnceAndReleasesEveryBlock)
     XMallocZero(5);
     DebugOutputCapture capture;
     XMemoryDisposeForApp();
-    EXPECT_EQ(capture.Text(), LeakBanner("XMemory"));
+    EXPECT_EQ(capture.Text(), MemoryLeakBanner("XMemory"));
     capture.Clear();
     XMemoryDisposeForApp();
     EXPECT_EQ(capture.Text(), "");

@@ -98,7 +98,7 @@ TEST(XNumberText, FloatTextsAreShortAndPlain)
     }
 }
 
-TEST(XNumberText, FloatReadingRefusesWhatIsNoFiniteNumberText)
+TEST(XNumberText, FloatReadingRefusesOutOfRangeAndNonNumberTexts)
 {
     struct Case
     {

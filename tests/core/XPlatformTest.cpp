@@ -89,6 +89,17 @@ TEST_F(XPlatformFiles, FindListsEveryEntryWithItsKind)
     EXPECT_FALSE(XFindFirstFile((folder + "missing/").c_str(), &data));
 }
 
+TEST_F(XPlatformFiles, FindRefusesAFolderTooLongForItsPattern)
+{
+    // Cut to the buffer, the pattern would read as the file "<folder>/<name>" instead.
+    std::string folder = mFolder.Path().string() + "/";
+    std::string name(MAX_PATH - 1 - folder.size(), 'n');
+    std::ofstream(Path(name.c_str())) << "x";
+    XFindFileData data;
+    EXPECT_FALSE(XFindFirstFile((folder + name + "/").c_str(), &data));
+    XFindClose(&data);
+}
+
 TEST_F(XPlatformFiles, MakeDirectoriesCreatesFoldersButNotTheFile)
 {
     MakeDirectoriesInFullPath(Path("a/b/c.txt").c_str());

@@ -65,7 +65,7 @@ TEST_F(DefXMLTest, ReadsItemsValuesAndSubTrees)
     } cases[] = {
         {"settings", "<TestSettings>\r\n  <MuteMusic>1</MuteMusic>\r\n</TestSettings>\r\n", "MuteMusic=1"},
         {"root name in other letter case", "<testsettings><a>1</a></TESTSETTINGS>", "a=1"},
-        {"sub-trees and empty items", "<TestSettings><a><b>x</b><c></c></a><d/ ></TestSettings>", "none"},
+        {"a self-closing item fails", "<TestSettings><a><b>x</b><c></c></a><d/ ></TestSettings>", "none"},
         {"nested", "<TestSettings><a><b>x</b><c></c></a></TestSettings>", "a[b=x c=]"},
         {"empty sub-tree reads as an empty value", "<TestSettings><a>\r\n  </a></TestSettings>", "a="},
         {"entities", "<TestSettings><a>x &amp; &lt;y&gt;</a></TestSettings>", "a=x & <y>"},

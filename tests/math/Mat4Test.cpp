@@ -204,7 +204,7 @@ TEST(Mat4, BuildersFromRotations)
     EXPECT_EQ(placed.m31, 2 * r.m31);
     EXPECT_EQ(placed.m12, r.m12);
     EXPECT_EQ(Vec3Make(placed.m14, placed.m24, placed.m34), position);
-    EXPECT_EQ(Vec4FromVec3(Vec3{placed.m41, placed.m42, placed.m43}).x, 0.0f);
+    EXPECT_EQ(Vec3Make(placed.m41, placed.m42, placed.m43), Vec3Make(0, 0, 0));
     EXPECT_EQ(placed.m44, 1.0f);
 
     Mat4FromBoneTransform(&bone, BoneTransform{q, position, Vec3{2, 1, 1}});

@@ -1,26 +1,14 @@
 #include "math/Rand.h"
 
-#include "math/Random.h"
+#include "RandomOracle.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace
 {
 
-// gRandom and the reference generator start from the same seed, so each helper's draws can be
-// predicted exactly.
-class Rand : public testing::Test
+class Rand : public GRandomOracleTest<777>
 {
-protected:
-    void SetUp() override
-    {
-        RandomSeed(&gRandom, 777);
-        mOracle.seed(777);
-    }
-    float OracleFloat01() { return (float)(mOracle() & 0x7FFFFF) / 8388608.0f; }
-    std::mt19937 mOracle;
 };
 
 TEST_F(Rand, PercentTakesOneDrawBelowTheThreshold)

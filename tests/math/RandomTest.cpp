@@ -1,5 +1,6 @@
 #include "math/Random.h"
 
+#include "RandomOracle.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
@@ -86,16 +87,16 @@ TEST(Random, FloatsUseTheLow23Bits)
     for (int i = 0; i < 2000; i++)
     {
         float f = RandomFloat01(&r);
-        ASSERT_EQ(f, (float)(oracle() & 0x7FFFFF) / 8388608.0f);
+        ASSERT_EQ(f, OracleFloat01(oracle));
         ASSERT_LT(f, 1.0f);
     }
     RandomSeed(&r, 99);
     oracle.seed(99);
     for (int i = 0; i < 50; i++)
     {
-        float unit = (float)(oracle() & 0x7FFFFF) / 8388608.0f;
+        float unit = OracleFloat01(oracle);
         ASSERT_EQ(RandomFloat(&r, 8.0f), unit * 8.0f);
-        unit = (float)(oracle() & 0x7FFFFF) / 8388608.0f;
+        unit = OracleFloat01(oracle);
         ASSERT_EQ(RandomFloatRange(&r, -2.0f, 6.0f), -2.0f + unit * 8.0f);
     }
 }
@@ -142,21 +143,14 @@ TEST(Random, GeometricDraws)
     RandomSeed(&r, 7);
     std::mt19937 oracle(7);
     Vec3 v = RandomVec3InBox(&r, box);
-    float fx = (float)(oracle() & 0x7FFFFF) / 8388608.0f;
-    float fy = (float)(oracle() & 0x7FFFFF) / 8388608.0f;
-    float fz = (float)(oracle() & 0x7FFFFF) / 8388608.0f;
+    float fx = OracleFloat01(oracle);
+    float fy = OracleFloat01(oracle);
+    float fz = OracleFloat01(oracle);
     EXPECT_EQ(v, Vec3Make(-1 + fx * 2, 2 + fy * 4, 10 + fz));
 }
 
-class RandomShuffle : public testing::Test
+class RandomShuffle : public GRandomOracleTest<2024>
 {
-protected:
-    void SetUp() override
-    {
-        RandomSeed(&gRandom, 2024);
-        mOracle.seed(2024);
-    }
-    std::mt19937 mOracle;
 };
 
 TEST_F(RandomShuffle, ShortArraysDrawNothing)

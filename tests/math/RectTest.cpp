@@ -1,14 +1,12 @@
 #include "math/Rect.h"
 
-#include "math/Random.h"
-
 #include "MathExpect.h"
+#include "RandomOracle.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -206,13 +204,12 @@ TEST(Rect, RandomPointDrawsXThenYFromTheEngineGenerator)
 {
     RandomSeed(&gRandom, 99);
     std::mt19937 oracle(99);
-    auto draw01 = [&oracle]() { return (float)(oracle() & 0x7FFFFF) / 8388608.0f; };
     const RectF r = {10, -5, 20, 5};
     for (int i = 0; i < 20; i++)
     {
         Vec2 p = RectRandomPoint(r);
-        float x = 10 + draw01() * 10;
-        float y = -5 + draw01() * 10;
+        float x = 10 + OracleFloat01(oracle) * 10;
+        float y = -5 + OracleFloat01(oracle) * 10;
         ASSERT_EQ(p, (Vec2{x, y}));
     }
 }

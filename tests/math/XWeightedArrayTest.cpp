@@ -1,27 +1,19 @@
 #include "math/XWeightedArray.h"
 
-#include "math/Random.h"
+#include "RandomOracle.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <random>
 
 namespace
 {
 
 static_assert(sizeof(XWeightedItem::mItem) == sizeof(void*), "an item holds a whole pointer");
 
-class XWeightedArray : public testing::Test
+class XWeightedArray : public GRandomOracleTest<31337>
 {
-protected:
-    void SetUp() override
-    {
-        RandomSeed(&gRandom, 31337);
-        mOracle.seed(31337);
-    }
-    std::mt19937 mOracle;
 };
 
 TEST_F(XWeightedArray, PickFollowsTheRunningSum)

@@ -13,6 +13,12 @@ std::string MemoryDisposeAll()
     return capture.Text();
 }
 
+std::string MemoryLeakBanner(const char* name)
+{
+    const std::string stars(59, '*');
+    return stars + "\nMemory Leaks Detected In " + name + "\n" + stars + "\n";
+}
+
 void MemoryFixture::SetUp()
 {
     MemoryDisposeAll();

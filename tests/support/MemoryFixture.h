@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 class MemoryFixture : public testing::Test
 {
 protected:
@@ -13,3 +15,5 @@ protected:
 
 // Disposes both allocators and returns what their leak reports printed.
 std::string MemoryDisposeAll();
+// The three lines a leak report prints for the named allocator.
+std::string MemoryLeakBanner(const char* name);
