@@ -35,13 +35,11 @@ void PlatformSetHeadlessWindows(bool headless)
     gHeadless = headless;
 }
 
-// SDL video starts with the first real window; joystick events must reach the controller
-// poll whichever window has the focus, and only our close message ends the program.
+// SDL video starts with the first real window; only our close message ends the program.
 static bool sStartVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return true;

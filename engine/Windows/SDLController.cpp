@@ -36,6 +36,8 @@ static void sOpenJoystick()
 void SDLControllerInitialize()
 {
     XASSERT(gpSDLControllerAppData == NULL);
+    // Button events reach the poll whichever window has the focus, or none.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     gpSDLControllerAppData = (SDLControllerAppData*)XAllocZero((int)sizeof(SDLControllerAppData));
     sOpenJoystick();

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/GameState.h"
 #include "support/TestApp.h"
+#include "support/TestShell.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -129,6 +130,28 @@ TEST_F(SDLController, PollKeepsOneReferenceAndReopensAfterADetach)
     SDLControllerDispose();
     EXPECT_EQ(SDL_JoystickFromInstanceID(mInstance), nullptr);
     SDLControllerInitialize();
+}
+
+TEST(SDLControllerWithWindow, ButtonsArriveWhileNoWindowHasTheFocus)
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 4, 16, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    RecordingApp app;
+    ASSERT_TRUE(TestShellStart(&app, {"gorb"}));
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+
+    SDL_Joystick* pPad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    SDL_JoystickSetVirtualButton(pPad, 10, SDL_PRESSED);
+    TestAppRunSteps(1);
+    ASSERT_EQ(app.mInputs.size(), 1u);
+    EXPECT_EQ(app.mInputs[0].mType, INPUT_JOY_BUTTON_DOWN);
+
+    TestShellStop();
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 } // namespace
