@@ -20,7 +20,8 @@ struct FindState
     char mName[MAX_PATH];   // wildcard name part of the pattern
 };
 
-FILETIME PlatformFileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
+// A time in seconds and nanoseconds since 1970 as a Windows file time.
+static FILETIME sFileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
 {
     uint64_t units = (uint64_t)(seconds + kUnixEpochInFileTimeSeconds) * 10000000ULL + (uint64_t)(nanoseconds / 100);
     FILETIME time = {(DWORD)units, (DWORD)(units >> 32)};
@@ -40,9 +41,9 @@ template <typename Record>
 static void sFillAttributeData(const struct stat& info, Record* data)
 {
     data->dwFileAttributes = sAttributesFromStat(info);
-    data->ftCreationTime = PlatformFileTimeFromUnix(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
-    data->ftLastAccessTime = PlatformFileTimeFromUnix(info.st_atim.tv_sec, info.st_atim.tv_nsec);
-    data->ftLastWriteTime = PlatformFileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    data->ftCreationTime = sFileTimeFromUnix(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+    data->ftLastAccessTime = sFileTimeFromUnix(info.st_atim.tv_sec, info.st_atim.tv_nsec);
+    data->ftLastWriteTime = sFileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
     uint64_t size = S_ISDIR(info.st_mode) ? 0 : (uint64_t)info.st_size;
     data->nFileSizeHigh = (DWORD)(size >> 32);
     data->nFileSizeLow = (DWORD)size;

@@ -50,6 +50,3 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, 
                    DWORD flags, HANDLE templateFile);
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
-
-// A time in seconds and nanoseconds since 1970 as a Windows file time.
-FILETIME PlatformFileTimeFromUnix(int64_t seconds, int64_t nanoseconds);

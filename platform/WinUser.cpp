@@ -20,13 +20,12 @@ static bool sCanShowBox()
     return hasDisplay && getenv("CI") == nullptr && getenv("GORB_TEST") == nullptr;
 }
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT)
 {
     if (sCanShowBox())
     {
         SDL_Window* parent = IsWindow(owner) ? owner->mSdlWindow : nullptr;
-        Uint32 flags = (type & MB_ICONERROR) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, caption, text, parent) == 0)
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, parent) == 0)
             return IDOK;
     }
     fprintf(stderr, "[%s] %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
@@ -157,20 +156,6 @@ void PlatformSetKeyDown(int virtualKey, bool down)
 HWND GetFocus()
 {
     return gFocusWindow;
-}
-
-HWND GetActiveWindow()
-{
-    return gActiveWindow;
-}
-
-HWND SetFocus(HWND window)
-{
-    if (gActiveWindow == nullptr || (window != nullptr && !IsWindow(window)))
-        return nullptr;
-    HWND previous = gFocusWindow;
-    gFocusWindow = window;
-    return previous;
 }
 
 void PlatformSetActiveWindow(HWND window)

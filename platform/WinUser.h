@@ -12,7 +12,6 @@ struct POINT
 typedef struct HCURSOR__* HCURSOR;
 
 constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_ICONERROR = 0x0010;
 constexpr int IDOK = 1;
 
 // A modal box when a display is present and neither CI nor a test runs (CI or GORB_TEST
@@ -62,8 +61,6 @@ constexpr int VK_RSHIFT = 0xA1;
 // have told it (not the live device).
 short GetKeyState(int virtualKey);
 HWND GetFocus();
-HWND GetActiveWindow();
-HWND SetFocus(HWND window);     // nothing while none of our windows is active; the previous focus
 
 // Used by the message queue to keep the sampled key state in step, and by tests.
 void PlatformSetKeyDown(int virtualKey, bool down);
