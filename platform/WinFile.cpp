@@ -100,6 +100,8 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
         return INVALID_HANDLE_VALUE;
 
     FindState* state = (FindState*)calloc(1, sizeof(FindState));
+    if (state == nullptr)
+        return INVALID_HANDLE_VALUE;
     memcpy(state->mFolder, pattern, folderLength);
     strcpy(state->mName, pattern + folderLength);
     state->mDir = opendir(folderLength > 0 ? state->mFolder : ".");
