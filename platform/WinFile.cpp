@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -31,6 +32,8 @@ static FILETIME sFileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
 static DWORD sAttributesFromStat(const struct stat& info)
 {
     DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
@@ -137,23 +140,124 @@ BOOL CreateDirectoryA(const char* path, void*)
 }
 
 // File handles carry the descriptor plus one, so descriptor 0 is not the null handle.
-HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+static HANDLE sHandleFromDescriptor(int fd)
 {
-    if (access != FILE_APPEND_DATA || disposition != OPEN_ALWAYS)
-        return INVALID_HANDLE_VALUE;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     return fd < 0 ? INVALID_HANDLE_VALUE : (HANDLE)(intptr_t)(fd + 1);
 }
 
+static int sDescriptorFromHandle(HANDLE handle)
+{
+    return (int)(intptr_t)handle - 1;
+}
+
+HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+{
+    int mode = 0;
+    if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
+        mode = O_WRONLY | O_APPEND | O_CREAT;
+    else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
+        mode = O_WRONLY | O_TRUNC | O_CREAT;
+    else
+        return INVALID_HANDLE_VALUE;
+    return sHandleFromDescriptor(open(path, mode | O_CLOEXEC | O_NOFOLLOW, 0666));
+}
+
+// A write to a file may be cut short by a signal or a nearly full disk: what is left goes again
+// until the disk refuses.
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void*)
 {
-    ssize_t n = write((int)(intptr_t)file - 1, data, size);
+    const char* bytes = (const char*)data;
+    DWORD done = 0;
+    while (done < size)
+    {
+        ssize_t n = write(sDescriptorFromHandle(file), bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += (DWORD)n;
+    }
     if (written != nullptr)
-        *written = n > 0 ? (DWORD)n : 0;
-    return n == (ssize_t)size ? TRUE : FALSE;
+        *written = done;
+    return done == size ? TRUE : FALSE;
+}
+
+BOOL FlushFileBuffers(HANDLE file)
+{
+    return fsync(sDescriptorFromHandle(file)) == 0 ? TRUE : FALSE;
 }
 
 BOOL CloseHandle(HANDLE handle)
 {
-    return close((int)(intptr_t)handle - 1) == 0 ? TRUE : FALSE;
+    return close(sDescriptorFromHandle(handle)) == 0 ? TRUE : FALSE;
+}
+
+UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
+{
+    // Start from a number of this process and moment, then take the first free name.
+    UINT start = (UINT)getpid() * 2654435761u ^ (UINT)time(nullptr);
+    for (UINT i = 0; i < 0xFFFF; i++)
+    {
+        UINT number = (start + i) % 0xFFFF + 1;
+        int n = snprintf(tempPath, MAX_PATH, "%s/%.3s%04X.tmp", folder, prefix, number);
+        if (n <= 0 || n >= MAX_PATH)
+            return 0;
+        int fd = open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+        {
+            close(fd);
+            return number;
+        }
+        if (errno != EEXIST)
+            return 0;
+    }
+    return 0;
+}
+
+// The folder that holds a path's last component: "." for a bare name, "/" for one at the root.
+static int sOpenParentFolder(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    if (slash == nullptr)
+        return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char folder[MAX_PATH];
+    size_t length = slash == path ? 1 : (size_t)(slash - path);
+    if (length >= sizeof(folder))
+        return -1;
+    memcpy(folder, path, length);
+    folder[length] = 0;
+    return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A rename lasts only once the folder that holds the new name is on the disk.
+static bool sSyncParentFolder(const char* path)
+{
+    int fd = sOpenParentFolder(path);
+    if (fd < 0)
+        return false;
+    // Some file systems cannot sync a folder; their renames last on their own terms.
+    bool synced = fsync(fd) == 0 || errno == EINVAL;
+    int error = errno;
+    close(fd);
+    errno = error;
+    return synced;
+}
+
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
+{
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
+    if (rename(from, to) != 0)
+        return FALSE;
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !sSyncParentFolder(to))
+        return FALSE;
+    return TRUE;
+}
+
+BOOL DeleteFileA(const char* path)
+{
+    return unlink(path) == 0 ? TRUE : FALSE;
 }

@@ -63,3 +63,15 @@ DWORD GetLastError()
 {
     return (DWORD)errno;
 }
+
+DWORD FormatMessageA(DWORD flags, const void*, DWORD messageId, DWORD, char* buffer, DWORD size, void*)
+{
+    if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr || size == 0)
+        return 0;
+    // GNU strerror_r may hand back its own text instead of filling the buffer.
+    const char* text = strerror_r((int)messageId, buffer, size);
+    size_t length = strnlen(text, size - 1);
+    memmove(buffer, text, length);
+    buffer[length] = 0;
+    return (DWORD)length;
+}
