@@ -195,7 +195,8 @@ static void sAssetCatalogLoadFailureAsset(XAsset* pAsset)
 
 bool AssetCatalogLoadAsset(XAsset* pAsset, bool writable, bool useFailureAsset)
 {
-    PerfEvent perfEvent("AssetCatalogLoadAsset", pAsset->assetPath.CStr());
+    static int sPerfSlot = -1;
+    PerfEvent perf("AssetCatalogLoadAsset", "", &sPerfSlot);
     XASSERT(pAsset->pAssetData == NULL);
     if (pAsset->assetLocation == ASSET_LOCATION_PACK && !writable)
         sAssetCatalogLoadPackAsset(pAsset);
@@ -304,7 +305,8 @@ static bool sAssetReadBlobRange(const XAsset* pAssetToUse, void* pDest, uint32_t
 
 bool AssetCatalogLoadHWBuffer(XAsset* pAsset, void* pDest, uint32_t readOffset, uint32_t readSize, uintptr_t base)
 {
-    PerfEvent perfEvent("AssetCatalogLoadHWBuffer", pAsset->assetPath.CStr());
+    static int sPerfSlot = -1;
+    PerfEvent perf("AssetCatalogLoadHWBuffer", "", &sPerfSlot);
     // A failure copy's buffer entries still name the failure asset's file.
     const XAsset* pAssetToUse =
         pAsset->assetLocation == ASSET_LOCATION_FAILURE ? AssetCatalogGetFailureAsset(pAsset->assetType) : pAsset;
