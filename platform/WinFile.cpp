@@ -17,7 +17,7 @@ static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 struct FindState
 {
     DIR* mDir;
-    char mFolder[MAX_PATH];
+    char* mFolder;          // the pattern's folder part, as long as it is
     char mName[MAX_PATH];   // wildcard name part of the pattern
 };
 
@@ -76,6 +76,25 @@ static bool sNameMatches(const char* wildcard, const char* name)
     return fnmatch(wildcard, name, FNM_CASEFOLD) == 0;
 }
 
+// A link is reported as a reparse point with its target's attributes, as Windows does, so that
+// walkers can leave it alone; a dangling one is a reparse point only.
+static bool sFillEntry(const char* path, WIN32_FIND_DATAA* data)
+{
+    struct stat info;
+    if (lstat(path, &info) != 0)
+        return false;
+    if (!S_ISLNK(info.st_mode))
+    {
+        sFillAttributeData(info, data);
+        return true;
+    }
+    struct stat target;
+    bool resolved = stat(path, &target) == 0;
+    sFillAttributeData(resolved ? target : info, data);
+    data->dwFileAttributes = (resolved ? data->dwFileAttributes : 0) | FILE_ATTRIBUTE_REPARSE_POINT;
+    return true;
+}
+
 // Fills data with the next entry matching the state's wildcard; false at the end.
 static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
 {
@@ -83,12 +102,15 @@ static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
     {
         if (!sNameMatches(state->mName, entry->d_name) || strlen(entry->d_name) >= (size_t)MAX_PATH)
             continue;
-        char path[2 * MAX_PATH + 2];
-        snprintf(path, sizeof(path), "%s%s", state->mFolder, entry->d_name);
-        struct stat info;
-        if (stat(path, &info) != 0)
+        size_t pathSize = strlen(state->mFolder) + strlen(entry->d_name) + 1;
+        char* path = (char*)malloc(pathSize);
+        if (path == nullptr)
+            return false;
+        snprintf(path, pathSize, "%s%s", state->mFolder, entry->d_name);
+        bool found = sFillEntry(path, data);
+        free(path);
+        if (!found)
             continue;
-        sFillAttributeData(info, data);
         strcpy(data->cFileName, entry->d_name);
         return true;
     }
@@ -99,12 +121,18 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
 {
     const char* slash = pattern != nullptr ? strrchr(pattern, '/') : nullptr;
     size_t folderLength = slash != nullptr ? (size_t)(slash - pattern) + 1 : 0;
-    if (pattern == nullptr || folderLength >= (size_t)MAX_PATH || strlen(pattern + folderLength) >= (size_t)MAX_PATH)
+    if (pattern == nullptr || strlen(pattern + folderLength) >= (size_t)MAX_PATH)
         return INVALID_HANDLE_VALUE;
 
     FindState* state = (FindState*)calloc(1, sizeof(FindState));
     if (state == nullptr)
         return INVALID_HANDLE_VALUE;
+    state->mFolder = (char*)calloc(1, folderLength + 1);
+    if (state->mFolder == nullptr)
+    {
+        FindClose(state);
+        return INVALID_HANDLE_VALUE;
+    }
     memcpy(state->mFolder, pattern, folderLength);
     strcpy(state->mName, pattern + folderLength);
     state->mDir = opendir(folderLength > 0 ? state->mFolder : ".");
@@ -130,6 +158,7 @@ BOOL FindClose(HANDLE find)
     FindState* state = (FindState*)find;
     if (state->mDir != nullptr)
         closedir(state->mDir);
+    free(state->mFolder);
     free(state);
     return TRUE;
 }

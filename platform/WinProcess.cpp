@@ -51,6 +51,11 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer)
     return length;
 }
 
+BOOL SetCurrentDirectoryA(const char* path)
+{
+    return chdir(path) == 0 ? TRUE : FALSE;
+}
+
 void Sleep(DWORD milliseconds)
 {
     timespec delay = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000L};
