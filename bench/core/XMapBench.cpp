@@ -114,6 +114,14 @@ void Find(benchmark::State& state, const std::vector<typename Map::Key>& keys)
     for (const auto& key : keys)
         map.Insert(key);
     std::vector<typename Map::Key> order = Shuffled(keys);
+    for (const auto& key : order)
+    {
+        if (map.Find(key) == nullptr)
+        {
+            state.SkipWithError("a key inserted is not found");
+            break;
+        }
+    }
     for (auto _ : state)
     {
         for (const auto& key : order)
@@ -162,7 +170,7 @@ void RegisterKeys(const char* pKeysName, const std::vector<XK>& xmapKeys, const 
 {
     for (int operation = 0; operation < OPERATION_COUNT; operation++)
     {
-        RegisterOperation<XMapBenchMap<XK>>(operation, pKeysName, "XMap", xmapKeys);
+        RegisterOperation<XMapBenchMap<XK>>(operation, pKeysName, "XMap_vs_StdUnorderedMap", xmapKeys);
         RegisterOperation<StdBenchMap<std::unordered_map<SK, int>>>(operation, pKeysName, "StdUnorderedMap", keys);
 #if GORB_HAVE_ABSL
         RegisterOperation<StdBenchMap<absl::flat_hash_map<SK, int>>>(operation, pKeysName, "AbslFlatHashMap", keys);
