@@ -19,6 +19,7 @@ static const uint8_t gMemoryGuardPattern[MEMORY_GUARD_SIZE] = {
 
 // Constant-initialised: static initialisers allocate before main.
 static MemoryTraceHeader* gMemoryTraceList = nullptr;
+static int64_t gMemoryAllocCount = 0;   // never reset
 
 void XMemoryInitForApp() {}
 
@@ -44,6 +45,7 @@ void* XMalloc(int size)
     size_t bytes = ((size_t)size + MEMORY_FRAME_SIZE + 15) & ~(size_t)15;
     uint8_t* pBuffer = (uint8_t*)aligned_alloc(16, bytes);
     XASSERT(pBuffer);
+    gMemoryAllocCount++;
     MemoryTraceAdd(&gMemoryTraceList, (MemoryTraceHeader*)pBuffer);
 
     uint8_t* start = pBuffer + MEMORY_TRACE_HEADER_SIZE;
@@ -104,6 +106,11 @@ void XFree(void* p)
 
     MemoryTraceRemove(&gMemoryTraceList, pHeader);
     free(pHeader);
+}
+
+int64_t XMemoryGetAllocCount()
+{
+    return gMemoryAllocCount;
 }
 
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)

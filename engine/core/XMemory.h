@@ -34,6 +34,8 @@ void* XMallocZero(int size);
 void* XMallocOrNull(int size);      // null for size 0
 void* XMallocZeroOrNull(int size);
 void XFree(void* p);                // null is ignored
+// Blocks XMalloc has handed out since the program started: tests bound a routine's allocations.
+int64_t XMemoryGetAllocCount();
 
 // A trace list is a pointer to its newest header, null when empty.
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader);
