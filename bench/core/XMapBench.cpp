@@ -65,6 +65,23 @@ std::vector<K> Shuffled(std::vector<K> keys)
     return keys;
 }
 
+// Keys equal to the given ones that share no storage with them: a lookup compares two texts, as a
+// lookup of a path made elsewhere does.
+template <typename K>
+std::vector<K> Fresh(const std::vector<K>& keys)
+{
+    return keys;
+}
+
+template <>
+std::vector<XString> Fresh(const std::vector<XString>& keys)
+{
+    std::vector<XString> fresh;
+    for (const XString& key : keys)
+        fresh.push_back(XString(key.CStr()));
+    return fresh;
+}
+
 // One interface over the maps, so each benchmark body is written once.
 template <typename K>
 struct XMapBenchMap
@@ -113,7 +130,7 @@ void Find(benchmark::State& state, const std::vector<typename Map::Key>& keys)
     Map map;
     for (const auto& key : keys)
         map.Insert(key);
-    std::vector<typename Map::Key> order = Shuffled(keys);
+    std::vector<typename Map::Key> order = Shuffled(Fresh(keys));
     for (const auto& key : order)
     {
         if (map.Find(key) == nullptr)
@@ -135,7 +152,7 @@ template <typename Map>
 void InsertErase(benchmark::State& state, const std::vector<typename Map::Key>& keys)
 {
     Map map;
-    std::vector<typename Map::Key> order = Shuffled(keys);
+    std::vector<typename Map::Key> order = Shuffled(Fresh(keys));
     for (auto _ : state)
     {
         for (const auto& key : keys)
