@@ -38,7 +38,8 @@ void XMemoryDisposeForApp()
 
 void* XMalloc(int size)
 {
-    PerfEvent perfEvent("XMalloc", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("XMalloc", "", &sPerfSlot);
     XASSERT(size > 0);
     XASSERT(size < 100000000);
     // aligned_alloc wants a multiple of the alignment.
@@ -115,7 +116,8 @@ int64_t XMemoryGetAllocCount()
 
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 {
-    PerfEvent perfEvent("MemoryTraceAdd", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("MemoryTraceAdd", "", &sPerfSlot);
     memset((void*)pHeader, MEMORY_LIVE_MARK, sizeof(MemoryTraceHeader));
     pHeader->mCallStack.mNumFrames = 0;
     pHeader->mpNext = *ppList;
@@ -127,7 +129,8 @@ void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 
 void MemoryTraceRemove(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 {
-    PerfEvent perfEvent("MemoryTraceRemove", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("MemoryTraceRemove", "", &sPerfSlot);
     XASSERT(MemoryTraceIsLive(pHeader));
     if (pHeader->mpPrev != nullptr)
         pHeader->mpPrev->mpNext = pHeader->mpNext;
