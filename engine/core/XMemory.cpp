@@ -9,7 +9,6 @@
 
 static_assert(MEMORY_DATA_OFFSET % 16 == 0, "the caller's data must stay 16-byte aligned");
 
-constexpr uint32_t MEMORY_LIVE_WORD = 0x01010101u * MEMORY_LIVE_MARK;
 constexpr int MEMORY_SIZE_WORD_SIZE = (int)sizeof(int32_t);
 
 // What intact guards compare against.
@@ -139,13 +138,6 @@ void MemoryTraceRemove(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
     if (pHeader->mpNext != nullptr)
         pHeader->mpNext->mpPrev = pHeader->mpPrev;
     memset((void*)pHeader, MEMORY_FREED_MARK, sizeof(MemoryTraceHeader));
-}
-
-// A double release reads a header the C runtime already has back; the address sanitizer must let
-// this one read through so the check can report it.
-__attribute__((no_sanitize_address)) bool MemoryTraceIsLive(const MemoryTraceHeader* pHeader)
-{
-    return pHeader->mMark == MEMORY_LIVE_WORD;
 }
 
 void MemoryTraceReportLeaks(const MemoryTraceHeader* pFirst, const char* name)
