@@ -77,9 +77,12 @@ static const XmlEntity sXmlEntities[] = {
 // there at the latest; end, when given, bounds a token that is not.
 static const XmlEntity* sXmlEntityAt(const char* p, const char* end)
 {
+    // The letter after the '&' tells the four apart.
+    char first = XAsciiToLower(p[1]);
     for (const XmlEntity& entity : sXmlEntities)
     {
-        if ((end == nullptr || end - p >= entity.mLength) && XAsciiStartsWithNoCase(p, entity.mText))
+        if (first == entity.mText[1] && (end == nullptr || end - p >= entity.mLength) &&
+            XAsciiStartsWithNoCase(p, entity.mText))
             return &entity;
     }
     return nullptr;
@@ -97,16 +100,14 @@ static int sXmlDecodeInto(const XmlReadToken& token, char* out)
     char* write = out;
     while (p < end)
     {
-        const char* amp = (const char*)memchr(p, '&', (size_t)(end - p));
-        const char* runEnd = amp != nullptr ? amp : end;
-        memcpy(write, p, (size_t)(runEnd - p));
-        write += runEnd - p;
-        p = runEnd;
-        if (amp == nullptr)
-            break;
-        const XmlEntity* pEntity = sXmlEntityAt(amp, end);
-        *write++ = pEntity != nullptr ? pEntity->mChar : '&';
-        p += pEntity != nullptr ? pEntity->mLength : 1;
+        const XmlEntity* pEntity = *p == '&' ? sXmlEntityAt(p, end) : nullptr;
+        if (pEntity == nullptr)
+        {
+            *write++ = *p++;
+            continue;
+        }
+        *write++ = pEntity->mChar;
+        p += pEntity->mLength;
     }
     return (int)(write - out);
 }
