@@ -54,7 +54,7 @@ void PlatformCreateInterfaces(bool useOpenGL)
     gNetworkInterface = new WinsockNetworkInterface();
     gSoundInterface = new WindowsSoundInterface();
     if (useOpenGL)
-        gGraphicsInterface = new OpenGLInterface();
+        OpenGLInterfaceCreate();
     else
         gGraphicsInterface = new Dx9GraphicsInterface();
 }

@@ -44,3 +44,7 @@ struct SpriteColor
 
 // Drawing without a colour: the texture unchanged.
 inline constexpr SpriteColor gSpriteColorDefault = {{255, 255, 255, 255}, {0, 0, 0, 0}};
+
+ColorRgba ColorRgbaFromRgbaI(ColorRgbaI color);          // each channel / 255
+ColorRgba ColorRgbaFromArgb8888(uint32_t argb);          // alpha in the high byte, then red, green, blue
+ColorRgba ColorRgbaModulate(ColorRgba a, ColorRgba b);   // channel by channel
