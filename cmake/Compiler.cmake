@@ -13,6 +13,13 @@ if(GORB_SANITIZE)
   add_link_options(${GORB_SAN_FLAGS})
 endif()
 
+if(GORB_FUZZ)
+  # Every module is built for coverage; only the fuzz programs link the fuzzer's own main.
+  set(GORB_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${GORB_FUZZ_FLAGS} -fsanitize=fuzzer-no-link -O1 -g)
+  add_link_options(${GORB_FUZZ_FLAGS})
+endif()
+
 # Symbol names in assertion and crash reports come from the dynamic symbol table.
 add_link_options(-rdynamic)
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -16,7 +17,7 @@ static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 struct FindState
 {
     DIR* mDir;
-    char mFolder[MAX_PATH];
+    char* mFolder;          // the pattern's folder part, as long as it is
     char mName[MAX_PATH];   // wildcard name part of the pattern
 };
 
@@ -31,6 +32,8 @@ static FILETIME sFileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
 static DWORD sAttributesFromStat(const struct stat& info)
 {
     DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
@@ -73,6 +76,25 @@ static bool sNameMatches(const char* wildcard, const char* name)
     return fnmatch(wildcard, name, FNM_CASEFOLD) == 0;
 }
 
+// A link is reported as a reparse point with its target's attributes, as Windows does, so that
+// walkers can leave it alone; a dangling one is a reparse point only.
+static bool sFillEntry(const char* path, WIN32_FIND_DATAA* data)
+{
+    struct stat info;
+    if (lstat(path, &info) != 0)
+        return false;
+    if (!S_ISLNK(info.st_mode))
+    {
+        sFillAttributeData(info, data);
+        return true;
+    }
+    struct stat target;
+    bool resolved = stat(path, &target) == 0;
+    sFillAttributeData(resolved ? target : info, data);
+    data->dwFileAttributes = (resolved ? data->dwFileAttributes : 0) | FILE_ATTRIBUTE_REPARSE_POINT;
+    return true;
+}
+
 // Fills data with the next entry matching the state's wildcard; false at the end.
 static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
 {
@@ -80,12 +102,15 @@ static bool sFindNext(FindState* state, WIN32_FIND_DATAA* data)
     {
         if (!sNameMatches(state->mName, entry->d_name) || strlen(entry->d_name) >= (size_t)MAX_PATH)
             continue;
-        char path[2 * MAX_PATH + 2];
-        snprintf(path, sizeof(path), "%s%s", state->mFolder, entry->d_name);
-        struct stat info;
-        if (stat(path, &info) != 0)
+        size_t pathSize = strlen(state->mFolder) + strlen(entry->d_name) + 1;
+        char* path = (char*)malloc(pathSize);
+        if (path == nullptr)
+            return false;
+        snprintf(path, pathSize, "%s%s", state->mFolder, entry->d_name);
+        bool found = sFillEntry(path, data);
+        free(path);
+        if (!found)
             continue;
-        sFillAttributeData(info, data);
         strcpy(data->cFileName, entry->d_name);
         return true;
     }
@@ -96,12 +121,18 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
 {
     const char* slash = pattern != nullptr ? strrchr(pattern, '/') : nullptr;
     size_t folderLength = slash != nullptr ? (size_t)(slash - pattern) + 1 : 0;
-    if (pattern == nullptr || folderLength >= (size_t)MAX_PATH || strlen(pattern + folderLength) >= (size_t)MAX_PATH)
+    if (pattern == nullptr || strlen(pattern + folderLength) >= (size_t)MAX_PATH)
         return INVALID_HANDLE_VALUE;
 
     FindState* state = (FindState*)calloc(1, sizeof(FindState));
     if (state == nullptr)
         return INVALID_HANDLE_VALUE;
+    state->mFolder = (char*)calloc(1, folderLength + 1);
+    if (state->mFolder == nullptr)
+    {
+        FindClose(state);
+        return INVALID_HANDLE_VALUE;
+    }
     memcpy(state->mFolder, pattern, folderLength);
     strcpy(state->mName, pattern + folderLength);
     state->mDir = opendir(folderLength > 0 ? state->mFolder : ".");
@@ -127,6 +158,7 @@ BOOL FindClose(HANDLE find)
     FindState* state = (FindState*)find;
     if (state->mDir != nullptr)
         closedir(state->mDir);
+    free(state->mFolder);
     free(state);
     return TRUE;
 }
@@ -137,23 +169,124 @@ BOOL CreateDirectoryA(const char* path, void*)
 }
 
 // File handles carry the descriptor plus one, so descriptor 0 is not the null handle.
-HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+static HANDLE sHandleFromDescriptor(int fd)
 {
-    if (access != FILE_APPEND_DATA || disposition != OPEN_ALWAYS)
-        return INVALID_HANDLE_VALUE;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     return fd < 0 ? INVALID_HANDLE_VALUE : (HANDLE)(intptr_t)(fd + 1);
 }
 
+static int sDescriptorFromHandle(HANDLE handle)
+{
+    return (int)(intptr_t)handle - 1;
+}
+
+HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+{
+    int mode = 0;
+    if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
+        mode = O_WRONLY | O_APPEND | O_CREAT;
+    else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
+        mode = O_WRONLY | O_TRUNC | O_CREAT;
+    else
+        return INVALID_HANDLE_VALUE;
+    return sHandleFromDescriptor(open(path, mode | O_CLOEXEC | O_NOFOLLOW, 0666));
+}
+
+// A write to a file may be cut short by a signal or a nearly full disk: what is left goes again
+// until the disk refuses.
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void*)
 {
-    ssize_t n = write((int)(intptr_t)file - 1, data, size);
+    const char* bytes = (const char*)data;
+    DWORD done = 0;
+    while (done < size)
+    {
+        ssize_t n = write(sDescriptorFromHandle(file), bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += (DWORD)n;
+    }
     if (written != nullptr)
-        *written = n > 0 ? (DWORD)n : 0;
-    return n == (ssize_t)size ? TRUE : FALSE;
+        *written = done;
+    return done == size ? TRUE : FALSE;
+}
+
+BOOL FlushFileBuffers(HANDLE file)
+{
+    return fsync(sDescriptorFromHandle(file)) == 0 ? TRUE : FALSE;
 }
 
 BOOL CloseHandle(HANDLE handle)
 {
-    return close((int)(intptr_t)handle - 1) == 0 ? TRUE : FALSE;
+    return close(sDescriptorFromHandle(handle)) == 0 ? TRUE : FALSE;
+}
+
+UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
+{
+    // Start from a number of this process and moment, then take the first free name.
+    UINT start = (UINT)getpid() * 2654435761u ^ (UINT)time(nullptr);
+    for (UINT i = 0; i < 0xFFFF; i++)
+    {
+        UINT number = (start + i) % 0xFFFF + 1;
+        int n = snprintf(tempPath, MAX_PATH, "%s/%.3s%04X.tmp", folder, prefix, number);
+        if (n <= 0 || n >= MAX_PATH)
+            return 0;
+        int fd = open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+        {
+            close(fd);
+            return number;
+        }
+        if (errno != EEXIST)
+            return 0;
+    }
+    return 0;
+}
+
+// The folder that holds a path's last component: "." for a bare name, "/" for one at the root.
+static int sOpenParentFolder(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    if (slash == nullptr)
+        return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char folder[MAX_PATH];
+    size_t length = slash == path ? 1 : (size_t)(slash - path);
+    if (length >= sizeof(folder))
+        return -1;
+    memcpy(folder, path, length);
+    folder[length] = 0;
+    return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A rename lasts only once the folder that holds the new name is on the disk.
+static bool sSyncParentFolder(const char* path)
+{
+    int fd = sOpenParentFolder(path);
+    if (fd < 0)
+        return false;
+    // Some file systems cannot sync a folder; their renames last on their own terms.
+    bool synced = fsync(fd) == 0 || errno == EINVAL;
+    int error = errno;
+    close(fd);
+    errno = error;
+    return synced;
+}
+
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
+{
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+    {
+        errno = EINVAL;
+        return FALSE;
+    }
+    if (rename(from, to) != 0)
+        return FALSE;
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !sSyncParentFolder(to))
+        return FALSE;
+    return TRUE;
+}
+
+BOOL DeleteFileA(const char* path)
+{
+    return unlink(path) == 0 ? TRUE : FALSE;
 }

@@ -5,7 +5,9 @@
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;        // a device, pipe or socket: no file to replace
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;   // a symbolic link (enumeration only)
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
@@ -42,11 +44,28 @@ BOOL FindClose(HANDLE find);
 
 BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 
-// Raw file calls; all of them are async-signal-safe.
+// Raw file calls; all of them are async-signal-safe. Two kinds of opening: appending
+// (FILE_APPEND_DATA, OPEN_ALWAYS) and writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS).
+// Neither follows a symbolic link at the last step.
 constexpr DWORD FILE_APPEND_DATA = 0x0004;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x0001;
+constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_ALWAYS = 4;
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
+BOOL FlushFileBuffers(HANDLE file);   // returns once the data is on the disk
 BOOL CloseHandle(HANDLE handle);
+
+// Makes an empty file "<folder>/<prefix><four hex digits>.tmp" (three characters of the prefix at
+// most) that did not exist before; the name goes to tempPath (MAX_PATH characters). Returns the
+// number in the name, 0 on failure.
+UINT GetTempFileNameA(const char* folder, const char* prefix, UINT unique, char* tempPath);
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;   // returns once the new name is on the disk
+// Renames in one step, replacing an existing file of the new name; only with
+// MOVEFILE_REPLACE_EXISTING.
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+BOOL DeleteFileA(const char* path);

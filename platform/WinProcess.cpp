@@ -51,6 +51,11 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer)
     return length;
 }
 
+BOOL SetCurrentDirectoryA(const char* path)
+{
+    return chdir(path) == 0 ? TRUE : FALSE;
+}
+
 void Sleep(DWORD milliseconds)
 {
     timespec delay = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000L};
@@ -62,4 +67,16 @@ void Sleep(DWORD milliseconds)
 DWORD GetLastError()
 {
     return (DWORD)errno;
+}
+
+DWORD FormatMessageA(DWORD flags, const void*, DWORD messageId, DWORD, char* buffer, DWORD size, void*)
+{
+    if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr || size == 0)
+        return 0;
+    // GNU strerror_r may hand back its own text instead of filling the buffer.
+    const char* text = strerror_r((int)messageId, buffer, size);
+    size_t length = strnlen(text, size - 1);
+    memmove(buffer, text, length);
+    buffer[length] = 0;
+    return (DWORD)length;
 }

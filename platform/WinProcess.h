@@ -8,5 +8,13 @@ DWORD GetCurrentProcessId();
 BOOL TerminateProcess(HANDLE process, UINT exitCode);   // only the current process can be ended
 DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size); // null module: the executable
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);   // length written, or the size needed
+BOOL SetCurrentDirectoryA(const char* path);
 void Sleep(DWORD milliseconds);
 DWORD GetLastError();                                    // errno of the last failed call
+
+// The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM only, without inserts);
+// the length written, 0 on failure.
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x0200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
+                     void* arguments);

@@ -11,7 +11,7 @@
 #include "data/AssetUtil.h"
 #include "data/AttribTable.h"
 #include "data/MaterialSchema.h"
-#include "render/Shader.h"
+#include "data/ShaderSchema.h"
 
 #include <cstdio>
 #include <cstring>
@@ -271,7 +271,8 @@ static DefShaderConstantTable sBuildConstantTable(GLuint program)
     return table;
 }
 
-GraphicsHandle GLCreateShaderProgram(DefShader* pShader, const char* assetPath)
+GraphicsHandle GLCreateShaderProgram(const Shader* pShader, DefShaderConstantTable* pConstantTable,
+                                     const char* assetPath)
 {
     const char* vertexText = sStageText(pShader->shaders[GRAPHICS_STAGE_VERTEX]);
     const char* pixelText = sStageText(pShader->shaders[GRAPHICS_STAGE_PIXEL]);
@@ -282,7 +283,7 @@ GraphicsHandle GLCreateShaderProgram(DefShader* pShader, const char* assetPath)
         return 0;
     GraphicsHandle handle = GLAddBufferData(program, GLBUFFER_PROGRAM);
     OpenGLBufferData* pRecord = GLGetBufferData(handle, GLBUFFER_PROGRAM);
-    pShader->shaders[GRAPHICS_STAGE_PIXEL].constantTable = sBuildConstantTable(program);
+    *pConstantTable = sBuildConstantTable(program);
     for (int attribute = 0; attribute < GL_ATTRIB_COUNT; attribute++)
         pRecord->mAttribLocations[attribute] = gGL.GetAttribLocation(program, kGLAttributeNames[attribute]);
     return handle;

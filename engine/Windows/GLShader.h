@@ -7,7 +7,8 @@
 
 #include <GL/glew.h>
 
-struct DefShader;
+struct DefShaderConstantTable;
+struct Shader;
 
 constexpr int GL_SHADER_MAX_INCLUDE_DEPTH = 16;   // deeper nesting (an include cycle) stops with a message
 
@@ -24,7 +25,8 @@ GLuint GLLoadShader(GLenum kind, const char* text, const char* assetPath);
 // The attribute names are bound to their fixed locations before linking; 0 on failure.
 GLuint GLLinkProgram(GLuint vertexShader, GLuint fragmentShader);
 
-// One program for both stages of a shader definition, recorded in the back end's pool, with the
-// constant table in the pixel stage; 0 when a stage has no text or does not compile or link.
-GraphicsHandle GLCreateShaderProgram(DefShader* pShader, const char* assetPath);
+// One program for both stages of a shader definition, recorded in the back end's pool, with its
+// constant table (for the pixel stage); 0 when a stage has no text or does not compile or link.
+GraphicsHandle GLCreateShaderProgram(const Shader* pShader, DefShaderConstantTable* pConstantTable,
+                                     const char* assetPath);
 void GLReleaseShaderProgram(GraphicsHandle program);

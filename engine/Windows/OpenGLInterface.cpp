@@ -110,7 +110,8 @@ bool OpenGLInterface::StartFrame()
 
 bool OpenGLInterface::BeginScene()
 {
-    PerfEvent perf("OpenGLInterface::BeginScene", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perf("OpenGLInterface::BeginScene", "", &sPerfSlot);
     GLbitfield mask = 0;
     if (gpRendererAppData->clearTarget)
     {
@@ -131,7 +132,8 @@ bool OpenGLInterface::BeginScene()
 
 void OpenGLInterface::EndScene()
 {
-    PerfEvent perf("OpenGLInterface::EndScene", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perf("OpenGLInterface::EndScene", "", &sPerfSlot);
     SwapBuffers(mDeviceContext);
     GLCheckError(__FILE__, __LINE__, "EndScene opengl error check");
 }

@@ -55,7 +55,8 @@ void SDLControllerDispose()
 // Every event left in SDL's queue is taken; the window's own were taken before.
 void SDLControllerInputUpdate()
 {
-    PerfEvent perf("SDLControllerInputUpdate", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perf("SDLControllerInputUpdate", "", &sPerfSlot);
     sOpenJoystick();
     SDL_JoystickUpdate();
     SDL_Event event;

@@ -181,7 +181,8 @@ void AppUpdate()
     sApplyGameRequest();
     if (!gpAppData->mActive)
     {
-        PerfEvent perf("AppUpdate", ":background sleep");
+        static int sPerfSlot = -1;
+        PerfEvent perf("AppUpdate", ":background sleep", &sPerfSlot);
         XSleep(APP_INACTIVE_SLEEP_MS);
     }
     if (gpAppData->mGameRunning)

@@ -124,7 +124,8 @@ static void sAdvanceClock(int* pClockMs, int stepMs)
 
 void GameUpdateSimulation(int steps)
 {
-    PerfEvent perf("GameUpdateSimulation", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perf("GameUpdateSimulation", "", &sPerfSlot);
     GpuEventScope gpuEvent("GameUpdateSimulation");
     SoundUpdate();
     NetworkUpdate();
@@ -153,7 +154,8 @@ void GameUpdateSimulation(int steps)
 
 void GameUpdateRender()
 {
-    PerfEvent perf("GameUpdateRender", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perf("GameUpdateRender", "", &sPerfSlot);
     GpuEventScope gpuEvent("GameUpdateRender");
     SkyBoxFollowCamera();
     StructureDebugDrawAll();

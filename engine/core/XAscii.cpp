@@ -2,12 +2,17 @@
 
 bool XAsciiEqualNoCase(const char* a, const char* b)
 {
+    return XAsciiCompareNoCase(a, b) == 0;
+}
+
+int XAsciiCompareNoCase(const char* a, const char* b)
+{
     while (*a != 0 && XAsciiToLower(*a) == XAsciiToLower(*b))
     {
         a++;
         b++;
     }
-    return XAsciiToLower(*a) == XAsciiToLower(*b);
+    return (int)(unsigned char)XAsciiToLower(*a) - (int)(unsigned char)XAsciiToLower(*b);
 }
 
 bool XAsciiStartsWithNoCase(const char* text, const char* prefix)

@@ -7,4 +7,5 @@ constexpr char XAsciiToLower(char c)
 }
 
 bool XAsciiEqualNoCase(const char* a, const char* b);
+int XAsciiCompareNoCase(const char* a, const char* b);   // < 0, 0, > 0 as strcmp on folded bytes
 bool XAsciiStartsWithNoCase(const char* text, const char* prefix);

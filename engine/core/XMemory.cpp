@@ -37,7 +37,8 @@ void XMemoryDisposeForApp()
 
 void* XMalloc(int size)
 {
-    PerfEvent perfEvent("XMalloc", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("XMalloc", "", &sPerfSlot);
     XASSERT(size > 0);
     XASSERT(size < 100000000);
     // aligned_alloc wants a multiple of the alignment.
@@ -108,7 +109,8 @@ void XFree(void* p)
 
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 {
-    PerfEvent perfEvent("MemoryTraceAdd", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("MemoryTraceAdd", "", &sPerfSlot);
     memset((void*)pHeader, MEMORY_LIVE_MARK, sizeof(MemoryTraceHeader));
     pHeader->mCallStack.mNumFrames = 0;
     pHeader->mpNext = *ppList;
@@ -120,7 +122,8 @@ void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 
 void MemoryTraceRemove(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 {
-    PerfEvent perfEvent("MemoryTraceRemove", nullptr);
+    static int sPerfSlot = -1;
+    PerfEvent perfEvent("MemoryTraceRemove", "", &sPerfSlot);
     XASSERT(MemoryTraceIsLive(pHeader));
     if (pHeader->mpPrev != nullptr)
         pHeader->mpPrev->mpNext = pHeader->mpNext;

@@ -2,6 +2,7 @@
 
 #include "XAssert.h"
 #include "XLog.h"
+#include "XString.h"
 
 #include "app/AppInterface.h"
 #include "Windows/SDLController.h"
@@ -97,12 +98,8 @@ void MakeDirectoriesInFullPath(const char* path)
 
 bool XFindFirstFile(const char* folder, XFindFileData* pData)
 {
-    // A cut pattern would name another folder or another name: too long a folder finds nothing.
-    char pattern[MAX_PATH];
-    if (XSnprintf(pattern, sizeof(pattern), "%s*.*", folder) == (int)sizeof(pattern) - 1)
-        pData->mFind = INVALID_HANDLE_VALUE;
-    else
-        pData->mFind = FindFirstFileA(pattern, &pData->mData);
+    XString pattern = XStringFormat("%s*.*", folder);
+    pData->mFind = FindFirstFileA(pattern, &pData->mData);
     return pData->mFind != INVALID_HANDLE_VALUE;
 }
 
@@ -114,6 +111,11 @@ bool XFindNextFile(XFindFileData* pData)
 bool XFindFileIsDirectory(const XFindFileData* pData)
 {
     return (pData->mData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool XFindFileIsLink(const XFindFileData* pData)
+{
+    return (pData->mData.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 const char* XFindFileGetName(const XFindFileData* pData)

@@ -27,6 +27,7 @@ struct XFindFileData
 bool XFindFirstFile(const char* folder, XFindFileData* pData);
 bool XFindNextFile(XFindFileData* pData);
 bool XFindFileIsDirectory(const XFindFileData* pData);
+bool XFindFileIsLink(const XFindFileData* pData);        // a symbolic link: walkers do not follow it
 const char* XFindFileGetName(const XFindFileData* pData);
 uint64_t XFindFileGetLastWriteTime(const XFindFileData* pData);
 void XFindClose(XFindFileData* pData);

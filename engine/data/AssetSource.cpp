@@ -1,41 +1,341 @@
 #include "AssetSource.h"
 
+#include "AssetCatalog.h"
+#include "AssetPath.h"
+#include "AssetType.h"
+#include "DefLoad.h"
+#include "app/AppInterface.h"
+#include "core/XAscii.h"
 #include "core/XAssert.h"
+#include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XPlatform.h"
+#include "Windows/WindowsApp.h"
+
+#include "WinProcess.h"
+
+#include <cstring>
+#include <new>
 
 struct AssetSourceAppData
 {
-    XString mRelativeDirectory;
+    XString workingDirectory;                // the current folder after start-up
+    XString sysRoot;                         // the folder whose "sys" holds the sys/ assets
+    XString relativeDirectory;
 };
 
+// Made at start-up, freed at shutdown; the two folders are set once.
 static AssetSourceAppData* gpAssetSourceAppData = nullptr;
 
-// A zeroed XString is the empty string, so the zeroed block needs no constructor.
+// ---- Source files of each type ----
+
+struct AssetSourceTypeRow
+{
+    int32_t assetType;
+    const char* const* extensions;
+    int count;
+    bool sideCar;                            // import settings in "<asset path>.xml"
+};
+
+static const char* const sStructureExtensions[] = {".xob", ".xstructure", ".fbx"};
+static const char* const sTextureExtensions[] = {".png", ".jpg", ".tga", ".bmp", ".dds", ".tif", ".gif"};
+static const char* const sShaderExtensions[] = {".hlsl"};
+static const char* const sAnimExtensions[] = {".xan"};
+static const char* const sSoundExtensions[] = {".xmlsound", ".wav", ".mp3", ".ogg"};
+static const char* const sFlanimExtensions[] = {".flanim", ".anim.xml"};
+static const char* const sParticleExtensions[] = {".particle"};
+
+#define ASSET_SOURCE_ROW(type, list, sideCar) {type, list, (int)(sizeof(list) / sizeof(list[0])), sideCar}
+
+// In type-number order: a found file belongs to the first type that claims its extension.
+static const AssetSourceTypeRow sAssetSourceRows[] = {
+    ASSET_SOURCE_ROW(ASSET_TYPE_STRUCTURE, sStructureExtensions, true),
+    ASSET_SOURCE_ROW(ASSET_TYPE_TEXTURE, sTextureExtensions, true),
+    ASSET_SOURCE_ROW(ASSET_TYPE_SHADER, sShaderExtensions, true),
+    ASSET_SOURCE_ROW(ASSET_TYPE_ANIM, sAnimExtensions, true),
+    ASSET_SOURCE_ROW(ASSET_TYPE_SOUND, sSoundExtensions, true),
+    ASSET_SOURCE_ROW(ASSET_TYPE_FLANIM, sFlanimExtensions, false),
+    ASSET_SOURCE_ROW(ASSET_TYPE_PARTICLE, sParticleExtensions, false),
+};
+
+static const AssetSourceTypeRow* sAssetSourceRow(int32_t assetType)
+{
+    for (const AssetSourceTypeRow& row : sAssetSourceRows)
+    {
+        if (row.assetType == assetType)
+            return &row;
+    }
+    return nullptr;
+}
+
+void AssetSourceGetExtensions(int32_t assetType, const char* const** pppExtensions, int* pCount)
+{
+    const AssetSourceTypeRow* pRow = sAssetSourceRow(assetType);
+    *pppExtensions = pRow != nullptr ? pRow->extensions : nullptr;
+    *pCount = pRow != nullptr ? pRow->count : 0;
+}
+
+XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType)
+{
+    XASSERT(gCompilingMode);
+    const AssetSourceTypeRow* pRow = sAssetSourceRow(assetType);
+    if (pRow == nullptr)
+        return FullPathFromAssetPath(assetPath + ".xml");
+    XString name = AssetNameFromPath(assetPath);
+    for (int i = 0; i < pRow->count; i++)
+    {
+        XString fullPath = FullPathFromAssetPath(name + pRow->extensions[i]);
+        if (XFileExists(fullPath))
+            return fullPath;
+    }
+    return FullPathFromAssetPath(name + pRow->extensions[0]);
+}
+
+XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType)
+{
+    XASSERT(gCompilingMode);
+    const AssetSourceTypeRow* pRow = sAssetSourceRow(assetType);
+    if (pRow == nullptr || !pRow->sideCar)
+        return XString();
+    return FullPathFromAssetPath(assetPath + ".xml");
+}
+
+// ---- Start-up ----
+
+static XString sAssetSourceCurrentDirectory()
+{
+    DWORD size = GetCurrentDirectoryA(0, nullptr);
+    XASSERT(size > 0);
+    char* buffer = (char*)XMalloc((int)size);
+    DWORD result = GetCurrentDirectoryA(size, buffer);
+    XASSERT(result > 0 && result < size);
+    XString directory(buffer);
+    XFree(buffer);
+    return directory;
+}
+
+// Up to three levels up, as a developer may start the program from a build folder.
+static void sAssetSourceFindResFolder()
+{
+    static const char* const sClimbs[] = {"", "../", "../../", "../../../"};
+    for (const char* climb : sClimbs)
+    {
+        if (!XFileExists(XStringFormat("%sres", climb)))
+            continue;
+        if (climb[0] != 0)
+            SetCurrentDirectoryA(climb);
+        return;
+    }
+    XString current = sAssetSourceCurrentDirectory();
+    XDebugLogPrintf("Can't find res directory %s\n", current.CStr());
+}
+
+// Ignoring one trailing separator: the text up to and including the separator before the last
+// component; short texts and texts without one stay.
+static XString sPathParentDirectory(const XString& path)
+{
+    int end = path.Length() - 1;
+    if (end < 1)
+        return path;
+    if (path.CStr()[end] == '/' || path.CStr()[end] == '\\')
+        end--;
+    for (; end >= 0; end--)
+    {
+        char c = path.CStr()[end];
+        if (c == '/' || c == '\\')
+            return XString(path.CStr(), end + 1);
+    }
+    return path;
+}
+
+static XString sAssetSourceFindSysRoot(const XString& workingDirectory)
+{
+    if (XFileExists(workingDirectory + "/sys"))
+        return workingDirectory;
+    XString parent = sPathParentDirectory(workingDirectory);
+    XString candidate;
+    for (int level = 0; level < 3; level++)
+    {
+        candidate = parent + "Engine";
+        if (XFileExists(candidate + "/sys"))
+            return candidate;
+        parent = sPathParentDirectory(parent);
+    }
+    XDebugLogPrintf("Can't find sys directory %s\n", workingDirectory.CStr());
+    return candidate;
+}
+
+void AssetCatalogSetWorkingDirectory()
+{
+    if (gCompilingMode)
+        sAssetSourceFindResFolder();
+    gpAssetSourceAppData->workingDirectory = sAssetSourceCurrentDirectory();
+    const XString& workingDirectory = gpAssetSourceAppData->workingDirectory;
+    gpAssetSourceAppData->sysRoot = gCompilingMode ? sAssetSourceFindSysRoot(workingDirectory) : workingDirectory;
+}
+
+static void sAssetSourceRegisterPack()
+{
+    const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
+    XString packPath = XStringFormat("%s/%s", AssetSourceGetWorkingDirectory(), packFile);
+    if (DefLoadRegisterPack(packPath))
+        XLogPrintf("Loaded xpack file: '%s'", packFile);
+    else
+        XLogPrintf("Can't load xpack file: '%s'", packFile);
+}
+
 void AssetSourceInitForApp()
 {
     XASSERT(gpAssetSourceAppData == nullptr);
     gpAssetSourceAppData = (AssetSourceAppData*)XMallocZero((int)sizeof(AssetSourceAppData));
+    new (gpAssetSourceAppData) AssetSourceAppData();
+    AssetCatalogSetWorkingDirectory();
+    if (!gCompilingMode)
+        sAssetSourceRegisterPack();
 }
 
 void AssetSourceDisposeForApp()
 {
     XASSERT(gpAssetSourceAppData != nullptr);
-    gpAssetSourceAppData->mRelativeDirectory = "";
+    gpAssetSourceAppData->~AssetSourceAppData();
     XFree(gpAssetSourceAppData);
     gpAssetSourceAppData = nullptr;
+}
+
+const char* AssetSourceGetWorkingDirectory()
+{
+    return gpAssetSourceAppData != nullptr ? gpAssetSourceAppData->workingDirectory.CStr() : "";
+}
+
+const char* AssetSourceGetSysRoot()
+{
+    return gpAssetSourceAppData != nullptr ? gpAssetSourceAppData->sysRoot.CStr() : "";
 }
 
 XString AssetSourceGetRelativeDir()
 {
     XASSERT(gpAssetSourceAppData != nullptr);
-    return gpAssetSourceAppData->mRelativeDirectory;
+    return gpAssetSourceAppData->relativeDirectory;
 }
 
 void AssetSourceSetRelativeDir(const XString& relativeDirectory)
 {
     XASSERT(gpAssetSourceAppData != nullptr);
-    gpAssetSourceAppData->mRelativeDirectory = relativeDirectory;
+    gpAssetSourceAppData->relativeDirectory = relativeDirectory;
 }
 
-// Nothing to scan until the asset catalog is built; the web-asset build already calls it.
-void AssetSourceScanAll() {}
+// ---- Found files ----
+
+// A side-car or text definition "<asset path>.xml": the asset unless a source file beside it
+// stands for the asset itself.
+static XString sAssetPathFromXmlFile(const XString& base)
+{
+    int32_t assetType = AssetTypeFromPath(base);
+    if (assetType == ASSET_TYPE_INVALID || !AssetPathIsValid(base))
+        return XString();
+    const AssetSourceTypeRow* pRow = sAssetSourceRow(assetType);
+    if (pRow == nullptr)
+        return base;
+    XString name = AssetNameFromPath(base);
+    for (int i = 0; i < pRow->count; i++)
+    {
+        if (XFileExists(FullPathFromAssetPath(name + pRow->extensions[i])))
+            return XString();
+    }
+    return base;
+}
+
+static XString sAssetPathFromSourceExtension(const XString& base, const char* ext)
+{
+    for (const AssetSourceTypeRow& row : sAssetSourceRows)
+    {
+        for (int i = 0; i < row.count; i++)
+        {
+            if (!XAsciiEqualNoCase(row.extensions[i], ext))
+                continue;
+            XString path = base + "." + AssetTypeGetExtension(row.assetType);
+            return AssetPathIsValid(path) ? path : XString();
+        }
+    }
+    return XString();
+}
+
+XString AssetPathFromSourceFile(const char* path)
+{
+    const char* ext = strrchr(path, '.');
+    const char* slash = strrchr(path, '/');
+    if (ext == nullptr || (slash != nullptr && ext < slash))
+        return XString();
+    XString base = AssetPathFromFullPath(XString(path, (int)(ext - path)));
+    if (XAsciiEqualNoCase(ext, ".xml"))
+        return sAssetPathFromXmlFile(base);
+    return sAssetPathFromSourceExtension(base, ext);
+}
+
+// ---- Scan ----
+
+static bool sAssetSourceNameIsLowerCase(const char* name)
+{
+    for (; *name != 0; name++)
+    {
+        if (*name >= 'A' && *name <= 'Z')
+            return false;
+    }
+    return true;
+}
+
+static void sAssetSourceAddFile(const XString& fullPath)
+{
+    XString assetPath = AssetPathFromSourceFile(fullPath);
+    if (assetPath.IsEmpty() || AssetPathIsHidden(assetPath))
+        return;
+    const XAsset* pExisting = AssetCatalogFindAsset(assetPath);
+    if (pExisting != nullptr && AssetIsSourceOrPack(pExisting))
+        return;
+    int32_t assetType = AssetTypeFromPath(assetPath);
+    if (!gTargetWeb)
+    {
+        AssetCatalogNewSourceAsset(assetPath, assetType, nullptr);
+        return;
+    }
+    // The web build compiles every asset into its compiled folder, and keeps it loaded.
+    XAsset* pAsset = AssetPtrFromPath(assetPath, assetType);
+    if (pAsset->pAssetData == nullptr)
+        DefinitionLoadAsset(pAsset, false);
+}
+
+// Entries of one folder that are neither links nor capitalised; folders or files as asked.
+template <typename Visit>
+static void sAssetSourceForEachEntry(const XString& folder, bool wantFolders, Visit visit)
+{
+    XFindFileData data;
+    if (!XFindFirstFile(folder, &data))
+        return;
+    do
+    {
+        const char* name = XFindFileGetName(&data);
+        if (XFindFileIsLink(&data) || XFindFileIsDirectory(&data) != wantFolders || (wantFolders && name[0] == '.'))
+            continue;
+        if (sAssetSourceNameIsLowerCase(name))
+            visit(name);
+        else
+            XDebugPrintf("Content names are lower-case; skipped '%s%s'", folder.CStr(), name);
+    } while (XFindNextFile(&data));
+    XFindClose(&data);
+}
+
+// Files are entered before sub-folders are visited; the relative folder is set only meanwhile.
+static void sAssetSourceScanFolder(const XString& folder)
+{
+    AssetSourceSetRelativeDir(AssetPathFromFullPath(folder));
+    sAssetSourceForEachEntry(folder, false, [&](const char* name) { sAssetSourceAddFile(folder + name); });
+    AssetSourceSetRelativeDir(XString());
+    sAssetSourceForEachEntry(folder, true, [&](const char* name) { sAssetSourceScanFolder(folder + name + "/"); });
+}
+
+void AssetSourceScanAll()
+{
+    sAssetSourceScanFolder(FullPathFromAssetPath("sys/"));
+    sAssetSourceScanFolder(FullPathFromAssetPath("res/"));
+    sAssetSourceScanFolder(FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder())));
+}

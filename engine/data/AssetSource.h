@@ -1,14 +1,39 @@
-// Asset sources and the application pack.
+// Asset sources and the application pack: where assets live (the working folder holding res/ and
+// xbin/, the sys root holding sys/), the source files of each asset, the relative folder of
+// references, the pack registered outside compiling mode, and the scan of all source files.
+//
+// Content file names are lower-case: an asset path names its files in lower case, and the scan
+// skips, with a message, files and folders whose names hold capitals.
 #pragma once
 
 #include "core/XString.h"
 
+#include <cstdint>
+
 void AssetSourceInitForApp();
 void AssetSourceDisposeForApp();
-void AssetSourceScanAll();   // registers every asset file of the source and compiled folders
+
+// In compiling mode moves the current folder to the nearest one holding "res" (up to three levels
+// up) and finds the sys root; records both.
+void AssetCatalogSetWorkingDirectory();
+const char* AssetSourceGetWorkingDirectory();   // "" before start-up
+const char* AssetSourceGetSysRoot();            // "" before start-up
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references
 // resolve while a definition is read or written; empty when none. Whoever sets it for an
 // operation sets it back to empty afterwards.
 XString AssetSourceGetRelativeDir();
 void AssetSourceSetRelativeDir(const XString& relativeDirectory);
+
+void AssetSourceScanAll();   // registers every asset file of the source and compiled folders
+// The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
+XString AssetPathFromSourceFile(const char* path);
+
+// Source extensions of a type in order of preference (".png", ...); count 0 and null for a type
+// whose source is its text definition.
+void AssetSourceGetExtensions(int32_t assetType, const char* const** pppExtensions, int* pCount);
+// The OS path of an asset's source file (compiling mode only): the first existing one of the
+// type's source extensions, else the first; for other types the path followed by ".xml".
+XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType);
+// The import settings beside the source ("<path>.xml") for the imported types; "" for others.
+XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType);

@@ -1,7 +1,16 @@
 #include "AssetUtil.h"
 
+#include "AssetCatalog.h"
 #include "AssetSource.h"
+#include "AssetType.h"
+#include "DefHeader.h"
+#include "DefParse.h"
+#include "DefParseRead.h"
 #include "core/XAscii.h"
+#include "core/XAssert.h"
+#include "core/XLog.h"
+#include "core/XMemory.h"
+#include "core/XPlatform.h"
 
 #include <cstring>
 
@@ -28,4 +37,96 @@ XString AssetUtilMakeRelativePath(const XString& path)
     if (length == 0 || length >= path.Length() || !XAsciiStartsWithNoCase(path, relativeDirectory))
         return path;
     return XString(path.CStr() + length);
+}
+
+// ---- Compiling ----
+
+// The catalog builds the failure asset in memory when its sources fail: no message for them.
+static bool sAssetUtilIsFailureAsset(const XString& assetPath)
+{
+    return strncmp(assetPath, "sys/failureasset.", 17) == 0;
+}
+
+DefHeader* DefHeaderNewDefault(int32_t assetType)
+{
+    DefMap* pDefMap = AssetTypeGetDefMap(assetType);
+    DefParseTree* pParseTree = DefParseTreeNew();
+    pParseTree->name = pDefMap->name;
+    pParseTree->pDefMap = pDefMap;
+    DefHeader* pDefHeader = (DefHeader*)XMallocZero((int)sizeof(DefHeader));
+    pDefHeader->pDefinition = DefinitionNewFromParseTree(pParseTree, pDefMap);
+    pDefHeader->pParseTree = pParseTree;
+    pDefHeader->pDefMap = pDefMap;
+    return pDefHeader;
+}
+
+void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset)
+{
+    DefHeader* pDefHeader = DefHeaderNewDefault(pFailureAsset->assetType);
+    AssetMakeFailureFunc makeFailure = AssetTypeGetInfo(pFailureAsset->assetType)->makeFailureFunc;
+    if (makeFailure != nullptr)
+        makeFailure(pDefHeader);
+    pFailureAsset->pAssetData = pDefHeader;
+    pFailureAsset->attached = true;
+}
+
+// A text definition (the asset's own, or a side-car's settings); null, reported, when unreadable.
+static DefHeader* sAssetUtilReadDefinition(const XString& readPath, const XString& assetPath, int32_t assetType)
+{
+    DefHeader* pDefHeader = DefHeaderLoadFromXMLFile(AssetTypeGetDefMap(assetType), readPath);
+    if (pDefHeader == nullptr && !sAssetUtilIsFailureAsset(assetPath))
+        XDebugPrintf("reimport %s failed to read: '%s'", assetPath.CStr(), readPath.CStr());
+    return pDefHeader;
+}
+
+// What the import starts from: settings or defaults, and the file it reads (empty for types
+// whose text definition is the whole asset).
+static DefHeader* sAssetUtilImportStart(const XString& sourcePath, const XString& assetPath, int32_t assetType,
+                                        XString* pImportSource)
+{
+    XString sideCarPath = AssetSideCarMakeFullPath(assetPath, assetType);
+    if (sideCarPath.IsEmpty() && assetType != ASSET_TYPE_FLANIM)
+        return sAssetUtilReadDefinition(sourcePath, assetPath, assetType);
+    *pImportSource = sourcePath;
+    if (!sideCarPath.IsEmpty() && XFileExists(sideCarPath))
+        return sAssetUtilReadDefinition(sideCarPath, assetPath, assetType);
+    return DefHeaderNewDefault(assetType);
+}
+
+static bool sAssetUtilRunImport(AssetImportFunc import, DefHeader* pDefHeader, const XString& assetPath,
+                                const XString& importSource)
+{
+    bool imported = false;
+    if (importSource.IsEmpty())
+        XDebugPrintf("reimport failed because no source path: '%s'", assetPath.CStr());
+    else if (!XFileExists(importSource))
+    {
+        if (!sAssetUtilIsFailureAsset(assetPath))
+            XDebugPrintf("reimport failed because file doesn't exist: '%s'", importSource.CStr());
+    }
+    else if (!import(assetPath, pDefHeader, importSource))
+        XDebugPrintf("reimport failed: '%s'", assetPath.CStr());
+    else
+        imported = true;
+    if (!imported)
+        DefHeaderFree(pDefHeader);
+    return imported;
+}
+
+bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, int32_t assetType)
+{
+    XASSERT(gCompilingMode);
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo(assetType);
+    AssetCatalogPurgeAsset(AssetPtrFromPath(assetPath, assetType));
+    XString importSource;
+    DefHeader* pDefHeader = sAssetUtilImportStart(sourcePath, assetPath, assetType, &importSource);
+    if (pDefHeader == nullptr)
+        return false;
+    if (pInfo->importFunc != nullptr && !sAssetUtilRunImport(pInfo->importFunc, pDefHeader, assetPath, importSource))
+        return false;
+    AssetCatalogNewSourceAsset(assetPath, assetType, pDefHeader);
+    if (pInfo->attachFunc != nullptr)
+        pInfo->attachFunc(assetPath, pDefHeader->pDefinition);
+    XDebugPrintf("Imported source asset %s", sourcePath.CStr());
+    return true;
 }

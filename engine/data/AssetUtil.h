@@ -3,6 +3,11 @@
 
 #include "core/XString.h"
 
+#include <cstdint>
+
+struct DefHeader;
+struct XAsset;
+
 void AssetUtilInitForApp();
 void AssetUtilDisposeForApp();
 
@@ -12,3 +17,13 @@ XString AssetUtilResolveRelativePath(const XString& path);
 // The path without the relative directory when it begins with it (ignoring ASCII case) and is
 // longer; otherwise the path unchanged.
 XString AssetUtilMakeRelativePath(const XString& path);
+
+// The compile step of a load (compiling mode): the text definition, or the side-car settings (or
+// defaults) run through the type's import operation; the result becomes a source asset, is
+// attached and written as its compiled file. False, with a message, when it fails; the failure
+// asset's own sources fail silently, since the catalog then builds it in memory.
+bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, int32_t assetType);
+// A header whose parse tree is empty and whose definition holds the schema defaults.
+DefHeader* DefHeaderNewDefault(int32_t assetType);
+// Gives the type's failure asset default data and the type's built-in content.
+void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset);

@@ -1,5 +1,6 @@
 #include "DefMap.h"
 
+#include "AssetType.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XAscii.h"
@@ -150,7 +151,11 @@ void DefTypeInitializeFields(DefMap* pDefMap)
 void DefTypeRegistryInitForApp()
 {
     for (int i = 0; i < gDefTypeLookupCount; i++)
+    {
         DefTypeInitializeFields(gDefTypeLookup[i]);
+        if (gDefTypeLookup[i]->assetType != 0)
+            AssetRegistrySetDefMap(gDefTypeLookup[i]->assetType, gDefTypeLookup[i]);
+    }
 }
 
 bool DefTypeIsBuiltIn(const DefMap* pDefMap)

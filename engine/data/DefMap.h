@@ -126,7 +126,8 @@ DefMap* RegisterDefMapBeforeMain(DefMap* pDefMap);   // static initialisation on
 int DefTypeRegistryGetCount();
 DefMap* DefTypeRegistryGet(int index);
 
-// Resolves every registered schema's field types and checks the declared sizes.
+// Resolves every registered schema's field types and checks the declared sizes; hands each asset
+// schema to the asset-type registry.
 void DefTypeRegistryInitForApp();
 void DefTypeInitializeFields(DefMap* pDefMap);
 

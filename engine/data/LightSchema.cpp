@@ -1,5 +1,7 @@
 #include "LightSchema.h"
 
+#include "AssetType.h"
+#include "DefMap.h"
 #include "core/EnumTable.h"
 #include "math/Vector.h"
 
@@ -20,3 +22,15 @@ static AttribField sLightAttribFields[] = {
 };
 AttribTable gLightAttribTable = AttribTableMake("Light", sLightAttribFields);
 [[maybe_unused]] static AttribTable* sLightAttribTableRegistered = RegisterAttribTableBeforeMain(&gLightAttribTable);
+
+static DefField sLightParamsFields[] = {
+    DEF_ATTRIB_MAP(LightParams, paramMap, &gLightAttribTable),
+};
+static DefMap sLightParamsDefMap = DefMapMake("LightParams", sizeof(LightParams), sLightParamsFields);
+DefMap* gpLightParamsDefMap = RegisterDefMapBeforeMain(&sLightParamsDefMap);
+
+static DefField sLightFields[] = {
+    DEF_STRUCT(Light, lightParams, LightParams, nullptr),
+};
+static DefMap sLightDefMap = DefMapMake("Light", sizeof(Light), sLightFields, 0, ASSET_TYPE_LIGHT);
+DefMap* gpLightDefMap = RegisterDefMapBeforeMain(&sLightDefMap);

@@ -1,7 +1,10 @@
-// Light schemas: the attribute table of a light's parameters.
+// Light schemas: light assets and the attribute table of a light's parameters.
 #pragma once
 
+#include "AttribMap.h"
 #include "AttribTable.h"
+
+struct DefMap;
 
 enum LightAttrib
 {
@@ -13,3 +16,16 @@ enum LightAttrib
 };
 
 extern AttribTable gLightAttribTable;
+
+struct LightParams
+{
+    AttribMap paramMap;                      // over gLightAttribTable
+};
+
+struct Light
+{
+    LightParams lightParams;
+};
+
+extern DefMap* gpLightParamsDefMap;
+extern DefMap* gpLightDefMap;

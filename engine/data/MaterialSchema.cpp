@@ -1,6 +1,7 @@
 #include "MaterialSchema.h"
 
 #include "AssetType.h"
+#include "DefMap.h"
 #include "core/EnumTable.h"
 #include "render/Color.h"
 
@@ -122,3 +123,34 @@ static AttribField sMaterialAttribFields[] = {
 };
 AttribTable gMaterialAttribTable = AttribTableMake("Material", sMaterialAttribFields);
 [[maybe_unused]] static AttribTable* sMaterialAttribTableRegistered = RegisterAttribTableBeforeMain(&gMaterialAttribTable);
+
+static const EnumTableEntry sVariationTable[] = {
+    {0, "Base"}, {1, "Transparent"}, {2, "Highlight"}, {3, "Skinned"}, {4, "Underwater"}, {0, nullptr},
+};
+
+static DefField sMaterialParamsFields[] = {
+    DefFlags(DEF_ATTRIB_MAP(MaterialParams, paramMap, &gMaterialAttribTable), DEF_FLAG_INLINE),
+};
+static DefMap sMaterialParamsDefMap = DefMapMake("MaterialParams", sizeof(MaterialParams), sMaterialParamsFields);
+DefMap* gpMaterialParamsDefMap = RegisterDefMapBeforeMain(&sMaterialParamsDefMap);
+
+// The variation's attributes stand directly in its element.
+static DefField sDefMaterialVariationFields[] = {
+    DEF_ENUM(DefMaterialVariation, variationType, 0, sVariationTable),
+    DefFlags(DEF_STRUCT(DefMaterialVariation, materialParams, MaterialParams, nullptr), DEF_FLAG_INLINE),
+};
+static DefMap sDefMaterialVariationDefMap = DefMapMake("DefMaterialVariation", sizeof(DefMaterialVariation),
+                                                       sDefMaterialVariationFields);
+DefMap* gpDefMaterialVariationDefMap = RegisterDefMapBeforeMain(&sDefMaterialVariationDefMap);
+
+static DefField sDefMaterialPassFields[] = {
+    DEF_ARRAY(DefMaterialPass, pVariationArray, variationCount, "DefMaterialVariation"),
+};
+static DefMap sDefMaterialPassDefMap = DefMapMake("DefMaterialPass", sizeof(DefMaterialPass), sDefMaterialPassFields);
+DefMap* gpDefMaterialPassDefMap = RegisterDefMapBeforeMain(&sDefMaterialPassDefMap);
+
+static DefField sMaterialFields[] = {
+    DEF_ARRAY(Material, pPassArray, passCount, "DefMaterialPass"),
+};
+static DefMap sMaterialDefMap = DefMapMake("Material", sizeof(Material), sMaterialFields, 2, ASSET_TYPE_MATERIAL);
+DefMap* gpMaterialDefMap = RegisterDefMapBeforeMain(&sMaterialDefMap);

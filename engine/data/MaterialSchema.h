@@ -1,7 +1,13 @@
-// Material schemas: the attribute table of a material pass's render states and shader inputs.
+// Material schemas: a material asset's passes and variations, and the attribute table of their
+// render states and shader inputs.
 #pragma once
 
+#include "AttribMap.h"
 #include "AttribTable.h"
+
+#include <cstdint>
+
+struct DefMap;
 
 enum MaterialAttrib
 {
@@ -75,3 +81,32 @@ enum MaterialAttrib
 };
 
 extern AttribTable gMaterialAttribTable;
+
+// Render states and shader inputs: also a structure's per-sub-mesh overrides.
+struct MaterialParams
+{
+    AttribMap paramMap;                      // over gMaterialAttribTable
+};
+
+struct DefMaterialVariation
+{
+    int32_t variationType;                   // variation table
+    MaterialParams materialParams;
+};
+
+struct DefMaterialPass
+{
+    int32_t variationCount;
+    DefMaterialVariation* pVariationArray;
+};
+
+struct Material
+{
+    int32_t passCount;
+    DefMaterialPass* pPassArray;
+};
+
+extern DefMap* gpMaterialParamsDefMap;
+extern DefMap* gpDefMaterialVariationDefMap;
+extern DefMap* gpDefMaterialPassDefMap;
+extern DefMap* gpMaterialDefMap;

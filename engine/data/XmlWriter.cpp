@@ -5,17 +5,10 @@
 
 #include <cstring>
 
-// A full disk or a broken stream is outside our control: the writer keeps going without writing
-// and the close reports the failure.
-static void sXmlWriteOut(XmlWriter* pXmlWriter, const char* bytes, size_t length)
-{
-    if (!pXmlWriter->mFailed && fwrite(bytes, 1, length, pXmlWriter->mpFile) != length)
-        pXmlWriter->mFailed = true;
-}
-
+// After a failed write (a full disk) the writer keeps going without writing; the close reports it.
 static void sXmlFlush(XmlWriter* pXmlWriter)
 {
-    sXmlWriteOut(pXmlWriter, pXmlWriter->mBuffer, (size_t)pXmlWriter->mBufferUsed);
+    XFileReplaceWrite(&pXmlWriter->mFile, pXmlWriter->mBuffer, (size_t)pXmlWriter->mBufferUsed);
     pXmlWriter->mBufferUsed = 0;
 }
 
@@ -25,7 +18,7 @@ static void sXmlEmitBytes(XmlWriter* pXmlWriter, const char* bytes, size_t lengt
         sXmlFlush(pXmlWriter);
     if (length >= (size_t)XML_WRITE_BUFFER_SIZE)
     {
-        sXmlWriteOut(pXmlWriter, bytes, length);
+        XFileReplaceWrite(&pXmlWriter->mFile, bytes, length);
         return;
     }
     memcpy(pXmlWriter->mBuffer + pXmlWriter->mBufferUsed, bytes, length);
@@ -95,13 +88,11 @@ void XmlWriterInit(XmlWriter* pXmlWriter)
 
 bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path)
 {
-    XASSERT(pXmlWriter->mpFile == nullptr);
-    pXmlWriter->mpFile = fopen(path, "wb");
+    XASSERT(pXmlWriter->mFile.mFile == nullptr);
     pXmlWriter->mWriterState = XML_WRITE_NONE;
     pXmlWriter->mDepth = 0;
-    pXmlWriter->mFailed = false;
     pXmlWriter->mBufferUsed = 0;
-    return pXmlWriter->mpFile != nullptr;
+    return XFileReplaceBegin(&pXmlWriter->mFile, path);
 }
 
 void XmlWriteOpenTag(XmlWriter* pXmlWriter, const char* name, bool newline)
@@ -177,13 +168,8 @@ void XmlWriteLiteralFloat(XmlWriter* pXmlWriter, float value)
 
 bool XmlWriterClose(XmlWriter* pXmlWriter)
 {
-    XASSERT(pXmlWriter->mpFile != nullptr);
+    XASSERT(pXmlWriter->mFile.mFile != nullptr);
     sXmlWriteNewline(pXmlWriter);
     sXmlFlush(pXmlWriter);
-    if (fflush(pXmlWriter->mpFile) != 0)
-        pXmlWriter->mFailed = true;
-    if (fclose(pXmlWriter->mpFile) != 0)
-        pXmlWriter->mFailed = true;
-    pXmlWriter->mpFile = nullptr;
-    return !pXmlWriter->mFailed;
+    return XFileReplaceCommit(&pXmlWriter->mFile);
 }

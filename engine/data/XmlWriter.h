@@ -1,8 +1,9 @@
 // Streaming XML writer: elements indented by two spaces per level, "\r\n" line ends, attributes
-// and escaped text, written straight into a file. Element names are written as given.
+// and escaped text, written into a file that replaces the old one only once it is complete.
+// Element names are written as given.
 #pragma once
 
-#include <cstdio>
+#include "core/XFileReplace.h"
 
 enum XmlWriterState
 {
@@ -17,16 +18,16 @@ constexpr int XML_WRITE_BUFFER_SIZE = 16384;
 
 struct XmlWriter
 {
-    FILE* mpFile;              // owned while open
+    XFileReplace mFile;        // open between XmlWriterOpenFile and XmlWriterClose
     int mWriterState;          // XmlWriterState
     int mDepth;                // open elements
-    bool mFailed;              // a write failed; kept until XmlWriterClose reports it
     int mBufferUsed;
     char mBuffer[XML_WRITE_BUFFER_SIZE];
 };
 
 void XmlWriterInit(XmlWriter* pXmlWriter);
-bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path);   // false when it cannot be created
+// False when the file cannot be replaced (see XFileReplaceBegin); the old file stays.
+bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path);
 
 // newline: start the tag on a new indented line (never before the first tag of the file).
 void XmlWriteOpenTag(XmlWriter* pXmlWriter, const char* name, bool newline);
@@ -42,6 +43,6 @@ void XmlWriteLiteralString(XmlWriter* pXmlWriter, const char* text);
 void XmlWriteLiteralInt(XmlWriter* pXmlWriter, int value);
 void XmlWriteLiteralFloat(XmlWriter* pXmlWriter, float value);
 
-// Ends the last line and closes the file. False when any write, the flush or the close failed:
-// the file is then incomplete.
+// Ends the last line and puts the file in place of the old one. False when any write, the flush
+// or the replacement failed: the old file is then left as it was.
 bool XmlWriterClose(XmlWriter* pXmlWriter);

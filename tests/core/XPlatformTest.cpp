@@ -89,15 +89,44 @@ TEST_F(XPlatformFiles, FindListsEveryEntryWithItsKind)
     EXPECT_FALSE(XFindFirstFile((folder + "missing/").c_str(), &data));
 }
 
-TEST_F(XPlatformFiles, FindRefusesAFolderTooLongForItsPattern)
+TEST_F(XPlatformFiles, FindListsAFolderLongerThanMaxPath)
 {
-    // Cut to the buffer, the pattern would read as the file "<folder>/<name>" instead.
-    std::string folder = mFolder.Path().string() + "/";
-    std::string name(MAX_PATH - 1 - folder.size(), 'n');
-    std::ofstream(Path(name.c_str())) << "x";
+    std::filesystem::path deep = mFolder.Path();
+    while (deep.string().size() <= (size_t)MAX_PATH)
+        deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "inside.txt") << "x";
+
+    std::set<std::string> names;
     XFindFileData data;
-    EXPECT_FALSE(XFindFirstFile((folder + name + "/").c_str(), &data));
+    ASSERT_TRUE(XFindFirstFile((deep.string() + "/").c_str(), &data));
+    do
+        names.insert(XFindFileGetName(&data));
+    while (XFindNextFile(&data));
     XFindClose(&data);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "inside.txt"}));
+}
+
+TEST_F(XPlatformFiles, FindMarksLinksWithTheirTargetsKind)
+{
+    std::filesystem::create_directory(mFolder.Path() / "real");
+    std::filesystem::create_directory_symlink(mFolder.Path() / "real", mFolder.Path() / "linked");
+    std::filesystem::create_symlink(mFolder.Path() / "gone", mFolder.Path() / "dangling");
+
+    XFindFileData data;
+    std::string folder = mFolder.Path().string() + "/";
+    std::set<std::string> links, folders;
+    ASSERT_TRUE(XFindFirstFile(folder.c_str(), &data));
+    do
+    {
+        if (XFindFileIsLink(&data))
+            links.insert(XFindFileGetName(&data));
+        if (XFindFileIsDirectory(&data))
+            folders.insert(XFindFileGetName(&data));
+    } while (XFindNextFile(&data));
+    XFindClose(&data);
+    EXPECT_EQ(links, (std::set<std::string>{"linked", "dangling"}));
+    EXPECT_EQ(folders, (std::set<std::string>{".", "..", "real", "linked"}));
 }
 
 TEST_F(XPlatformFiles, MakeDirectoriesCreatesFoldersButNotTheFile)

@@ -8,9 +8,11 @@
 #include "data/XmlReader.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -206,13 +208,20 @@ TEST_F(DefXMLTest, WriteFailuresAreReported)
     std::string path = blocked + "/settings.xml";
     EXPECT_FALSE(DefXMLWriteParseTreeFile(pParseTree, gpTextSettingsDefMap, path.c_str()));
     EXPECT_NE(capture.Text().find("DefXML: failed to open file " + path), std::string::npos);
-    if (std::filesystem::exists("/dev/full"))
-    {
+    // A disk too small for the file.
+    DefParseTreeSetItemString(pParseTree, "MuteSound", std::string(200000, '1').c_str());
+    path = ScratchPath("settings.xml");
+    SmallDiskResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
         capture.Clear();
-        EXPECT_FALSE(DefXMLWriteParseTreeFile(pParseTree, gpTextSettingsDefMap, "/dev/full"));
-        EXPECT_NE(capture.Text().find("DefXML: failed to write file /dev/full"), std::string::npos);
-    }
+        bool written = DefXMLWriteParseTreeFile(pParseTree, gpTextSettingsDefMap, path.c_str());
+        bool told = capture.Text().find("DefXML: failed to write file " + path) != std::string::npos;
+        fprintf(stderr, "written %d, failure told %d\n", written, told);
+        return !written && told;
+    });
     DefParseTreeDestroy(pParseTree);
+    if (result == SMALL_DISK_UNAVAILABLE)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(result, SMALL_DISK_PASSED);
 }
 
 // Random damage to a valid file: every outcome is a tree or a reported failure, never an

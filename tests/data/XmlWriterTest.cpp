@@ -2,9 +2,11 @@
 
 #include "TextDefFixture.h"
 #include "support/AssertCapture.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -67,36 +69,48 @@ TEST_F(XmlWriterTest, AttributesOnlyInAnOpenTagAndTextOnlyInAnElement)
     EXPECT_TRUE(XmlWriterClose(&mWriter));
 }
 
-// A full disk must reach the caller as a failure, not as an assertion or a silent success.
-TEST_F(XmlWriterTest, AFailedWriteIsReportedByTheClose)
+// A full disk must reach the caller as a failure, not as an assertion or a silent success, and
+// the file written before stays as it was.
+TEST_F(XmlWriterTest, AFailedWriteIsReportedByTheCloseAndKeepsTheOldFile)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    ASSERT_TRUE(XmlWriterOpenFile(&mWriter, "/dev/full"));
-    XmlWriteOpenTag(&mWriter, "root", true);
-    std::string big(1 << 16, 'x');
-    for (int i = 0; i < 4; i++)
-    {
-        XmlWriteOpenTag(&mWriter, "item", true);
-        XmlWriteLiteralString(&mWriter, big.c_str());
-        XmlWriteCloseTag(&mWriter, "item", false);
-    }
-    XmlWriteCloseTag(&mWriter, "root", true);
-    EXPECT_TRUE(mWriter.mFailed) << "the large writes already failed";
-    EXPECT_FALSE(XmlWriterClose(&mWriter));
-    EXPECT_EQ(mWriter.mpFile, nullptr);
+    std::string path = ScratchPath("full.xml");
+    SmallDiskResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
+        XmlWriter writer;
+        XmlWriterInit(&writer);
+        bool opened = XmlWriterOpenFile(&writer, path.c_str());
+        XmlWriteOpenTag(&writer, "root", true);
+        XmlWriteCloseTag(&writer, "root", false);
+        bool small = opened && XmlWriterClose(&writer);
 
-    // Even a small file whose only failure is the final flush.
-    ASSERT_TRUE(XmlWriterOpenFile(&mWriter, "/dev/full"));
-    XmlWriteOpenTag(&mWriter, "root", true);
-    XmlWriteCloseTag(&mWriter, "root", false);
-    EXPECT_FALSE(XmlWriterClose(&mWriter));
+        opened = XmlWriterOpenFile(&writer, path.c_str());
+        XmlWriteOpenTag(&writer, "root", true);
+        std::string big(1 << 16, 'x');
+        for (int i = 0; i < 4; i++)
+        {
+            XmlWriteOpenTag(&writer, "item", true);
+            XmlWriteLiteralString(&writer, big.c_str());
+            XmlWriteCloseTag(&writer, "item", false);
+        }
+        XmlWriteCloseTag(&writer, "root", true);
+        bool failedEarly = writer.mFile.mFailed;
+        bool closed = XmlWriterClose(&writer);
+        bool kept = ReadFile(path) == "<root></root>\r\n";
+        fprintf(stderr, "small file %d, large writes failed %d, close %d, old file kept %d\n", small, failedEarly, closed,
+                kept);
+        return small && opened && failedEarly && !closed && kept && writer.mFile.mFile == nullptr;
+    });
+    if (result == SMALL_DISK_UNAVAILABLE)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(result, SMALL_DISK_PASSED);
 }
 
-TEST_F(XmlWriterTest, AFileThatCannotBeCreatedFailsToOpen)
+TEST_F(XmlWriterTest, AFileThatCannotBeReplacedFailsToOpen)
 {
     EXPECT_FALSE(XmlWriterOpenFile(&mWriter, ScratchPath("missing/folder/file.xml").c_str()));
-    EXPECT_EQ(mWriter.mpFile, nullptr);
+    EXPECT_EQ(mWriter.mFile.mFile, nullptr);
+    // A device is no file to replace.
+    EXPECT_FALSE(XmlWriterOpenFile(&mWriter, "/dev/full"));
+    EXPECT_EQ(mWriter.mFile.mFile, nullptr);
 }
 
 } // namespace

@@ -46,8 +46,7 @@ void OpenGLDisplay::TearDown()
     {
         for (GraphicsHandle buffer : mBuffers)
             mGL->ReleaseVertexBuffer(buffer);
-        if (mShader.shaders[1].constantTable.pConstants != nullptr)
-            XFree(mShader.shaders[1].constantTable.pConstants);
+        XFree(mConstantTable.pConstants);
     }
     TestShellStop();
 }
@@ -56,19 +55,19 @@ GraphicsHandle OpenGLDisplay::MakeSpriteProgram()
 {
     mShaderText = GLLoadShaderText(TEST_DATA_DIR "/../../../sys/sprite.hlsl").CStr();
     EXPECT_FALSE(mShaderText.empty());
-    for (int stage = 0; stage < SHADER_STAGE_COUNT; stage++)
+    for (int stage = 0; stage < 2; stage++)
     {
         mImport[stage].pCompiledShaderOpenGL = (uint8_t*)mShaderText.data();
         mImport[stage].compiledShaderOpenGLSize = (int32_t)mShaderText.size() + 1;
         mShader.shaders[stage].pShaderImportData = &mImport[stage];
     }
-    return GLCreateShaderProgram(&mShader, "sys/sprite.shader");
+    return GLCreateShaderProgram(&mShader, &mConstantTable, "sys/sprite.shader");
 }
 
 MaterialState OpenGLDisplay::MakeMaterialState(std::vector<std::pair<int, int>> functionalStates)
 {
     MaterialState state = {};
-    const DefShaderConstantTable& table = mShader.shaders[1].constantTable;
+    const DefShaderConstantTable& table = mConstantTable;
     for (int i = 0; i < table.constantCount; i++)
     {
         MaterialRenderState& item = state.pixelShader.constants[state.pixelShader.constantCount++];

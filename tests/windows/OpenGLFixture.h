@@ -4,7 +4,7 @@
 
 #include "Windows/OpenGLInterface.h"
 #include "render/Material.h"
-#include "render/Shader.h"
+#include "data/ShaderSchema.h"
 #include "render/VertexFormat.h"
 #include "support/TestShell.h"
 
@@ -44,8 +44,9 @@ protected:
 
     RecordingApp mApp;
     OpenGLInterface* mGL = nullptr;
-    DefShader mShader = {};
-    DefShaderImportData mImport[SHADER_STAGE_COUNT] = {};
+    Shader mShader = {};
+    DefShaderConstantTable mConstantTable = {};
+    DefShaderImportData mImport[2] = {};
     std::string mShaderText;
     MaterialState mState = {};
     GraphicsDrawContext mContext = {};

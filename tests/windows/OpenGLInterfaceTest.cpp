@@ -154,10 +154,11 @@ TEST_F(OpenGLDisplay, OneBufferDrawsWithProgramsOfAnyAttributeOrder)
     DefShaderImportData import = {};
     import.pCompiledShaderOpenGL = (uint8_t*)reordered.data();
     import.compiledShaderOpenGLSize = (int32_t)reordered.size() + 1;
-    DefShader other = {};
+    Shader other = {};
+    DefShaderConstantTable otherTable = {};
     other.shaders[0].pShaderImportData = &import;
     other.shaders[1].pShaderImportData = &import;
-    GraphicsHandle second = GLCreateShaderProgram(&other, "test/reordered.shader");
+    GraphicsHandle second = GLCreateShaderProgram(&other, &otherTable, "test/reordered.shader");
     ASSERT_NE(second, 0u);
     mState = MakeMaterialState();
     GraphicsHandle white = MakeTexture(1, 1, {kWhite});
@@ -168,7 +169,7 @@ TEST_F(OpenGLDisplay, OneBufferDrawsWithProgramsOfAnyAttributeOrder)
     MaterialState secondState = {};
     secondState.pixelShader.constantCount = 1;
     secondState.pixelShader.constants[0] = {MATERIAL_ATTRIB_G_WORLD_VIEW_PROJ,
-                                            other.shaders[1].constantTable.pConstants[0].registerIndex, 1,
+                                            otherTable.pConstants[0].registerIndex, 1,
                                             AttribTagGetDefMap(&gMaterialAttribTable, MATERIAL_ATTRIB_G_WORLD_VIEW_PROJ),
                                             {}};
     GraphicsDrawContext context = mContext;
@@ -188,7 +189,7 @@ TEST_F(OpenGLDisplay, OneBufferDrawsWithProgramsOfAnyAttributeOrder)
     EXPECT_EQ(middle.r, 0);
     EXPECT_NEAR(middle.g, 128, 8);
     EXPECT_EQ(middle.b, 0);
-    XFree(other.shaders[1].constantTable.pConstants);
+    XFree(otherTable.pConstants);
     mGL->ReleaseShaderBuffer(GRAPHICS_STAGE_VERTEX, second);
     mGL->ReleaseTextureBuffer(white);
 }
@@ -330,7 +331,7 @@ TEST_F(OpenGLCache, UniformShadowSkipsRepeatsAndForgetsOnProgramSwitch)
 {
     GraphicsHandle program = MakeSpriteProgram();
     GLuint name = GLGetBufferData(program, GLBUFFER_PROGRAM)->mGLName;
-    const DefShaderConstantTable& table = mShader.shaders[1].constantTable;
+    const DefShaderConstantTable& table = mConstantTable;
     GLint location = -1;
     for (int i = 0; i < table.constantCount; i++)
     {

@@ -1,0 +1,147 @@
+#include "XFileReplace.h"
+
+#include "XAssert.h"
+#include "XLog.h"
+
+#include "WinProcess.h"
+
+#include <cstring>
+
+// Reads the system's reason first, before another call can change it.
+static void sXFileReplaceReport(const char* step, const char* path)
+{
+    DWORD error = GetLastError();
+    char reason[256];
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                       sizeof(reason), nullptr) == 0)
+        XSnprintf(reason, sizeof(reason), "error %u", (unsigned)error);
+    XDebugLogPrintf("XFileReplace: can't %s '%s': %s", step, path, reason);
+}
+
+// Only a missing file or a writable plain file may be replaced; renaming over anything else
+// would swap a folder or a device for a file, or overrule the file's read-only mark.
+static bool sXFileReplaceTargetIsFile(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) == 0)
+        return true;
+    XDebugLogPrintf("XFileReplace: '%s' is not a writable file", path);
+    return false;
+}
+
+// The folder part of a path without its last separator; "." for a bare name.
+static void sXFileReplaceFolder(const char* path, char* folder)
+{
+    const char* end = path + strlen(path);
+    while (end > path && end[-1] != '/' && end[-1] != '\\')
+        end--;
+    if (end == path)
+    {
+        strcpy(folder, ".");
+        return;
+    }
+    size_t length = end - 1 == path ? 1 : (size_t)(end - 1 - path);
+    memcpy(folder, path, length);
+    folder[length] = 0;
+}
+
+bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
+{
+    memset(pReplace, 0, sizeof(*pReplace));
+    if (strlen(path) >= sizeof(pReplace->mPath))
+    {
+        XDebugLogPrintf("XFileReplace: path too long: '%.200s...'", path);
+        return false;
+    }
+    strcpy(pReplace->mPath, path);
+    if (!sXFileReplaceTargetIsFile(path))
+        return false;
+    char folder[MAX_PATH];
+    sXFileReplaceFolder(path, folder);
+    if (GetTempFileNameA(folder, "xfr", 0, pReplace->mTempPath) == 0)
+    {
+        sXFileReplaceReport("make a temporary file for", path);
+        return false;
+    }
+    HANDLE file = CreateFileA(pReplace->mTempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        sXFileReplaceReport("open", pReplace->mTempPath);
+        DeleteFileA(pReplace->mTempPath);
+        return false;
+    }
+    pReplace->mFile = file;
+    return true;
+}
+
+void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
+{
+    XASSERT(pReplace->mFile != nullptr);
+    // The system writes at most a DWORD at a time.
+    const size_t kPiece = (size_t)1 << 30;
+    const char* bytes = (const char*)data;
+    while (size > 0 && !pReplace->mFailed)
+    {
+        DWORD piece = (DWORD)(size < kPiece ? size : kPiece);
+        if (!WriteFile(pReplace->mFile, bytes, piece, nullptr, nullptr))
+        {
+            sXFileReplaceReport("write", pReplace->mPath);
+            pReplace->mFailed = true;
+        }
+        bytes += piece;
+        size -= piece;
+    }
+}
+
+// Flushes and closes the temporary file; false when its bytes may not all be on the disk.
+static bool sXFileReplaceClose(XFileReplace* pReplace)
+{
+    bool written = !pReplace->mFailed;
+    if (written && !FlushFileBuffers(pReplace->mFile))
+    {
+        sXFileReplaceReport("flush", pReplace->mPath);
+        written = false;
+    }
+    if (!CloseHandle(pReplace->mFile) && written)
+    {
+        sXFileReplaceReport("close", pReplace->mPath);
+        written = false;
+    }
+    pReplace->mFile = nullptr;
+    return written;
+}
+
+bool XFileReplaceCommit(XFileReplace* pReplace)
+{
+    XASSERT(pReplace->mFile != nullptr);
+    bool replaced = sXFileReplaceClose(pReplace);
+    if (replaced && !MoveFileExA(pReplace->mTempPath, pReplace->mPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
+        sXFileReplaceReport("replace", pReplace->mPath);
+        replaced = false;
+    }
+    if (!replaced)
+        DeleteFileA(pReplace->mTempPath);
+    return replaced;
+}
+
+void XFileReplaceAbort(XFileReplace* pReplace)
+{
+    if (pReplace->mFile == nullptr)
+        return;
+    CloseHandle(pReplace->mFile);
+    pReplace->mFile = nullptr;
+    DeleteFileA(pReplace->mTempPath);
+}
+
+bool XFileReplaceWithBytes(const char* path, const void* data, size_t size)
+{
+    XFileReplace replace;
+    if (!XFileReplaceBegin(&replace, path))
+        return false;
+    XFileReplaceWrite(&replace, data, size);
+    return XFileReplaceCommit(&replace);
+}

@@ -1,0 +1,34 @@
+// Rewrites a file whole: the new bytes go to a temporary file beside it, reach the disk, and then
+// take the file's name in one step. A failure or a kill at any moment leaves either the old file
+// or the complete new one. Temporary files are named "xfr<hex>.tmp", a name no reader looks for,
+// so one left by a kill is never taken for the real file.
+#pragma once
+
+#include "WinFile.h"
+
+#include <cstddef>
+
+struct XFileReplace
+{
+    HANDLE mFile;                  // the temporary file; null when none is open (a zeroed record)
+    bool mFailed;                  // a write failed: the commit refuses
+    char mPath[MAX_PATH];          // the file to replace
+    char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
+};
+
+// Every failure below is reported on the debugger output and in the log, with the file and the
+// system's reason.
+
+// False when the path is too long, names a folder, a device or a read-only file, or no temporary
+// file can be made in its folder (which must exist).
+bool XFileReplaceBegin(XFileReplace* pReplace, const char* path);
+// After a failed write the rest is ignored; the commit then fails.
+void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size);
+// Puts the new bytes on the disk and in place of the old file. False: the old file is as it was
+// and the temporary file is gone.
+bool XFileReplaceCommit(XFileReplace* pReplace);
+// Drops the new bytes; the old file is untouched.
+void XFileReplaceAbort(XFileReplace* pReplace);
+
+// Begin, one write and commit.
+bool XFileReplaceWithBytes(const char* path, const void* data, size_t size);

@@ -1,0 +1,32 @@
+// Loading and saving asset definitions: compiled ".xbin" files and their freshness, loading an
+// asset from its compiled file, a pack blob or by compiling its source, and saving an edited one.
+//
+// Compiling mode: sources under res/ and sys/ compile on first use into "xbin/<asset path>.xbin",
+// reused while the source and side-car times it records still match. Pack mode: the pack, then an
+// existing compiled file; nothing compiles.
+#pragma once
+
+#include "core/XString.h"
+
+#include <cstdint>
+
+struct DefHeader;
+struct XAsset;
+
+const char* DefLoadXbinFolder();                           // "xbin/", or "xbin/web/" for the web build
+XString DefLoadXbinPathFromAssetPath(const char* assetPath);   // OS path; a pack path is its own file
+
+bool DefLoadXbinIsStale(XAsset* pAsset);
+// Fills the record's data when it can: a fresh compiled file (never for writable loads), else in
+// compiling mode the source. The caller looks at pAssetData afterwards.
+void DefinitionLoadAsset(XAsset* pAsset, bool writable);
+// One blob of a pack-located record; runs the type's attach. False, changing nothing, on failure.
+bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t offset, uint32_t byteCount);
+void DefinitionFreeAsset(XAsset* pAsset);                  // detach (when attached), then the header
+bool DefinitionSaveAsset(XAsset* pAsset);                  // text definition and compiled file
+// Rebuilds a writable asset's definition from its (edited) parse tree, detaching the old one and
+// attaching the new.
+void DefinitionCompileAndLoadAsset(DefHeader* pDefHeader, XAsset* pAsset);
+
+bool DefLoadRegisterPack(const XString& packPath);         // false when its catalog cannot be read
+bool DefLoadReadFileRange(const XString& filePath, void* pDest, uint64_t offset, uint32_t size);

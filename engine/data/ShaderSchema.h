@@ -1,0 +1,48 @@
+// Shader assets: two shader programs, each with its profile, entry function and the compiled
+// code and constant table (binary only).
+#pragma once
+
+#include <cstdint>
+
+struct DefMap;
+
+struct DefShaderConstant
+{
+    int32_t registerIndex;
+    int32_t registerCount;
+    int32_t materialTag;                     // a Material attribute tag
+};
+
+struct DefShaderConstantTable
+{
+    int32_t constantCount;
+    DefShaderConstant* pConstants;
+};
+
+struct DefShaderImportData
+{
+    int32_t compiledShaderDxSize;
+    uint8_t* pCompiledShaderDx;
+    DefShaderConstantTable constantTableDx;
+    int32_t compiledShaderOpenGLSize;
+    uint8_t* pCompiledShaderOpenGL;
+};
+
+struct DefShaderType
+{
+    int32_t profile;                         // shader-profile table
+    const char* mainFunction;
+    DefShaderImportData* pShaderImportData;
+};
+
+// The vertex program, then the pixel program.
+struct Shader
+{
+    DefShaderType shaders[2];
+};
+
+extern DefMap* gpDefShaderConstantDefMap;
+extern DefMap* gpDefShaderConstantTableDefMap;
+extern DefMap* gpDefShaderImportDataDefMap;
+extern DefMap* gpDefShaderTypeDefMap;
+extern DefMap* gpShaderDefMap;

@@ -1,0 +1,361 @@
+#include "SoundOgg.h"
+
+#include "core/XAlloc.h"
+#include "core/XAssert.h"
+#include "core/XLog.h"
+#include "core/XMemory.h"
+#include "data/SoundSchema.h"
+
+#include <vorbis/codec.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+constexpr float OGG_QUALITY = 0.4f;
+constexpr int OGG_ENCODE_FRAMES = 1024;       // frames handed to the encoder at a time
+constexpr int OGG_OUTPUT_HEADROOM = 16384;    // the header pages and a short sound's overhead
+constexpr int OGG_OUTPUT_MAX = 99999999;      // the heap's largest block
+constexpr int SOUND_STORAGE_PCM = 1;
+constexpr int SOUND_STORAGE_OGG = 2;
+
+// ---- encoding
+
+// The growing output of one conversion: every page is appended through the size check.
+struct OggOutput
+{
+    uint8_t* mpBytes;
+    int mUsed;
+    int mCapacity;
+};
+
+static bool sOggOutputAppend(OggOutput* pOutput, const unsigned char* pBytes, long count)
+{
+    if (count > OGG_OUTPUT_MAX - pOutput->mUsed)
+        return false;
+    int needed = pOutput->mUsed + (int)count;
+    if (needed > pOutput->mCapacity)
+    {
+        int capacity = (int)std::min<int64_t>(std::max<int64_t>((int64_t)pOutput->mCapacity * 2, needed), OGG_OUTPUT_MAX);
+        uint8_t* pGrown = (uint8_t*)XMalloc(capacity);
+        memcpy(pGrown, pOutput->mpBytes, (size_t)pOutput->mUsed);
+        XFree(pOutput->mpBytes);
+        pOutput->mpBytes = pGrown;
+        pOutput->mCapacity = capacity;
+    }
+    memcpy(pOutput->mpBytes + pOutput->mUsed, pBytes, (size_t)count);
+    pOutput->mUsed = needed;
+    return true;
+}
+
+static bool sOggOutputAppendPage(OggOutput* pOutput, const ogg_page& page)
+{
+    return sOggOutputAppend(pOutput, page.header, page.header_len) &&
+           sOggOutputAppend(pOutput, page.body, page.body_len);
+}
+
+// The libvorbis and libogg state of one conversion.
+struct OggEncoder
+{
+    vorbis_info mInfo;
+    vorbis_comment mComment;
+    vorbis_dsp_state mDsp;
+    vorbis_block mBlock;
+    ogg_stream_state mStream;
+};
+
+static bool sOggEncoderInit(OggEncoder* pEncoder, const DefSoundImportData& soundData)
+{
+    vorbis_info_init(&pEncoder->mInfo);
+    if (vorbis_encode_init_vbr(&pEncoder->mInfo, soundData.numChannels, soundData.sampleRate, OGG_QUALITY) != 0)
+    {
+        vorbis_info_clear(&pEncoder->mInfo);
+        return false;
+    }
+    vorbis_comment_init(&pEncoder->mComment);
+    vorbis_comment_add_tag(&pEncoder->mComment, "ENCODER", "x");
+    vorbis_analysis_init(&pEncoder->mDsp, &pEncoder->mInfo);
+    vorbis_block_init(&pEncoder->mDsp, &pEncoder->mBlock);
+    ogg_stream_init(&pEncoder->mStream, (int)time(nullptr));
+    return true;
+}
+
+static void sOggEncoderClear(OggEncoder* pEncoder)
+{
+    ogg_stream_clear(&pEncoder->mStream);
+    vorbis_block_clear(&pEncoder->mBlock);
+    vorbis_dsp_clear(&pEncoder->mDsp);
+    vorbis_comment_clear(&pEncoder->mComment);
+    vorbis_info_clear(&pEncoder->mInfo);
+}
+
+// The three header packets, flushed so the audio starts on a page of its own.
+static bool sOggEncoderWriteHeaders(OggEncoder* pEncoder, OggOutput* pOutput)
+{
+    ogg_packet identification, comment, codebooks;
+    vorbis_analysis_headerout(&pEncoder->mDsp, &pEncoder->mComment, &identification, &comment, &codebooks);
+    ogg_stream_packetin(&pEncoder->mStream, &identification);
+    ogg_stream_packetin(&pEncoder->mStream, &comment);
+    ogg_stream_packetin(&pEncoder->mStream, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&pEncoder->mStream, &page) != 0)
+    {
+        if (!sOggOutputAppendPage(pOutput, page))
+            return false;
+    }
+    return true;
+}
+
+// 8-bit PCM is unsigned around 128, 16-bit PCM signed little-endian.
+static float sPcmSample(const uint8_t* pSample, int bitsPerSample)
+{
+    if (bitsPerSample == 8)
+        return (float)((int)pSample[0] - 128) / 128.0f;
+    return (float)(int16_t)(pSample[0] | pSample[1] << 8) / 32768.0f;
+}
+
+// Hands the next frames to the encoder; 0 frames marks the end of the stream.
+static int sOggEncoderFeed(OggEncoder* pEncoder, const DefSoundImportData& soundData, int* pInputPos)
+{
+    int sampleBytes = soundData.bitsPerSample / 8;
+    int frameBytes = sampleBytes * soundData.numChannels;
+    int frames = std::min((soundData.bitsCount - *pInputPos) / frameBytes, OGG_ENCODE_FRAMES);
+    if (frames > 0)
+    {
+        float** ppChannels = vorbis_analysis_buffer(&pEncoder->mDsp, frames);
+        const uint8_t* pFrame = soundData.bits + *pInputPos;
+        for (int i = 0; i < frames; i++, pFrame += frameBytes)
+        {
+            for (int channel = 0; channel < soundData.numChannels; channel++)
+                ppChannels[channel][i] = sPcmSample(pFrame + channel * sampleBytes, soundData.bitsPerSample);
+        }
+        *pInputPos += frames * frameBytes;
+    }
+    vorbis_analysis_wrote(&pEncoder->mDsp, frames);
+    return frames;
+}
+
+// Encodes every finished block; *pEnded turns true with the stream's last page.
+static bool sOggEncoderDrain(OggEncoder* pEncoder, OggOutput* pOutput, bool* pEnded)
+{
+    while (vorbis_analysis_blockout(&pEncoder->mDsp, &pEncoder->mBlock) == 1)
+    {
+        vorbis_analysis(&pEncoder->mBlock, nullptr);
+        vorbis_bitrate_addblock(&pEncoder->mBlock);
+        ogg_packet packet;
+        while (vorbis_bitrate_flushpacket(&pEncoder->mDsp, &packet) != 0)
+        {
+            ogg_stream_packetin(&pEncoder->mStream, &packet);
+            ogg_page page;
+            while (!*pEnded && ogg_stream_pageout(&pEncoder->mStream, &page) != 0)
+            {
+                if (!sOggOutputAppendPage(pOutput, page))
+                    return false;
+                *pEnded = ogg_page_eos(&page) != 0;
+            }
+        }
+    }
+    return true;
+}
+
+static bool sOggEncode(OggEncoder* pEncoder, const DefSoundImportData& soundData, OggOutput* pOutput)
+{
+    if (!sOggEncoderWriteHeaders(pEncoder, pOutput))
+        return false;
+    int inputPos = 0;
+    bool ended = false;
+    // The drain after the end mark writes the last page; a stream that still has not ended
+    // then never will.
+    for (bool fed = true; !ended && fed;)
+    {
+        fed = sOggEncoderFeed(pEncoder, soundData, &inputPos) > 0;
+        if (!sOggEncoderDrain(pEncoder, pOutput, &ended))
+            return false;
+    }
+    return ended;
+}
+
+static bool sPcmIsEncodable(const DefSoundImportData& soundData)
+{
+    bool bitsOk = soundData.bitsPerSample == 8 || soundData.bitsPerSample == 16;
+    bool channelsOk = soundData.numChannels >= 1 && soundData.numChannels <= 255;
+    return soundData.soundStorageFormat == SOUND_STORAGE_PCM && bitsOk && channelsOk && soundData.sampleRate > 0 &&
+           soundData.bitsCount >= 0 && (soundData.bitsCount == 0 || soundData.bits != nullptr);
+}
+
+bool SoundConvertPcmToOgg(DefSoundImportData& soundData)
+{
+    if (!sPcmIsEncodable(soundData))
+    {
+        XDebugPrintf("can't encode sound: %d-bit PCM, %d channels, %d Hz", soundData.bitsPerSample,
+                     soundData.numChannels, soundData.sampleRate);
+        return false;
+    }
+    OggEncoder encoder;
+    if (!sOggEncoderInit(&encoder, soundData))
+        return false;
+    OggOutput output = {};
+    output.mCapacity = (int)std::min<int64_t>((int64_t)soundData.bitsCount + OGG_OUTPUT_HEADROOM, OGG_OUTPUT_MAX);
+    output.mpBytes = (uint8_t*)XMalloc(output.mCapacity);
+    bool encoded = sOggEncode(&encoder, soundData, &output);
+    sOggEncoderClear(&encoder);
+    if (!encoded)
+    {
+        XDebugPrintf("can't encode sound: the stream outgrew %d bytes", OGG_OUTPUT_MAX);
+        XFree(output.mpBytes);
+        return false;
+    }
+    XFree(soundData.bits);
+    soundData.bits = output.mpBytes;
+    soundData.bitsCount = output.mUsed;
+    soundData.soundStorageFormat = SOUND_STORAGE_OGG;
+    return true;
+}
+
+// ---- decoding
+
+static size_t sOggReadFunc(void* pDestination, size_t itemSize, size_t itemCount, void* pSource)
+{
+    SoundOggReader* pReader = (SoundOggReader*)pSource;
+    const DefSoundImportData* pSoundData = SoundOggReaderGetSoundData(pReader);
+    if (itemSize == 0 || pReader->mPosition >= pSoundData->bitsCount)
+        return 0;
+    size_t left = (size_t)(pSoundData->bitsCount - pReader->mPosition);
+    size_t count = std::min(itemSize * itemCount, left);
+    memcpy(pDestination, pSoundData->bits + pReader->mPosition, count);
+    pReader->mPosition += (int32_t)count;
+    return count / itemSize;
+}
+
+// A position outside the stream is refused; vorbisfile then reports the stream as damaged.
+static int sOggSeekFunc(void* pSource, ogg_int64_t offset, int whence)
+{
+    SoundOggReader* pReader = (SoundOggReader*)pSource;
+    int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = pReader->mPosition;
+    else if (whence == SEEK_END)
+        base = SoundOggReaderGetSoundData(pReader)->bitsCount;
+    else
+        XASSERT(whence == SEEK_SET);
+    int64_t position = base + offset;
+    if (position < 0 || position > INT32_MAX)
+        return -1;
+    pReader->mPosition = (int32_t)position;
+    return 0;
+}
+
+static int sOggCloseFunc(void*)
+{
+    return 0;
+}
+
+static long sOggTellFunc(void* pSource)
+{
+    return ((SoundOggReader*)pSource)->mPosition;
+}
+
+static const ov_callbacks kOggCallbacks = {sOggReadFunc, sOggSeekFunc, sOggCloseFunc, sOggTellFunc};
+
+const DefSoundImportData* SoundOggReaderGetSoundData(const SoundOggReader* pReader)
+{
+    XASSERT_CHECK(pReader->mSoundData != nullptr, "pSoundData", "");
+    return pReader->mSoundData;
+}
+
+// Frames of the stream as decoded bytes; -1 when the count does not fit the record.
+static int64_t sDecodedBytes(OggVorbis_File* pFile, int channels)
+{
+    ogg_int64_t frames = ov_pcm_total(pFile, -1);
+    if (frames < 0)
+        return -1;
+    int64_t bytes = frames * 2 * channels;
+    return bytes <= INT32_MAX ? bytes : -1;
+}
+
+bool SoundOggGetInfo(DefSoundImportData& soundData)
+{
+    SoundOggReader reader = {};
+    OggVorbis_File file;
+    reader.mSoundData = &soundData;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, kOggCallbacks) < 0)
+        return false;
+    vorbis_info* pInfo = ov_info(&file, -1);
+    int64_t decodedSize = sDecodedBytes(&file, pInfo->channels);
+    if (decodedSize >= 0)
+    {
+        soundData.sampleRate = (int32_t)pInfo->rate;
+        soundData.numChannels = pInfo->channels;
+        soundData.bitsPerSample = 16;
+        soundData.decodedSize = (int32_t)decodedSize;
+    }
+    ov_clear(&file);
+    return decodedSize >= 0;
+}
+
+// The reader and its decoder share one block.
+constexpr int OGG_READER_BLOCK_SIZE = (int)(sizeof(SoundOggReader) + sizeof(OggVorbis_File));
+
+SoundOggReader* SoundOggReaderNew(DefSoundImportData* pSoundData)
+{
+    SoundOggReader* pReader = (SoundOggReader*)XAllocZero(OGG_READER_BLOCK_SIZE);
+    pReader->mSoundData = pSoundData;
+    OggVorbis_File* pFile = (OggVorbis_File*)(pReader + 1);
+    int result = ov_open_callbacks(pReader, pFile, nullptr, 0, kOggCallbacks);
+    if (result < 0)
+        XDebugPrintf("failed to read ogg %d", result);
+    else
+        pReader->mVorbisFile = pFile;
+    return pReader;
+}
+
+void SoundOggReaderFree(SoundOggReader* pReader)
+{
+    if (pReader->mVorbisFile != nullptr)
+        ov_clear(pReader->mVorbisFile);
+    XAllocFree(pReader, OGG_READER_BLOCK_SIZE);
+}
+
+static bool sOggSeekToFrame(OggVorbis_File* pFile, ogg_int64_t frame)
+{
+    return ov_pcm_tell(pFile) == frame || ov_pcm_seek(pFile, frame) == 0;
+}
+
+// A hole in the stream is skipped; the end or damage leaves the rest silent.
+static int sOggDecode(OggVorbis_File* pFile, char* pDestination, int size)
+{
+    int written = 0;
+    while (written < size)
+    {
+        int section = 0;
+        long result = ov_read(pFile, pDestination + written, size - written, 0, 2, 1, &section);
+        if (result == OV_HOLE)
+            continue;
+        if (result <= 0)
+            break;
+        written += (int)result;
+    }
+    return written;
+}
+
+void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination, int size)
+{
+    int written = 0;
+    if (pReader->mVorbisFile != nullptr)
+    {
+        int frameBytes = 2 * ov_info(pReader->mVorbisFile, -1)->channels;
+        XASSERT_CHECK(offset % frameBytes == 0, "offsetFromStart % (2 * vi->channels) == 0", "");
+        XASSERT_CHECK(size % frameBytes == 0, "readSize % (2 * vi->channels) == 0", "");
+        if (sOggSeekToFrame(pReader->mVorbisFile, offset / frameBytes))
+            written = sOggDecode(pReader->mVorbisFile, (char*)pDestination, size);
+    }
+    if (written < size)
+    {
+        XDebugPrintf("ogg stream ends %d bytes early", size - written);
+        memset((char*)pDestination + written, 0, (size_t)(size - written));
+    }
+}

@@ -1,0 +1,31 @@
+// Ogg Vorbis conversion: PCM encoded for storage, and stored streams decoded piece by piece.
+// Decoded sound is always 16-bit signed little-endian PCM with interleaved channels.
+#pragma once
+
+#include <cstdint>
+
+struct DefSoundImportData;
+struct OggVorbis_File;
+
+// The decoder of one stream over the stored bytes of a sound record.
+struct SoundOggReader
+{
+    OggVorbis_File* mVorbisFile;    // null when the stream did not open: reads give silence
+    DefSoundImportData* mSoundData;
+    int32_t mPosition;              // next byte of the stored stream to read
+};
+
+// Replaces the record's PCM bits by an Ogg Vorbis stream of the same audio (VBR, quality 0.4)
+// and marks it OGG; false, with the record unchanged, when it cannot be encoded.
+bool SoundConvertPcmToOgg(DefSoundImportData& soundData);
+// Fills rate, channels, 16 bits and decodedSize from the record's Ogg Vorbis bits; false when
+// the stream does not open or decodes to more than 2 GB.
+bool SoundOggGetInfo(DefSoundImportData& soundData);
+
+// Never null: a stream that does not open is reported once and reads as silence.
+SoundOggReader* SoundOggReaderNew(DefSoundImportData* pSoundData);
+void SoundOggReaderFree(SoundOggReader* pReader);
+// Decodes size bytes from the byte offset of the decoded sound; both are multiples of a frame.
+// Sequential reads never seek. Past the stream's real end the rest is silence.
+void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination, int size);
+const DefSoundImportData* SoundOggReaderGetSoundData(const SoundOggReader* pReader);

@@ -1,0 +1,30 @@
+// What every fuzz target shares. Linked into each target, it makes a failed engine assertion a
+// crash the fuzzer records (with the input saved) and keeps the engine's messages quiet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The input as a terminated text in a block of exactly size + 1 bytes, so that a read past the
+// terminator is caught. Bytes after a NUL in the input stay behind it.
+class FuzzText
+{
+public:
+    FuzzText(const uint8_t* data, size_t size);
+    ~FuzzText();
+    FuzzText(const FuzzText&) = delete;
+    FuzzText& operator=(const FuzzText&) = delete;
+
+    const char* Text() const { return mpText; }
+    size_t Size() const { return mSize; }
+
+private:
+    char* mpText;
+    size_t mSize;
+};
+
+// Starts the definition system (schemas, attribute tables, parse trees) on the first call.
+void FuzzStartDataSystem();
+
+// Fails the run, with the input saved, when a property the target checks does not hold.
+[[noreturn]] void FuzzFail(const char* what);

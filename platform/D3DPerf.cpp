@@ -1,0 +1,3 @@
+#include "D3DPerf.h"
+
+void D3DPERF_EndEvent() {}

@@ -1,0 +1,187 @@
+#include "core/XFileReplace.h"
+
+#include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+class XFileReplaceTest : public testing::Test
+{
+protected:
+    std::string Path(const char* name) const { return mFolder.File(name); }
+
+    bool Replace(const std::string& path, const std::string& bytes)
+    {
+        return XFileReplaceWithBytes(path.c_str(), bytes.data(), bytes.size());
+    }
+
+    // Every entry of the folder but the named file.
+    std::vector<std::string> OtherEntries(const char* keep) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+        {
+            if (entry.path().filename() != keep)
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    ScratchFolder mFolder{"replace"};
+    DebugOutputCapture mOutput;
+};
+
+// Bytes that differ at every position between two patterns, so a mix of them shows.
+std::string Pattern(char first, size_t size)
+{
+    std::string text(size, first);
+    for (size_t i = 0; i < size; i += 97)
+        text[i] = (char)('0' + i % 10);
+    return text;
+}
+
+TEST_F(XFileReplaceTest, ReplacesTheFileAndLeavesNothingElse)
+{
+    std::string path = Path("settings.xml");
+    ASSERT_TRUE(Replace(path, "first"));
+    EXPECT_EQ(mFolder.Read("settings.xml"), "first");
+    ASSERT_TRUE(Replace(path, "second, longer"));
+    EXPECT_EQ(mFolder.Read("settings.xml"), "second, longer");
+    ASSERT_TRUE(Replace(path, ""));
+    EXPECT_EQ(mFolder.Read("settings.xml"), "");
+    EXPECT_TRUE(OtherEntries("settings.xml").empty());
+    EXPECT_EQ(mOutput.Text(), "");
+}
+
+TEST_F(XFileReplaceTest, WrittenInPiecesAndAbortedLeavesTheOldFile)
+{
+    std::string path = Path("player1.sav");
+    ASSERT_TRUE(Replace(path, "old"));
+    XFileReplace replace;
+    ASSERT_TRUE(XFileReplaceBegin(&replace, path.c_str()));
+    XFileReplaceWrite(&replace, "ne", 2);
+    XFileReplaceWrite(&replace, "w", 1);
+    EXPECT_EQ(mFolder.Read("player1.sav"), "old") << "nothing shows before the commit";
+    XFileReplaceAbort(&replace);
+    EXPECT_EQ(mFolder.Read("player1.sav"), "old");
+    EXPECT_TRUE(OtherEntries("player1.sav").empty());
+
+    ASSERT_TRUE(XFileReplaceBegin(&replace, path.c_str()));
+    XFileReplaceWrite(&replace, "ne", 2);
+    XFileReplaceWrite(&replace, "w", 1);
+    ASSERT_TRUE(XFileReplaceCommit(&replace));
+    EXPECT_EQ(mFolder.Read("player1.sav"), "new");
+}
+
+TEST_F(XFileReplaceTest, RefusesWhatIsNoWritableFile)
+{
+    std::filesystem::create_directory(Path("folder"));
+    std::ofstream(Path("locked.txt")) << "locked";
+    std::filesystem::permissions(Path("locked.txt"), std::filesystem::perms::owner_read);
+    struct Case
+    {
+        const char* mLabel;
+        std::string mPath;
+        const char* mMessage;
+    } cases[] = {
+        {"a folder", Path("folder"), "is not a writable file"},
+        {"a device", "/dev/null", "is not a writable file"},
+        {"a read-only file", Path("locked.txt"), "is not a writable file"},
+        {"a missing folder", Path("missing/file.txt"), "can't make a temporary file for"},
+        {"a path too long to hold", Path(std::string(300, 'n').c_str()), "path too long"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        mOutput.Clear();
+        EXPECT_FALSE(Replace(c.mPath, "new"));
+        EXPECT_NE(mOutput.Text().find(c.mMessage), std::string::npos) << mOutput.Text();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
+    EXPECT_EQ(mFolder.Read("locked.txt"), "locked");
+    EXPECT_EQ(OtherEntries("").size(), 2u) << "no temporary file stays";
+}
+
+// The child rewrites the file with the two contents in turn, forever; it tells the parent once
+// it has started.
+[[noreturn]] void RewriteUntilKilled(const std::string& path, const std::string* contents, int readyPipe)
+{
+    char started = 1;
+    if (write(readyPipe, &started, 1) != 1)
+        _exit(2);
+    for (int i = 0;; i++)
+    {
+        const std::string& text = contents[i & 1];
+        if (!XFileReplaceWithBytes(path.c_str(), text.data(), text.size()))
+            _exit(1);
+    }
+}
+
+TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
+{
+    std::string path = Path("gamesettings.xml");
+    // Different sizes too, so that a cut file shows as well as a mixed one.
+    const std::string contents[2] = {Pattern('a', 150000), Pattern('b', 230000)};
+    ASSERT_TRUE(Replace(path, contents[0]));
+    std::mt19937 random(12);
+    for (int round = 0; round < 200; round++)
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0)
+            RewriteUntilKilled(path, contents, ready[1]);
+        close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        // Any moment is a valid one; the spread only makes the moments fall in every step.
+        usleep((useconds_t)(random() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child failed on its own";
+        std::string text = mFolder.Read("gamesettings.xml");
+        ASSERT_TRUE(text == contents[0] || text == contents[1]) << "round " << round << ": " << text.size() << " bytes";
+    }
+    // A killed rewrite may leave its temporary file, under a name nothing reads as the real one.
+    for (const std::string& name : OtherEntries("gamesettings.xml"))
+        EXPECT_TRUE(name.rfind("xfr", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
+}
+
+TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
+{
+    std::string path = Path("player1.sav");
+    const std::string oldText = Pattern('o', 8000);
+    SmallDiskResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+        if (!Replace(path, oldText))
+            return false;
+        bool replaced = Replace(path, Pattern('n', 256 * 1024));
+        bool kept = mFolder.Read("player1.sav") == oldText;
+        bool alone = OtherEntries("player1.sav").empty();
+        bool told = mOutput.Text().find("No space left on device") != std::string::npos;
+        fprintf(stderr, "replaced %d, old file kept %d, no temporary file %d, reason given %d\n", replaced, kept, alone,
+                told);
+        return !replaced && kept && alone && told;
+    });
+    if (result == SMALL_DISK_UNAVAILABLE)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(result, SMALL_DISK_PASSED);
+}
+
+} // namespace

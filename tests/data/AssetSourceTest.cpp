@@ -1,0 +1,171 @@
+#include "data/AssetSource.h"
+
+#include "AssetFixture.h"
+#include "support/DebugOutputCapture.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetPath.h"
+#include "data/AssetType.h"
+#include "core/XPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace
+{
+
+using AssetSourceTest = AssetFixture;
+
+std::string CurrentFolder()
+{
+    return std::filesystem::current_path().string();
+}
+
+TEST_F(AssetSourceTest, StartingTwoLevelsBelowResFindsIt)
+{
+    std::filesystem::create_directories(mTree.Path() / "build" / "debug");
+    StartSources("build/debug");
+    EXPECT_EQ(CurrentFolder(), mTree.Path().string());
+    EXPECT_STREQ(AssetSourceGetWorkingDirectory(), mTree.Path().c_str());
+    EXPECT_STREQ(AssetSourceGetSysRoot(), mTree.Path().c_str());
+    EXPECT_STREQ(FullPathFromAssetPath("res/ui/a.texture"), (mTree.Path().string() + "/res/ui/a.texture").c_str());
+    EXPECT_STREQ(AssetPathFromFullPath(TreePath("res/ui/a.png").c_str()), "res/ui/a.png");
+}
+
+TEST_F(AssetSourceTest, SysRootIsAnEngineFolderBesideTheWorkingFolder)
+{
+    std::filesystem::remove_all(mTree.Path() / "sys");
+    std::filesystem::create_directories(mTree.Path() / "game" / "res");
+    std::filesystem::create_directories(mTree.Path() / "Engine" / "sys");
+    StartSources("game");
+    EXPECT_STREQ(AssetSourceGetSysRoot(), TreePath("Engine").c_str());
+    EXPECT_STREQ(FullPathFromAssetPath("sys/x.world"), TreePath("Engine/sys/x.world").c_str());
+    EXPECT_STREQ(AssetPathFromFullPath(TreePath("Engine/sys/x.world").c_str()), "sys/x.world");
+}
+
+TEST_F(AssetSourceTest, MissingFoldersAreReportedAndStartUpGoesOn)
+{
+    std::filesystem::remove_all(mTree.Path() / "res");
+    std::filesystem::remove_all(mTree.Path() / "sys");
+    std::filesystem::create_directories(mTree.Path() / "a" / "b" / "c" / "d");
+    DebugOutputCapture output;
+    StartSources("a/b/c/d");
+    EXPECT_EQ(CurrentFolder(), TreePath("a/b/c/d"));
+    EXPECT_NE(output.Text().find("Can't find res directory"), std::string::npos);
+    EXPECT_NE(output.Text().find("Can't find sys directory"), std::string::npos);
+}
+
+TEST_F(AssetSourceTest, OutsideCompilingModeTheFolderStaysAndIsBothRoots)
+{
+    std::filesystem::create_directories(mTree.Path() / "build");
+    gCompilingMode = false;
+    DebugOutputCapture output;
+    StartSources("build");
+    gCompilingMode = true;
+    EXPECT_EQ(CurrentFolder(), TreePath("build"));
+    EXPECT_STREQ(AssetSourceGetSysRoot(), TreePath("build").c_str());
+}
+
+TEST_F(AssetSourceTest, SourceFilesStandForTheirAssets)
+{
+    StartSources();
+    WriteFile("res/ui/button.png", "png");
+    WriteFile("res/ui/button.texture.xml", "<Texture/>");
+    WriteFile("res/ui/lone.texture.xml", "<Texture/>");
+    struct Case
+    {
+        const char* file;
+        const char* asset;
+    } cases[] = {
+        {"res/ui/button.png", "res/ui/button.texture"},
+        {"res/ui/button.texture.xml", ""},           // a side-car: the image stands for the asset
+        {"res/ui/lone.texture.xml", "res/ui/lone.texture"},
+        {"res/ui/menu.material.xml", "res/ui/menu.material"},
+        {"res/fx/spark.particle", "res/fx/spark.particle"},
+        {"res/snd/hit.WAV", "res/snd/hit.sound"},
+        {"res/snd/hit.ogg", "res/snd/hit.sound"},
+        {"res/ui/notes.txt", ""},
+        {"res/ui/noext", ""},
+        {"res/ui.d/noext", ""},
+        {"res/ui/what.xml", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        EXPECT_STREQ(AssetPathFromSourceFile(TreePath(c.file).c_str()), c.asset);
+    }
+}
+
+TEST_F(AssetSourceTest, SourceAndSideCarPathsByType)
+{
+    StartSources();
+    WriteFile("res/ui/b.jpg", "jpg");
+    EXPECT_STREQ(AssetSourceGetFullPath("res/ui/b.texture", ASSET_TYPE_TEXTURE), TreePath("res/ui/b.jpg").c_str());
+    EXPECT_STREQ(AssetSourceGetFullPath("res/ui/c.texture", ASSET_TYPE_TEXTURE), TreePath("res/ui/c.png").c_str());
+    EXPECT_STREQ(AssetSourceGetFullPath("res/m.material", ASSET_TYPE_MATERIAL), TreePath("res/m.material.xml").c_str());
+    EXPECT_STREQ(AssetSourceGetFullPath("sys/s.particle", ASSET_TYPE_PARTICLE), TreePath("sys/s.particle").c_str());
+    EXPECT_STREQ(AssetSideCarMakeFullPath("res/ui/b.texture", ASSET_TYPE_TEXTURE), TreePath("res/ui/b.texture.xml").c_str());
+    EXPECT_STREQ(AssetSideCarMakeFullPath("res/m.material", ASSET_TYPE_MATERIAL), "");
+    const char* const* extensions = nullptr;
+    int count = -1;
+    AssetSourceGetExtensions(ASSET_TYPE_SOUND, &extensions, &count);
+    ASSERT_EQ(count, 4);
+    EXPECT_STREQ(extensions[0], ".xmlsound");
+    AssetSourceGetExtensions(ASSET_TYPE_WORLD, &extensions, &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(extensions, nullptr);
+}
+
+TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
+{
+    StartSources();
+    WriteFile("res/ui/button.png", "png");
+    WriteFile("res/ui/button.texture.xml", "<Texture/>");
+    WriteFile("res/ui/lone.texture.xml", "<Texture/>");
+    WriteFile("sys/failureasset.world.xml", WorldText("Normal"));
+    WriteFile("res/!hidden/x.world.xml", WorldText("Normal"));
+    WriteFile("res/.git/y.world.xml", WorldText("Normal"));
+    WriteFile("res/ui/Capital.world.xml", WorldText("Normal"));
+    WriteFile("xbin/atlases/page.png", "png");
+    std::filesystem::create_directories(mTree.Path() / "elsewhere");
+    WriteFile("elsewhere/far.world.xml", WorldText("Normal"));
+    std::filesystem::create_directory_symlink(mTree.Path() / "elsewhere", mTree.Path() / "res" / "linked");
+    std::filesystem::create_symlink(TreePath("elsewhere/far.world.xml"), TreePath("res/near.world.xml"));
+
+    DebugOutputCapture output;
+    AssetSourceScanAll();
+    std::set<std::string> found;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_SOURCE);
+        EXPECT_FALSE(AssetIsLoaded(pAsset));
+        found.insert(AssetGetPath(pAsset).CStr());
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"res/ui/button.texture", "res/ui/lone.texture", "sys/failureasset.world",
+                                            "xbin/atlases/page.texture"}));
+    EXPECT_NE(output.Text().find("Capital.world.xml"), std::string::npos);
+}
+
+TEST_F(AssetSourceTest, ScanLeavesPackLocatedAssetsAlone)
+{
+    StartSources();
+    WriteFile("res/town.world.xml", WorldText("Normal"));
+    ASSERT_TRUE(AssetCatalogNewPackAsset("res/town.world", ASSET_TYPE_WORLD, "/pack.xpack", 12, 8, 0));
+    AssetSourceScanAll();
+    XAsset* pAsset = AssetCatalogFindAsset("res/town.world");
+    EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_PACK);
+    EXPECT_STREQ(pAsset->xbinFilePath, "/pack.xpack");
+}
+
+TEST_F(AssetSourceTest, RelativeFolderIsSetOnlyWhileSet)
+{
+    StartSources();
+    EXPECT_STREQ(AssetSourceGetRelativeDir(), "");
+    AssetSourceSetRelativeDir("res/fx/");
+    EXPECT_STREQ(AssetSourceGetRelativeDir(), "res/fx/");
+    AssetSourceSetRelativeDir("");
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "sound/SoundOgg.h"
+
+#include "core/XMemory.h"
+#include "data/SoundSchema.h"
+
+#include "support/AssertCapture.h"
+#include "support/DebugOutputCapture.h"
+#include "support/MemoryFixture.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int STORAGE_PCM = 1;
+constexpr int STORAGE_OGG = 2;
+
+// A sound record as the importer leaves it: PCM bits in a heap block the record owns.
+struct PcmSound
+{
+    DefSoundImportData mData = {};
+
+    PcmSound(int rate, int channels, int bits, int frames)
+    {
+        mData.sampleRate = rate;
+        mData.numChannels = channels;
+        mData.bitsPerSample = bits;
+        mData.soundStorageFormat = STORAGE_PCM;
+        mData.decodedSize = frames * channels * bits / 8;
+        mData.bitsCount = mData.decodedSize;
+        mData.bits = (uint8_t*)XMallocOrNull(mData.bitsCount);
+        for (int i = 0; i < frames * channels; i++)
+            WriteSample(i, 0.5 * sin(2.0 * M_PI * 440.0 * (i / channels) / rate + (i % channels)));
+    }
+    ~PcmSound() { XFree(mData.bits); }
+
+    void WriteSample(int index, double value)
+    {
+        if (mData.bitsPerSample == 8)
+        {
+            mData.bits[index] = (uint8_t)lrint(128.0 + value * 127.0);
+            return;
+        }
+        int16_t sample = (int16_t)lrint(value * 32767.0);
+        memcpy(mData.bits + index * 2, &sample, 2);
+    }
+    double SampleAt(int index) const
+    {
+        if (mData.bitsPerSample == 8)
+            return (mData.bits[index] - 128) / 128.0;
+        int16_t sample;
+        memcpy(&sample, mData.bits + index * 2, 2);
+        return sample / 32768.0;
+    }
+};
+
+std::vector<int16_t> DecodeAll(DefSoundImportData* pData, int decodedSize)
+{
+    std::vector<int16_t> samples(decodedSize / 2);
+    SoundOggReader* pReader = SoundOggReaderNew(pData);
+    SoundOggReaderRead(pReader, 0, samples.data(), decodedSize);
+    SoundOggReaderFree(pReader);
+    return samples;
+}
+
+class SoundOggTest : public MemoryFixture
+{
+};
+
+TEST_F(SoundOggTest, RoundTripKeepsRateChannelsLengthAndTheWave)
+{
+    struct Case
+    {
+        const char* label;
+        int rate;
+        int channels;
+        int bits;
+        int frames;
+    };
+    const Case cases[] = {
+        {"16-bit mono, one second", 44100, 1, 16, 44100},
+        {"16-bit stereo", 22050, 2, 16, 30000},
+        {"8-bit mono", 11025, 1, 8, 20000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        PcmSound sound(c.rate, c.channels, c.bits, c.frames);
+        int pcmSize = sound.mData.decodedSize;
+        PcmSound original(c.rate, c.channels, c.bits, c.frames);
+        ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+        EXPECT_EQ(sound.mData.soundStorageFormat, STORAGE_OGG);
+        EXPECT_EQ(sound.mData.sampleRate, c.rate);
+        EXPECT_EQ(sound.mData.numChannels, c.channels);
+        EXPECT_EQ(sound.mData.decodedSize, pcmSize);
+        EXPECT_EQ(memcmp(sound.mData.bits, "OggS", 4), 0);
+
+        ASSERT_TRUE(SoundOggGetInfo(sound.mData));
+        EXPECT_EQ(sound.mData.sampleRate, c.rate);
+        EXPECT_EQ(sound.mData.numChannels, c.channels);
+        EXPECT_EQ(sound.mData.bitsPerSample, 16);
+        EXPECT_EQ(sound.mData.decodedSize, c.frames * 2 * c.channels);
+
+        // Encoder bytes vary, so the decoded wave is compared: lossy, but close to the original.
+        std::vector<int16_t> decoded = DecodeAll(&sound.mData, sound.mData.decodedSize);
+        double error = 0.0, signal = 0.0;
+        for (size_t i = 0; i < decoded.size(); i++)
+        {
+            double expected = original.SampleAt((int)i);
+            error += (decoded[i] / 32768.0 - expected) * (decoded[i] / 32768.0 - expected);
+            signal += expected * expected;
+        }
+        EXPECT_LT(sqrt(error / signal), 0.1);
+    }
+}
+
+TEST_F(SoundOggTest, StreamCarriesTheEncoderComment)
+{
+    PcmSound sound(22050, 2, 16, 4096);
+    ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    ASSERT_NE(pReader->mVorbisFile, nullptr);
+    vorbis_comment* pComment = ov_comment(pReader->mVorbisFile, -1);
+    ASSERT_EQ(pComment->comments, 1);
+    EXPECT_EQ(std::string(pComment->user_comments[0]), "ENCODER=x");
+    SoundOggReaderFree(pReader);
+}
+
+TEST_F(SoundOggTest, PiecewiseAndSeekingReadsEqualOneWholeRead)
+{
+    PcmSound sound(22050, 2, 16, 50000);
+    ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+    ASSERT_TRUE(SoundOggGetInfo(sound.mData));
+    std::vector<int16_t> whole = DecodeAll(&sound.mData, sound.mData.decodedSize);
+
+    std::vector<int16_t> pieces(whole.size());
+    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    const int pieceSizes[] = {4, 8192, 1236, 40000};
+    int offset = 0;
+    for (int i = 0; offset < sound.mData.decodedSize; i++)
+    {
+        int size = std::min(pieceSizes[i % 4], sound.mData.decodedSize - offset);
+        SoundOggReaderRead(pReader, offset, (char*)pieces.data() + offset, size);
+        offset += size;
+    }
+    EXPECT_EQ(pieces, whole);
+
+    // Backwards to the start of a loop, then forwards into the middle.
+    const int jumps[] = {0, 123456, 4000};
+    for (int jump : jumps)
+    {
+        SCOPED_TRACE(jump);
+        std::vector<int16_t> slice(2000);
+        SoundOggReaderRead(pReader, jump, slice.data(), 4000);
+        EXPECT_TRUE(std::equal(slice.begin(), slice.end(), whole.begin() + jump / 2));
+    }
+    SoundOggReaderFree(pReader);
+}
+
+TEST_F(SoundOggTest, ShortSoundsFitTheirStream)
+{
+    // A stream's headers alone are far larger than these sounds' PCM.
+    const int frameCounts[] = {0, 1, 10, 1500};
+    for (int frames : frameCounts)
+    {
+        SCOPED_TRACE(frames);
+        PcmSound sound(8000, 1, 8, frames);
+        ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+        EXPECT_GT(sound.mData.bitsCount, 1000);
+        ASSERT_TRUE(SoundOggGetInfo(sound.mData));
+        EXPECT_EQ(sound.mData.decodedSize, frames * 2);
+    }
+}
+
+TEST_F(SoundOggTest, UnencodableRecordsStayAsTheyAre)
+{
+    struct Case
+    {
+        const char* label;
+        int bits;
+        int channels;
+        int rate;
+        int storage;
+    };
+    const Case cases[] = {
+        {"24-bit", 24, 1, 22050, STORAGE_PCM},
+        {"no channels", 16, 0, 22050, STORAGE_PCM},
+        {"no rate", 16, 1, 0, STORAGE_PCM},
+        {"already Ogg", 16, 1, 22050, STORAGE_OGG},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        PcmSound sound(22050, 1, 16, 100);
+        sound.mData.bitsPerSample = c.bits;
+        sound.mData.numChannels = c.channels;
+        sound.mData.sampleRate = c.rate;
+        sound.mData.soundStorageFormat = c.storage;
+        DefSoundImportData before = sound.mData;
+        DebugOutputCapture capture;
+        EXPECT_FALSE(SoundConvertPcmToOgg(sound.mData));
+        EXPECT_EQ(memcmp(&before, &sound.mData, sizeof(before)), 0);
+        EXPECT_NE(capture.Text().find("can't encode sound"), std::string::npos);
+    }
+}
+
+TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
+{
+    PcmSound sound(22050, 1, 16, 200000);
+    ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+    ASSERT_TRUE(SoundOggGetInfo(sound.mData));
+    int decodedSize = sound.mData.decodedSize;
+
+    // Cut after the headers: the first part still decodes, the rest is silence.
+    sound.mData.bitsCount = sound.mData.bitsCount * 3 / 4;
+    DebugOutputCapture capture;
+    std::vector<int16_t> cut = DecodeAll(&sound.mData, decodedSize);
+    EXPECT_NE(cut[100], 0) << capture.Text();
+    EXPECT_EQ(cut.back(), 0);
+    EXPECT_NE(capture.Text().find("ogg stream ends"), std::string::npos);
+
+    // Not a stream at all.
+    memset(sound.mData.bits, 0x5A, (size_t)sound.mData.bitsCount);
+    EXPECT_FALSE(SoundOggGetInfo(sound.mData));
+    capture.Clear();
+    std::vector<int16_t> garbage = DecodeAll(&sound.mData, 64);
+    EXPECT_EQ(garbage, std::vector<int16_t>(32, 0));
+    EXPECT_NE(capture.Text().find("failed to read ogg"), std::string::npos);
+}
+
+TEST_F(SoundOggTest, ReadsMustKeepToWholeFrames)
+{
+    PcmSound sound(22050, 2, 16, 1000);
+    ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    char buffer[8];
+    EXPECT_XASSERT(SoundOggReaderRead(pReader, 2, buffer, 4), "offsetFromStart % (2 * vi->channels) == 0");
+    EXPECT_XASSERT(SoundOggReaderRead(pReader, 0, buffer, 6), "readSize % (2 * vi->channels) == 0");
+    SoundOggReaderFree(pReader);
+}
+
+} // namespace
