@@ -51,7 +51,7 @@ bool HasCommandLineArg(WCHAR** arguments, int count, const WCHAR* argument)
 
 void PlatformCreateInterfaces(bool useOpenGL)
 {
-    gNetworkInterface = new WinsockNetworkInterface();
+    NetworkInterfaceCreate();
     gSoundInterface = new WindowsSoundInterface();
     if (useOpenGL)
         OpenGLInterfaceCreate();
@@ -62,9 +62,7 @@ void PlatformCreateInterfaces(bool useOpenGL)
 void PlatformDisposeInterfaces()
 {
     delete gSoundInterface;
-    delete gNetworkInterface;
     gSoundInterface = nullptr;
-    gNetworkInterface = nullptr;
 }
 
 // The web build: every source registered, then the atlases; a failure is the exit code.

@@ -27,7 +27,7 @@ int WindowsAppRunMessageLoop();        // until the quit message, then AppShutdo
 // True when an argument after the program name equals the text exactly; false for a null list.
 bool HasCommandLineArg(WCHAR** arguments, int count, const WCHAR* argument);
 void PlatformCreateInterfaces(bool useOpenGL);   // network, sound, then graphics
-void PlatformDisposeInterfaces();                // sound and network; graphics frees itself
+void PlatformDisposeInterfaces();                // sound; graphics and network free themselves
 
 LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void AppTimerProc(HWND window, UINT message, UINT_PTR id, DWORD timeMs);

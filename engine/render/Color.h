@@ -48,3 +48,5 @@ inline constexpr SpriteColor gSpriteColorDefault = {{255, 255, 255, 255}, {0, 0,
 ColorRgba ColorRgbaFromRgbaI(ColorRgbaI color);          // each channel / 255
 ColorRgba ColorRgbaFromArgb8888(uint32_t argb);          // alpha in the high byte, then red, green, blue
 ColorRgba ColorRgbaModulate(ColorRgba a, ColorRgba b);   // channel by channel
+ColorRgbaI ColorRgbaISet(int r, int g, int b, int a);               // each 0..255
+SpriteColor SpriteColorSetAdditive(int r, int g, int b, int a);     // the texture unchanged, the colour added

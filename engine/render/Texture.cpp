@@ -40,3 +40,9 @@ int TextureFormatImageSize(int width, int height, int texFormat)
     int rows = TextureFormatIsCompressed(texFormat) ? (height + 3) / 4 : height;
     return TextureFormatPitch(width, texFormat) * rows;
 }
+
+// No texture is loaded yet: every texture reads as empty, which draws nothing.
+Vec2 TextureGetSize(XAsset*)
+{
+    return Vec2{0.0f, 0.0f};
+}

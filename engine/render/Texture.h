@@ -1,6 +1,8 @@
 // Textures and texture formats.
 #pragma once
 
+#include "math/Vector.h"
+
 enum TextureFormat
 {
     TEXTUREFORMAT_UNKNOWN = 0,
@@ -36,3 +38,4 @@ int TextureFormatPitch(int width, int texFormat);          // bytes per row; com
 int TextureFormatImageSize(int width, int height, int texFormat);
 // The texture's device buffer, made on first use; 0 when none could be made.
 unsigned TextureGetTextureBuffer(XAsset* pTexture);
+Vec2 TextureGetSize(XAsset* pTexture);   // pixels of mip level 0

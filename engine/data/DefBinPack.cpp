@@ -1,0 +1,342 @@
+#include "DefBinPack.h"
+
+#include "AssetCatalog.h"
+#include "AssetPath.h"
+#include "AssetSource.h"
+#include "AssetType.h"
+#include "DefBin.h"
+#include "DefHeader.h"
+#include "DefMap.h"
+#include "core/XAssert.h"
+#include "core/XFileReplace.h"
+#include "core/XLog.h"
+#include "core/XMemory.h"
+#include "core/XPlatform.h"
+
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+// The records and the header are written and read as they lie in memory.
+static_assert(std::endian::native == std::endian::little, "pack files are little-endian");
+static_assert(sizeof(DefBinPackRecord) == DEF_BIN_PACK_RECORD_SIZE);
+static_assert(offsetof(DefBinPackRecord, sourceTime) == 24 && offsetof(DefBinPackRecord, name) == 40);
+static_assert(sizeof(long) >= sizeof(int64_t), "file offsets beyond 2 GiB are sought with fseek");
+// A blob loaded behind its header stays aligned for relocation.
+static_assert(sizeof(DefHeader) % DEF_BIN_ALIGNMENT == 0);
+
+struct DefBinPackHeader
+{
+    uint32_t magic;
+    uint32_t version;
+    uint32_t count;
+};
+static_assert(sizeof(DefBinPackHeader) == DEF_BIN_PACK_HEADER_SIZE);
+
+// The heap's largest block: a blob and its header must fit in one.
+constexpr int64_t DEF_BIN_MAX_LOAD = 99999999;
+
+// ---- Writing ----
+
+struct PackFileItem
+{
+    XAsset* pAsset;
+    XString assetPath;
+    int32_t assetType;
+    DefHeader* pDefHeader;                   // locked while the file is written
+};
+
+// Every asset is locked, even after a refusal, so that one unlock pass releases them all.
+static bool sDefBinPackLockItems(const XList<XAsset*>& assets, XList<PackFileItem>* pItems)
+{
+    bool ok = true;
+    for (XListNode<XAsset*>* pNode = assets.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        XAsset* pAsset = pNode->mValue;
+        AssetCatalogMakeWritable(pAsset);
+        DefHeader* pDefHeader = AssetCatalogLockAsset(pAsset);
+        pItems->AddTail(PackFileItem{pAsset, AssetGetPath(pAsset), pAsset->assetType, pDefHeader});
+        // A failure copy would be stored as the real asset and hide the failure for good.
+        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+        {
+            XDebugPrintf("Can't pack asset that failed to load: '%s'", pAsset->assetPath.CStr());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+static void sDefBinPackUnlockItems(XList<PackFileItem>* pItems)
+{
+    while (!pItems->IsEmpty())
+        AssetCatalogUnlockAsset(pItems->RemoveHead().pAsset);
+}
+
+static uint64_t sDefBinPackFileTime(const XString& path)
+{
+    uint64_t time = 0;
+    if (!path.IsEmpty())
+        XGetFileLastWriteTime(path.CStr(), &time);
+    return time;
+}
+
+static bool sDefBinPackFillRecord(const PackFileItem* pItem, int64_t blobOffset, DefBinPackRecord* pRecord)
+{
+    memset(pRecord, 0, sizeof(*pRecord));
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo(pItem->assetType);
+    XString name = AssetNameFromPath(pItem->assetPath.CStr());
+    if (name.Length() >= MAX_ASSET_NAME_LEN)
+    {
+        XDebugPrintf("Can't pack asset because its name is too long: '%s'", pItem->assetPath.CStr());
+        return false;
+    }
+    int32_t blobSize = 0;
+    int32_t sizeWithoutHWBuffers = 0;
+    DefBinSerializeGetSize(pItem->pDefHeader->pDefinition, pInfo->pDefMap, &blobSize, &sizeWithoutHWBuffers);
+    if (blobOffset + blobSize > (int64_t)UINT32_MAX)
+    {
+        XDebugPrintf("Can't pack asset because the pack would pass 4 GiB: '%s'", pItem->assetPath.CStr());
+        return false;
+    }
+    *pRecord = DefBinPackRecord{(uint32_t)pItem->assetType, (uint32_t)pInfo->pDefMap->version, pInfo->layoutHash,
+                                (uint32_t)blobOffset, (uint32_t)blobSize, (uint32_t)sizeWithoutHWBuffers,
+                                sDefBinPackFileTime(AssetSourceGetFullPath(pItem->assetPath, pItem->assetType)),
+                                sDefBinPackFileTime(AssetSideCarMakeFullPath(pItem->assetPath, pItem->assetType)), {}};
+    memcpy(pRecord->name, name.CStr(), (size_t)name.Length());
+    return true;
+}
+
+static bool sDefBinWritePackCatalog(XFileReplace* pReplace, const XList<PackFileItem>& items)
+{
+    int64_t blobOffset = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * items.GetCount();
+    for (XListNode<PackFileItem>* pNode = items.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        DefBinPackRecord record;
+        if (!sDefBinPackFillRecord(&pNode->mValue, blobOffset, &record))
+            return false;
+        XFileReplaceWrite(pReplace, &record, sizeof(record));
+        blobOffset += record.blobSize;
+    }
+    return true;
+}
+
+// Each blob is serialised a second time here rather than keeping every blob in memory.
+static void sDefBinWritePackBlobs(XFileReplace* pReplace, const XList<PackFileItem>& items)
+{
+    for (XListNode<PackFileItem>* pNode = items.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        const DefHeader* pDefHeader = pNode->mValue.pDefHeader;
+        const DefMap* pDefMap = AssetTypeGetDefMap(pNode->mValue.assetType);
+        int32_t blobSize = 0;
+        DefBinSerializeGetSize(pDefHeader->pDefinition, pDefMap, &blobSize, nullptr);
+        void* pBlob = XMalloc(blobSize);
+        DefBinSerializeToBuffer(pDefHeader->pDefinition, pDefMap, pBlob, blobSize);
+        XFileReplaceWrite(pReplace, pBlob, (size_t)blobSize);
+        XFree(pBlob);
+    }
+}
+
+static bool sDefBinWritePackFile(const XList<PackFileItem>& items, const char* path)
+{
+    MakeDirectoriesInFullPath(path);
+    XFileReplace replace = {};
+    if (!XFileReplaceBegin(&replace, path))
+        return false;
+    DefBinPackHeader header = {DEF_BIN_PACK_MAGIC, DEF_BIN_PACK_VERSION, (uint32_t)items.GetCount()};
+    XFileReplaceWrite(&replace, &header, sizeof(header));
+    if (!sDefBinWritePackCatalog(&replace, items))
+    {
+        XFileReplaceAbort(&replace);
+        return false;
+    }
+    sDefBinWritePackBlobs(&replace, items);
+    return XFileReplaceCommit(&replace);
+}
+
+bool DefBinWritePack(const XList<XAsset*>& assets, const char* path)
+{
+    XList<PackFileItem> items;
+    bool ok = sDefBinPackLockItems(assets, &items) && sDefBinWritePackFile(items, path);
+    sDefBinPackUnlockItems(&items);
+    return ok;
+}
+
+// ---- Reading ----
+
+static FILE* sDefBinOpenAt(const char* path, uint64_t offset)
+{
+    FILE* pFile = fopen(path, "rb");
+    if (pFile != nullptr && (offset > (uint64_t)LONG_MAX || fseek(pFile, (long)offset, SEEK_SET) != 0))
+    {
+        fclose(pFile);
+        return nullptr;
+    }
+    return pFile;
+}
+
+static int64_t sDefBinFileSize(FILE* pFile)
+{
+    if (fseek(pFile, 0, SEEK_END) != 0)
+        return -1;
+    int64_t size = (int64_t)ftell(pFile);
+    return fseek(pFile, 0, SEEK_SET) == 0 ? size : -1;
+}
+
+// The record count of a well-formed header whose catalog fits in the file; -1 otherwise.
+static int64_t sDefBinPackReadHeader(FILE* pFile)
+{
+    int64_t fileSize = sDefBinFileSize(pFile);
+    DefBinPackHeader header;
+    if (fileSize < DEF_BIN_PACK_HEADER_SIZE || fread(&header, sizeof(header), 1, pFile) != 1)
+        return -1;
+    if (header.magic != DEF_BIN_PACK_MAGIC || header.version != DEF_BIN_PACK_VERSION)
+        return -1;
+    if (header.count > (fileSize - DEF_BIN_PACK_HEADER_SIZE) / DEF_BIN_PACK_RECORD_SIZE)
+        return -1;
+    return header.count;
+}
+
+// What makes a record unusable whatever the program's schemas are; null when nothing does.
+static const char* sDefBinPackRecordFault(const DefBinPackRecord* pRecord, int64_t blobsStart, int64_t fileSize)
+{
+    if (pRecord->assetType >= ASSET_TYPE_COUNT || AssetTypeGetDefMap((int32_t)pRecord->assetType) == nullptr ||
+        AssetTypeGetExtension((int32_t)pRecord->assetType)[0] == 0)
+        return "its type is unknown";
+    if (memchr(pRecord->name, 0, sizeof(pRecord->name)) == nullptr)
+        return "its name has no end";
+    if (pRecord->name[0] == 0 || !AssetNameIsValid(pRecord->name))
+        return "its name is not an asset name";
+    if (pRecord->blobOffset < blobsStart || (int64_t)pRecord->blobOffset + pRecord->blobSize > fileSize)
+        return "its blob lies outside the file";
+    if (pRecord->sizeWithoutHWBuffers > pRecord->blobSize)
+        return "its size without hardware buffers passes its blob";
+    if (pRecord->blobSize < (uint32_t)DefinitionGetSize(AssetTypeGetDefMap((int32_t)pRecord->assetType)))
+        return "its blob is smaller than its record";
+    return nullptr;
+}
+
+// What of the record differs from this program's schema ("version", "hash"); null when nothing.
+static const char* sDefBinPackRecordMismatch(const DefBinPackRecord* pRecord)
+{
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo((int32_t)pRecord->assetType);
+    if (pRecord->defMapVersion != (uint32_t)pInfo->pDefMap->version)
+        return "version";
+    if (!(pInfo->flags & ASSET_TYPE_FLAG_ANY_LAYOUT_HASH) && pRecord->layoutHash != pInfo->layoutHash)
+        return "hash";
+    return nullptr;
+}
+
+static PackLocation sDefBinPackLocation(const DefBinPackRecord* pRecord, const XString& path)
+{
+    return PackLocation{path, (int32_t)pRecord->assetType, pRecord->blobOffset, pRecord->blobSize,
+                        pRecord->sizeWithoutHWBuffers, pRecord->sourceTime, pRecord->sideCarTime};
+}
+
+// False when the record is refused; the caller decides whether that fails the whole read.
+static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t index, int64_t blobsStart,
+                                    int64_t fileSize, const char* path, XList<PackLocation>* pLocations)
+{
+    const char* fault = sDefBinPackRecordFault(pRecord, blobsStart, fileSize);
+    XString assetPath = fault ? XString() : AssetPathFromName(pRecord->name, (int32_t)pRecord->assetType);
+    if (fault == nullptr && !AssetPathIsValid(assetPath.CStr()))
+        fault = "its path is not an asset path";
+    if (fault != nullptr)
+    {
+        XDebugPrintf("Can't load pack asset because %s: record %lld of '%s'", fault, (long long)index, path);
+        return false;
+    }
+    const char* mismatch = sDefBinPackRecordMismatch(pRecord);
+    if (mismatch != nullptr)
+    {
+        XDebugPrintf("Can't load pack asset because %s doesn't match '%s'", mismatch, assetPath.CStr());
+        return false;
+    }
+    pLocations->AddTail(sDefBinPackLocation(pRecord, assetPath));
+    return true;
+}
+
+static bool sDefBinReadPackCatalog(FILE* pFile, const char* path, XList<PackLocation>* pLocations, bool strict)
+{
+    int64_t fileSize = sDefBinFileSize(pFile);
+    int64_t count = sDefBinPackReadHeader(pFile);
+    if (count < 0)
+        return false;
+    int64_t blobsStart = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * count;
+    for (int64_t i = 0; i < count; i++)
+    {
+        DefBinPackRecord record;
+        if (fread(&record, sizeof(record), 1, pFile) != 1)
+            return false;
+        if (!sDefBinPackAcceptRecord(&record, i, blobsStart, fileSize, path, pLocations) && strict)
+            return false;
+    }
+    return true;
+}
+
+bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict)
+{
+    FILE* pFile = fopen(path, "rb");
+    if (pFile == nullptr)
+        return false;
+    bool ok = sDefBinReadPackCatalog(pFile, path, pLocations, strict);
+    fclose(pFile);
+    return ok;
+}
+
+bool DefBinRegisterPackAssets(const char* path)
+{
+    XList<PackLocation> locations;
+    if (!DefBinReadPackCatalogFile(path, &locations, gCompilingMode))
+        return false;
+    XString filePath(path);
+    for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        const PackLocation& location = pNode->mValue;
+        if (AssetIsLoadedByPath(location.assetPath))
+        {
+            XDebugPrintf("Asset in pack is already loaded '%s'", location.assetPath.CStr());
+            continue;
+        }
+        AssetCatalogNewPackAsset(location.assetPath, location.assetType, filePath, location.blobOffset,
+                                 location.blobSize, location.sizeWithoutHWBuffers);
+    }
+    return true;
+}
+
+bool DefBinLoadDefHeaderFromFile(DefHeader** ppDefHeader, DefMap* pDefMap, const char* path, uint32_t offset,
+                                 uint32_t count, uint32_t blobSize)
+{
+    *ppDefHeader = nullptr;
+    if (count == 0 || count > blobSize || (int64_t)sizeof(DefHeader) + count > DEF_BIN_MAX_LOAD)
+    {
+        XDebugPrintf("Can't load blob of %u bytes from '%s'", count, path);
+        return false;
+    }
+    FILE* pFile = sDefBinOpenAt(path, offset);
+    if (pFile == nullptr)
+        return false;
+    DefHeader* pDefHeader = (DefHeader*)XMalloc((int)sizeof(DefHeader) + (int)count);
+    void* pBlob = pDefHeader + 1;
+    bool ok = fread(pBlob, 1, count, pFile) == count;
+    fclose(pFile);
+    if (!ok || !DefBinReadFixup(pBlob, pDefMap, count, blobSize))
+    {
+        XFree(pDefHeader);
+        return false;
+    }
+    *pDefHeader = DefHeader{pBlob, nullptr, DEF_HEADER_PACK_DATA, pDefMap};
+    *ppDefHeader = pDefHeader;
+    return true;
+}
+
+bool DefBinReadFileRange(const char* path, void* pBuffer, uint64_t offset, uint32_t count)
+{
+    FILE* pFile = sDefBinOpenAt(path, offset);
+    if (pFile == nullptr)
+        return false;
+    bool ok = fread(pBuffer, 1, count, pFile) == count;
+    fclose(pFile);
+    return ok;
+}
