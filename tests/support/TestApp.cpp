@@ -4,6 +4,7 @@
 #include "app/GameState.h"
 #include "core/XTime.h"
 #include "render/GraphicsInterface.h"
+#include "sound/SoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ TestGraphics* TestAppStart(AppInterface* pApp)
     TestClockStart();
     TestGraphics* pGraphics = new TestGraphics();
     gGraphicsInterface = pGraphics;
+    // A test that plays sound installs its own back end first; the base one plays nothing.
+    if (gSoundInterface == nullptr)
+        gSoundInterface = new SoundInterface();
     AppSetInterface(pApp);
     AppInitialize();
     AppSetActive(true);
@@ -56,4 +60,14 @@ int TestAppRunSteps(int steps)
     TestClockAdvanceMs(steps * 10);
     AppUpdate();
     return pApp != nullptr ? pApp->mUpdates - before : 0;
+}
+
+InputData TestKeyDown(int key, int modifiers)
+{
+    return InputData{INPUT_KEY_DOWN, key, modifiers, 0, {}, false};
+}
+
+InputData TestChar(int character)
+{
+    return InputData{INPUT_CHAR, character, 0, 0, {}, false};
 }
