@@ -5,6 +5,16 @@
 #include <cstdint>
 
 struct DefMap;
+struct EnumTableEntry;
+
+// The profiles a stage compiles for, by name; the importer's defaults are the 3.0 models.
+extern const EnumTableEntry gShaderProfileTable[];
+enum ShaderProfile
+{
+    SHADER_PROFILE_NONE = 0,
+    SHADER_PROFILE_VS_3_0 = 4,
+    SHADER_PROFILE_PS_3_0 = 12,
+};
 
 struct DefShaderConstant
 {
@@ -33,6 +43,9 @@ struct DefShaderType
     int32_t profile;                         // shader-profile table
     const char* mainFunction;
     DefShaderImportData* pShaderImportData;
+    // Owned by the shader module at run time: never stored, zero in a loaded or copied definition.
+    uint32_t shaderBuffer;                   // the back end's device shader; 0: not made yet
+    DefShaderConstantTable constantTable;    // installed by the back end with the device shader
 };
 
 // The vertex program, then the pixel program.
