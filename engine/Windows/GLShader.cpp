@@ -291,10 +291,16 @@ static DefShaderConstantTable sBuildConstantTable(GLuint program)
 GraphicsHandle GLCreateShaderProgram(const Shader* pShader, DefShaderConstantTable* pConstantTable,
                                      const char* assetPath)
 {
+    // A shader that was never compiled has no text at all; one with half of it is damaged.
     const char* vertexText = sStageText(pShader->shaders[GRAPHICS_STAGE_VERTEX]);
-    const char* pixelText = sStageText(pShader->shaders[GRAPHICS_STAGE_PIXEL]);
-    if (vertexText == nullptr || pixelText == nullptr)
+    if (vertexText == nullptr)
         return 0;
+    const char* pixelText = sStageText(pShader->shaders[GRAPHICS_STAGE_PIXEL]);
+    if (pixelText == nullptr)
+    {
+        XDebugPrintf("Shader %s has no OpenGL text for its pixel stage", assetPath);
+        return 0;
+    }
     GLuint program = sCompileAndLink(vertexText, pixelText, assetPath);
     if (program == 0)
         return 0;
