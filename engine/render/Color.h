@@ -55,9 +55,6 @@ struct ColorHsl
 // Drawing without a colour: the texture unchanged.
 inline constexpr SpriteColor gSpriteColorDefault = {{255, 255, 255, 255}, {0, 0, 0, 0}};
 
-ColorRgba ColorRgbaFromRgbaI(ColorRgbaI color);          // each channel / 255
-ColorRgba ColorRgbaFromArgb8888(uint32_t argb);          // alpha in the high byte, then red, green, blue
-ColorRgba ColorRgbaModulate(ColorRgba a, ColorRgba b);   // channel by channel
 ColorRgbaI ColorRgbaISet(int r, int g, int b, int a);               // each 0..255
 ColorRgba ColorRgbaMake(float r, float g, float b, float a);        // stored unchanged
 bool ColorRgbaIEqual(ColorRgbaI a, ColorRgbaI b);

@@ -51,6 +51,13 @@ static ColorRgba sItemColor(const MaterialRenderState* pItem)
     return ColorRgbaFromArgb8888(pItem->value.bits);
 }
 
+static ColorRgba sModulate(const ColorRgba& a, const ColorRgba& b)
+{
+    ColorRgba product;
+    ColorRgbaModulate(a, b, &product);
+    return product;
+}
+
 static int sItemRegisters(const MaterialRenderState* pItem)
 {
     return std::clamp(pItem->registerCount, 0, GRAPHICS_SPECIAL_MAX_REGISTERS);
@@ -102,7 +109,7 @@ static void sPointLightColor(const MaterialRenderState* pItem, const GraphicsDra
     for (int k = 0; k < pOut->registerCount; k++)
     {
         if (k < pContext->lightCount)
-            sSetColor(pOut, k, ColorRgbaModulate(sItemColor(pItem), LightGetColor(LightGet(pContext->pLightIds[k]))));
+            sSetColor(pOut, k, sModulate(sItemColor(pItem), LightGetColor(LightGet(pContext->pLightIds[k]))));
         else
             sSetRegister(pOut, k, 0.0f, 0.0f, 0.0f, 1.0f);
     }
@@ -154,7 +161,7 @@ static void sBones(const MaterialRenderState* pItem, const GraphicsDrawContext* 
 static void sMaterialColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
                            GraphicsSpecialConstant* pOut)
 {
-    sSetColor(pOut, 0, ColorRgbaModulate(sItemColor(pItem), pContext->materialColor));
+    sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->materialColor));
     pOut->registerCount = 1;
 }
 
@@ -173,7 +180,7 @@ static void sDirLightFacing(const MaterialRenderState*, const GraphicsDrawContex
 static void sDirLightColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
                            GraphicsSpecialConstant* pOut)
 {
-    sSetColor(pOut, 0, ColorRgbaModulate(sItemColor(pItem), pContext->dirLightColor));
+    sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->dirLightColor));
     pOut->registerCount = 1;
 }
 
