@@ -9,17 +9,31 @@
 #include "D3DPerf.h"
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstring>
 
 ProfilerGlobals* gProfilerGlobals = nullptr;
 
 constexpr int GPU_EVENT_LABEL_SIZE = 256;
+
+// Everything but the event stores, 64 of the 66 MB: only events below a frame's count are ever
+// read, so their pages are left as the system handed them over until frames fill them.
+static void sZeroAllButEventStores(ProfilerGlobals* pGlobals)
+{
+    const size_t frameRest = offsetof(ProfilerFrame, mEventCount);
+    for (ProfilerFrame& frame : pGlobals->mFrames)
+        memset((char*)&frame + frameRest, 0, sizeof(ProfilerFrame) - frameRest);
+    const size_t globalsRest = offsetof(ProfilerGlobals, mCurrentFrame);
+    memset((char*)pGlobals + globalsRest, 0, sizeof(ProfilerGlobals) - globalsRest);
+}
 
 // A repeated start-up keeps the recording: the controller reports that mistake itself.
 void ProfilerInitForApp()
 {
     if (gProfilerGlobals != nullptr)
         return;
-    ProfilerGlobals* pGlobals = (ProfilerGlobals*)XAllocZero((int)sizeof(ProfilerGlobals));
+    ProfilerGlobals* pGlobals = (ProfilerGlobals*)XAlloc((int)sizeof(ProfilerGlobals));
+    sZeroAllButEventStores(pGlobals);
     pGlobals->mToggleCollecting = true;
     pGlobals->mPageRows = PROFILER_PAGE_ROWS;
     pGlobals->mFrameShown = PROFILER_FRAME_AVERAGE;

@@ -5,5 +5,7 @@
 #include "math/Vector.h"
 
 constexpr int TA_NONE = 0;                  // no alignment; not a valid code for the lookup
+constexpr int TA_TOP_LEFT = 1;
+constexpr int TA_CENTER = 5;
 
 Vec2 AlignmentGetOffsetPercent(int alignment);   // any code outside 1-9 asserts

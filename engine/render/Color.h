@@ -44,3 +44,6 @@ struct SpriteColor
 
 // Drawing without a colour: the texture unchanged.
 inline constexpr SpriteColor gSpriteColorDefault = {{255, 255, 255, 255}, {0, 0, 0, 0}};
+
+ColorRgbaI ColorRgbaISet(int r, int g, int b, int a);               // each 0..255
+SpriteColor SpriteColorSetAdditive(int r, int g, int b, int a);     // the texture unchanged, the colour added

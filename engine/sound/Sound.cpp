@@ -9,3 +9,8 @@ void SoundInitForApp() {}
 void SoundDisposeForApp() {}
 void SoundUpdate() {}
 void SoundDisposeForGame() {}
+
+DataId SoundPlay(XAsset*)
+{
+    return DATAID_NULL;
+}

@@ -1,0 +1,6 @@
+#include "Sprite.h"
+
+// Nothing is drawn until the sprite batcher is built; callers already lay out what they draw.
+void SpriteFillRect(RectF, ColorRgbaI) {}
+void SpriteDrawSubRectMatrix(XAsset*, const Mat3&, RectF, RectF, SpriteColor) {}
+void SpriteDrawParented(XAsset*, const Mat3&, float, float, SpriteColor) {}
