@@ -17,6 +17,8 @@ int ProfilerAddFuncPoint(const char* name, const char* suffix);   // -1 while no
 int ProfilerBeginEvent(const char* name, const char* suffix, int* pPointSlot);
 void ProfilerEndEvent(int pointIndex);
 
+void ProfilerDraw();                                // the overlay, while debug flag 0x80 is set
+void ProfilerDrawGraph();                           // the recent frames' bars, bottom left
 bool ProfilerHandleKey(const InputData* pEvent);    // true: the profiler took the event
 
 // A timed scope. Each instrumented site keeps its point index in a static int, -1 until its

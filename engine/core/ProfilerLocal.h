@@ -1,6 +1,9 @@
 // The profiler's records and steps, shared by its own files; its tests and bench read them too.
 #pragma once
 
+#include "math/Rect.h"
+#include "render/Color.h"
+
 #include <cstdint>
 
 constexpr int PROFILER_MAX_FRAMES = 40;
@@ -103,3 +106,39 @@ void ProfilerCalcGroupBy(int frameIndex);   // marks the points the grouping sho
 void ProfilerCalc();
 bool ProfilerSortFunc(int a, int b);        // a is shown before b
 void ProfilerGroupByParent(int point);
+
+// What the overlay draws, laid out apart from the drawing: fills, then texts over them.
+struct ProfilerFill
+{
+    RectF mRect;
+    ColorRgbaI mColor;
+};
+
+constexpr int PROFILER_TEXT_SIZE = 128;
+constexpr int PROFILER_ROW_TEXTS = 4;   // calls, total, inside, name
+
+// One line from the rect's top left, or wrapped into the rect.
+struct ProfilerText
+{
+    RectF mRect;
+    bool mWrapped;
+    char mText[PROFILER_TEXT_SIZE];
+};
+
+struct ProfilerOverlay
+{
+    ProfilerFill mFills[1 + PROFILER_PAGE_ROWS];   // the panel first
+    int mFillCount;
+    ProfilerText mTexts[1 + PROFILER_ROW_TEXTS * PROFILER_PAGE_ROWS];   // the header first
+    int mTextCount;
+};
+
+struct ProfilerGraph
+{
+    ProfilerFill mPanel;
+    ProfilerFill mBars[PROFILER_MAX_FRAMES];   // oldest first
+    int mBarCount;
+};
+
+void ProfilerLayoutOverlay(ProfilerOverlay* pOut);   // calculates first
+void ProfilerLayoutGraph(ProfilerGraph* pOut);       // from the latest calculation

@@ -5,6 +5,7 @@
 #include "AssetType.h"
 #include "AssetUtil.h"
 #include "DefAssetRef.h"
+#include "DefBinPack.h"
 #include "DefHeader.h"
 #include "DefLoad.h"
 #include "Definition.h"
@@ -163,7 +164,7 @@ void AssetCatalogGetAssetsOfType(int32_t assetType, XList<XAsset*>* pList)
 
 // ---- Loading ----
 
-static bool sAssetCatalogLoadPackAsset(XAsset* pAsset)
+bool AssetCatalogLoadPackAsset(XAsset* pAsset)
 {
     uint32_t byteCount = pAsset->sizeWithoutHWBuffers != 0 ? pAsset->sizeWithoutHWBuffers : pAsset->packFileSize;
     return DefinitionLoadPackAsset(pAsset, pAsset->xbinFilePath, pAsset->packOffset, byteCount);
@@ -199,7 +200,7 @@ bool AssetCatalogLoadAsset(XAsset* pAsset, bool writable, bool useFailureAsset)
     PerfEvent perf("AssetCatalogLoadAsset", "", &sPerfSlot);
     XASSERT(pAsset->pAssetData == NULL);
     if (pAsset->assetLocation == ASSET_LOCATION_PACK && !writable)
-        sAssetCatalogLoadPackAsset(pAsset);
+        AssetCatalogLoadPackAsset(pAsset);
     else
         DefinitionLoadAsset(pAsset, writable);
     if (pAsset->pAssetData != nullptr)
@@ -295,7 +296,7 @@ static bool sAssetReadBlobRange(const XAsset* pAssetToUse, void* pDest, uint32_t
         return false;
     }
     uint64_t fileOffset = (uint64_t)pAssetToUse->packOffset + base + readOffset;
-    if (!DefLoadReadFileRange(pAssetToUse->xbinFilePath, pDest, fileOffset, readSize))
+    if (!DefBinReadFileRange(pAssetToUse->xbinFilePath, pDest, fileOffset, readSize))
     {
         XDebugPrintf("Can't read hardware buffer of '%s'", pAssetToUse->assetPath.CStr());
         return false;

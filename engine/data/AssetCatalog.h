@@ -65,6 +65,9 @@ void AssetCatalogUnlockAsset(XAsset* pAsset);
 // Into a record without data; true when data is present afterwards (the failure copy counts
 // when useFailureAsset is set).
 bool AssetCatalogLoadAsset(XAsset* pAsset, bool writable, bool useFailureAsset);
+// The blob of a pack-located record without data (its size without hardware buffers, or all of
+// it); false when it cannot be loaded.
+bool AssetCatalogLoadPackAsset(XAsset* pAsset);
 void AssetCatalogPurgeAsset(XAsset* pAsset);       // frees the data; the location stays
 void AssetCatalogResetAsset(XAsset* pAsset);       // purges and forgets the location
 void AssetCatalogPurgeAllUnlocked();               // Ctrl+R: resets every unlocked non-memory record

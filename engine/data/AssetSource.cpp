@@ -3,7 +3,9 @@
 #include "AssetCatalog.h"
 #include "AssetPath.h"
 #include "AssetType.h"
+#include "DefBinPack.h"
 #include "DefLoad.h"
+#include "DefMap.h"
 #include "app/AppInterface.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
@@ -26,6 +28,23 @@ struct AssetSourceAppData
 
 // Made at start-up, freed at shutdown; the two folders are set once.
 static AssetSourceAppData* gpAssetSourceAppData = nullptr;
+
+static DefField sDefAssetSourceItemFields[] = {
+    DEF_STRING(DefAssetSourceItem, sourceFilePath, ""),
+    DEF_STRING(DefAssetSourceItem, assetPath, ""),
+    DEF_UINT64(DefAssetSourceItem, sourceFileTime),
+    DEF_UINT64(DefAssetSourceItem, sidecarFileTime),
+};
+static DefMap sDefAssetSourceItemDefMap = DefMapMake("DefAssetSourceItem", sizeof(DefAssetSourceItem),
+                                                     sDefAssetSourceItemFields);
+DefMap* gpDefAssetSourceItemDefMap = RegisterDefMapBeforeMain(&sDefAssetSourceItemDefMap);
+
+static DefField sDefAssetSourceFields[] = {
+    DEF_INT(DefAssetSource, assetSourceVersion, 0),
+    DEF_ARRAY(DefAssetSource, pAssetSources, assetSourceCount, "DefAssetSourceItem"),
+};
+static DefMap sDefAssetSourceDefMap = DefMapMake("DefAssetSource", sizeof(DefAssetSource), sDefAssetSourceFields);
+DefMap* gpDefAssetSourceDefMap = RegisterDefMapBeforeMain(&sDefAssetSourceDefMap);
 
 // ---- Source files of each type ----
 
@@ -178,7 +197,7 @@ static void sAssetSourceRegisterPack()
 {
     const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
     XString packPath = XStringFormat("%s/%s", AssetSourceGetWorkingDirectory(), packFile);
-    if (DefLoadRegisterPack(packPath))
+    if (DefBinRegisterPackAssets(packPath))
         XLogPrintf("Loaded xpack file: '%s'", packFile);
     else
         XLogPrintf("Can't load xpack file: '%s'", packFile);

@@ -10,6 +10,27 @@
 
 #include <cstdint>
 
+struct DefMap;
+
+// An asset-source listing; registered as definition types, read and written by nothing yet.
+struct DefAssetSourceItem
+{
+    const char* sourceFilePath;
+    const char* assetPath;
+    uint64_t sourceFileTime;                 // FILETIME
+    uint64_t sidecarFileTime;                // FILETIME; 0 for none
+};
+
+struct DefAssetSource
+{
+    int32_t assetSourceVersion;
+    int32_t assetSourceCount;
+    DefAssetSourceItem* pAssetSources;
+};
+
+extern DefMap* gpDefAssetSourceItemDefMap;
+extern DefMap* gpDefAssetSourceDefMap;
+
 void AssetSourceInitForApp();
 void AssetSourceDisposeForApp();
 

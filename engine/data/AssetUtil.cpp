@@ -4,6 +4,7 @@
 #include "AssetSource.h"
 #include "AssetType.h"
 #include "DefHeader.h"
+#include "DefLoad.h"
 #include "DefParse.h"
 #include "DefParseRead.h"
 #include "core/XAscii.h"
@@ -113,11 +114,44 @@ static bool sAssetUtilRunImport(AssetImportFunc import, DefHeader* pDefHeader, c
     return imported;
 }
 
+// Last-write times of the source and side-car files; 0 for a missing one.
+struct AssetSourceTimes
+{
+    uint64_t source;
+    uint64_t sideCar;
+};
+
+static AssetSourceTimes sAssetUtilSourceTimes(const XString& assetPath, int32_t assetType)
+{
+    AssetSourceTimes times = {};
+    XGetFileLastWriteTime(AssetSourceGetFullPath(assetPath, assetType), &times.source);
+    XString sideCarPath = AssetSideCarMakeFullPath(assetPath, assetType);
+    if (!sideCarPath.IsEmpty())
+        XGetFileLastWriteTime(sideCarPath, &times.sideCar);
+    return times;
+}
+
+// The compiled file records the times found when it is written; an edit made while compiling
+// would then pass for compiled. Such a file is dropped, so the next use compiles again.
+static bool sAssetUtilWriteCompiled(XAsset* pAsset, const AssetSourceTimes& timesBefore)
+{
+    if (!DefLoadWriteCompiledFile(pAsset))
+        return false;
+    AssetSourceTimes timesAfter = sAssetUtilSourceTimes(pAsset->assetPath, pAsset->assetType);
+    if (timesAfter.source == timesBefore.source && timesAfter.sideCar == timesBefore.sideCar)
+        return true;
+    XDebugPrintf("Sources of %s changed while compiling; its compiled file is dropped", pAsset->assetPath.CStr());
+    DeleteFileA(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
+    return true;
+}
+
 bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, int32_t assetType)
 {
     XASSERT(gCompilingMode);
     const AssetTypeInfo* pInfo = AssetTypeGetInfo(assetType);
-    AssetCatalogPurgeAsset(AssetPtrFromPath(assetPath, assetType));
+    XAsset* pAsset = AssetPtrFromPath(assetPath, assetType);
+    AssetCatalogPurgeAsset(pAsset);
+    AssetSourceTimes timesBefore = sAssetUtilSourceTimes(assetPath, assetType);
     XString importSource;
     DefHeader* pDefHeader = sAssetUtilImportStart(sourcePath, assetPath, assetType, &importSource);
     if (pDefHeader == nullptr)
@@ -127,6 +161,8 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
     AssetCatalogNewSourceAsset(assetPath, assetType, pDefHeader);
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(assetPath, pDefHeader->pDefinition);
+    if (!sAssetUtilWriteCompiled(pAsset, timesBefore))
+        return false;
     XDebugPrintf("Imported source asset %s", sourcePath.CStr());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "AssetSource.h"
 #include "AssetType.h"
 #include "AssetUtil.h"
+#include "DefBinPack.h"
 #include "DefHeader.h"
 #include "DefParseRead.h"
 #include "DefXML.h"
@@ -29,26 +30,93 @@ XString DefLoadXbinPathFromAssetPath(const char* assetPath)
     return FullPathFromAssetPath(XStringFormat("%s%s.xbin", DefLoadXbinFolder(), compiled.CStr()));
 }
 
-// The pack reader arrives with the binary definitions; until then nothing is stale that could be
-// used, and no blob can be read.
-bool DefLoadXbinIsStale(XAsset*)
+// Any ".hlsl" or ".glsl" file in the shader's folder newer than its compiled file: an include changed.
+static bool sDefLoadShaderSourcesNewer(const XString& assetPath, uint64_t compiledTime)
 {
+    XFindFileData data;
+    if (!XFindFirstFile(FullPathFromAssetPath(DirectoryPathFromAssetPath(assetPath)), &data))
+        return false;
+    bool newer = false;
+    do
+    {
+        const char* name = XFindFileGetName(&data);
+        bool shaderSource = strstr(name, ".hlsl") != nullptr || strstr(name, ".glsl") != nullptr;
+        newer = shaderSource && !XFindFileIsDirectory(&data) && XFindFileGetLastWriteTime(&data) > compiledTime;
+    } while (!newer && XFindNextFile(&data));
+    XFindClose(&data);
+    return newer;
+}
+
+// The record of a compiled file, when the file holds exactly one and it is this asset: a stray or
+// renamed file must not register whatever it holds.
+static bool sDefLoadReadCompiledRecord(const XAsset* pAsset, const XString& xbinPath, PackLocation* pLocation)
+{
+    XList<PackLocation> locations;
+    if (!DefBinReadPackCatalogFile(xbinPath, &locations, gCompilingMode) || locations.GetCount() != 1)
+        return false;
+    *pLocation = locations.GetHead();
+    if (pLocation->assetPath == pAsset->assetPath && pLocation->assetType == pAsset->assetType)
+        return true;
+    XDebugPrintf("Compiled file '%s' holds '%s', not the asset", xbinPath.CStr(), pLocation->assetPath.CStr());
+    return false;
+}
+
+// Any change of a recorded time, also to an older one, makes the file stale.
+static bool sDefLoadTimeChanged(const XString& path, uint64_t recordedTime)
+{
+    uint64_t time = 0;
+    XGetFileLastWriteTime(path, &time);
+    return time != recordedTime;
+}
+
+bool DefLoadXbinIsStale(XAsset* pAsset)
+{
+    if (!gCompilingMode)
+        return false;
+    XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
+    PackLocation location;
+    if (!sDefLoadReadCompiledRecord(pAsset, xbinPath, &location))
+        return true;
+    uint64_t sourceTime = 0;
+    XString sourcePath = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
+    if (!XGetFileLastWriteTime(sourcePath, &sourceTime) || sourceTime != location.sourceTime)
+        return true;
+    XString sideCarPath = AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType);
+    if (!sideCarPath.IsEmpty() && sDefLoadTimeChanged(sideCarPath, location.sideCarTime))
+        return true;
+    if (pAsset->assetType != ASSET_TYPE_SHADER)
+        return false;
+    uint64_t compiledTime = 0;
+    return !XGetFileLastWriteTime(xbinPath, &compiledTime) || sDefLoadShaderSourcesNewer(pAsset->assetPath, compiledTime);
+}
+
+// Registers the compiled file's record for this asset and loads its blob.
+static bool sDefLoadFromCompiledFile(XAsset* pAsset)
+{
+    XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
+    PackLocation location;
+    if (!sDefLoadReadCompiledRecord(pAsset, xbinPath, &location))
+        return false;
+    if (!AssetCatalogNewPackAsset(location.assetPath, location.assetType, xbinPath, location.blobOffset,
+                                  location.blobSize, location.sizeWithoutHWBuffers))
+        return false;
+    return AssetCatalogLoadPackAsset(pAsset);
+}
+
+bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t offset, uint32_t byteCount)
+{
+    DefHeader* pDefHeader = nullptr;
+    DefMap* pDefMap = AssetTypeGetDefMap(pAsset->assetType);
+    if (!DefBinLoadDefHeaderFromFile(&pDefHeader, pDefMap, filePath, offset, byteCount, pAsset->packFileSize))
+        return false;
+    AssetAttachFunc attach = AssetTypeGetInfo(pAsset->assetType)->attachFunc;
+    if (attach != nullptr)
+        attach(pAsset->assetPath, pDefHeader->pDefinition);
+    XASSERT(pAsset->pAssetData == NULL);
+    XASSERT(pAsset->assetLocation == ASSET_LOCATION_PACK);
+    pAsset->pAssetData = pDefHeader;
+    pAsset->attached = true;
     return true;
-}
-
-bool DefinitionLoadPackAsset(XAsset*, const XString&, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DefLoadRegisterPack(const XString&)
-{
-    return false;
-}
-
-bool DefLoadReadFileRange(const XString&, void*, uint64_t, uint32_t)
-{
-    return false;
 }
 
 static void sDefLoadCompile(XAsset* pAsset)
@@ -63,10 +131,10 @@ void DefinitionLoadAsset(XAsset* pAsset, bool writable)
 {
     if (pAsset->assetPath.IsEmpty())
         return;
-    (void)writable;
-    if (!gCompilingMode)
+    if (!writable && !DefLoadXbinIsStale(pAsset) && sDefLoadFromCompiledFile(pAsset))
         return;
-    sDefLoadCompile(pAsset);
+    if (gCompilingMode)
+        sDefLoadCompile(pAsset);
 }
 
 void DefinitionFreeAsset(XAsset* pAsset)
@@ -90,7 +158,18 @@ bool DefinitionSaveAsset(XAsset* pAsset)
         XDebugPrintf("Failed to write xml file: '%s'", target.CStr());
         return false;
     }
-    return true;
+    return DefLoadWriteCompiledFile(pAsset);
+}
+
+bool DefLoadWriteCompiledFile(XAsset* pAsset)
+{
+    XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
+    XList<XAsset*> assets;
+    assets.AddTail(pAsset);
+    if (DefBinWritePack(assets, xbinPath))
+        return true;
+    XDebugPrintf("Failed to write xbin file: '%s'", xbinPath.CStr());
+    return false;
 }
 
 void DefinitionCompileAndLoadAsset(DefHeader* pDefHeader, XAsset* pAsset)

@@ -24,9 +24,9 @@ void DefinitionLoadAsset(XAsset* pAsset, bool writable);
 bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t offset, uint32_t byteCount);
 void DefinitionFreeAsset(XAsset* pAsset);                  // detach (when attached), then the header
 bool DefinitionSaveAsset(XAsset* pAsset);                  // text definition and compiled file
+// The asset alone as its compiled file, recording its source and side-car times; false, with a
+// message, when the file cannot be written.
+bool DefLoadWriteCompiledFile(XAsset* pAsset);
 // Rebuilds a writable asset's definition from its (edited) parse tree, detaching the old one and
 // attaching the new.
 void DefinitionCompileAndLoadAsset(DefHeader* pDefHeader, XAsset* pAsset);
-
-bool DefLoadRegisterPack(const XString& packPath);         // false when its catalog cannot be read
-bool DefLoadReadFileRange(const XString& filePath, void* pDest, uint64_t offset, uint32_t size);

@@ -514,8 +514,213 @@ TEST_F(ProfilerGroup, RowsThatLeaveWhileScrolledKeepThePageWithinThem)
     EXPECT_EQ(gProfilerGlobals->mScrollRow, 3);
 }
 
-// The keys, offered the way the input drain offers them, with a game running.
-class ProfilerKeys : public testing::Test
+// The overlay and the graph as records, on a 768-pixel-high screen.
+class ProfilerOverlayLayout : public ProfilerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProfilerFixture::SetUp();
+        mApp.mHeight = 768;
+        AppSetInterface(&mApp);
+    }
+
+    void TearDown() override
+    {
+        AppSetInterface(nullptr);
+        ProfilerFixture::TearDown();
+    }
+
+    void Layout()
+    {
+        ProfilerLayoutOverlay(&mOverlay);
+        ProfilerLayoutGraph(&mGraph);
+    }
+
+    // The texts of one row: calls, total, inside, name.
+    std::vector<std::string> RowTexts(int row) const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < PROFILER_ROW_TEXTS; i++)
+            texts.push_back(mOverlay.mTexts[1 + PROFILER_ROW_TEXTS * row + i].mText);
+        return texts;
+    }
+
+    RecordingApp mApp;
+    ProfilerOverlay mOverlay;
+    ProfilerGraph mGraph;
+};
+
+void ExpectRect(RectF rect, float x0, float y0, float x1, float y1)
+{
+    EXPECT_FLOAT_EQ(rect.x0, x0);
+    EXPECT_FLOAT_EQ(rect.y0, y0);
+    EXPECT_FLOAT_EQ(rect.x1, x1);
+    EXPECT_FLOAT_EQ(rect.y1, y1);
+}
+
+bool SameColor(ColorRgbaI a, ColorRgbaI b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST_F(ProfilerOverlayLayout, PanelHeaderAndRowsOfTheAverage)
+{
+    for (int i = 0; i < PROFILER_MAX_FRAMES + 1; i++)
+    {
+        RunFrame(
+            [] {
+                Leaf(1);
+                Leaf(1);
+            },
+            3);
+    }
+    gProfilerGlobals->mSelectedRow = 0;
+    Layout();
+
+    ASSERT_EQ(mOverlay.mFillCount, 3);
+    ExpectRect(mOverlay.mFills[0].mRect, 0, 0, 400, 165);
+    EXPECT_TRUE(SameColor(mOverlay.mFills[0].mColor, ColorRgbaI{0, 0, 0, 64}));
+    ExpectRect(mOverlay.mFills[1].mRect, 0, 15, 400, 30);
+    EXPECT_TRUE(SameColor(mOverlay.mFills[1].mColor, ColorRgbaI{255, 0, 0, 64}));
+    ExpectRect(mOverlay.mFills[2].mRect, 0, 30, 400, 45);
+    EXPECT_TRUE(SameColor(mOverlay.mFills[2].mColor, ColorRgbaI{255, 255, 255, 63}));
+
+    ASSERT_EQ(mOverlay.mTextCount, 1 + 2 * PROFILER_ROW_TEXTS);
+    EXPECT_STREQ(mOverlay.mTexts[0].mText, "Profiler settings: Sort=Inside Collecting=1 HesitationTrigger=0");
+    EXPECT_FLOAT_EQ(mOverlay.mTexts[0].mRect.x0, 123.0f);
+    EXPECT_FLOAT_EQ(mOverlay.mTexts[0].mRect.y0, 0.0f);
+    // Per frame over the 39 summed frames: idle 3 ms once, Leaf 1 ms twice.
+    EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"1.0", "3.00", "3.00", "idle"}));
+    EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"2.0", "2.00", "2.00", "Leaf"}));
+    const float columns[PROFILER_ROW_TEXTS] = {3.0f, 43.0f, 83.0f, 123.0f};
+    for (int i = 0; i < PROFILER_ROW_TEXTS; i++)
+    {
+        const ProfilerText& text = mOverlay.mTexts[1 + PROFILER_ROW_TEXTS + i];
+        EXPECT_FLOAT_EQ(text.mRect.x0, columns[i]);
+        EXPECT_FLOAT_EQ(text.mRect.y0, 30.0f);
+        EXPECT_EQ(text.mWrapped, i == 3);
+    }
+    ExpectRect(mOverlay.mTexts[4].mRect, 123, 15, 400, 30);
+}
+
+TEST_F(ProfilerOverlayLayout, LargeFiguresLoseADecimalAndGroupedNamesIndent)
+{
+    RunFrame([] { Branch(0, 12, 10); });
+    StopRecording();
+    gProfilerGlobals->mFrameShown = PROFILER_FRAME_NEWEST;
+    gProfilerGlobals->mSortMode = PROFILER_SORT_TOTAL;
+    Layout();
+    // Equal totals: the later point first.
+    EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"12", "120.0", "120.0", "Leaf"}));
+    EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"1.0", "120.0", "0.00", "Branch"}));
+
+    struct IndentCase
+    {
+        int mGroupMode;
+        const char* mGroupPoint;
+        float mBranchX;
+        float mLeafX;
+    };
+    const IndentCase cases[] = {
+        {PROFILER_GROUP_CHILDREN, "Branch", 123.0f, 133.0f},
+        {PROFILER_GROUP_PARENTS, "Leaf", 123.0f, 133.0f},
+    };
+    for (const IndentCase& c : cases)
+    {
+        SCOPED_TRACE(c.mGroupPoint);
+        gProfilerGlobals->mGroupMode = c.mGroupMode;
+        gProfilerGlobals->mGroupPoint = PointNamed(c.mGroupPoint);
+        Layout();
+        ASSERT_EQ(mOverlay.mTextCount, 1 + 2 * PROFILER_ROW_TEXTS);
+        for (int row = 0; row < 2; row++)
+        {
+            const ProfilerText& name = mOverlay.mTexts[1 + PROFILER_ROW_TEXTS * row + 3];
+            EXPECT_FLOAT_EQ(name.mRect.x0, std::string(name.mText) == "Branch" ? c.mBranchX : c.mLeafX);
+        }
+    }
+}
+
+TEST_F(ProfilerOverlayLayout, PageShowsTenRowsFromTheScrolledRow)
+{
+    // Eleven points: "idle" and ten registered below.
+    const char* const names[] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
+    RunFrame([&] {
+        for (const char* name : names)
+        {
+            int slot = -1;
+            PerfEvent perf(name, "", &slot);
+        }
+    });
+    StopRecording();
+    gProfilerGlobals->mSortMode = PROFILER_SORT_NAME;
+    gProfilerGlobals->mScrollRow = 1;
+    Layout();
+    EXPECT_EQ(mOverlay.mTextCount, 1 + PROFILER_ROW_TEXTS * PROFILER_PAGE_ROWS);
+    EXPECT_EQ(RowTexts(0)[3], "p0");
+    EXPECT_EQ(RowTexts(PROFILER_PAGE_ROWS - 1)[3], "p9");
+    // The second row in display order is odd, whatever the scroll.
+    EXPECT_FLOAT_EQ(mOverlay.mFills[1].mRect.y0, 15.0f);
+}
+
+TEST_F(ProfilerOverlayLayout, GraphBarsShowFrameLengthsOrTheSelectedFunction)
+{
+    RunFrame([] { Leaf(4); }, 2);
+    RunFrame([] { Branch(1, 3, 2); }, 1);
+    RunFrame([] { Branch(60, 0, 0); });
+    RunFrame([] { Leaf(1); });
+    StopRecording();
+    gProfilerGlobals->mFrameShown = PROFILER_FRAME_NEWEST;
+
+    Layout();
+    ExpectRect(mGraph.mPanel.mRect, 0, 768.0f - 5000.0f / 60.0f, 164, 768);
+    EXPECT_TRUE(SameColor(mGraph.mPanel.mColor, ColorRgbaI{0, 0, 0, 64}));
+    // The four frames are the newest: ages 36 to 39. 6 ms, 8 ms, 60 ms (cut at twice the panel).
+    ASSERT_EQ(mGraph.mBarCount, 4);
+    ExpectRect(mGraph.mBars[0].mRect, 146, 768 - 30, 149, 768);
+    ExpectRect(mGraph.mBars[1].mRect, 150, 768 - 40, 153, 768);
+    EXPECT_NEAR(mGraph.mBars[2].mRect.y0, 768.0f - 2.0f * 5000.0f / 60.0f, 0.01f);
+    EXPECT_TRUE(SameColor(mGraph.mBars[2].mColor, ColorRgbaI{255, 255, 255, 192}));
+    EXPECT_TRUE(SameColor(mGraph.mBars[3].mColor, ColorRgbaI{255, 92, 92, 192}));
+
+    struct SelectedCase
+    {
+        int mSortMode;
+        float mSecondBarHeight;   // Branch in the second frame: 1 ms inside, 7 ms in all, called once
+    };
+    const SelectedCase cases[] = {
+        {PROFILER_SORT_INSIDE, 5.0f},
+        {PROFILER_SORT_TOTAL, 35.0f},
+        {PROFILER_SORT_CALLED, 1.0f},
+        {PROFILER_SORT_NAME, 35.0f},
+    };
+    for (const SelectedCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSortMode);
+        gProfilerGlobals->mSortMode = c.mSortMode;
+        gProfilerGlobals->mGroupMode = PROFILER_GROUP_CHILDREN;
+        gProfilerGlobals->mGroupPoint = PointNamed("Branch");
+        gProfilerGlobals->mSelectedRow = 0;
+        Layout();
+        ASSERT_EQ(mGraph.mBarCount, 4);
+        EXPECT_NEAR(768.0f - mGraph.mBars[1].mRect.y0, c.mSecondBarHeight, 0.01f);
+        EXPECT_FLOAT_EQ(mGraph.mBars[0].mRect.y0, 768.0f);
+    }
+}
+
+TEST_F(ProfilerOverlayLayout, FramesWithoutFiguresHaveNoBar)
+{
+    RunFrame([] { Leaf(1); });
+    RunFrame([] { Branch(0, PROFILER_MAX_EVENTS_PER_FRAME / 2, 0); });
+    RunFrame([] { Leaf(1); });
+    Layout();
+    // The first frame only: the second overflowed, the third is still being recorded.
+    ASSERT_EQ(mGraph.mBarCount, 1);
+    EXPECT_FLOAT_EQ(mGraph.mBars[0].mRect.x0, 2.0f + 4.0f * 37.0f);
+}
+
+// With the application and a game running: the drawing step and the keys.
+class ProfilerInApp : public testing::Test
 {
 protected:
     void SetUp() override { TestAppStart(&mApp); }
@@ -523,6 +728,24 @@ protected:
 
     RecordingApp mApp;
 };
+
+TEST_F(ProfilerInApp, DrawingIsTimedByItsOwnScopes)
+{
+    TestAppRunSteps(1);
+    ProfilerBeginFrame();
+    ProfilerDraw();
+    std::vector<std::string> names;
+    const ProfilerFrame& frame = gProfilerGlobals->mFrames[gProfilerGlobals->mCurrentFrame];
+    for (int i = 0; i < frame.mEventCount; i++)
+    {
+        std::string name = gProfilerGlobals->mFuncPoints[frame.mEvents[i].mFuncPointIndex].mName;
+        // The first draw also makes the font's catalog record, which allocates.
+        if (frame.mEvents[i].mEventType == PROFILE_EVENT_BEGIN && name.rfind("Profiler", 0) == 0)
+            names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ProfilerDraw", "ProfilerCalc", "ProfilerDrawGraph"}));
+    ProfilerEndFrame();
+}
 
 InputData KeyDown(int key, int modifiers = 0)
 {
@@ -579,7 +802,7 @@ struct KeyCase
 };
 
 // 15 rows, a page of 10; rows in display order are points 20 to 34.
-TEST_F(ProfilerKeys, KeysWhileTheOverlayShows)
+TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
 {
     const KeyState start = {PROFILER_SORT_INSIDE, false, false, PROFILER_FRAME_AVERAGE, -1, 0, PROFILER_GROUP_NONE, 0};
     auto with = [&](std::function<void(KeyState*)> change) {
@@ -671,7 +894,7 @@ TEST_F(ProfilerKeys, KeysWhileTheOverlayShows)
     }
 }
 
-TEST_F(ProfilerKeys, CtrlPTogglesTheOverlayAndAHiddenOverlayTakesNoKeys)
+TEST_F(ProfilerInApp, CtrlPTogglesTheOverlayAndAHiddenOverlayTakesNoKeys)
 {
     const InputData toggles[] = {KeyDown('P', INPUT_MOD_CTRL), KeyDown('P', 0x08),
                                  KeyDown('P', INPUT_MOD_CTRL | INPUT_MOD_SHIFT)};

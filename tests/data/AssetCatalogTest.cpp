@@ -107,6 +107,21 @@ TEST_F(AssetCatalogTest, TextDefinitionCompilesOnFirstUse)
     EXPECT_TRUE(AssetIsLoadedByPath("RES/TOWN.WORLD"));
 }
 
+TEST_F(AssetCatalogTest, ExistenceFollowsRecordsAndInCompilingModeSourceFiles)
+{
+    EXPECT_FALSE(AssetExists(""));
+    EXPECT_FALSE(AssetExists("res/town.world"));
+    WriteFile("res/town.world.xml", WorldText("Loading"));
+    EXPECT_TRUE(AssetExists("res/town.world"));
+    EXPECT_TRUE(AssetPathFileExists("res/town.world"));
+    EXPECT_EQ(AssetCatalogFindAsset("res/town.world"), nullptr);
+    gCompilingMode = false;
+    EXPECT_FALSE(AssetExists("res/town.world"));
+    AssetCatalogNewSourceAsset("res/town.world", ASSET_TYPE_WORLD, nullptr);
+    EXPECT_TRUE(AssetExists("res/town.world"));
+    gCompilingMode = true;
+}
+
 TEST_F(AssetCatalogTest, FailureCopyIsLoadedButDoesNotExist)
 {
     DebugOutputCapture output;

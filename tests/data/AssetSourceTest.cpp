@@ -71,8 +71,8 @@ TEST_F(AssetSourceTest, SourceFilesStandForTheirAssets)
 {
     StartSources();
     WriteFile("res/ui/button.png", "png");
-    WriteFile("res/ui/button.texture.xml", "<Texture/>");
-    WriteFile("res/ui/lone.texture.xml", "<Texture/>");
+    WriteFile("res/ui/button.texture.xml", "<Texture>\n</Texture>\n");
+    WriteFile("res/ui/lone.texture.xml", "<Texture>\n</Texture>\n");
     struct Case
     {
         const char* file;
@@ -121,8 +121,8 @@ TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
 {
     StartSources();
     WriteFile("res/ui/button.png", "png");
-    WriteFile("res/ui/button.texture.xml", "<Texture/>");
-    WriteFile("res/ui/lone.texture.xml", "<Texture/>");
+    WriteFile("res/ui/button.texture.xml", "<Texture>\n</Texture>\n");
+    WriteFile("res/ui/lone.texture.xml", "<Texture>\n</Texture>\n");
     WriteFile("sys/failureasset.world.xml", WorldText("Normal"));
     WriteFile("res/!hidden/x.world.xml", WorldText("Normal"));
     WriteFile("res/.git/y.world.xml", WorldText("Normal"));
