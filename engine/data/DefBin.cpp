@@ -18,6 +18,20 @@ static bool sDefBinIsFlat(const DefMap* pType)
     return !DefTypeIsDeepStructure(pType) && pType->defType != DT_ASSET_PTR;
 }
 
+// Whether a value of the type holds anything to relocate. Arrays of values without are left as
+// they are: a glyph table, say, costs one look at its schema instead of a walk per element.
+static bool sDefBinHasPointers(const DefMap* pType)
+{
+    if (DefTypeIsBuiltIn(pType))
+        return !sDefBinIsFlat(pType);
+    for (int32_t iter = DefMapFieldIterBegin(pType); iter != -1;)
+    {
+        if (sDefBinHasPointers(DefMapFieldIterNext(pType, &iter)->pDefMap))
+            return true;
+    }
+    return false;
+}
+
 static const AttribTable* sDefBinNestedTable(const DefField* pField)
 {
     return pField->pDefMap->defType == DT_ATTRIB_MAP ? pField->itemInfo.pAttribTable : nullptr;
@@ -350,7 +364,7 @@ static bool sDefBinFixupElements(DefBinFixup* pFix, uint8_t* pFirst, int64_t cou
                                  const AttribTable* pTable)
 {
     const DefMap* pType = pField->pSubDefMap;
-    if (sDefBinIsFlat(pType))
+    if (!sDefBinHasPointers(pType))
         return true;
     int64_t size = DefinitionGetSize(pType);
     for (int64_t i = 0; i < count; i++)
