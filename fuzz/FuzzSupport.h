@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The input as a terminated text in a block of exactly size + 1 bytes, so that a read past the
 // terminator is caught. Bytes after a NUL in the input stay behind it.
@@ -23,8 +24,14 @@ private:
     size_t mSize;
 };
 
-// Starts the definition system (schemas, attribute tables, parse trees) on the first call.
+// Starts the definition system (schemas, attribute tables, parse trees, the asset catalog) and
+// the asset sources, as the application does, on the first call.
 void FuzzStartDataSystem();
+
+// A path in a private folder (on a memory file system where there is one), removed at exit.
+std::string FuzzScratchPath(const char* name);
+std::string FuzzReadFile(const std::string& path);   // "" when missing
+void FuzzWriteFile(const std::string& path, const void* data, size_t size);
 
 // Fails the run, with the input saved, when a property the target checks does not hold.
 [[noreturn]] void FuzzFail(const char* what);

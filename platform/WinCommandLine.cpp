@@ -53,14 +53,7 @@ const WCHAR* GetCommandLineW()
     {
         if (i > 0)
             gCommandLine += u' ';
-        std::u16string argument = sWiden(PlatformArgument(i));
-        // The program name is never unescaped, so it is only quoted when it holds a blank.
-        if (i == 0 && argument.find_first_of(u" \t") != std::u16string::npos)
-            gCommandLine += u'"' + argument + u'"';
-        else if (i == 0)
-            gCommandLine += argument;
-        else
-            sAppendQuoted(&gCommandLine, argument);
+        sAppendQuoted(&gCommandLine, sWiden(PlatformArgument(i)));
     }
     return gCommandLine.c_str();
 }
@@ -70,20 +63,7 @@ static bool sIsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
-static const char16_t* sSplitProgramName(const char16_t* at, std::u16string* pOut)
-{
-    if (*at == u'"')
-    {
-        for (at++; *at != 0 && *at != u'"'; at++)
-            *pOut += *at;
-        return *at == u'"' ? at + 1 : at;
-    }
-    for (; *at != 0 && !sIsBlank(*at); at++)
-        *pOut += *at;
-    return at;
-}
-
-// One argument after the program name. A quote run counts up from the current state
+// One argument, the program name too. A quote run counts up from the current state
 // (0 outside quotes, 1 inside); every third quote of a count is a literal one, and a count
 // left at 2 closes the quotes.
 static const char16_t* sSplitArgument(const char16_t* at, std::u16string* pOut)
@@ -138,7 +118,7 @@ static void sSplit(const WCHAR* commandLine, std::u16string* pArguments, int* pC
         return;
     }
     std::u16string argument;
-    const char16_t* at = sSplitProgramName(commandLine, &argument);
+    const char16_t* at = sSplitArgument(commandLine, &argument);
     *pArguments = argument + u'\0';
     *pCount = 1;
     for (;;)

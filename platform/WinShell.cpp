@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -23,29 +25,49 @@ static bool sMakeFolders(const char* path)
         if (mkdir(partial, 0755) != 0 && errno != EEXIST)
             return false;
     }
-    return true;
+    // What already existed may be a file of that name.
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// One candidate for the data home: the folder under base, when base is an absolute path and the
+// whole fits (and, when asked, the folder exists or can be made).
+static bool sDataHomeCandidate(const char* base, const char* under, bool create, char* path)
+{
+    if (base == nullptr || base[0] != '/')
+        return false;
+    int n = snprintf(path, MAX_PATH, "%s%s", base, under);
+    if (n <= 0 || n >= MAX_PATH)
+        return false;
+    while (n > 1 && path[n - 1] == '/')
+        path[--n] = 0;
+    return !create || sMakeFolders(path);
+}
+
+// The home folder the user database names, for a process started without HOME.
+static const char* sUserDatabaseHome(char* buffer, size_t size)
+{
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer, size, &found) != 0 || found == nullptr)
+        return nullptr;
+    return found->pw_dir;
+}
+
+// The XDG data home: XDG_DATA_HOME, else ".local/share" in HOME, else in the home folder of the
+// user database. A candidate that is unset, relative, too long or cannot be made is passed over.
 HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, char* path)
 {
     if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_APPDATA)
         return E_FAIL;
-    const char* dataHome = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
-    int n;
-    if (dataHome != nullptr && dataHome[0] == '/')
-        n = snprintf(path, MAX_PATH, "%s", dataHome);
-    else if (home != nullptr && home[0] == '/')
-        n = snprintf(path, MAX_PATH, "%s/.local/share", home);
-    else
-        return E_FAIL;
-    if (n <= 0 || n >= MAX_PATH)
-        return E_FAIL;
-    while (n > 1 && path[n - 1] == '/')
-        path[--n] = 0;
-    if ((folder & CSIDL_FLAG_CREATE) != 0 && !sMakeFolders(path))
-        return E_FAIL;
-    return S_OK;
+    bool create = (folder & CSIDL_FLAG_CREATE) != 0;
+    char userDatabase[4096];
+    if (sDataHomeCandidate(getenv("XDG_DATA_HOME"), "", create, path) ||
+        sDataHomeCandidate(getenv("HOME"), "/.local/share", create, path) ||
+        sDataHomeCandidate(sUserDatabaseHome(userDatabase, sizeof(userDatabase)), "/.local/share", create, path))
+        return S_OK;
+    path[0] = 0;
+    return E_FAIL;
 }
 
 HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char*, const char*, int)

@@ -65,7 +65,8 @@ static_assert(sizeof(RingRecord) == 16);
 // The baseline store: the same 40 frames of records, each frame refilled from its start.
 struct PlainRing
 {
-    std::vector<RingRecord> mRecords = std::vector<RingRecord>((size_t)PROFILER_MAX_FRAMES * PROFILER_MAX_EVENTS_PER_FRAME);
+    std::vector<RingRecord> mRecords =
+        std::vector<RingRecord>((size_t)PROFILER_MAX_FRAMES * PROFILER_MAX_EVENTS_PER_FRAME);
     int mFrame = 0;
     int mCount = 0;
 
@@ -148,7 +149,8 @@ void ScopeStoppedPerfEvent(benchmark::State& state)
     ProfilerBeginFrame();
     int before = gProfilerGlobals->mFrames[gProfilerGlobals->mCurrentFrame].mEventCount;
     CollectingProfiler::Scope();
-    if (gProfilerGlobals->mCollecting || gProfilerGlobals->mFrames[gProfilerGlobals->mCurrentFrame].mEventCount != before)
+    const ProfilerFrame& frame = gProfilerGlobals->mFrames[gProfilerGlobals->mCurrentFrame];
+    if (gProfilerGlobals->mCollecting || frame.mEventCount != before)
         Fail("a scope was stored while not collecting");
     for (auto _ : state)
         CollectingProfiler::Scope();
@@ -278,7 +280,8 @@ void CheckSumsEqual(const PointSums& sums)
     for (int p = 0; p <= CALC_POINTS; p++)
     {
         const ProfilerFuncPoint& point = gProfilerGlobals->mFuncPoints[p];
-        if (point.mCalled != sums.mCalled[p] || point.mTotalMs != sums.mTotalMs[p] || point.mInsideMs != sums.mInsideMs[p])
+        if (point.mCalled != sums.mCalled[p] || point.mTotalMs != sums.mTotalMs[p] ||
+            point.mInsideMs != sums.mInsideMs[p])
             Fail("the calculation and the linear pass disagree");
     }
 }

@@ -1,50 +1,37 @@
 #include "DataArray.h"
 
-// The furthest serial any life of pools of one name reached. Pools that share a name (game pools
-// rebuilt each game, or two pools of one name) therefore never start inside a range an earlier life
-// handed out, until 0xFFFF serials have gone by.
-struct DataArraySerials
+// Which ranges live pools hold, and where each range's serials go on.
+struct DataArraySerialRange
 {
-    char mName[32];
-    uint32_t mNext;
+    bool mTaken;
+    int mNext;   // 0: never taken, so the range's first serial
 };
 
-static DataArraySerials sDataArraySerials[DATA_ARRAY_MAX_NAMES];
-static int sDataArraySerialsCount = 0;
+static DataArraySerialRange sDataArraySerialRanges[DATA_ARRAY_SERIAL_RANGES];   // process-wide
 
-// Serials run 1 .. 0xFFFF and wrap past 0, so distances are taken on that ring of 0xFFFF values.
-static uint32_t DataArraySerialDistance(uint32_t from, uint32_t to)
-{
-    return (to + 0xFFFF - from) % 0xFFFF;
-}
+// Pools have always started at 0xD000; ranges are handed out from there upwards, around the ring.
+constexpr int DATA_ARRAY_FIRST_RANGE = 0xD000 / DATA_ARRAY_SERIAL_RANGE_SIZE;
 
-static DataArraySerials* DataArrayFindSerials(const char* pName)
+int DataArrayTakeSerialRange(int* pFirstSerial)
 {
-    for (int i = 0; i < sDataArraySerialsCount; i++)
+    for (int i = 0; i < DATA_ARRAY_SERIAL_RANGES; i++)
     {
-        if (strcmp(sDataArraySerials[i].mName, pName) == 0)
-            return &sDataArraySerials[i];
+        int range = (DATA_ARRAY_FIRST_RANGE + i) % DATA_ARRAY_SERIAL_RANGES;
+        DataArraySerialRange* pRange = &sDataArraySerialRanges[range];
+        if (pRange->mTaken)
+            continue;
+        pRange->mTaken = true;
+        int first = range * DATA_ARRAY_SERIAL_RANGE_SIZE;
+        *pFirstSerial = pRange->mNext != 0 ? pRange->mNext : (first != 0 ? first : 1);
+        return range;
     }
-    XASSERT(sDataArraySerialsCount < DATA_ARRAY_MAX_NAMES);
-    XASSERT(strlen(pName) < sizeof(sDataArraySerials[0].mName));
-    DataArraySerials* pSerials = &sDataArraySerials[sDataArraySerialsCount++];
-    strcpy(pSerials->mName, pName);
-    // Names at different addresses start at different serials.
-    pSerials->mNext = 0xD000u | (uint32_t)((uintptr_t)pName & 0xFFF);
-    return pSerials;
+    XASSERTFAIL("more live pools than serial ranges");
+    return 0;
 }
 
-uint32_t DataArrayTakeStartSerial(const char* pName)
+void DataArrayReturnSerialRange(int range, int nextSerial)
 {
-    return DataArrayFindSerials(pName)->mNext;
-}
-
-// Measured from the life's own start, a life that outlived a newer one of the same name cannot pull
-// the mark back.
-void DataArrayReturnSerial(const char* pName, uint32_t firstSerial, uint32_t nextSerial)
-{
-    DataArraySerials* pSerials = DataArrayFindSerials(pName);
-    uint32_t reached = DataArraySerialDistance(firstSerial, nextSerial);
-    if (reached > DataArraySerialDistance(firstSerial, pSerials->mNext))
-        pSerials->mNext = nextSerial;
+    XASSERT(range >= 0 && range < DATA_ARRAY_SERIAL_RANGES && sDataArraySerialRanges[range].mTaken);
+    sDataArraySerialRanges[range].mTaken = false;
+    sDataArraySerialRanges[range].mNext = nextSerial;
 }

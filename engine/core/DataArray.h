@@ -14,12 +14,24 @@
 typedef uint32_t DataId;
 constexpr DataId DATAID_NULL = 0;
 constexpr int DATA_ARRAY_MAX_SIZE = 0x10000;
-constexpr int DATA_ARRAY_MAX_NAMES = 64;        // distinct pool names in one process
 
-// Serials of pools by name, so that a pool initialised again (also as a new object) carries on past
-// every id of its former lives; a fresh name starts between 0xD000 and 0xDFFF.
-uint32_t DataArrayTakeStartSerial(const char* pName);
-void DataArrayReturnSerial(const char* pName, uint32_t firstSerial, uint32_t nextSerial);
+// Every live pool hands out serials from a range of its own, so an id of one pool never names a
+// record of another, whatever their names. A range carries on past every serial the pools before
+// held in it, so ids of a disposed pool do not resolve in the next; within its range a pool's
+// serial wraps. The first range taken is 0xD000..0xD7FF.
+constexpr int DATA_ARRAY_SERIAL_RANGES = 32;                                     // live pools at most
+constexpr int DATA_ARRAY_SERIAL_RANGE_SIZE = 0x10000 / DATA_ARRAY_SERIAL_RANGES;
+int DataArrayTakeSerialRange(int* pFirstSerial);       // the range; its next serial into *pFirstSerial
+void DataArrayReturnSerialRange(int range, int nextSerial);
+
+// The serial after this one in its range; never 0.
+inline int DataArraySerialAfter(int serial)
+{
+    int next = serial + 1;
+    if (next % DATA_ARRAY_SERIAL_RANGE_SIZE == 0)
+        next -= DATA_ARRAY_SERIAL_RANGE_SIZE;
+    return next == 0 ? 1 : next;
+}
 
 template <typename T> struct DataArray;
 template <typename T> void DataArrayDispose(DataArray<T>* pArray);
@@ -37,9 +49,9 @@ struct DataArray
     int mMaxSize = 0;
     int mFreeListHead = 0;          // first free slot below mMaxUsedCount, or mMaxUsedCount when none
     int mUsedCount = 0;
-    int mNextSerial = 1;            // 1 .. 0xFFFF
+    int mNextSerial = 1;            // 1 .. 0xFFFF, inside mSerialRange
     const char* mpName = nullptr;   // not copied: the text must outlive the pool's initialisation
-    int mFirstSerial = 0;           // serial of this life's first record
+    int mSerialRange = -1;          // while initialised
 };
 
 // A slot is the record, then its id word on a 4-byte boundary, padded so the next record is aligned.
@@ -80,11 +92,10 @@ void DataArrayInitialize(DataArray<T>* pArray, int maxSize, const char* pName)
     XASSERT(maxSize > 0 && pName != NULL);
     size_t bytes = (size_t)maxSize * DataArraySlot<T>::SIZE;
     XASSERT(bytes <= INT_MAX);
+    pArray->mSerialRange = DataArrayTakeSerialRange(&pArray->mNextSerial);
     pArray->mpBlock = (uint8_t*)XMalloc((int)bytes);
     pArray->mMaxSize = maxSize;
     pArray->mpName = pName;
-    pArray->mFirstSerial = (int)DataArrayTakeStartSerial(pName);
-    pArray->mNextSerial = pArray->mFirstSerial;
 }
 
 // The last freed slot below the mark, else the slot at the mark, which moves up.
@@ -113,7 +124,7 @@ T* DataArrayAlloc(DataArray<T>* pArray)
     memset((void*)pRecord, 0, sizeof(T));
     new (pRecord) T();
     *DataArrayIdWord(pRecord) = (uint32_t)index | (uint32_t)pArray->mNextSerial << 16;
-    pArray->mNextSerial = pArray->mNextSerial == 0xFFFF ? 1 : pArray->mNextSerial + 1;
+    pArray->mNextSerial = DataArraySerialAfter(pArray->mNextSerial);
     pArray->mUsedCount++;
     return pRecord;
 }
@@ -217,7 +228,8 @@ void DataArrayDispose(DataArray<T>* pArray)
         return;
     DataArrayFreeAll(pArray);
     XFree(pArray->mpBlock);
-    DataArrayReturnSerial(pArray->mpName, (uint32_t)pArray->mFirstSerial, (uint32_t)pArray->mNextSerial);
+    DataArrayReturnSerialRange(pArray->mSerialRange, pArray->mNextSerial);
+    pArray->mSerialRange = -1;
     pArray->mpBlock = nullptr;
     pArray->mMaxSize = 0;
     pArray->mUsedCount = 0;

@@ -1,7 +1,6 @@
 #include "XNumberText.h"
 
 #include <charconv>
-#include <cstring>
 
 bool XNumberTextIsBlankChar(char c)
 {
@@ -43,14 +42,18 @@ int XNumberTextFromUInt(char* buffer, uint64_t value)
     return sXNumberWrite(buffer, value);
 }
 
-// from_chars takes a minus sign but no plus sign; hand-written files may have either.
+// from_chars takes a minus sign but no plus sign; hand-written files may have either. A number
+// holds no blank, so the scan ends at the next one rather than running over the rest of the text.
 template <typename T>
 static bool sXNumberRead(const char** pText, T* pValue)
 {
     const char* start = XNumberTextSkipBlanks(*pText);
     if (*start == '+' && start[1] != '-')
         start++;
-    std::from_chars_result result = std::from_chars(start, start + strlen(start), *pValue);
+    const char* end = start;
+    while (*end != 0 && !XNumberTextIsBlankChar(*end))
+        end++;
+    std::from_chars_result result = std::from_chars(start, end, *pValue);
     if (result.ec != std::errc())
         return false;
     *pText = result.ptr;

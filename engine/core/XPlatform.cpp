@@ -16,19 +16,45 @@
 
 bool gCompilingMode = true;
 
-static char gSaveGameFolder[MAX_PATH];
+static char gSaveGameFolder[MAX_PATH];   // filled by the first query outside compiling mode; kept
+
+// The per-user folder, or false when there is none or the whole path would not fit: a cut path
+// would put saves and the log into another folder.
+static bool sPerUserSaveFolder(char* folder)
+{
+    char appData[MAX_PATH];
+    if (SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData) != S_OK)
+    {
+        XDebugPrintf("Save folder: no usable application-data folder; saving in the working folder");
+        return false;
+    }
+    int length = XSnprintf(folder, MAX_PATH, "%s/Brindlecove/%s/", appData, gAppInterface->mAppName);
+    if (length == MAX_PATH - 1)
+    {
+        XDebugPrintf("Save folder: '%s/Brindlecove/%s/' is too long; saving in the working folder", appData,
+                     gAppInterface->mAppName);
+        return false;
+    }
+    return true;
+}
+
+// The working folder as it is now, ending in '/', so that saves stay there if it moves; "" (the
+// working folder, whatever it is) when it cannot be read.
+static void sWorkingSaveFolder(char* folder)
+{
+    DWORD length = GetCurrentDirectoryA(MAX_PATH - 1, folder);
+    if (length == 0 || length >= MAX_PATH - 1)
+        folder[0] = 0;
+    else
+        strcat(folder, "/");
+}
 
 const char* XGetSaveGameFolder()
 {
     if (gCompilingMode)
         return "";
-    if (gSaveGameFolder[0] == 0)
-    {
-        char appData[MAX_PATH];
-        HRESULT result = SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData);
-        XASSERTMSG(result == S_OK, "");
-        XSnprintf(gSaveGameFolder, sizeof(gSaveGameFolder), "%s/Brindlecove/%s/", appData, gAppInterface->mAppName);
-    }
+    if (gSaveGameFolder[0] == 0 && !sPerUserSaveFolder(gSaveGameFolder))
+        sWorkingSaveFolder(gSaveGameFolder);
     return gSaveGameFolder;
 }
 

@@ -9,7 +9,9 @@
 extern bool gCompilingMode;
 
 // "" while compiling (files go to the working folder); otherwise the per-user folder
-// "<application data>/Brindlecove/<short name>/", asked for once and kept.
+// "<application data>/Brindlecove/<short name>/", asked for once and kept. Without a usable
+// application-data folder, or when that path would not fit MAX_PATH, it is the working folder as
+// it was then (ending in '/'), with a message.
 const char* XGetSaveGameFolder();
 void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 

@@ -75,6 +75,52 @@ int Xutf8_count_chars(const char* str)
     return count;
 }
 
+// The smallest code point each sequence length may carry; anything below is an overlong form.
+static const int sXutf8SmallestByLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+
+// The character the sequence encodes, or -1 when its bytes are not valid UTF-8. Stops at the first
+// byte that is no continuation byte, the terminator among them.
+static int sXutf8DecodeValid(const uint8_t* p, int length)
+{
+    if (length == 0)
+        return -1;
+    int codePoint = p[0] & sXutf8LeadMask[length];
+    for (int i = 1; i < length; i++)
+    {
+        if ((p[i] & 0xC0) != 0x80)
+            return -1;
+        codePoint = codePoint << 6 | (p[i] & 0x3F);
+    }
+    bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < sXutf8SmallestByLength[length] || codePoint > 0x10FFFF || surrogate)
+        return -1;
+    return codePoint;
+}
+
+int Xutf8_decode_next_tolerant(const char** pStr)
+{
+    int length = Xutf8_sequence_length(*pStr);
+    int codePoint = sXutf8DecodeValid((const uint8_t*)*pStr, length);
+    if (codePoint < 0)
+    {
+        *pStr += 1;
+        return XUTF8_REPLACEMENT_CHAR;
+    }
+    *pStr += length;
+    return codePoint;
+}
+
+int Xutf8_peek_next_tolerant(const char* str)
+{
+    return Xutf8_decode_next_tolerant(&str);
+}
+
+const char* Xutf8_next_tolerant(const char* str)
+{
+    Xutf8_decode_next_tolerant(&str);
+    return str;
+}
+
 int Xutf8_codepoint_length(int codePoint)
 {
     if (codePoint < 0x80)

@@ -87,7 +87,16 @@ bool AssetPathIsValid(const char* path)
         return true;
     if (!sAssetTextIsWellFormed(path))
         return false;
-    return AssetPathIsPack(path) || AssetTypeFromPath(path) != ASSET_TYPE_INVALID;
+    if (AssetPathIsPack(path))
+        return true;
+    // The name before the extension must be one too: not "res/.texture", "res/a.sound.texture".
+    const char* ext = strrchr(path, '.');
+    if (ext == nullptr || AssetTypeFromPath(path) == ASSET_TYPE_INVALID)
+        return false;
+    char name[MAX_ASSET_PATH_LEN];
+    memcpy(name, path, (size_t)(ext - path));
+    name[ext - path] = 0;
+    return name[0] != 0 && AssetNameIsValid(name);
 }
 
 bool AssetNameIsValid(const char* name)

@@ -19,6 +19,11 @@
 void AssetUtilInitForApp() {}
 void AssetUtilDisposeForApp() {}
 
+static bool sAssetUtilHasSeparator(const char* text)
+{
+    return strchr(text, '/') != nullptr || strchr(text, '\\') != nullptr;
+}
+
 XString AssetUtilResolveRelativePath(const XString& path)
 {
     const char* text = path.CStr();
@@ -26,18 +31,23 @@ XString AssetUtilResolveRelativePath(const XString& path)
         return path;
     if (text[0] == '.' && text[1] == '/')
         return AssetSourceGetRelativeDir() + XString(text + 2);
-    if (strchr(text, '/') != nullptr || strchr(text, '\\') != nullptr)
+    if (sAssetUtilHasSeparator(text))
         return path;
     return AssetSourceGetRelativeDir() + path;
 }
 
+// A rest with a folder in it is only read against the directory after "./"; bare it would be
+// read as a path of its own ("sys/hit.sound" is another asset than "res/fx/sys/hit.sound").
 XString AssetUtilMakeRelativePath(const XString& path)
 {
     XString relativeDirectory = AssetSourceGetRelativeDir();
     int length = relativeDirectory.Length();
     if (length == 0 || length >= path.Length() || !XAsciiStartsWithNoCase(path, relativeDirectory))
         return path;
-    return XString(path.CStr() + length);
+    const char* rest = path.CStr() + length;
+    if (sAssetUtilHasSeparator(rest))
+        return XString("./") + XString(rest);
+    return XString(rest);
 }
 
 // ---- Compiling ----

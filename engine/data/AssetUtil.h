@@ -15,7 +15,8 @@ void AssetUtilDisposeForApp();
 // or '\') get the directory in front; an empty path and any other path stay as they are.
 XString AssetUtilResolveRelativePath(const XString& path);
 // The path without the relative directory when it begins with it (ignoring ASCII case) and is
-// longer; otherwise the path unchanged.
+// longer, with "./" in front when a folder remains; otherwise the path unchanged. Resolving the
+// result gives the path back.
 XString AssetUtilMakeRelativePath(const XString& path);
 
 // The compile step of a load (compiling mode): the text definition, or the side-car settings (or

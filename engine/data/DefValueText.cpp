@@ -220,11 +220,14 @@ static bool sDefValueReadComponent(DefValueKind kind, const char** pText, uint8_
     return true;
 }
 
+// Blanks separate the numbers: "8-12" is no pair, nor "1.5.5".
 static bool sDefValueReadNumbers(const DefValueFormat& format, const char* text, uint8_t* pValue)
 {
     int size = sDefValueKinds[format.mKind].mSize;
     for (int i = 0; i < format.mComponents; i++)
     {
+        if (i > 0 && !XNumberTextIsBlankChar(*text))
+            return false;
         if (!sDefValueReadComponent(format.mKind, &text, pValue + i * size))
             return false;
     }

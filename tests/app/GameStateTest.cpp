@@ -11,14 +11,7 @@
 namespace
 {
 
-class GameState : public testing::Test
-{
-protected:
-    void SetUp() override { TestAppStart(&mApp); }
-    void TearDown() override { TestAppStop(); }
-
-    RecordingApp mApp;
-};
+using GameState = RunningAppTest;
 
 TEST(GameStateWithoutGame, AccessorsAnswerNothingAndTheRestAsserts)
 {

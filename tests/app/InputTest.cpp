@@ -11,29 +11,12 @@
 namespace
 {
 
-InputData KeyDown(int key, int modifiers = 0)
-{
-    InputData event = {};
-    event.mType = INPUT_KEY_DOWN;
-    event.mKey = key;
-    event.mModifiers = modifiers;
-    return event;
-}
-
 void Post(InputData event)
 {
     AppPostInputEvent(&event);
 }
 
-class Input : public testing::Test
-{
-protected:
-    void SetUp() override { mGraphics = TestAppStart(&mApp); }
-    void TearDown() override { TestAppStop(); }
-
-    RecordingApp mApp;
-    TestGraphics* mGraphics = nullptr;
-};
+using Input = RunningAppTest;
 
 struct HotKeyCase
 {
@@ -46,21 +29,21 @@ struct HotKeyCase
 TEST_F(Input, HotKeysToggleTheirDebugFlagsUnderTheirModifierRules)
 {
     const HotKeyCase cases[] = {
-        {"F1", KeyDown(VK_F1), GAME_DEBUG_STRUCTURES, false},
-        {"F1 held down still toggles", KeyDown(VK_F1, INPUT_MOD_REPEAT), GAME_DEBUG_STRUCTURES, false},
-        {"Shift+F1 goes to the application", KeyDown(VK_F1, INPUT_MOD_SHIFT), 0, true},
-        {"F2", KeyDown(VK_F2), GAME_DEBUG_F2, false},
-        {"F3", KeyDown(VK_F3), GAME_DEBUG_FPS, false},
-        {"Ctrl+F", KeyDown('F', INPUT_MOD_CTRL), GAME_DEBUG_FPS, false},
-        {"the other Ctrl bit counts as Ctrl", KeyDown('F', 0x08), GAME_DEBUG_FPS, false},
-        {"F4", KeyDown(VK_F4), GAME_DEBUG_DRAW_STATS, false},
-        {"Ctrl+1", KeyDown('1', INPUT_MOD_CTRL), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
-        {"Ctrl+Shift+1", KeyDown('1', INPUT_MOD_CTRL | INPUT_MOD_SHIFT), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
-        {"plain 1 goes to the application", KeyDown('1'), 0, true},
-        {"Ctrl+B", KeyDown('B', INPUT_MOD_CTRL), GAME_DEBUG_DRAW_STATS, false},
-        {"F7", KeyDown(VK_F7), GAME_DEBUG_F7, false},
-        {"Alt+F7 goes to the application", KeyDown(VK_F7, INPUT_MOD_ALT), 0, true},
-        {"Ctrl+R purges and still reaches the application", KeyDown('R', INPUT_MOD_CTRL), 0, true},
+        {"F1", TestKeyDown(VK_F1), GAME_DEBUG_STRUCTURES, false},
+        {"F1 held down still toggles", TestKeyDown(VK_F1, INPUT_MOD_REPEAT), GAME_DEBUG_STRUCTURES, false},
+        {"Shift+F1 goes to the application", TestKeyDown(VK_F1, INPUT_MOD_SHIFT), 0, true},
+        {"F2", TestKeyDown(VK_F2), GAME_DEBUG_F2, false},
+        {"F3", TestKeyDown(VK_F3), GAME_DEBUG_FPS, false},
+        {"Ctrl+F", TestKeyDown('F', INPUT_MOD_CTRL), GAME_DEBUG_FPS, false},
+        {"the other Ctrl bit counts as Ctrl", TestKeyDown('F', 0x08), GAME_DEBUG_FPS, false},
+        {"F4", TestKeyDown(VK_F4), GAME_DEBUG_DRAW_STATS, false},
+        {"Ctrl+1", TestKeyDown('1', INPUT_MOD_CTRL), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
+        {"Ctrl+Shift+1", TestKeyDown('1', INPUT_MOD_CTRL | INPUT_MOD_SHIFT), GAME_DEBUG_SPRITE_SWAP_TRACE, false},
+        {"plain 1 goes to the application", TestKeyDown('1'), 0, true},
+        {"Ctrl+B", TestKeyDown('B', INPUT_MOD_CTRL), GAME_DEBUG_DRAW_STATS, false},
+        {"F7", TestKeyDown(VK_F7), GAME_DEBUG_F7, false},
+        {"Alt+F7 goes to the application", TestKeyDown(VK_F7, INPUT_MOD_ALT), 0, true},
+        {"Ctrl+R purges and still reaches the application", TestKeyDown('R', INPUT_MOD_CTRL), 0, true},
         {"a key-up is never a hot key", InputData{INPUT_KEY_UP, VK_F1, 0, 0, {}, false}, 0, true},
         {"a character is never a hot key", InputData{INPUT_CHAR, VK_F1, 0, 0, {}, false}, 0, true},
     };
@@ -78,9 +61,9 @@ TEST_F(Input, HotKeysToggleTheirDebugFlagsUnderTheirModifierRules)
 
 TEST_F(Input, AltEnterTogglesFullScreenOnceWhileHeld)
 {
-    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT));
-    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
-    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
+    Post(TestKeyDown(VK_RETURN, INPUT_MOD_ALT));
+    Post(TestKeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
+    Post(TestKeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_REPEAT));
     TestAppRunSteps(1);
     EXPECT_TRUE(mApp.mFullScreen);
     EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 1);
@@ -88,41 +71,41 @@ TEST_F(Input, AltEnterTogglesFullScreenOnceWhileHeld)
     ASSERT_EQ(mApp.mInputs.size(), 2u);
     EXPECT_EQ(mApp.mInputs[0].mModifiers, 0x24);
 
-    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT));
+    Post(TestKeyDown(VK_RETURN, INPUT_MOD_ALT));
     TestAppRunSteps(1);
     EXPECT_FALSE(mApp.mFullScreen);
     EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 2);
     // Ctrl+Alt+Enter is not the hot key.
-    Post(KeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_CTRL));
+    Post(TestKeyDown(VK_RETURN, INPUT_MOD_ALT | INPUT_MOD_CTRL));
     TestAppRunSteps(1);
     EXPECT_EQ(mGraphics->mApplyFullScreenCalls, 2);
 }
 
 TEST_F(Input, PauseStepAndFastForwardKeys)
 {
-    Post(KeyDown(VK_F10));
+    Post(TestKeyDown(VK_F10));
     TestAppRunSteps(1);
     ASSERT_TRUE(GetGameData()->mPaused);
 
     // While paused F10 acts when posted; several presses before a frame still give one step.
-    Post(KeyDown(VK_F10));
+    Post(TestKeyDown(VK_F10));
     EXPECT_TRUE(GetGameData()->mSingleStep);
-    Post(KeyDown(VK_F10));
-    Post(KeyDown('A'));
+    Post(TestKeyDown(VK_F10));
+    Post(TestKeyDown('A'));
     EXPECT_EQ(TestAppRunSteps(3), 1);
     EXPECT_EQ(TestAppRunSteps(3), 0);
     // Other keys waited in the queue for the frame that ran the step.
     ASSERT_EQ(mApp.mInputs.size(), 1u);
     EXPECT_EQ(mApp.mInputs[0].mKey, 'A');
 
-    Post(KeyDown(VK_F5));
+    Post(TestKeyDown(VK_F5));
     EXPECT_FALSE(GetGameData()->mPaused);
     EXPECT_EQ(TestAppRunSteps(2), 2);
 
-    Post(KeyDown(VK_F6));
+    Post(TestKeyDown(VK_F6));
     TestAppRunSteps(1);
     EXPECT_TRUE(GetGameData()->mFastForward);
-    Post(KeyDown(VK_F5));
+    Post(TestKeyDown(VK_F5));
     TestAppRunSteps(1);
     EXPECT_FALSE(GetGameData()->mFastForward);
 }
@@ -137,15 +120,15 @@ TEST_F(Input, UnconsumedEventsAreVisibleDuringTheFirstStepOnly)
             count++;
         unhandledPerStep.push_back(count);
     };
-    Post(KeyDown('A'));
-    Post(KeyDown(VK_F1));   // taken by its hot key
-    Post(KeyDown('B'));
+    Post(TestKeyDown('A'));
+    Post(TestKeyDown(VK_F1));   // taken by its hot key
+    Post(TestKeyDown('B'));
     TestAppRunSteps(3);
     EXPECT_EQ(unhandledPerStep, (std::vector<int>{2, 0, 0}));
 
     unhandledPerStep.clear();
     mApp.mConsumeInput = true;
-    Post(KeyDown('A'));
+    Post(TestKeyDown('A'));
     TestAppRunSteps(1);
     EXPECT_EQ(unhandledPerStep, std::vector<int>{0});
     mApp.mOnUpdate = nullptr;
@@ -158,8 +141,8 @@ TEST_F(Input, MarkAllHandledHidesEveryEvent)
         InputIterator iter = nullptr;
         EXPECT_FALSE(InputGetNextUnhandled(&iter));
     };
-    Post(KeyDown('A'));
-    Post(KeyDown('B'));
+    Post(TestKeyDown('A'));
+    Post(TestKeyDown('B'));
     EXPECT_EQ(TestAppRunSteps(1), 1);
     mApp.mOnUpdate = nullptr;
 }
@@ -169,8 +152,8 @@ TEST_F(Input, EventsWithoutAGameAreDropped)
     AppRequestStopGame();
     AppUpdate();
     ASSERT_FALSE(GameIsInitialized());
-    Post(KeyDown('A'));
-    InputData event = KeyDown('B');
+    Post(TestKeyDown('A'));
+    InputData event = TestKeyDown('B');
     EXPECT_FALSE(InputDispatchEvent(&event));
 
     AppRequestStartGame(nullptr);

@@ -47,12 +47,9 @@ void CountClick(void* pUserData, UIButton*)
 }
 
 // Buttons updated as a screen updates them: the frame's events queued, then each button.
-class UIButtonInput : public testing::Test
+class UIButtonInput : public RunningAppTest
 {
 protected:
-    void SetUp() override { TestAppStart(&mApp); }
-    void TearDown() override { TestAppStop(); }
-
     void SetUpButton(UIButton* pButton, int* pClicks)
     {
         pButton->mPos = Vec2{100.0f, 50.0f};
@@ -71,8 +68,6 @@ protected:
             pButton->Update();
         InputClear();
     }
-
-    RecordingApp mApp;
 };
 
 struct ButtonCase
@@ -275,7 +270,8 @@ TEST(UIButtonLook, ImageColourAndPlaceFollowTheState)
          false, false, LABEL_DISABLED},
         {"hover without its image", [](UIButton* b) { b->mHover = true; b->mImageHover = nullptr; }, NORMAL, true,
          false, LABEL_HOVER},
-        {"no images", [](UIButton* b) { b->mImageNormal = b->mImageHover = b->mImagePressed = b->mImageDisabled = nullptr; },
+        {"no images",
+         [](UIButton* b) { b->mImageNormal = b->mImageHover = b->mImagePressed = b->mImageDisabled = nullptr; },
          nullptr, false, false, LABEL},
     };
     const SpriteColor highlight = {{255, 255, 255, 255}, {0, 0, 0, HIGHLIGHT_ALPHA}};

@@ -62,15 +62,49 @@ TEST_F(DataArrayTest, StaleIdResolvesToNothingAfterReuse)
     EXPECT_XASSERT(DataArrayGet(&pool, oldId), "DataArrayTryToGet(id) != NULL");
 }
 
-TEST_F(DataArrayTest, SerialWrapsFrom0xFFFFToOne)
+TEST_F(DataArrayTest, SerialWrapsInsideItsRangeAndIsNeverZero)
 {
+    struct Case
+    {
+        int mSerial;
+        int mNext;
+    } cases[] = {
+        {1, 2}, {0x7FE, 0x7FF}, {0x7FF, 1}, {0xD000, 0xD001}, {0xD7FF, 0xD000}, {0xFFFE, 0xFFFF}, {0xFFFF, 0xF800},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataArraySerialAfter(c.mSerial), c.mNext) << std::hex << c.mSerial;
+
     DataArray<Plain> pool;
     DataArrayInitialize(&pool, 8, "SerialWrap");
-    pool.mNextSerial = 0xFFFE;
+    pool.mNextSerial = 0xD7FE;
     std::vector<uint32_t> serials;
     for (int i = 0; i < 3; i++)
         serials.push_back(SerialOf(DataArrayGetId(DataArrayAlloc(&pool))));
-    EXPECT_EQ(serials, (std::vector<uint32_t>{0xFFFE, 0xFFFF, 1}));
+    EXPECT_EQ(serials, (std::vector<uint32_t>{0xD7FE, 0xD7FF, 0xD000}));
+}
+
+// The engine's and the game's interaction pools are both "Interactions" and live together; every
+// id either hands out, through many wraps of its serials, must name nothing in the other.
+TEST_F(DataArrayTest, LivePoolsNeverShareAnIdWhateverTheirNames)
+{
+    char engineName[] = "Interactions";
+    char gameName[] = "Interactions";
+    DataArray<Plain> pools[2];
+    DataArrayInitialize(&pools[0], 4, engineName);
+    DataArrayInitialize(&pools[1], 4, gameName);
+    for (int round = 0; round < 3 * DATA_ARRAY_SERIAL_RANGE_SIZE; round++)
+    {
+        for (int p = 0; p < 2; p++)
+        {
+            Plain* pRecord = DataArrayAlloc(&pools[p]);
+            DataId id = DataArrayGetId(pRecord);
+            ASSERT_EQ(DataArrayTryToGet(&pools[1 - p], id), nullptr) << "round " << round;
+            if (round % 2 == 1)
+                DataArrayFree(&pools[p], pRecord);
+            if (pools[p].mUsedCount == 4)
+                DataArrayFreeAll(&pools[p]);
+        }
+    }
 }
 
 TEST_F(DataArrayTest, TryToGetRejectsIdsThatNameNoLiveRecord)
@@ -261,24 +295,28 @@ TEST_F(DataArrayTest, PoolInitialisedAgainCarriesOnPastItsFormerIds)
         EXPECT_EQ(DataArrayTryToGet(&rebuilt, id), nullptr);
 }
 
-TEST_F(DataArrayTest, OlderLifeEndingLateDoesNotPullTheStartBack)
+// A range freed by one pool and taken by another, of any name, goes on where the first stopped.
+TEST_F(DataArrayTest, APoolTakingAFreedRangeGoesOnPastItsIds)
 {
-    static const char* const kName = "SharedName";
-    DataArray<Plain> older;
-    DataArrayInitialize(&older, 4, kName);
-    DataArrayAlloc(&older);
-    DataArray<Plain> newer;
-    DataArrayInitialize(&newer, 4, kName);
-    DataId newerId = DataArrayGetId(DataArrayAlloc(&newer));
-    DataArrayAlloc(&newer);
-    DataArrayDispose(&newer);
-    DataArrayDispose(&older);
+    DataArray<Plain> first;
+    DataArrayInitialize(&first, 4, "FirstOwner");
+    DataArrayAlloc(&first);
+    DataId lastId = DataArrayGetId(DataArrayAlloc(&first));
+    DataArrayDispose(&first);
 
     DataArray<Plain> next;
-    DataArrayInitialize(&next, 4, kName);
-    for (int i = 0; i < 2; i++)
-        EXPECT_NE(DataArrayGetId(DataArrayAlloc(&next)), newerId);
-    EXPECT_EQ(SerialOf(DataArrayFirstId(&next)), SerialOf(newerId) + 2);
+    DataArrayInitialize(&next, 4, "NextOwner");
+    EXPECT_EQ(SerialOf(DataArrayGetId(DataArrayAlloc(&next))), SerialOf(lastId) + 1);
+    EXPECT_EQ(DataArrayTryToGet(&next, lastId), nullptr);
+}
+
+TEST_F(DataArrayTest, MoreLivePoolsThanRangesAssert)
+{
+    std::vector<DataArray<Plain>> pools(DATA_ARRAY_SERIAL_RANGES);
+    for (DataArray<Plain>& pool : pools)
+        DataArrayInitialize(&pool, 1, "Many");
+    DataArray<Plain> oneTooMany;
+    EXPECT_XASSERT(DataArrayInitialize(&oneTooMany, 1, "OneTooMany"), "");
 }
 
 // At 65536 slots a free-list end stored as the slot count would read as a live id.

@@ -720,14 +720,7 @@ TEST_F(ProfilerOverlayLayout, FramesWithoutFiguresHaveNoBar)
 }
 
 // With the application and a game running: the drawing step and the keys.
-class ProfilerInApp : public testing::Test
-{
-protected:
-    void SetUp() override { TestAppStart(&mApp); }
-    void TearDown() override { TestAppStop(); }
-
-    RecordingApp mApp;
-};
+using ProfilerInApp = RunningAppTest;
 
 TEST_F(ProfilerInApp, DrawingIsTimedByItsOwnScopes)
 {
@@ -745,16 +738,6 @@ TEST_F(ProfilerInApp, DrawingIsTimedByItsOwnScopes)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ProfilerDraw", "ProfilerCalc", "ProfilerDrawGraph"}));
     ProfilerEndFrame();
-}
-
-InputData KeyDown(int key, int modifiers = 0)
-{
-    return InputData{INPUT_KEY_DOWN, key, modifiers, 0, {}, false};
-}
-
-InputData Char(int character)
-{
-    return InputData{INPUT_CHAR, character, 0, 0, {}, false};
 }
 
 // What a key may change, as one comparable record.
@@ -811,17 +794,18 @@ TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
         return s;
     };
     const KeyCase cases[] = {
-        {"S cycles the sort", with([](KeyState* s) { s->mSortMode = 3; }), KeyDown('S'), true, start},
-        {"Ctrl+S is S too", start, KeyDown('S', INPUT_MOD_CTRL), true, with([](KeyState* s) { s->mSortMode = 1; })},
-        {"C asks for a toggle", start, KeyDown('C'), true, with([](KeyState* s) { s->mToggleCollecting = true; })},
-        {"H flips the trigger", start, KeyDown('H'), true, with([](KeyState* s) { s->mHesitationTrigger = true; })},
-        {"[ at 40 shows the newest frame", start, Char('['), true, with([](KeyState* s) { s->mFrameShown = 39; })},
-        {"[ at 0 stays", with([](KeyState* s) { s->mFrameShown = 0; }), Char('['), true,
+        {"S cycles the sort", with([](KeyState* s) { s->mSortMode = 3; }), TestKeyDown('S'), true, start},
+        {"Ctrl+S is S too", start, TestKeyDown('S', INPUT_MOD_CTRL), true, with([](KeyState* s) { s->mSortMode = 1; })},
+        {"C asks for a toggle", start, TestKeyDown('C'), true, with([](KeyState* s) { s->mToggleCollecting = true; })},
+        {"H flips the trigger", start, TestKeyDown('H'), true, with([](KeyState* s) { s->mHesitationTrigger = true; })},
+        {"[ at 40 shows the newest frame", start, TestChar('['), true, with([](KeyState* s) { s->mFrameShown = 39; })},
+        {"[ at 0 stays", with([](KeyState* s) { s->mFrameShown = 0; }), TestChar('['), true,
          with([](KeyState* s) { s->mFrameShown = 0; })},
-        {"] at 40 stays", start, Char(']'), true, start},
-        {"] from 39 is the average", with([](KeyState* s) { s->mFrameShown = 39; }), Char(']'), true, start},
-        {"Down selects the first row", start, KeyDown(VK_DOWN), true, with([](KeyState* s) { s->mSelectedRow = 0; })},
-        {"Down past the page scrolls", with([](KeyState* s) { s->mSelectedRow = 9; }), KeyDown(VK_DOWN), true,
+        {"] at 40 stays", start, TestChar(']'), true, start},
+        {"] from 39 is the average", with([](KeyState* s) { s->mFrameShown = 39; }), TestChar(']'), true, start},
+        {"Down selects the first row", start, TestKeyDown(VK_DOWN), true,
+         with([](KeyState* s) { s->mSelectedRow = 0; })},
+        {"Down past the page scrolls", with([](KeyState* s) { s->mSelectedRow = 9; }), TestKeyDown(VK_DOWN), true,
          with([](KeyState* s) {
              s->mSelectedRow = 10;
              s->mScrollRow = 1;
@@ -831,7 +815,7 @@ TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
              s->mSelectedRow = 14;
              s->mScrollRow = 5;
          }),
-         KeyDown(VK_DOWN), true,
+         TestKeyDown(VK_DOWN), true,
          with([](KeyState* s) {
              s->mSelectedRow = 14;
              s->mScrollRow = 5;
@@ -841,26 +825,26 @@ TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
              s->mSelectedRow = 5;
              s->mScrollRow = 5;
          }),
-         KeyDown(VK_UP), true,
+         TestKeyDown(VK_UP), true,
          with([](KeyState* s) {
              s->mSelectedRow = 4;
              s->mScrollRow = 4;
          })},
-        {"Up from the first row selects none", with([](KeyState* s) { s->mSelectedRow = 0; }), KeyDown(VK_UP), true,
+        {"Up from the first row selects none", with([](KeyState* s) { s->mSelectedRow = 0; }), TestKeyDown(VK_UP), true,
          start},
-        {"Home without a selection", start, KeyDown(VK_HOME), true, start},
+        {"Home without a selection", start, TestKeyDown(VK_HOME), true, start},
         {"Home groups by parents",
          with([](KeyState* s) {
              s->mSelectedRow = 12;
              s->mScrollRow = 5;
          }),
-         KeyDown(VK_HOME), true,
+         TestKeyDown(VK_HOME), true,
          with([](KeyState* s) {
              s->mSelectedRow = 0;
              s->mGroupMode = PROFILER_GROUP_PARENTS;
              s->mGroupPoint = 32;
          })},
-        {"Right groups by children", with([](KeyState* s) { s->mSelectedRow = 3; }), KeyDown(VK_RIGHT), true,
+        {"Right groups by children", with([](KeyState* s) { s->mSelectedRow = 3; }), TestKeyDown(VK_RIGHT), true,
          with([](KeyState* s) {
              s->mSelectedRow = 0;
              s->mGroupMode = PROFILER_GROUP_CHILDREN;
@@ -873,13 +857,13 @@ TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
              s->mGroupMode = PROFILER_GROUP_CHILDREN;
              s->mGroupPoint = 21;
          }),
-         KeyDown(VK_ESCAPE), true, with([](KeyState* s) { s->mGroupPoint = 21; })},
-        {"another key", start, KeyDown('X'), false, start},
+         TestKeyDown(VK_ESCAPE), true, with([](KeyState* s) { s->mGroupPoint = 21; })},
+        {"another key", start, TestKeyDown('X'), false, start},
         {"a key-up", start, InputData{INPUT_KEY_UP, 'S', 0, 0, {}, false}, false, start},
-        {"S as a character", start, Char('S'), false, start},
-        {"[ as a key", start, KeyDown('['), false, start},
+        {"S as a character", start, TestChar('S'), false, start},
+        {"[ as a key", start, TestKeyDown('['), false, start},
     };
-    InputData toggle = KeyDown('P', INPUT_MOD_CTRL);
+    InputData toggle = TestKeyDown('P', INPUT_MOD_CTRL);
     ASSERT_TRUE(ProfilerHandleKey(&toggle));
     ASSERT_TRUE(GameTestDebugFlag(GAME_DEBUG_PROFILER));
     for (const KeyCase& c : cases)
@@ -896,8 +880,8 @@ TEST_F(ProfilerInApp, KeysWhileTheOverlayShows)
 
 TEST_F(ProfilerInApp, CtrlPTogglesTheOverlayAndAHiddenOverlayTakesNoKeys)
 {
-    const InputData toggles[] = {KeyDown('P', INPUT_MOD_CTRL), KeyDown('P', 0x08),
-                                 KeyDown('P', INPUT_MOD_CTRL | INPUT_MOD_SHIFT)};
+    const InputData toggles[] = {TestKeyDown('P', INPUT_MOD_CTRL), TestKeyDown('P', 0x08),
+                                 TestKeyDown('P', INPUT_MOD_CTRL | INPUT_MOD_SHIFT)};
     for (const InputData& toggle : toggles)
     {
         InputData event = toggle;
@@ -908,7 +892,7 @@ TEST_F(ProfilerInApp, CtrlPTogglesTheOverlayAndAHiddenOverlayTakesNoKeys)
         EXPECT_FALSE(gProfilerGlobals->mDisplay);
         EXPECT_FALSE(GameTestDebugFlag(GAME_DEBUG_PROFILER));
     }
-    InputData plainP = KeyDown('P');
+    InputData plainP = TestKeyDown('P');
     EXPECT_FALSE(ProfilerHandleKey(&plainP));
 
     // A new game clears the flag; the overlay is hidden, so S reaches the application.
@@ -917,7 +901,7 @@ TEST_F(ProfilerInApp, CtrlPTogglesTheOverlayAndAHiddenOverlayTakesNoKeys)
     AppRequestStartGame(nullptr);
     AppUpdate();
     ASSERT_FALSE(GameTestDebugFlag(GAME_DEBUG_PROFILER));
-    InputData s = KeyDown('S');
+    InputData s = TestKeyDown('S');
     AppPostInputEvent(&s);
     TestAppRunSteps(1);
     ASSERT_EQ(mApp.mInputs.size(), 1u);

@@ -132,4 +132,44 @@ TEST_F(Property, OverLongNameIsRefusedNotCut)
     EXPECT_NE(capture.Text().find(path), std::string::npos);
 }
 
+// The whole literal, NUL bytes included.
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+// A NUL byte would cut a name short or end a number early: its line is refused, with a message
+// naming the file and the line, and the lines around it still count.
+TEST_F(Property, ALineWithANulByteIsRefused)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mText;
+        float mWalkSpeed;
+        float mZoom;
+        const char* mMessage;
+    };
+    const Case cases[] = {
+        {"in the number", Bytes("TestZoom 7\0x\nTestWalkSpeed 2\n"), 2.0f, 3.0f, "line 1 holds"},
+        {"in the name", Bytes("TestWalkSpeed 2\nTestZoom\0junk 7\n"), 2.0f, 3.0f, "line 2 holds"},
+        {"between name and number", Bytes("TestZoom \0 7\nTestWalkSpeed 4"), 4.0f, 3.0f, "line 1 holds"},
+        {"name on the line before", Bytes("TestZoom\n\x00 7\nTestWalkSpeed 4"), 4.0f, 3.0f,
+         "line 2 holds"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ResetValues();
+        DebugOutputCapture capture;
+        std::string path = Write("AppProps.txt", c.mText);
+        EXPECT_TRUE(PropertyFileLoad(path.c_str()));
+        EXPECT_EQ(gTestWalkSpeed.mValue, c.mWalkSpeed);
+        EXPECT_EQ(gTestZoom.mValue, c.mZoom);
+        EXPECT_NE(capture.Text().find("'" + path + "' " + c.mMessage + " a NUL byte"), std::string::npos)
+            << capture.Text();
+    }
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "core/XAssert.h"
 
+#include "core/XCallStack.h"
 #include "core/XLog.h"
 #include "support/AssertCapture.h"
+#include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,17 @@ protected:
     ScratchFolder mFolder{"assert"};
 };
 
+// Frames are named with file and line only where the build keeps line tables (-g): the stack of
+// this very function shows whether it did.
+__attribute__((noinline)) bool BuildHasLineTables()
+{
+    XCallStack callStack;
+    XCallStackCapture(&callStack, 0);
+    DebugOutputCapture capture;
+    XCallStackPrintDebug(&callStack);
+    return capture.Text().find("XAssertTest.cpp(") != std::string::npos;
+}
+
 __attribute__((noinline)) void FailCheckInNamedFunction(int value)
 {
     XASSERTMSG(value == 2, "value must be two");
@@ -49,13 +62,15 @@ TEST_F(XAssertReportTest, FailedCheckLogsReportAndNamedStackThenExitsNonZero)
     size_t stack = log.find("\nStack:\n");
     ASSERT_NE(stack, std::string::npos) << log;
     std::string frames = log.substr(stack + 8);
-    // The first frame is the reporter itself, then the failing function, with file and line.
     EXPECT_EQ(frames.rfind("  ", 0), 0u);
+    EXPECT_LE(std::count(frames.begin(), frames.end(), '\n'), 8);
+    if (!BuildHasLineTables())
+        GTEST_SKIP() << "naming the frames needs debug information, which this build (Release) does not have";
+    // The first frame is the reporter itself, then the failing function, with file and line.
     EXPECT_NE(frames.find("XAssert.cpp("), std::string::npos) << frames;
     EXPECT_NE(frames.find("XAssertReport"), std::string::npos) << frames;
     EXPECT_NE(frames.find("XAssertTest.cpp("), std::string::npos) << frames;
     EXPECT_NE(frames.find("FailCheckInNamedFunction"), std::string::npos) << frames;
-    EXPECT_LE(std::count(frames.begin(), frames.end(), '\n'), 8);
 }
 
 TEST_F(XAssertReportTest, UnconditionalFailureHasNoExpressionLine)

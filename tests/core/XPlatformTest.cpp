@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -42,6 +43,31 @@ TEST(XPlatform, SaveFolderIsEmptyWhileCompilingAndPerUserAfter)
     gCompilingMode = true;
     EXPECT_STREQ(XGetSaveGameFolder(), "");
     AppSetInterface(nullptr);
+}
+
+// A save folder that would not fit its buffer is refused, never cut (a cut path names another
+// folder): saves and the log go to the working folder, with a message.
+TEST(XPlatform, SaveFolderTooLongIsTheWorkingFolder)
+{
+    ScratchFolder folder("longsave");
+    std::string base = folder.Path().string();
+    // Fits on its own, not with "/Brindlecove/SaveTest/" after it.
+    std::string dataHome = base + "/" + std::string(250 - base.size(), 'd');
+    // A fresh process: the folder is asked for once per process.
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+            AppInterface app;
+            app.mAppName = "SaveTest";
+            AppSetInterface(&app);
+            gCompilingMode = false;
+            std::string working = std::filesystem::current_path().string() + "/";
+            _exit(XGetSaveGameFolder() == working ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "is too long; saving in the working folder");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(XPlatformFiles, ExistsForFilesAndFolders)

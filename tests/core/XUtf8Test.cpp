@@ -123,4 +123,42 @@ TEST(XUtf8, PeekAndNextAssertOnAContinuationByte)
     EXPECT_XASSERT(Xutf8_next(text), "!Xutf8_is_invalid_lead_char(str)");
 }
 
+// Text from a file may hold any bytes: the tolerant walkers read each broken character as
+// U+FFFD one byte at a time and pick up the valid characters after it, without asserting.
+TEST(XUtf8, TolerantWalkersReadBadBytesAsReplacementCharacters)
+{
+    const int R = XUTF8_REPLACEMENT_CHAR;
+    struct Case
+    {
+        const char* mLabel;
+        std::string mText;
+        std::vector<int> mCodePoints;
+    } cases[] = {
+        {"valid text", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE", {'A', 0xE9, 0x20AC, 0x1F3AE}},
+        {"continuation byte first", "\xA9x", {R, 'x'}},
+        {"sequence broken by a letter", "\xE2\x41\x42", {R, 'A', 'B'}},
+        {"sequence cut by the end", "a\xE2\x82", {'a', R, R}},
+        {"overlong slash", "\xC0\xAF/", {R, R, '/'}},
+        {"surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"no lead byte at all", "\xF8\xFF", {R, R}},
+    };
+    AssertCapture noAssertion;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::unique_ptr<char[]> text = ExactCopy(c.mText);
+        std::vector<int> walked;
+        for (const char* p = text.get(); *p != 0; p = Xutf8_next_tolerant(p))
+            walked.push_back(Xutf8_peek_next_tolerant(p));
+        EXPECT_EQ(walked, c.mCodePoints);
+        const char* p = text.get();
+        std::vector<int> decoded;
+        for (int codePoint = Xutf8_decode_next_tolerant(&p); codePoint != 0; codePoint = Xutf8_decode_next_tolerant(&p))
+            decoded.push_back(codePoint);
+        EXPECT_EQ(decoded, c.mCodePoints);
+        EXPECT_EQ(p, text.get() + c.mText.size() + 1) << "one past the terminator";
+    }
+}
+
 } // namespace

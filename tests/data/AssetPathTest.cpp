@@ -45,6 +45,11 @@ TEST(AssetPath, ValidityAcceptsOnlyRelativePathsUnderTheAssetFolders)
         {"res//x.texture", false},                   // empty component
         {"resources/x.texture", false},
         {"res\\..\\x.texture", false},
+        {"res/.texture", false},                     // no name before the extension
+        {"res/..texture", false},
+        {"res/.hidden.texture", true},
+        {"res/a..texture", true},
+        {"res/a.sound.texture", false},              // its name would name a sound
     };
     for (const Case& c : cases)
     {

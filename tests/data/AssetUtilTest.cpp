@@ -59,6 +59,7 @@ TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)
         const char* mRelative;
     } cases[] = {
         {"res/ui/", "res/ui/panel.texture", "panel.texture"},
+        {"res/ui/", "res/ui/icons/panel.texture", "./icons/panel.texture"},
         {"RES/UI/", "res/ui/panel.texture", "panel.texture"},
         {"res/ui/", "res/uix/panel.texture", "res/uix/panel.texture"},
         {"res/ui/", "res/ui/", "res/ui/"},
@@ -69,6 +70,29 @@ TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)
         SCOPED_TRACE(std::string(c.mDirectory) + " - " + c.mPath);
         AssetSourceSetRelativeDir(c.mDirectory);
         EXPECT_EQ(AssetUtilMakeRelativePath(c.mPath), c.mRelative);
+    }
+    AssetSourceSetRelativeDir("");
+}
+
+// Whatever folder a definition lies in, a reference written relative to it reads back as the
+// same path: subfolders, folders named like a root, and paths outside the folder.
+TEST_F(AssetUtilTest, RelativeFormResolvesToThePathItWasMadeFrom)
+{
+    const char* directories[] = {"", "res/", "res/fx/", "res/fx/sparks/", "sys/"};
+    const char* paths[] = {
+        "res/fx/spark.texture",      "res/fx/sparks/spark.texture", "res/fx/sys/hit.sound",
+        "res/fx/res/fx/deep.sound",  "res/fxa/other.texture",       "sys/white.texture",
+        "sys/res/odd.texture",       "res/fx/sparks/a/b/c.texture", "res/top.texture",
+    };
+    for (const char* directory : directories)
+    {
+        AssetSourceSetRelativeDir(directory);
+        for (const char* path : paths)
+        {
+            SCOPED_TRACE(std::string(directory) + " : " + path);
+            XString relative = AssetUtilMakeRelativePath(path);
+            EXPECT_EQ(AssetUtilResolveRelativePath(relative), path) << "written as " << relative.CStr();
+        }
     }
     AssetSourceSetRelativeDir("");
 }

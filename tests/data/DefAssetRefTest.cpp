@@ -3,6 +3,10 @@
 #include "TextDefFixture.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "data/DefParseRead.h"
+#include "data/DefParseWrite.h"
+#include "data/Definition.h"
+#include "core/XMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +65,37 @@ TEST_F(DefAssetRefTest, ReferencesNameAssetsOfTheFieldsType)
 TEST_F(DefAssetRefTest, WrittenRelativeToTheReferenceFolder)
 {
     EXPECT_EQ(DefAssetRefWrite(TextAsset("res/ui/panel.texture")), "panel.texture");
+    EXPECT_EQ(DefAssetRefWrite(TextAsset("res/ui/sys/hit.sound")), "./sys/hit.sound");
     EXPECT_EQ(DefAssetRefWrite(TextAsset("res/other/x.texture")), "res/other/x.texture");
     EXPECT_EQ(DefAssetRefWrite(nullptr), "");
     AssetSourceSetRelativeDir("");
     EXPECT_EQ(DefAssetRefWrite(TextAsset("res/ui/panel.texture")), "res/ui/panel.texture");
+}
+
+// A definition whose references lie in subfolders of its own folder saves, loads and saves again
+// to the same bytes, and loads the same assets.
+TEST_F(DefAssetRefTest, SubfolderReferencesSurviveASaveAndLoad)
+{
+    TextRecord* pRecord = (TextRecord*)DefinitionNew(gpTextRecordDefMap);
+    pRecord->mAsset = TextAsset("res/ui/sparks/spark.texture");
+    pRecord->mAssetCount = 2;
+    pRecord->pAssets = (XAsset**)XMalloc(2 * (int)sizeof(XAsset*));
+    pRecord->pAssets[0] = TextAsset("res/ui/sys/hit.sound");
+    pRecord->pAssets[1] = TextAsset("res/ui/beep.sound");
+    std::string first = ScratchPath("first.xml");
+    std::string second = ScratchPath("second.xml");
+    ASSERT_TRUE(DefinitionSaveToXMLFile(pRecord, gpTextRecordDefMap, first.c_str()));
+    DefinitionDelete(pRecord, gpTextRecordDefMap);
+
+    TextRecord* pLoaded = (TextRecord*)DefinitionLoadFromXMLFile(gpTextRecordDefMap, first.c_str());
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(TextAssetPath(pLoaded->mAsset), "res/ui/sparks/spark.texture");
+    ASSERT_EQ(pLoaded->mAssetCount, 2);
+    EXPECT_EQ(TextAssetPath(pLoaded->pAssets[0]), "res/ui/sys/hit.sound");
+    EXPECT_EQ(TextAssetPath(pLoaded->pAssets[1]), "res/ui/beep.sound");
+    ASSERT_TRUE(DefinitionSaveToXMLFile(pLoaded, gpTextRecordDefMap, second.c_str()));
+    DefinitionDelete(pLoaded, gpTextRecordDefMap);
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
 }
 
 } // namespace

@@ -81,4 +81,24 @@ TEST(WinCommandLine, ArgumentsComeBackUnchanged)
     EXPECT_EQ(arguments[argc - 1], u"\uFFFDbad");
 }
 
+// A program path may hold quotes and backslashes on this system; built and split again it must
+// neither lose nor merge arguments, nor let its text become one ("-opengl" here).
+TEST(WinCommandLine, ProgramNameComesBackUnchangedWhateverItHolds)
+{
+    const char* names[] = {"/opt/gorb\" -opengl \"", "/opt/a\\\"b", "/opt/dir\\", "\"", "\"\"", "",
+                           "/opt/my games/gorb", "/opt/tab\there"};
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        const char* argv[] = {name, "x", "-y"};
+        PlatformSetArguments(3, (char**)argv);
+        std::vector<std::u16string> arguments = Split(GetCommandLineW());
+        PlatformSetArguments(0, nullptr);
+        ASSERT_EQ(arguments.size(), 3u);
+        EXPECT_EQ(Narrow(arguments[0]), name);
+        EXPECT_EQ(Narrow(arguments[1]), "x");
+        EXPECT_EQ(Narrow(arguments[2]), "-y");
+    }
+}
+
 } // namespace

@@ -57,3 +57,13 @@ int TestAppRunSteps(int steps)
     AppUpdate();
     return pApp != nullptr ? pApp->mUpdates - before : 0;
 }
+
+InputData TestKeyDown(int key, int modifiers)
+{
+    return InputData{INPUT_KEY_DOWN, key, modifiers, 0, {}, false};
+}
+
+InputData TestChar(int character)
+{
+    return InputData{INPUT_CHAR, character, 0, 0, {}, false};
+}

@@ -6,6 +6,8 @@
 #include "app/Input.h"
 #include "support/TestGraphics.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -42,3 +44,17 @@ void TestClockStop();
 TestGraphics* TestAppStart(AppInterface* pApp);
 void TestAppStop();
 int TestAppRunSteps(int steps);   // moves the clock by that many steps and ticks; the steps the app ran
+
+// Each test with the application started and its game running on the test clock.
+class RunningAppTest : public testing::Test
+{
+protected:
+    void SetUp() override { mGraphics = TestAppStart(&mApp); }
+    void TearDown() override { TestAppStop(); }
+
+    RecordingApp mApp;
+    TestGraphics* mGraphics = nullptr;
+};
+
+InputData TestKeyDown(int key, int modifiers = 0);
+InputData TestChar(int character);

@@ -4,8 +4,14 @@
 #include "app/App.h"
 
 #include "WinMain.h"
+#include "WinUser.h"
+#include "WinWindowRecord.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 static RecordingApp* gpShellApp = nullptr;
 static std::vector<const char*> gShellArguments;
@@ -43,4 +49,31 @@ void TestShellStop()
     TestClockStop();
     for (int key = 0; key < 256; key++)
         PlatformSetKeyDown(key, false);
+}
+
+void ShellWindowTest::SetUp()
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
+    SDL_SetWindowPosition(gMainWindow->mSdlWindow, 40, 30);
+    SDL_PumpEvents();
+}
+
+void ShellWindowTest::TearDown()
+{
+    TestShellStop();
+}
+
+bool ShellWindowTest::WarpTo(int x, int y)
+{
+    SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
+    for (int i = 0; i < 50; i++)
+    {
+        POINT point;
+        if (GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y)
+            return true;
+        SDL_Delay(2);
+    }
+    return false;
 }

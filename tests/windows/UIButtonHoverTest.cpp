@@ -1,49 +1,27 @@
 #include "app/UIButton.h"
 
-#include "Windows/WindowsApp.h"
 #include "app/App.h"
 #include "app/Input.h"
 #include "support/TestShell.h"
 
-#include "WinUser.h"
-#include "WinWindowRecord.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-// Hover follows the real pointer over the window, placed at a known spot on the test display.
-class UIButtonHover : public testing::Test
+// Hover follows the real pointer over the window.
+class UIButtonHover : public ShellWindowTest
 {
 protected:
     void SetUp() override
     {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs a display";
-        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
-        SDL_SetWindowPosition(gMainWindow->mSdlWindow, 40, 30);
-        SDL_PumpEvents();
+        ShellWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         AppSetActive(true);
         mButton.mPos = Vec2{100.0f, 50.0f};
         mButton.mDims = Vec2{40.0f, 20.0f};
-    }
-
-    void TearDown() override { TestShellStop(); }
-
-    // Moves the pointer to a point of the client area and waits until the server reports it there.
-    bool WarpTo(int x, int y)
-    {
-        SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
-        for (int i = 0; i < 50; i++)
-        {
-            POINT point;
-            if (GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y)
-                return true;
-            SDL_Delay(2);
-        }
-        return false;
     }
 
     void Update(std::vector<InputData> events, bool leftHeld)
@@ -55,7 +33,6 @@ protected:
         InputClear();
     }
 
-    RecordingApp mApp;
     UIButton mButton;
 };
 

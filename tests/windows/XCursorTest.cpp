@@ -5,7 +5,6 @@
 #include "support/TestShell.h"
 
 #include "WinMain.h"
-#include "WinWindowRecord.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,37 +12,8 @@
 namespace
 {
 
-// The mouse services over the real window, placed at a known spot on the test display.
-class XCursor : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs a display";
-        ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
-        SDL_SetWindowPosition(gMainWindow->mSdlWindow, 40, 30);
-        SDL_PumpEvents();
-    }
-
-    void TearDown() override { TestShellStop(); }
-
-    // Moves the pointer to a point of the client area and waits until the server reports it there.
-    bool WarpTo(int x, int y)
-    {
-        SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
-        for (int i = 0; i < 50; i++)
-        {
-            POINT point;
-            if (GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y)
-                return true;
-            SDL_Delay(2);
-        }
-        return false;
-    }
-
-    RecordingApp mApp;
-};
+// The mouse services over the real window.
+using XCursor = ShellWindowTest;
 
 TEST_F(XCursor, MousePositionIsInVirtualPixelsAndInsideOnlyWithinTheScreen)
 {
