@@ -82,7 +82,7 @@ void PoolAllocFreeDataArray(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * POOL_SIZE * 2);
 }
-BENCHMARK(PoolAllocFreeDataArray);
+BENCHMARK(PoolAllocFreeDataArray)->Name("PoolAllocFree/DataArray_vs_StdUnorderedMap");
 
 void PoolAllocFreeStdUnorderedMap(benchmark::State& state)
 {
@@ -98,7 +98,7 @@ void PoolAllocFreeStdUnorderedMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * POOL_SIZE * 2);
 }
-BENCHMARK(PoolAllocFreeStdUnorderedMap);
+BENCHMARK(PoolAllocFreeStdUnorderedMap)->Name("PoolAllocFree/StdUnorderedMap");
 
 // Half the ids looked up are stale: their records were freed and their slots reused.
 template <typename AllocFn, typename FreeFn>
@@ -131,7 +131,7 @@ void PoolLookupDataArray(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)ids.size());
 }
-BENCHMARK(PoolLookupDataArray);
+BENCHMARK(PoolLookupDataArray)->Name("PoolLookup/DataArray_vs_StdUnorderedMap");
 
 void PoolLookupStdUnorderedMap(benchmark::State& state)
 {
@@ -144,6 +144,6 @@ void PoolLookupStdUnorderedMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)ids.size());
 }
-BENCHMARK(PoolLookupStdUnorderedMap);
+BENCHMARK(PoolLookupStdUnorderedMap)->Name("PoolLookup/StdUnorderedMap");
 
 }   // namespace

@@ -68,8 +68,8 @@ void ChurnXMalloc(benchmark::State& state)
 }
 
 #define CHURN_SIZES Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(0)
-BENCHMARK(ChurnMalloc)->CHURN_SIZES;
-BENCHMARK(ChurnXAlloc)->CHURN_SIZES;
-BENCHMARK(ChurnXMalloc)->CHURN_SIZES;
+BENCHMARK(ChurnMalloc)->Name("Churn/Malloc")->CHURN_SIZES;
+BENCHMARK(ChurnXAlloc)->Name("Churn/XAlloc_vs_Malloc")->CHURN_SIZES;
+BENCHMARK(ChurnXMalloc)->Name("Churn/XMalloc_vs_Malloc")->CHURN_SIZES;
 
 } // namespace

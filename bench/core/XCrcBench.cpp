@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <random>
 #include <vector>
 
@@ -21,9 +22,24 @@ std::vector<char> CrcInput(int length)
     return data;
 }
 
+// zlib inverts before and after; ours does neither, so zlib started at ~0 gives the inverse of ours.
+uint32_t ZlibOfBytes(const std::vector<char>& data, int length)
+{
+    return ~(uint32_t)crc32(0xFFFFFFFFu, (const Bytef*)data.data(), (uInt)length);
+}
+
+std::vector<char> FoldedForNames(std::vector<char> data)
+{
+    for (char& c : data)
+        c = c == '\\' ? '/' : (char)tolower((unsigned char)c);
+    return data;
+}
+
 void CrcMemcrc32(benchmark::State& state)
 {
     std::vector<char> data = CrcInput((int)state.range(0));
+    if (memcrc32(data.data(), (int)state.range(0), 0) != ZlibOfBytes(data, (int)state.range(0)))
+        state.SkipWithError("memcrc32 differs from zlib");
     for (auto _ : state)
         benchmark::DoNotOptimize(memcrc32(data.data(), (int)state.range(0), 0));
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -32,6 +48,8 @@ void CrcMemcrc32(benchmark::State& state)
 void CrcStrcrc32(benchmark::State& state)
 {
     std::vector<char> data = CrcInput((int)state.range(0));
+    if (strcrc32(data.data()) != ZlibOfBytes(FoldedForNames(data), (int)state.range(0)))
+        state.SkipWithError("strcrc32 differs from zlib over the folded bytes");
     for (auto _ : state)
         benchmark::DoNotOptimize(strcrc32(data.data()));
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -45,8 +63,8 @@ void CrcZlibCrc32(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(CrcMemcrc32)->RangeMultiplier(16)->Range(16, 65536);
-BENCHMARK(CrcStrcrc32)->RangeMultiplier(16)->Range(16, 65536);
-BENCHMARK(CrcZlibCrc32)->RangeMultiplier(16)->Range(16, 65536);
+BENCHMARK(CrcMemcrc32)->Name("Crc/Memcrc32_vs_Zlib")->RangeMultiplier(16)->Range(16, 65536);
+BENCHMARK(CrcStrcrc32)->Name("Crc/Strcrc32_vs_Zlib")->RangeMultiplier(16)->Range(16, 65536);
+BENCHMARK(CrcZlibCrc32)->Name("Crc/Zlib")->RangeMultiplier(16)->Range(16, 65536);
 
 } // namespace

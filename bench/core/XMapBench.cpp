@@ -65,6 +65,23 @@ std::vector<K> Shuffled(std::vector<K> keys)
     return keys;
 }
 
+// Keys equal to the given ones that share no storage with them: a lookup compares two texts, as a
+// lookup of a path made elsewhere does.
+template <typename K>
+std::vector<K> Fresh(const std::vector<K>& keys)
+{
+    return keys;
+}
+
+template <>
+std::vector<XString> Fresh(const std::vector<XString>& keys)
+{
+    std::vector<XString> fresh;
+    for (const XString& key : keys)
+        fresh.push_back(XString(key.CStr()));
+    return fresh;
+}
+
 // One interface over the maps, so each benchmark body is written once.
 template <typename K>
 struct XMapBenchMap
@@ -113,7 +130,15 @@ void Find(benchmark::State& state, const std::vector<typename Map::Key>& keys)
     Map map;
     for (const auto& key : keys)
         map.Insert(key);
-    std::vector<typename Map::Key> order = Shuffled(keys);
+    std::vector<typename Map::Key> order = Shuffled(Fresh(keys));
+    for (const auto& key : order)
+    {
+        if (map.Find(key) == nullptr)
+        {
+            state.SkipWithError("a key inserted is not found");
+            break;
+        }
+    }
     for (auto _ : state)
     {
         for (const auto& key : order)
@@ -127,7 +152,7 @@ template <typename Map>
 void InsertErase(benchmark::State& state, const std::vector<typename Map::Key>& keys)
 {
     Map map;
-    std::vector<typename Map::Key> order = Shuffled(keys);
+    std::vector<typename Map::Key> order = Shuffled(Fresh(keys));
     for (auto _ : state)
     {
         for (const auto& key : keys)
@@ -162,7 +187,7 @@ void RegisterKeys(const char* pKeysName, const std::vector<XK>& xmapKeys, const 
 {
     for (int operation = 0; operation < OPERATION_COUNT; operation++)
     {
-        RegisterOperation<XMapBenchMap<XK>>(operation, pKeysName, "XMap", xmapKeys);
+        RegisterOperation<XMapBenchMap<XK>>(operation, pKeysName, "XMap_vs_StdUnorderedMap", xmapKeys);
         RegisterOperation<StdBenchMap<std::unordered_map<SK, int>>>(operation, pKeysName, "StdUnorderedMap", keys);
 #if GORB_HAVE_ABSL
         RegisterOperation<StdBenchMap<absl::flat_hash_map<SK, int>>>(operation, pKeysName, "AbslFlatHashMap", keys);

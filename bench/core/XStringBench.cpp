@@ -85,11 +85,11 @@ void StringFormatXString(benchmark::State& state)
     }
 }
 
-BENCHMARK(StringCopyStd)->Arg(8)->Arg(64);
-BENCHMARK(StringCopyXString)->Arg(8)->Arg(64);
-BENCHMARK(StringAppendStd)->Arg(10)->Arg(100);
-BENCHMARK(StringAppendXString)->Arg(10)->Arg(100);
-BENCHMARK(StringFormatStd);
-BENCHMARK(StringFormatXString);
+BENCHMARK(StringCopyStd)->Name("StringCopy/Std")->Arg(8)->Arg(64);
+BENCHMARK(StringCopyXString)->Name("StringCopy/XString_vs_Std")->Arg(8)->Arg(64);
+BENCHMARK(StringAppendStd)->Name("StringAppend/Std")->Arg(10)->Arg(100);
+BENCHMARK(StringAppendXString)->Name("StringAppend/XString_vs_Std")->Arg(10)->Arg(100);
+BENCHMARK(StringFormatStd)->Name("StringFormat/Std");
+BENCHMARK(StringFormatXString)->Name("StringFormat/XString_vs_Std");
 
 } // namespace

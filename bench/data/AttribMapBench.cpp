@@ -42,7 +42,7 @@ void AttribMapGetTrack(benchmark::State& state)
     }
     AttribMapFree(&gParticleAttribTable, &map);
 }
-BENCHMARK(AttribMapGetTrack);
+BENCHMARK(AttribMapGetTrack)->Name("AttribMapGetTrack/AttribMap_vs_StdUnorderedMap");
 
 // The same reads from a standard map that holds every set tag and falls back to a default table.
 void StdUnorderedMapGetTrack(benchmark::State& state)
@@ -62,6 +62,6 @@ void StdUnorderedMapGetTrack(benchmark::State& state)
         }
     }
 }
-BENCHMARK(StdUnorderedMapGetTrack);
+BENCHMARK(StdUnorderedMapGetTrack)->Name("AttribMapGetTrack/StdUnorderedMap");
 
 } // namespace

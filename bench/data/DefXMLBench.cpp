@@ -17,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -149,13 +152,16 @@ BenchInput MakeInput(const DefMap* pDefMap, void* (*newDefinition)())
     return input;
 }
 
-// Runs step on the input once per iteration; bytes per second count the input's text.
-template <typename Step>
-void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)(), Step step)
+// Runs step on the input once per iteration; bytes per second count the input's text. The check
+// runs once before timing and must find what the input holds.
+template <typename Check, typename Step>
+void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)(), Check check, Step step)
 {
     DataSystemScope data;
     BenchInput input = MakeInput(pDefMap, newDefinition);
     std::string path = BenchPath("output.xml");
+    if (!check(input))
+        state.SkipWithError("the text read back other values than the input holds");
     for (auto _ : state)
         step(input, path.c_str());
     state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
@@ -163,13 +169,111 @@ void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefin
     DefinitionDelete(input.mpDefinition, pDefMap);
 }
 
-void ReadDefinition(const BenchInput& input, const char*)
+bool NoCheck(const BenchInput&)
+{
+    return true;
+}
+
+bool IntsMatch(const BenchInput& input, const int32_t* pValues, size_t count)
+{
+    const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
+    return count == (size_t)pList->mValueCount && std::equal(pValues, pValues + count, pList->pValues);
+}
+
+const char* NameText(const char* name)
+{
+    return name;
+}
+
+const char* NameText(const std::string& name)
+{
+    return name.c_str();
+}
+
+// Field by field, so each side can hold the values in its own record.
+template <typename Entry>
+bool EntriesMatch(const BenchInput& input, const Entry* pEntries, size_t count)
+{
+    const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
+    if (count != (size_t)pWorld->mEntryCount)
+        return false;
+    for (size_t i = 0; i < count; i++)
+    {
+        const BenchEntry& a = pWorld->pEntries[i];
+        const Entry& b = pEntries[i];
+        if (a.mId != b.mId || a.mWeight != b.mWeight || strcmp(a.mName, NameText(b.mName)) != 0 ||
+            a.mPosition != b.mPosition || a.mActive != b.mActive || a.mKind != b.mKind ||
+            memcmp(&a.mTint, &b.mTint, sizeof(ColorRgbaI)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void* OursRead(const BenchInput& input)
 {
     DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(input.mpDefMap, input.mText.c_str());
     void* pDefinition = DefinitionNewFromParseTree(pParseTree, input.mpDefMap);
+    DefParseTreeDestroy(pParseTree);
+    return pDefinition;
+}
+
+bool OursReadsInts(const BenchInput& input)
+{
+    BenchIntList* pList = (BenchIntList*)OursRead(input);
+    bool match = IntsMatch(input, pList->pValues, (size_t)pList->mValueCount);
+    DefinitionDelete(pList, input.mpDefMap);
+    return match;
+}
+
+bool OursReadsEntries(const BenchInput& input)
+{
+    BenchWorld* pWorld = (BenchWorld*)OursRead(input);
+    bool match = EntriesMatch(input, pWorld->pEntries, (size_t)pWorld->mEntryCount);
+    DefinitionDelete(pWorld, input.mpDefMap);
+    return match;
+}
+
+// What a walk of either tree reads: every element's name and text.
+struct TreeSum
+{
+    int64_t mElements = 0;
+    int64_t mBytes = 0;
+    bool operator==(const TreeSum&) const = default;
+};
+
+void OursWalk(const DefParseTree* pParseTree, TreeSum* pSum)
+{
+    for (XListNode<DefParseItem*>* pNode = pParseTree->itemList.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        pSum->mElements++;
+        pSum->mBytes += pNode->mValue->name.Length() + pNode->mValue->value.Length();
+        if (pNode->mValue->pSubTree)
+            OursWalk(pNode->mValue->pSubTree, pSum);
+    }
+}
+
+TreeSum OursParseTreeSum(const BenchInput& input)
+{
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromMemory(input.mpDefMap, input.mText.c_str());
+    TreeSum sum;
+    if (pParseTree)
+        OursWalk(pParseTree, &sum);
+    DefParseTreeDestroy(pParseTree);
+    return sum;
+}
+
+// Every element of the mixed input, the root's children and theirs: two levels of items.
+bool OursTreeHoldsInput(const BenchInput& input)
+{
+    const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
+    return OursParseTreeSum(input).mElements == (int64_t)pWorld->mEntryCount * (1 + (int64_t)std::size(sBenchEntryFields));
+}
+
+void ReadDefinition(const BenchInput& input, const char*)
+{
+    void* pDefinition = OursRead(input);
     benchmark::DoNotOptimize(pDefinition);
     DefinitionDelete(pDefinition, input.mpDefMap);
-    DefParseTreeDestroy(pParseTree);
 }
 
 void ReadParseTree(const BenchInput& input, const char*)
@@ -186,27 +290,27 @@ void WriteDefinition(const BenchInput& input, const char* path)
 
 void DefXMLReadIntArray50k(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, ReadDefinition);
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, OursReadsInts, ReadDefinition);
 }
 
 void DefXMLReadMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, ReadDefinition);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, OursReadsEntries, ReadDefinition);
 }
 
 void DefXMLParseTreeMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, ReadParseTree);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, OursTreeHoldsInput, ReadParseTree);
 }
 
 void DefXMLWriteIntArray50k(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, WriteDefinition);
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, NoCheck, WriteDefinition);
 }
 
 void DefXMLWriteMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, WriteDefinition);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, NoCheck, WriteDefinition);
 }
 
 #if GORB_HAVE_PUGIXML
@@ -250,37 +354,79 @@ PugiEntry PugiReadEntry(const pugi::xml_node& node)
     return entry;
 }
 
+void PugiReadInts(const BenchInput& input, std::vector<int32_t>* pValues)
+{
+    pugi::xml_document document;
+    document.load_buffer(input.mText.data(), input.mText.size());
+    pValues->clear();
+    for (pugi::xml_node node : document.first_child().children("pValues"))
+        pValues->push_back(node.text().as_int());
+}
+
+void PugiReadEntries(const BenchInput& input, std::vector<PugiEntry>* pEntries)
+{
+    pugi::xml_document document;
+    document.load_buffer(input.mText.data(), input.mText.size());
+    pEntries->clear();
+    for (pugi::xml_node node : document.first_child().children("pEntries"))
+        pEntries->push_back(PugiReadEntry(node));
+}
+
+void PugiWalk(const pugi::xml_node& parent, TreeSum* pSum)
+{
+    for (pugi::xml_node node : parent.children())
+    {
+        if (node.type() != pugi::node_element)
+            continue;
+        pSum->mElements++;
+        pSum->mBytes += (int64_t)strlen(node.name()) + (int64_t)strlen(node.child_value());
+        PugiWalk(node, pSum);
+    }
+}
+
+TreeSum PugiParseAndWalk(const BenchInput& input)
+{
+    pugi::xml_document document;
+    document.load_buffer(input.mText.data(), input.mText.size());
+    TreeSum sum;
+    PugiWalk(document.first_child(), &sum);
+    return sum;
+}
+
 void PugiXmlReadIntArray50k(benchmark::State& state)
 {
     std::vector<int32_t> values;
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, [&values](const BenchInput& input, const char*) {
-        pugi::xml_document document;
-        document.load_buffer(input.mText.data(), input.mText.size());
-        values.clear();
-        for (pugi::xml_node node : document.first_child().children("pValues"))
-            values.push_back(node.text().as_int());
+    auto read = [&values](const BenchInput& input, const char*) {
+        PugiReadInts(input, &values);
         benchmark::DoNotOptimize(values.data());
-    });
+    };
+    auto check = [&](const BenchInput& input) {
+        read(input, nullptr);
+        return IntsMatch(input, values.data(), values.size());
+    };
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, check, read);
 }
 
 void PugiXmlReadMixed1MB(benchmark::State& state)
 {
     std::vector<PugiEntry> entries;
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [&entries](const BenchInput& input, const char*) {
-        pugi::xml_document document;
-        document.load_buffer(input.mText.data(), input.mText.size());
-        entries.clear();
-        for (pugi::xml_node node : document.first_child().children("pEntries"))
-            entries.push_back(PugiReadEntry(node));
+    auto read = [&entries](const BenchInput& input, const char*) {
+        PugiReadEntries(input, &entries);
         benchmark::DoNotOptimize(entries.data());
-    });
+    };
+    auto check = [&](const BenchInput& input) {
+        read(input, nullptr);
+        return EntriesMatch(input, entries.data(), entries.size());
+    };
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, check, read);
 }
 
+// Both sides walk the same elements and read the same bytes.
 void PugiXmlParseTreeMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [](const BenchInput& input, const char*) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(input.mText.data(), input.mText.size()));
+    auto check = [](const BenchInput& input) { return PugiParseAndWalk(input) == OursParseTreeSum(input); };
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, check, [](const BenchInput& input, const char*) {
+        benchmark::DoNotOptimize(PugiParseAndWalk(input));
     });
 }
 
@@ -313,7 +459,7 @@ void PugiWriteEntry(pugi::xml_node parent, const BenchEntry& entry)
 
 void PugiXmlWriteIntArray50k(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, [](const BenchInput& input, const char* path) {
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, NoCheck, [](const BenchInput& input, const char* path) {
         const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
         pugi::xml_document document;
         pugi::xml_node root = document.append_child("BenchIntList");
@@ -325,7 +471,7 @@ void PugiXmlWriteIntArray50k(benchmark::State& state)
 
 void PugiXmlWriteMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, [](const BenchInput& input, const char* path) {
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, NoCheck, [](const BenchInput& input, const char* path) {
         const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
         pugi::xml_document document;
         pugi::xml_node root = document.append_child("BenchWorld");
@@ -337,25 +483,18 @@ void PugiXmlWriteMixed1MB(benchmark::State& state)
 
 #endif
 
-BENCHMARK(DefXMLReadIntArray50k)->Unit(benchmark::kMillisecond);
+#define DEF_XML_BENCH(function, name) BENCHMARK(function)->Name(name)->Unit(benchmark::kMillisecond)
+DEF_XML_BENCH(DefXMLReadIntArray50k, "ReadIntArray50k/DefXML_vs_PugiXml");
+DEF_XML_BENCH(DefXMLReadMixed1MB, "ReadMixed1MB/DefXML_vs_PugiXml");
+DEF_XML_BENCH(DefXMLParseTreeMixed1MB, "ParseTreeMixed1MB/DefXML_vs_PugiXml");
+DEF_XML_BENCH(DefXMLWriteIntArray50k, "WriteIntArray50k/DefXML_vs_PugiXml");
+DEF_XML_BENCH(DefXMLWriteMixed1MB, "WriteMixed1MB/DefXML_vs_PugiXml");
 #if GORB_HAVE_PUGIXML
-BENCHMARK(PugiXmlReadIntArray50k)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(DefXMLReadMixed1MB)->Unit(benchmark::kMillisecond);
-#if GORB_HAVE_PUGIXML
-BENCHMARK(PugiXmlReadMixed1MB)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(DefXMLParseTreeMixed1MB)->Unit(benchmark::kMillisecond);
-#if GORB_HAVE_PUGIXML
-BENCHMARK(PugiXmlParseTreeMixed1MB)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(DefXMLWriteIntArray50k)->Unit(benchmark::kMillisecond);
-#if GORB_HAVE_PUGIXML
-BENCHMARK(PugiXmlWriteIntArray50k)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(DefXMLWriteMixed1MB)->Unit(benchmark::kMillisecond);
-#if GORB_HAVE_PUGIXML
-BENCHMARK(PugiXmlWriteMixed1MB)->Unit(benchmark::kMillisecond);
+DEF_XML_BENCH(PugiXmlReadIntArray50k, "ReadIntArray50k/PugiXml");
+DEF_XML_BENCH(PugiXmlReadMixed1MB, "ReadMixed1MB/PugiXml");
+DEF_XML_BENCH(PugiXmlParseTreeMixed1MB, "ParseTreeMixed1MB/PugiXml");
+DEF_XML_BENCH(PugiXmlWriteIntArray50k, "WriteIntArray50k/PugiXml");
+DEF_XML_BENCH(PugiXmlWriteMixed1MB, "WriteMixed1MB/PugiXml");
 #endif
 
 } // namespace

@@ -72,7 +72,7 @@ void Mat4Inverse_Glm(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Mat4Multiply_Ours);
-BENCHMARK(Mat4Multiply_Glm);
-BENCHMARK(Mat4Inverse_Ours);
-BENCHMARK(Mat4Inverse_Glm);
+BENCHMARK(Mat4Multiply_Ours)->Name("Mat4Multiply/Mat4_vs_Glm");
+BENCHMARK(Mat4Multiply_Glm)->Name("Mat4Multiply/Glm");
+BENCHMARK(Mat4Inverse_Ours)->Name("Mat4Inverse/Mat4_vs_Glm");
+BENCHMARK(Mat4Inverse_Glm)->Name("Mat4Inverse/Glm");

@@ -58,5 +58,5 @@ void QuatRotateVec3_Glm(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(QuatRotateVec3_Ours);
-BENCHMARK(QuatRotateVec3_Glm);
+BENCHMARK(QuatRotateVec3_Ours)->Name("QuatRotateVec3/Quat_vs_Glm");
+BENCHMARK(QuatRotateVec3_Glm)->Name("QuatRotateVec3/Glm");

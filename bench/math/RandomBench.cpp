@@ -29,5 +29,5 @@ void RandomNext_StdMt19937(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RandomNext_Ours);
-BENCHMARK(RandomNext_StdMt19937);
+BENCHMARK(RandomNext_Ours)->Name("RandomNext/Random_vs_StdMt19937");
+BENCHMARK(RandomNext_StdMt19937)->Name("RandomNext/StdMt19937");

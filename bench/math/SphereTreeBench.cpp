@@ -129,9 +129,9 @@ void QuerySphere_LinearScan(benchmark::State& state) { ScanQueries(state, ScanSp
 
 } // namespace
 
-BENCHMARK(QueryRay_SphereTreeRandom)->RangeMultiplier(2)->Range(16, 4096);
-BENCHMARK(QueryRay_SphereTreeSorted)->RangeMultiplier(2)->Range(16, 4096);
-BENCHMARK(QueryRay_LinearScan)->RangeMultiplier(2)->Range(16, 4096);
-BENCHMARK(QuerySphere_SphereTreeRandom)->RangeMultiplier(2)->Range(16, 4096);
-BENCHMARK(QuerySphere_SphereTreeSorted)->RangeMultiplier(2)->Range(16, 4096);
-BENCHMARK(QuerySphere_LinearScan)->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QueryRay_SphereTreeRandom)->Name("QueryRay/SphereTreeRandom_vs_LinearScan")->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QueryRay_SphereTreeSorted)->Name("QueryRay/SphereTreeSorted_vs_LinearScan")->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QueryRay_LinearScan)->Name("QueryRay/LinearScan")->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QuerySphere_SphereTreeRandom)->Name("QuerySphere/SphereTreeRandom_vs_LinearScan")->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QuerySphere_SphereTreeSorted)->Name("QuerySphere/SphereTreeSorted_vs_LinearScan")->RangeMultiplier(2)->Range(16, 4096);
+BENCHMARK(QuerySphere_LinearScan)->Name("QuerySphere/LinearScan")->RangeMultiplier(2)->Range(16, 4096);

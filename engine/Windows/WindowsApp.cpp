@@ -52,7 +52,7 @@ bool HasCommandLineArg(WCHAR** arguments, int count, const WCHAR* argument)
 void PlatformCreateInterfaces(bool useOpenGL)
 {
     NetworkInterfaceCreate();
-    gSoundInterface = new WindowsSoundInterface();
+    SoundInterfaceCreate();
     if (useOpenGL)
         gGraphicsInterface = new OpenGLInterface();
     else

@@ -2,6 +2,7 @@
 
 #include "XAssert.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Item data is rounded up to 16 bytes so every item's data stays 16-byte aligned.
@@ -28,7 +29,28 @@ void XAllocator::Initialize(int growCount, int itemSize_arg)
     *this = XAllocator{};
     mGrowCount = growCount;
     mItemSize = itemSize_arg;
+    mStrideReciprocal = UINT64_MAX / sXAllocatorItemStride(itemSize_arg) + 1;
     Grow();
+}
+
+// Keeps the item areas sorted; the index grows by doubling, once per many blocks.
+static void sXAllocatorIndexArea(XAllocator* pAllocator, uintptr_t areaStart)
+{
+    if (pAllocator->mAreaCount == pAllocator->mAreaCapacity)
+    {
+        int capacity = pAllocator->mAreaCapacity > 0 ? 2 * pAllocator->mAreaCapacity : 8;
+        uintptr_t* pStarts = (uintptr_t*)XMalloc(capacity * (int)sizeof(uintptr_t));
+        if (pAllocator->mAreaCount > 0)
+            memcpy(pStarts, pAllocator->mpAreaStarts, (size_t)pAllocator->mAreaCount * sizeof(uintptr_t));
+        XFree(pAllocator->mpAreaStarts);
+        pAllocator->mpAreaStarts = pStarts;
+        pAllocator->mAreaCapacity = capacity;
+    }
+    uintptr_t* pEnd = pAllocator->mpAreaStarts + pAllocator->mAreaCount;
+    uintptr_t* pAt = std::upper_bound(pAllocator->mpAreaStarts, pEnd, areaStart);
+    memmove(pAt + 1, pAt, (size_t)(pEnd - pAt) * sizeof(uintptr_t));
+    *pAt = areaStart;
+    pAllocator->mAreaCount++;
 }
 
 void XAllocator::Grow()
@@ -44,6 +66,8 @@ void XAllocator::Grow()
 
     // Items never handed out read as released; the last item of the block is handed out first.
     uint8_t* pItems = pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
+    sXAllocatorIndexArea(this, (uintptr_t)pItems);
+    mLastArea = (uintptr_t)pItems;
     memset(pItems, MEMORY_FREED_MARK, stride * (size_t)mGrowCount);
     for (int i = 0; i < mGrowCount; i++)
     {
@@ -120,43 +144,48 @@ void XAllocator::ReleaseChecked(void* pItem, int size)
     mpFreeList = pHeader;
 }
 
-// Whether p lies in the block's item area; *pIsItem: whether it is an item's caller pointer.
-static bool sXAllocatorBlockHolds(const void* pBlock, uintptr_t p, size_t stride, size_t area, bool* pIsItem)
+// The last of the ascending starts at or below p, or the first when none is. Branch-free: a release
+// that misses the last block can come from any block, so a branch per step would be mispredicted
+// half the time.
+static const uintptr_t* sXAllocatorLastAreaAtOrBelow(const uintptr_t* pStarts, int count, uintptr_t p)
 {
-    uintptr_t first = (uintptr_t)pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
-    if (p < first || p - first >= area)
-        return false;
-    // A block is below the heap's limit, so the offset fits the faster 32-bit division.
-    *pIsItem = (uint32_t)(p - first) % (uint32_t)stride == (uint32_t)MEMORY_TRACE_HEADER_SIZE;
-    return true;
+    while (count > 1)
+    {
+        int half = count / 2;
+        pStarts = pStarts[half] <= p ? pStarts + half : pStarts;
+        count -= half;
+    }
+    return pStarts;
 }
 
-// Items are mostly released in runs from one block, so the block of the last check goes first:
-// a pool of many blocks does not walk its whole block list for every release.
+// A caller pointer lies one trace header past an item's start, and items follow each other at the
+// stride: the offset from the area's start less a header must be a multiple of the stride. For
+// offsets below 2^32, n is a multiple of d exactly when n * ceil(2^64 / d), taken modulo 2^64, is
+// below ceil(2^64 / d).
 bool XAllocator::IsPointerFromAllocator(const void* pItem) const
 {
-    if (mItemSize < (int)sizeof(void*))
+    if (mItemSize < (int)sizeof(void*) || mAreaCount == 0)
         return false;
-    size_t stride = sXAllocatorItemStride(mItemSize);
-    size_t area = stride * (size_t)mGrowCount;
     uintptr_t p = (uintptr_t)pItem;
-    bool isItem = false;
-    if (mpLastBlock != nullptr && sXAllocatorBlockHolds(mpLastBlock, p, stride, area, &isItem))
-        return isItem;
-    for (const void* pBlock = mpBlockList; pBlock != nullptr; pBlock = sXAllocatorOlderBlock(pBlock))
+    size_t areaSize = sXAllocatorItemStride(mItemSize) * (size_t)mGrowCount;
+    if (p - mLastArea >= areaSize)
     {
-        if (sXAllocatorBlockHolds(pBlock, p, stride, area, &isItem))
-        {
-            mpLastBlock = pBlock;
-            return isItem;
-        }
+        uintptr_t area = *sXAllocatorLastAreaAtOrBelow(mpAreaStarts, mAreaCount, p);
+        if (area > p || p - area >= areaSize)
+            return false;
+        mLastArea = area;
     }
-    return false;
+    uintptr_t offset = p - mLastArea;
+    if (offset < MEMORY_TRACE_HEADER_SIZE)
+        return false;
+    static_assert(100000000 < UINT32_MAX, "block offsets fit 32 bits");
+    return (uint64_t)(offset - MEMORY_TRACE_HEADER_SIZE) * mStrideReciprocal < mStrideReciprocal;
 }
 
 void XAllocator::Dispose(const char* leakName)
 {
     MemoryTraceReportLeaks(mpTraceList, leakName);
+    XFree(mpAreaStarts);
     void* pBlock = mpBlockList;
     while (pBlock != nullptr)
     {

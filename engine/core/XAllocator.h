@@ -17,7 +17,13 @@ struct XAllocator
     int mLiveCount;                  // items handed out and not yet freed
     int mItemSize;                   // bytes of caller data per item, or XALLOCATOR_PASS_THROUGH
     MemoryTraceHeader* mpTraceList;  // live items
-    mutable const void* mpLastBlock; // the block the last checked pointer lay in, tried first
+    // The item areas of the blocks in ascending address order: a release finds its block by binary
+    // search instead of walking the block list. Heap storage, doubled when full.
+    uintptr_t* mpAreaStarts;
+    int mAreaCount;
+    int mAreaCapacity;
+    mutable uintptr_t mLastArea;     // where the last checked pointer lay; releases come in runs
+    uint64_t mStrideReciprocal;      // 2^64 / item stride, rounded up: offsets are tested without a division
 
     void Initialize(int growCount, int itemSize_arg);   // takes the first block at once
     void Grow();

@@ -13,13 +13,19 @@
 #include <new>
 #include <type_traits>
 
-// Integer keys: the sign-filling shift folds the low bits of small keys together.
+// Integer keys: every bit of the key reaches the low bits the bucket mask keeps, so runs of keys,
+// keys that step by powers of two and keys that differ only in their high bits all spread out.
 inline uint32_t XIntHash(int key)
 {
-    return (uint32_t)(key | (key >> 4));
+    uint32_t h = (uint32_t)key;
+    h ^= h >> 16;
+    h *= 0x9E3779B1u;
+    return h ^ (h >> 16);
 }
 
-// Hash and equality by key type; a key type without a rule here cannot key a map.
+// Hash and equality by key type; a key type without a rule here cannot key a map. Where hashing
+// costs more than comparing, the node keeps the hash (STORES_HASH): chains compare it before the
+// key, and walks find a node's bucket without hashing again.
 template <typename K>
 struct XMapKeyTraits;
 
@@ -28,6 +34,7 @@ template <typename K>
 struct XMapKeyTraits<K>
 {
     static_assert(sizeof(K) <= sizeof(int), "integer keys hash as int");
+    static constexpr bool STORES_HASH = false;
     static uint32_t Hash(K key) { return XIntHash((int)key); }
     static bool Equal(K a, K b) { return a == b; }
 };
@@ -37,6 +44,7 @@ struct XMapKeyTraits<K>
 template <>
 struct XMapKeyTraits<XString>
 {
+    static constexpr bool STORES_HASH = true;
     static uint32_t Hash(const XString& key) { return XStringHash(key); }
     static bool Equal(const XString& a, const XString& b) { return strcmp(a.CStr(), b.CStr()) == 0; }
 };
@@ -47,8 +55,13 @@ template <typename K>
     requires(std::is_class_v<K> && std::is_trivially_copyable_v<K> && std::has_unique_object_representations_v<K>)
 struct XMapKeyTraits<K>
 {
+    static constexpr bool STORES_HASH = true;
     static uint32_t Hash(const K& key) { return memcrc32(&key, (int)sizeof(K), 0); }
     static bool Equal(const K& a, const K& b) { return memcmp(&a, &b, sizeof(K)) == 0; }
+};
+
+struct XMapNoHash
+{
 };
 
 template <typename K, typename V>
@@ -57,6 +70,8 @@ struct XMapNode
     K mKey;
     V mValue;
     XMapNode* mpNext;
+    // The key's hash where its traits keep one; takes no room otherwise.
+    [[no_unique_address]] std::conditional_t<XMapKeyTraits<K>::STORES_HASH, uint32_t, XMapNoHash> mHash;
 };
 
 template <typename K, typename V>
@@ -82,13 +97,14 @@ public:
     }
 
     int GetCount() const { return mCount; }
-    int GetBucketIndex(const K& key) const { return (int)(Key::Hash(key) & (uint32_t)mBucketMask); }
+    int GetBucketIndex(const K& key) const { return BucketOf(Key::Hash(key)); }
 
     V* Find(const K& key) const
     {
         if (mNodeBuckets == nullptr)
             return nullptr;
-        Node* pNode = FindInBucket(GetBucketIndex(key), key);
+        uint32_t hash = Key::Hash(key);
+        Node* pNode = FindInBucket(BucketOf(hash), key, hash);
         return pNode != nullptr ? &pNode->mValue : nullptr;
     }
 
@@ -96,8 +112,9 @@ public:
     void Set(const K& key, const V& value)
     {
         XASSERT(mNodeBuckets != NULL);
-        int bucket = GetBucketIndex(key);
-        Node* pFound = FindInBucket(bucket, key);
+        uint32_t hash = Key::Hash(key);
+        int bucket = BucketOf(hash);
+        Node* pFound = FindInBucket(bucket, key, hash);
         if (pFound != nullptr)
         {
             pFound->mValue = value;
@@ -107,6 +124,8 @@ public:
         Node* pNode = (Node*)XAlloc((int)sizeof(Node));
         new (&pNode->mKey) K(key);
         new (&pNode->mValue) V(value);
+        if constexpr (Key::STORES_HASH)
+            pNode->mHash = hash;
         pNode->mpNext = *ppBucket;
         *ppBucket = pNode;
         mCount++;
@@ -115,10 +134,11 @@ public:
     void RemoveAt(const K& key)
     {
         XASSERT(mNodeBuckets != NULL);
-        for (Node** ppLink = &mNodeBuckets[GetBucketIndex(key)]; *ppLink != nullptr; ppLink = &(*ppLink)->mpNext)
+        uint32_t hash = Key::Hash(key);
+        for (Node** ppLink = &mNodeBuckets[BucketOf(hash)]; *ppLink != nullptr; ppLink = &(*ppLink)->mpNext)
         {
             Node* pNode = *ppLink;
-            if (Key::Equal(pNode->mKey, key))
+            if (Matches(pNode, key, hash))
             {
                 *ppLink = pNode->mpNext;
                 DeleteNode(pNode);
@@ -137,7 +157,7 @@ public:
     {
         Node* pNode = *ppIter;
         XASSERT(pNode != NULL);
-        *ppIter = pNode->mpNext != nullptr ? pNode->mpNext : FirstFromBucket(GetBucketIndex(pNode->mKey) + 1);
+        *ppIter = pNode->mpNext != nullptr ? pNode->mpNext : FirstFromBucket(BucketOf(NodeHash(pNode)) + 1);
         return pNode;
     }
 
@@ -176,11 +196,31 @@ public:
     int mCount = 0;
 
 private:
-    Node* FindInBucket(int bucket, const K& key) const
+    int BucketOf(uint32_t hash) const { return (int)(hash & (uint32_t)mBucketMask); }
+
+    static uint32_t NodeHash(const Node* pNode)
+    {
+        if constexpr (Key::STORES_HASH)
+            return pNode->mHash;
+        else
+            return Key::Hash(pNode->mKey);
+    }
+
+    static bool Matches(const Node* pNode, const K& key, uint32_t hash)
+    {
+        if constexpr (Key::STORES_HASH)
+        {
+            if (pNode->mHash != hash)
+                return false;
+        }
+        return Key::Equal(pNode->mKey, key);
+    }
+
+    Node* FindInBucket(int bucket, const K& key, uint32_t hash) const
     {
         for (Node* pNode = mNodeBuckets[bucket]; pNode != nullptr; pNode = pNode->mpNext)
         {
-            if (Key::Equal(pNode->mKey, key))
+            if (Matches(pNode, key, hash))
                 return pNode;
         }
         return nullptr;

@@ -9,7 +9,6 @@
 
 static_assert(MEMORY_DATA_OFFSET % 16 == 0, "the caller's data must stay 16-byte aligned");
 
-constexpr uint32_t MEMORY_LIVE_WORD = 0x01010101u * MEMORY_LIVE_MARK;
 constexpr int MEMORY_SIZE_WORD_SIZE = (int)sizeof(int32_t);
 
 // What intact guards compare against.
@@ -19,6 +18,7 @@ static const uint8_t gMemoryGuardPattern[MEMORY_GUARD_SIZE] = {
 
 // Constant-initialised: static initialisers allocate before main.
 static MemoryTraceHeader* gMemoryTraceList = nullptr;
+static int64_t gMemoryAllocCount = 0;   // never reset
 
 void XMemoryInitForApp() {}
 
@@ -45,6 +45,7 @@ void* XMalloc(int size)
     size_t bytes = ((size_t)size + MEMORY_FRAME_SIZE + 15) & ~(size_t)15;
     uint8_t* pBuffer = (uint8_t*)aligned_alloc(16, bytes);
     XASSERT(pBuffer);
+    gMemoryAllocCount++;
     MemoryTraceAdd(&gMemoryTraceList, (MemoryTraceHeader*)pBuffer);
 
     uint8_t* start = pBuffer + MEMORY_TRACE_HEADER_SIZE;
@@ -107,6 +108,11 @@ void XFree(void* p)
     free(pHeader);
 }
 
+int64_t XMemoryGetAllocCount()
+{
+    return gMemoryAllocCount;
+}
+
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
 {
     static int sPerfSlot = -1;
@@ -132,13 +138,6 @@ void MemoryTraceRemove(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader)
     if (pHeader->mpNext != nullptr)
         pHeader->mpNext->mpPrev = pHeader->mpPrev;
     memset((void*)pHeader, MEMORY_FREED_MARK, sizeof(MemoryTraceHeader));
-}
-
-// A double release reads a header the C runtime already has back; the address sanitizer must let
-// this one read through so the check can report it.
-__attribute__((no_sanitize_address)) bool MemoryTraceIsLive(const MemoryTraceHeader* pHeader)
-{
-    return pHeader->mMark == MEMORY_LIVE_WORD;
 }
 
 void MemoryTraceReportLeaks(const MemoryTraceHeader* pFirst, const char* name)

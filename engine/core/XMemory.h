@@ -34,11 +34,18 @@ void* XMallocZero(int size);
 void* XMallocOrNull(int size);      // null for size 0
 void* XMallocZeroOrNull(int size);
 void XFree(void* p);                // null is ignored
+// Blocks XMalloc has handed out since the program started: tests bound a routine's allocations.
+int64_t XMemoryGetAllocCount();
 
 // A trace list is a pointer to its newest header, null when empty.
 void MemoryTraceAdd(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader);
 void MemoryTraceRemove(MemoryTraceHeader** ppList, MemoryTraceHeader* pHeader);
-// True while the header is on a trace list; reads a header that may already have been released.
-bool MemoryTraceIsLive(const MemoryTraceHeader* pHeader);
+// True while the header is on a trace list; reads a header that may already have been released, so
+// the address sanitizer lets this read through for the check to report a double release. Inline:
+// every release asks it.
+__attribute__((no_sanitize_address)) inline bool MemoryTraceIsLive(const MemoryTraceHeader* pHeader)
+{
+    return pHeader->mMark == 0x01010101u * MEMORY_LIVE_MARK;
+}
 // A banner on the debugger output when the list is not empty.
 void MemoryTraceReportLeaks(const MemoryTraceHeader* pFirst, const char* name);

@@ -23,6 +23,8 @@ static XStringMagicDataStruct* XStringMagicDataStructFromCharPtr(const char* str
     return pStringData;
 }
 
+const char gXStringEmptyText[1] = "";
+
 // Lengths add in 64 bits so a huge request asserts instead of wrapping.
 static int sXStringTotalLength(int64_t a, int64_t b)
 {
@@ -98,11 +100,6 @@ XString& XString::operator=(const char* str)
     Reserve(length, false);
     memcpy(mMagicDataPtr, str, (size_t)length + 1);
     return *this;
-}
-
-const char* XString::CStr() const
-{
-    return mMagicDataPtr != nullptr ? mMagicDataPtr : "";
 }
 
 int XString::Length() const

@@ -17,6 +17,9 @@ struct XStringMagicDataStruct
     int32_t mBufferLength;          // bytes for text and terminator
 };
 
+// The text of every empty string: one shared terminator.
+extern const char gXStringEmptyText[];
+
 // An all-zero XString (inside a zeroed record, say) is a valid empty string. Copies share the
 // block; every change makes it private first. Empty strings own no block.
 class XString
@@ -31,7 +34,7 @@ public:
     XString& operator=(const char* str);    // str may point into this string's own text
 
     operator const char*() const { return CStr(); }
-    const char* CStr() const;               // never null
+    const char* CStr() const { return mMagicDataPtr != nullptr ? mMagicDataPtr : gXStringEmptyText; }   // never null
     int Length() const;
     bool IsEmpty() const { return mMagicDataPtr == nullptr || mMagicDataPtr[0] == 0; }
 

@@ -45,10 +45,8 @@ static const DefAssetPathOps sAssetPathOps = {AssetPathIsValid, AssetNameIsValid
 
 // ---- Life ----
 
-void AssetCatalogInitForApp()
+static void sAssetCatalogCreate()
 {
-    DefinitionSetAssetResolver(sAssetResolveDefault);
-    DefAssetRefSetPathOps(&sAssetPathOps);
     if (gpAssetAppData != nullptr)
         return;
     gpAssetAppData = (AssetAppData*)XMallocZero((int)sizeof(AssetAppData));
@@ -56,6 +54,14 @@ void AssetCatalogInitForApp()
     gpAssetAppData->pathToAssetMap.SetNumBuckets(ASSET_CATALOG_BUCKETS);
     gpAssetAppData->assetAllocator.Initialize(ASSET_CATALOG_GROW);
     gpAssetAppData->memoryAssetCounter = 1;
+}
+
+// Handles made before start-up stay; definitions are read only after it, so the seams wait.
+void AssetCatalogInitForApp()
+{
+    sAssetCatalogCreate();
+    DefinitionSetAssetResolver(sAssetResolveDefault);
+    DefAssetRefSetPathOps(&sAssetPathOps);
 }
 
 void AssetCatalogDisposeForApp()
@@ -93,7 +99,7 @@ static XAsset* sAssetCreate(const XString& normalPath, int32_t assetType)
 
 XAsset* AssetPtrFromPath(const char* assetPath, int32_t assetType)
 {
-    AssetCatalogInitForApp();
+    sAssetCatalogCreate();
     XASSERT(AssetPathIsValid(assetPath));
     if (assetPath[0] == 0)
         return nullptr;
@@ -188,6 +194,9 @@ static void sAssetCatalogLoadFailureAsset(XAsset* pAsset)
     XASSERT(pAsset->pAssetData == NULL);
     XDebugPrintf("Can't load asset: '%s'", pAsset->assetPath.CStr());
     DefHeader* pFailureData = sAssetFailureSource(pAsset->assetType);
+    // The failure asset itself has just been built in memory.
+    if (pAsset->pAssetData != nullptr)
+        return;
     // A private deep copy: its run-time bytes start zeroed and its attach never runs.
     pAsset->pAssetData = DefHeaderDuplicate(pFailureData, AssetTypeGetDefMap(pAsset->assetType));
     pAsset->assetLocation = ASSET_LOCATION_FAILURE;
@@ -352,7 +361,7 @@ XAsset* AssetCatalogNewAsset(const char* path, int32_t assetType, DefHeader* pDe
 
 XAsset* AssetCatalogNewMemoryAsset(int32_t assetType, DefHeader* pDefHeader)
 {
-    AssetCatalogInitForApp();
+    sAssetCatalogCreate();
     gpAssetAppData->memoryAssetCounter++;
     XString name = XStringFormat("!Mem\\%d", gpAssetAppData->memoryAssetCounter);
     return AssetCatalogNewAsset(AssetPathFromName(name, assetType), assetType, pDefHeader);

@@ -185,9 +185,8 @@ static int64_t sDefBinFileSize(FILE* pFile)
 }
 
 // The record count of a well-formed header whose catalog fits in the file; -1 otherwise.
-static int64_t sDefBinPackReadHeader(FILE* pFile)
+static int64_t sDefBinPackReadHeader(FILE* pFile, int64_t fileSize)
 {
-    int64_t fileSize = sDefBinFileSize(pFile);
     DefBinPackHeader header;
     if (fileSize < DEF_BIN_PACK_HEADER_SIZE || fread(&header, sizeof(header), 1, pFile) != 1)
         return -1;
@@ -260,7 +259,7 @@ static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t ind
 static bool sDefBinReadPackCatalog(FILE* pFile, const char* path, XList<PackLocation>* pLocations, bool strict)
 {
     int64_t fileSize = sDefBinFileSize(pFile);
-    int64_t count = sDefBinPackReadHeader(pFile);
+    int64_t count = sDefBinPackReadHeader(pFile, fileSize);
     if (count < 0)
         return false;
     int64_t blobsStart = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * count;

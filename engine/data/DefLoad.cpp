@@ -69,14 +69,8 @@ static bool sDefLoadTimeChanged(const XString& path, uint64_t recordedTime)
     return time != recordedTime;
 }
 
-bool DefLoadXbinIsStale(XAsset* pAsset)
+static bool sDefLoadRecordIsStale(const XAsset* pAsset, const XString& xbinPath, const PackLocation& location)
 {
-    if (!gCompilingMode)
-        return false;
-    XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
-    PackLocation location;
-    if (!sDefLoadReadCompiledRecord(pAsset, xbinPath, &location))
-        return true;
     uint64_t sourceTime = 0;
     XString sourcePath = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     if (!XGetFileLastWriteTime(sourcePath, &sourceTime) || sourceTime != location.sourceTime)
@@ -90,12 +84,29 @@ bool DefLoadXbinIsStale(XAsset* pAsset)
     return !XGetFileLastWriteTime(xbinPath, &compiledTime) || sDefLoadShaderSourcesNewer(pAsset->assetPath, compiledTime);
 }
 
+// The compiled file's record of the asset when it may be used: outside compiling mode whenever the
+// file holds it, in compiling mode only while it is fresh.
+static bool sDefLoadUsableRecord(const XAsset* pAsset, const XString& xbinPath, PackLocation* pLocation)
+{
+    if (!sDefLoadReadCompiledRecord(pAsset, xbinPath, pLocation))
+        return false;
+    return !gCompilingMode || !sDefLoadRecordIsStale(pAsset, xbinPath, *pLocation);
+}
+
+bool DefLoadXbinIsStale(XAsset* pAsset)
+{
+    if (!gCompilingMode)
+        return false;
+    PackLocation location;
+    return !sDefLoadUsableRecord(pAsset, DefLoadXbinPathFromAssetPath(pAsset->assetPath), &location);
+}
+
 // Registers the compiled file's record for this asset and loads its blob.
 static bool sDefLoadFromCompiledFile(XAsset* pAsset)
 {
     XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
     PackLocation location;
-    if (!sDefLoadReadCompiledRecord(pAsset, xbinPath, &location))
+    if (!sDefLoadUsableRecord(pAsset, xbinPath, &location))
         return false;
     if (!AssetCatalogNewPackAsset(location.assetPath, location.assetType, xbinPath, location.blobOffset,
                                   location.blobSize, location.sizeWithoutHWBuffers))
@@ -127,11 +138,12 @@ static void sDefLoadCompile(XAsset* pAsset)
     AssetSourceSetRelativeDir(XString());
 }
 
+// Names beginning with '!' (null and memory assets) have no files.
 void DefinitionLoadAsset(XAsset* pAsset, bool writable)
 {
-    if (pAsset->assetPath.IsEmpty())
+    if (pAsset->assetPath.IsEmpty() || AssetPathIsHidden(pAsset->assetPath))
         return;
-    if (!writable && !DefLoadXbinIsStale(pAsset) && sDefLoadFromCompiledFile(pAsset))
+    if (!writable && sDefLoadFromCompiledFile(pAsset))
         return;
     if (gCompilingMode)
         sDefLoadCompile(pAsset);

@@ -94,9 +94,13 @@ static int32_t sDefParseArrayLimit(const DefField* pField)
 // grows without a copy per item.
 static void sDefParseReserveArray(void* pRecord, const DefField* pField, DefParseNode* pNode)
 {
+    const char* pFirstName = pNode->mValue->name.CStr();
     int32_t count = 0;
     for (; pNode != nullptr; pNode = pNode->mpNext)
-        count += XAsciiEqualNoCase(pNode->mValue->name, pField->fieldName) ? 1 : 0;
+    {
+        const char* pName = pNode->mValue->name.CStr();
+        count += pName == pFirstName || XAsciiEqualNoCase(pName, pField->fieldName) ? 1 : 0;
+    }
     int32_t limit = sDefParseArrayLimit(pField);
     if (count > limit)
     {
@@ -300,9 +304,16 @@ void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pPars
     sDefParseReadTreeFields(pRecord, pDefMap, pParseTree);
     // An inline structure read from the same tree left its own schema there.
     pParseTree->pDefMap = pDefMap;
+    // Items of an array, and the fields of its records, share one name string each: an item with
+    // the text of the item before it names the same field.
+    const char* pLastName = nullptr;
+    const DefField* pField = nullptr;
     for (DefParseNode* pNode = pParseTree->itemList.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
-        const DefField* pField = sDefParseFindField(pDefMap, pNode->mValue->name);
+        const char* pName = pNode->mValue->name.CStr();
+        if (pName != pLastName)
+            pField = sDefParseFindField(pDefMap, pName);
+        pLastName = pName;
         if (pField != nullptr)
             sDefParseReadFieldType(pRecord, pField, pNode);
     }

@@ -6,6 +6,17 @@
 struct DefMap;
 struct XAsset;
 
+// How a sound's bits are stored; only PCM and OGG play.
+enum SoundStorageFormat
+{
+    SOUND_STORAGE_UNKNOWN = 0,
+    SOUND_STORAGE_PCM = 1,
+    SOUND_STORAGE_OGG = 2,
+    SOUND_STORAGE_WAV = 3,
+    SOUND_STORAGE_XMLSOUND = 4,
+    SOUND_STORAGE_MP3 = 5
+};
+
 struct DefSoundPermutation
 {
     XAsset* soundasset;
@@ -17,7 +28,7 @@ struct DefSoundImportData
     int32_t bitsPerSample;
     int32_t numChannels;
     int32_t decodedSize;
-    int32_t soundStorageFormat;              // sound-format table
+    int32_t soundStorageFormat;              // SoundStorageFormat
     int32_t bitsCount;
     uint8_t* bits;                           // hardware buffer: the encoded samples
 };

@@ -77,40 +77,53 @@ static const XmlEntity sXmlEntities[] = {
 // there at the latest; end, when given, bounds a token that is not.
 static const XmlEntity* sXmlEntityAt(const char* p, const char* end)
 {
+    // The letter after the '&' tells the four apart.
+    char first = XAsciiToLower(p[1]);
     for (const XmlEntity& entity : sXmlEntities)
     {
-        if ((end == nullptr || end - p >= entity.mLength) && XAsciiStartsWithNoCase(p, entity.mText))
+        if (first == entity.mText[1] && (end == nullptr || end - p >= entity.mLength) &&
+            XAsciiStartsWithNoCase(p, entity.mText))
             return &entity;
     }
     return nullptr;
 }
 
+// Tokens this long decode on the stack; longer ones into one heap buffer.
+constexpr int XML_DECODE_STACK_SIZE = 256;
+
+// Writes the token with its entities decoded to out, which holds the token's length; returns the
+// decoded length. Decoding only shortens, so the buffer is sized once, before the first byte.
+static int sXmlDecodeInto(const XmlReadToken& token, char* out)
+{
+    const char* p = token.mpStart;
+    const char* end = p + token.mLength;
+    char* write = out;
+    while (p < end)
+    {
+        const XmlEntity* pEntity = *p == '&' ? sXmlEntityAt(p, end) : nullptr;
+        if (pEntity == nullptr)
+        {
+            *write++ = *p++;
+            continue;
+        }
+        *write++ = pEntity->mChar;
+        p += pEntity->mLength;
+    }
+    return (int)(write - out);
+}
+
 static void sXmlDecode(const XmlReadToken& token, XString* pOut)
 {
-    const char* end = token.mpStart + token.mLength;
-    const char* amp = (const char*)memchr(token.mpStart, '&', (size_t)token.mLength);
-    if (amp == nullptr)
+    if (memchr(token.mpStart, '&', (size_t)token.mLength) == nullptr)
     {
         *pOut = XString(token.mpStart, token.mLength);
         return;
     }
-    XString decoded;
-    const char* run = token.mpStart;
-    for (; amp != nullptr; amp = (const char*)memchr(amp, '&', (size_t)(end - amp)))
-    {
-        const XmlEntity* pEntity = sXmlEntityAt(amp, end);
-        if (pEntity == nullptr)
-        {
-            amp++;
-            continue;
-        }
-        decoded.AppendLength(run, (int)(amp - run));
-        decoded.AppendLength(&pEntity->mChar, 1);
-        amp += pEntity->mLength;
-        run = amp;
-    }
-    decoded.AppendLength(run, (int)(end - run));
-    *pOut = decoded;
+    char stackBuffer[XML_DECODE_STACK_SIZE];
+    char* buffer = token.mLength <= XML_DECODE_STACK_SIZE ? stackBuffer : (char*)XMalloc(token.mLength);
+    *pOut = XString(buffer, sXmlDecodeInto(token, buffer));
+    if (buffer != stackBuffer)
+        XFree(buffer);
 }
 
 static bool sXmlTokenEquals(const XmlReadToken& token, const char* name)
@@ -180,7 +193,9 @@ static bool sXmlReadMarkup(XmlReader* pXmlReader);
 // Whitespace-only content is dropped; other text keeps its blanks.
 static bool sXmlReadText(XmlReader* pXmlReader, const char* start)
 {
-    const char* end = start + strcspn(start, "<");
+    const char* end = (const char*)memchr(start, '<', (size_t)(pXmlReader->mpEnd - start));
+    if (end == nullptr)
+        end = pXmlReader->mpEnd;
     pXmlReader->mpCursor = end;
     if (sXmlIsBlankRun(start, end))
         return sXmlReadMarkup(pXmlReader);
@@ -288,12 +303,14 @@ void XmlReaderDispose(XmlReader* pXmlReader)
     XmlReaderInit(pXmlReader);
 }
 
-static bool sXmlStart(XmlReader* pXmlReader, const char* text)
+// end: the text's first NUL.
+static bool sXmlStart(XmlReader* pXmlReader, const char* text, const char* end)
 {
     // Editors on Windows like to put a UTF-8 byte-order mark in front.
-    if (text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
+    if (end - text >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF')
         text += 3;
     pXmlReader->mpCursor = text;
+    pXmlReader->mpEnd = end;
     pXmlReader->mpLineCursor = text;
     pXmlReader->mLine = 1;
     pXmlReader->mTokenKind = XML_READ_START;
@@ -302,11 +319,11 @@ static bool sXmlStart(XmlReader* pXmlReader, const char* text)
 
 bool XmlReaderOpenMemory(XmlReader* pXmlReader, const char* text)
 {
-    return sXmlStart(pXmlReader, text);
+    return sXmlStart(pXmlReader, text, text + strlen(text));
 }
 
-// The whole file, terminated; null when it cannot be read whole.
-static char* sXmlReadFile(FILE* file)
+// The whole file, terminated; null when it cannot be read whole. *pSize: its bytes.
+static char* sXmlReadFile(FILE* file, long* pSize)
 {
     if (fseek(file, 0, SEEK_END) != 0)
         return nullptr;
@@ -320,6 +337,7 @@ static char* sXmlReadFile(FILE* file)
         return nullptr;
     }
     text[size] = 0;
+    *pSize = size;
     return text;
 }
 
@@ -328,12 +346,16 @@ bool XmlReaderOpenFile(XmlReader* pXmlReader, const char* path)
     FILE* file = fopen(path, "rb");
     if (file == nullptr)
         return false;
-    pXmlReader->mpOwnedText = sXmlReadFile(file);
+    long size = 0;
+    char* text = sXmlReadFile(file, &size);
     fclose(file);
-    if (pXmlReader->mpOwnedText == nullptr)
+    if (text == nullptr)
         return false;
+    pXmlReader->mpOwnedText = text;
     XSnprintf(pXmlReader->mPath, (int)sizeof(pXmlReader->mPath), "%s", path);
-    return sXmlStart(pXmlReader, pXmlReader->mpOwnedText);
+    // A NUL inside the file ends the text there, as it does for text in memory.
+    const char* end = (const char*)memchr(text, 0, (size_t)size + 1);
+    return sXmlStart(pXmlReader, text, end);
 }
 
 // ---- Queries ----
@@ -481,8 +503,8 @@ static bool sXmlReadAttributeValue(XmlReader* pXmlReader, const char* name, XmlR
     if (*start == '"')
     {
         start++;
-        end = start + strcspn(start, "\"");
-        if (*end != '"')
+        end = (const char*)memchr(start, '"', (size_t)(pXmlReader->mpEnd - start));
+        if (end == nullptr)
             return sXmlFail(pXmlReader, "a quoted value is not closed");
         pXmlReader->mpCursor = end + 1;
     }

@@ -36,6 +36,7 @@ struct XmlReader
     char* mpOwnedText;                        // read from a file; null for text in memory
     int mTokenKind;                           // XmlReadTokenKind
     const char* mpCursor;                     // next character to read
+    const char* mpEnd;                        // the text's terminating NUL, which bounds every scan
     XmlReadToken mToken;
     const char* mpMarkup;                     // the '<' of the current tag
     char mPath[XML_READ_PATH_SIZE];           // for messages only; empty for text in memory

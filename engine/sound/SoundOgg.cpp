@@ -4,7 +4,12 @@
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XString.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/DefAutoLock.h"
 #include "data/SoundSchema.h"
+#include "Sound.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
@@ -20,8 +25,6 @@ constexpr float OGG_QUALITY = 0.4f;
 constexpr int OGG_ENCODE_FRAMES = 1024;       // frames handed to the encoder at a time
 constexpr int OGG_OUTPUT_HEADROOM = 16384;    // the header pages and a short sound's overhead
 constexpr int OGG_OUTPUT_MAX = 99999999;      // the heap's largest block
-constexpr int SOUND_STORAGE_PCM = 1;
-constexpr int SOUND_STORAGE_OGG = 2;
 
 // ---- encoding
 
@@ -40,7 +43,8 @@ static bool sOggOutputAppend(OggOutput* pOutput, const unsigned char* pBytes, lo
     int needed = pOutput->mUsed + (int)count;
     if (needed > pOutput->mCapacity)
     {
-        int capacity = (int)std::min<int64_t>(std::max<int64_t>((int64_t)pOutput->mCapacity * 2, needed), OGG_OUTPUT_MAX);
+        int64_t doubled = (int64_t)pOutput->mCapacity * 2;
+        int capacity = (int)std::min<int64_t>(std::max<int64_t>(doubled, needed), OGG_OUTPUT_MAX);
         uint8_t* pGrown = (uint8_t*)XMalloc(capacity);
         memcpy(pGrown, pOutput->mpBytes, (size_t)pOutput->mUsed);
         XFree(pOutput->mpBytes);
@@ -218,6 +222,18 @@ bool SoundConvertPcmToOgg(DefSoundImportData& soundData)
 
 // ---- decoding
 
+// An asset's bytes come from its pack or compiled file, or from memory.
+static bool sReadStoredBytes(const SoundOggReader* pReader, const DefSoundImportData* pSoundData, void* pDestination,
+                             size_t count)
+{
+    if (pReader->mAsset != nullptr)
+        return AssetCatalogLoadHWBuffer(pReader->mAsset, pDestination, (uint32_t)pReader->mPosition, (uint32_t)count,
+                                        (uintptr_t)pSoundData->bits);
+    memcpy(pDestination, pSoundData->bits + pReader->mPosition, count);
+    return true;
+}
+
+// A read the catalog refuses ends the stream.
 static size_t sOggReadFunc(void* pDestination, size_t itemSize, size_t itemCount, void* pSource)
 {
     SoundOggReader* pReader = (SoundOggReader*)pSource;
@@ -226,7 +242,8 @@ static size_t sOggReadFunc(void* pDestination, size_t itemSize, size_t itemCount
         return 0;
     size_t left = (size_t)(pSoundData->bitsCount - pReader->mPosition);
     size_t count = std::min(itemSize * itemCount, left);
-    memcpy(pDestination, pSoundData->bits + pReader->mPosition, count);
+    if (!sReadStoredBytes(pReader, pSoundData, pDestination, count))
+        return 0;
     pReader->mPosition += (int32_t)count;
     return count / itemSize;
 }
@@ -261,10 +278,18 @@ static long sOggTellFunc(void* pSource)
 
 static const ov_callbacks kOggCallbacks = {sOggReadFunc, sOggSeekFunc, sOggCloseFunc, sOggTellFunc};
 
+// An asset's data is taken under a short lock; a purge in between reloads it.
 const DefSoundImportData* SoundOggReaderGetSoundData(const SoundOggReader* pReader)
 {
-    XASSERT_CHECK(pReader->mSoundData != nullptr, "pSoundData", "");
-    return pReader->mSoundData;
+    const DefSoundImportData* pSoundData = pReader->mSoundData;
+    if (pReader->mAsset != nullptr)
+    {
+        Sound* pDef = nullptr;
+        DefAutoLock lock(pReader->mAsset, ASSET_TYPE_SOUND, (void**)&pDef);
+        pSoundData = pDef->pSoundImportData;
+    }
+    XASSERT_CHECK(pSoundData != nullptr, "pSoundData", "");
+    return pSoundData;
 }
 
 // Frames of the stream as decoded bytes; -1 when the count does not fit the record.
@@ -277,6 +302,18 @@ static int64_t sDecodedBytes(OggVorbis_File* pFile, int channels)
     return bytes <= INT32_MAX ? bytes : -1;
 }
 
+// A chained stream whose links change their layout cannot be one sound.
+static bool sOggLinksAre(OggVorbis_File* pFile, int channels, long rate)
+{
+    for (long link = 0; link < ov_streams(pFile); link++)
+    {
+        vorbis_info* pInfo = ov_info(pFile, (int)link);
+        if (pInfo->channels != channels || (rate != 0 && pInfo->rate != rate))
+            return false;
+    }
+    return true;
+}
+
 bool SoundOggGetInfo(DefSoundImportData& soundData)
 {
     SoundOggReader reader = {};
@@ -284,8 +321,10 @@ bool SoundOggGetInfo(DefSoundImportData& soundData)
     reader.mSoundData = &soundData;
     if (ov_open_callbacks(&reader, &file, nullptr, 0, kOggCallbacks) < 0)
         return false;
-    vorbis_info* pInfo = ov_info(&file, -1);
-    int64_t decodedSize = sDecodedBytes(&file, pInfo->channels);
+    vorbis_info* pInfo = ov_info(&file, 0);
+    int64_t decodedSize = -1;
+    if (sOggLinksAre(&file, pInfo->channels, pInfo->rate))
+        decodedSize = sDecodedBytes(&file, pInfo->channels);
     if (decodedSize >= 0)
     {
         soundData.sampleRate = (int32_t)pInfo->rate;
@@ -300,16 +339,27 @@ bool SoundOggGetInfo(DefSoundImportData& soundData)
 // The reader and its decoder share one block.
 constexpr int OGG_READER_BLOCK_SIZE = (int)(sizeof(SoundOggReader) + sizeof(OggVorbis_File));
 
-SoundOggReader* SoundOggReaderNew(DefSoundImportData* pSoundData)
+SoundOggReader* SoundOggReaderNew(XAsset* pAsset, DefSoundImportData* pSoundData)
 {
     SoundOggReader* pReader = (SoundOggReader*)XAllocZero(OGG_READER_BLOCK_SIZE);
+    pReader->mAsset = pAsset;
     pReader->mSoundData = pSoundData;
     OggVorbis_File* pFile = (OggVorbis_File*)(pReader + 1);
+    XString path = pAsset != nullptr ? AssetGetPath(pAsset) : XString();
     int result = ov_open_callbacks(pReader, pFile, nullptr, 0, kOggCallbacks);
     if (result < 0)
-        XDebugPrintf("failed to read ogg %d", result);
-    else
-        pReader->mVorbisFile = pFile;
+    {
+        XDebugPrintf("failed to read ogg %s %d", path.CStr(), result);
+        return pReader;
+    }
+    // Reads are laid out by the record's channels, so every link must have as many.
+    if (!sOggLinksAre(pFile, SoundOggReaderGetSoundData(pReader)->numChannels, 0))
+    {
+        XDebugPrintf("ogg stream doesn't match its sound %s", path.CStr());
+        ov_clear(pFile);
+        return pReader;
+    }
+    pReader->mVorbisFile = pFile;
     return pReader;
 }
 
@@ -358,4 +408,25 @@ void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination,
         XDebugPrintf("ogg stream ends %d bytes early", size - written);
         memset((char*)pDestination + written, 0, (size_t)(size - written));
     }
+}
+
+void SoundOggReaderOpen(SoundInstance& instance)
+{
+    XASSERT_CHECK(instance.mDecoderData == nullptr, "!pSoundInstance->mDecoderData", "");
+    instance.mDecoderData = SoundOggReaderNew(instance.mPlayedSound, nullptr);
+}
+
+void SoundOggReaderClose(SoundInstance& instance)
+{
+    if (instance.mDecoderData == nullptr)
+        return;
+    SoundOggReaderFree(instance.mDecoderData);
+    instance.mDecoderData = nullptr;
+}
+
+void SoundOggReadBits(SoundInstance& instance, int offset, void* pDestination, int size)
+{
+    if (instance.mDecoderData == nullptr)
+        SoundOggReaderOpen(instance);
+    SoundOggReaderRead(instance.mDecoderData, offset, pDestination, size);
 }

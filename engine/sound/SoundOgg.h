@@ -6,12 +6,16 @@
 
 struct DefSoundImportData;
 struct OggVorbis_File;
+struct SoundInstance;
+struct XAsset;
 
-// The decoder of one stream over the stored bytes of a sound record.
+// The decoder of one stream. It reads the stored bytes of its asset's sound data, or of a
+// record in memory when it has no asset.
 struct SoundOggReader
 {
     OggVorbis_File* mVorbisFile;    // null when the stream did not open: reads give silence
-    DefSoundImportData* mSoundData;
+    XAsset* mAsset;
+    DefSoundImportData* mSoundData; // read directly when mAsset is null
     int32_t mPosition;              // next byte of the stored stream to read
 };
 
@@ -22,8 +26,14 @@ bool SoundConvertPcmToOgg(DefSoundImportData& soundData);
 // the stream does not open or decodes to more than 2 GB.
 bool SoundOggGetInfo(DefSoundImportData& soundData);
 
-// Never null: a stream that does not open is reported once and reads as silence.
-SoundOggReader* SoundOggReaderNew(DefSoundImportData* pSoundData);
+// The instance's decoder over its played sound; the first read opens it.
+void SoundOggReadBits(SoundInstance& instance, int offset, void* pDestination, int size);
+void SoundOggReaderOpen(SoundInstance& instance);
+void SoundOggReaderClose(SoundInstance& instance);   // nothing when it has none
+
+// A reader over an asset's sound data (pSoundData null) or over a record (pAsset null). Never
+// null: a stream that does not open is reported once and reads as silence.
+SoundOggReader* SoundOggReaderNew(XAsset* pAsset, DefSoundImportData* pSoundData);
 void SoundOggReaderFree(SoundOggReader* pReader);
 // Decodes size bytes from the byte offset of the decoded sound; both are multiples of a frame.
 // Sequential reads never seek. Past the stream's real end the rest is silence.

@@ -3,6 +3,7 @@
 #include "app/AppInterface.h"
 #include "app/GameState.h"
 #include "core/XPlatform.h"
+#include "sound/SoundInterface.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/TestApp.h"
@@ -201,6 +202,7 @@ TEST(App, DefaultApplicationStartsAGameAndKeepsCompilingMode)
     // The pack check only runs for a registered application.
     std::ofstream("Game.xpack") << "pack";
     gGraphicsInterface = new TestGraphics();
+    gSoundInterface = new SoundInterface();
     DebugOutputCapture capture;
     AppInitialize();
     EXPECT_NE(capture.Text().find("AppInitialize time "), std::string::npos);
@@ -226,6 +228,7 @@ TEST(App, RegisteredApplicationWithItsPackLeavesCompilingMode)
     app.mPackFile = "present.xpack";
     AppSetInterface(&app);
     gGraphicsInterface = new TestGraphics();
+    gSoundInterface = new SoundInterface();
     AppInitialize();
     EXPECT_FALSE(gCompilingMode);
     AppShutdown();
@@ -236,6 +239,7 @@ TEST(App, RegisteredApplicationWithItsPackLeavesCompilingMode)
 TEST(App, SecondInitializeAsserts)
 {
     gGraphicsInterface = new TestGraphics();
+    gSoundInterface = new SoundInterface();
     AppInitialize();
     EXPECT_XASSERT(AppInitialize(), "gpAppData == NULL");
     AppShutdown();

@@ -137,20 +137,48 @@ TEST_F(XAllocatorPool, RecognisesOnlyItsOwnItemPointers)
     mPool.Free(pItem, ITEM_SIZE);
 }
 
-// The check remembers the block it last found a pointer in; a pointer of another block, or one
-// between items of the remembered block, must still get the right answer.
-TEST_F(XAllocatorPool, RecognisesItemsOfEveryBlockInAnyOrder)
+// The check finds a pointer's block by address, whatever order the heap gave the blocks in: every
+// item of every block is recognised, and every other place in and around the blocks is refused.
+TEST_F(XAllocatorPool, RecognisesItemsOfEveryBlockAndNothingAroundThem)
 {
-    std::vector<uint8_t*> items;
-    for (int i = 0; i < 2 * GROW_COUNT + 1; i++)
-        items.push_back((uint8_t*)mPool.Alloc(ITEM_SIZE));
-    for (int i = 0; i < (int)items.size(); i++)
+    std::vector<void*> heapBlocks;   // between the pool's blocks, so their order is the heap's
+    std::vector<void*> items;
+    for (int block = 0; block < 12; block++)
     {
-        uint8_t* pItem = items[(size_t)(i % 2 == 0 ? i / 2 : (int)items.size() - 1 - i / 2)];
-        EXPECT_TRUE(mPool.IsPointerFromAllocator(pItem));
-        EXPECT_FALSE(mPool.IsPointerFromAllocator(pItem + 8));
+        heapBlocks.push_back(XMalloc(ITEM_STRIDE * (1 + block % 3)));
+        for (int i = 0; i < GROW_COUNT; i++)
+            items.push_back(mPool.Alloc(ITEM_SIZE));
     }
-    for (uint8_t* pItem : items)
+    ASSERT_EQ(BlockCount(), 12);
+    for (void* pBlock = mPool.mpBlockList; pBlock != nullptr; pBlock = *(void**)pBlock)
+    {
+        uint8_t* pArea = (uint8_t*)pBlock + XALLOCATOR_BLOCK_LINK_SIZE;
+        for (int i = 0; i < GROW_COUNT; i++)
+            EXPECT_TRUE(mPool.IsPointerFromAllocator(Item(pBlock, i)));
+        struct Case
+        {
+            const char* mLabel;
+            const void* mPointer;
+        } refused[] = {
+            {"the block's link", pBlock},
+            {"the first item's header", pArea},
+            {"just before the first item", Item(pBlock, 0) - 1},
+            {"just after an item's start", Item(pBlock, 1) + 1},
+            {"where an item past the last would be", Item(pBlock, GROW_COUNT)},
+            {"the area's last byte", pArea + ITEM_STRIDE * GROW_COUNT - 1},
+        };
+        for (const Case& c : refused)
+        {
+            SCOPED_TRACE(c.mLabel);
+            EXPECT_FALSE(mPool.IsPointerFromAllocator(c.mPointer));
+        }
+    }
+    for (void* pHeap : heapBlocks)
+    {
+        EXPECT_FALSE(mPool.IsPointerFromAllocator(pHeap));
+        XFree(pHeap);
+    }
+    for (void* pItem : items)
         mPool.Free(pItem, ITEM_SIZE);
 }
 

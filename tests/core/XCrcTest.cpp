@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
@@ -35,21 +36,70 @@ TEST(XCrc, KnownValues)
 }
 
 // zlib computes the same polynomial with the usual inversion on both ends.
-TEST(XCrc, MatchesZlibWithoutTheInversions)
+uint32_t ZlibWithoutInversions(const uint8_t* pData, size_t length, uint32_t start)
 {
-    std::mt19937 random(7);
-    std::vector<uint8_t> data(5000);
+    // zlib answers a null buffer with its initial value, not with the start value.
+    static const uint8_t none = 0;
+    return ~(uint32_t)crc32(~start, pData != nullptr ? pData : &none, (uInt)length);
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> data(count);
     for (uint8_t& byte : data)
         byte = (uint8_t)random();
-    for (int length : {1, 3, 8, 15, 64, 1000, 4999})
+    return data;
+}
+
+// Every length up to 300 at every offset within a word, and a few large ones: each path (byte,
+// table, carry-less multiplication) and each way in and out of them.
+TEST(XCrc, MatchesZlibWithoutTheInversions)
+{
+    std::vector<uint8_t> data = RandomBytes((1 << 20) + 64, 7);
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= 300; length++)
+        lengths.push_back(length);
+    for (size_t length : {4096, 65536 + 7, 1 << 20})
+        lengths.push_back(length);
+    for (size_t length : lengths)
     {
-        for (uint32_t start : {0u, 1u, 0xFFFFFFFFu, 0xDEADBEEFu})
+        for (size_t offset : {0, 1, 7, 13})
         {
-            SCOPED_TRACE(testing::Message() << length << " bytes from " << start);
-            uint32_t zlib = ~(uint32_t)crc32(~start, data.data(), (uInt)length);
-            EXPECT_EQ(memcrc32(data.data(), length, start), zlib);
+            uint32_t start = length * 2654435761u + (uint32_t)offset;
+            uint32_t expected = ZlibWithoutInversions(data.data() + offset, length, start);
+            ASSERT_EQ(memcrc32(data.data() + offset, (int)length, start), expected)
+                << length << " bytes at offset " << offset << " from " << start;
         }
     }
+}
+
+// A name hashes as zlib's CRC of its folded bytes, whatever its bytes and length.
+TEST(XCrc, NamesMatchZlibOverTheFoldedBytes)
+{
+    std::vector<uint8_t> bytes = RandomBytes(300, 11);
+    for (uint8_t& byte : bytes)
+        byte = byte != 0 ? byte : 'Q';
+    for (size_t length = 0; length <= bytes.size(); length++)
+    {
+        std::string name(bytes.begin(), bytes.begin() + (ptrdiff_t)length);
+        std::vector<uint8_t> folded(name.begin(), name.end());
+        for (uint8_t& byte : folded)
+            byte = byte == '\\' ? '/' : (byte >= 'A' && byte <= 'Z') ? (uint8_t)(byte + 32) : byte;
+        EXPECT_EQ(strcrc32(name.c_str()), ZlibWithoutInversions(folded.data(), length, 0)) << length << " bytes";
+    }
+}
+
+// Longer than the buffer the name is folded into, with every byte value that folds.
+TEST(XCrc, LongNamesFoldEveryPiece)
+{
+    std::string name;
+    for (int i = 0; name.size() < 2000; i++)
+        name += i % 3 == 0 ? "ABC\\XYZ" : "abc/xyz";
+    std::string folded = name;
+    for (char& c : folded)
+        c = c == '\\' ? '/' : (char)tolower((unsigned char)c);
+    EXPECT_EQ(strcrc32(name.c_str()), memcrc32(folded.data(), (int)folded.size(), 0));
 }
 
 TEST(XCrc, ChainedPiecesHashAsOne)

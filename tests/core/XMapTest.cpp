@@ -7,6 +7,7 @@
 
 #include "core/XCrc.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -38,38 +39,51 @@ TEST_F(XMapTest, SetNumBucketsRoundsUpToAPowerOfTwoOnce)
     EXPECT_XASSERT(map.SetNumBuckets(0), "bucketCount > 0");
 }
 
-TEST_F(XMapTest, IntegerKeysPickTheirBucketBySignFillingHash)
+// Key sets the engine meets: runs of ids and code points, handles that step by powers of two,
+// values that differ only in their high byte, and any int at all.
+TEST_F(XMapTest, IntegerKeysSpreadOverTheBuckets)
 {
     struct Case
     {
         const char* mLabel;
-        int mKey;
-        int mBucket;
+        int mFirst;
+        int mStep;
     } cases[] = {
-        {"zero", 0, 0},
-        {"16 takes 17's bucket", 16, 17},
-        {"17", 17, 17},
-        {"-16 hashes to -1, the last bucket", -16, 1023},
-        {"-1", -1, 1023},
-        {"largest", INT_MAX, 1023},
-        {"smallest", INT_MIN, 0},
-        {"high bits dropped by the mask", 0x12345, 0x375},
+        {"a run from 0", 0, 1},        {"a run across 0", -512, 1},     {"steps of 16", 0, 16},
+        {"steps of 1024", 0, 1024},    {"high bits only", 0, 1 << 22},   {"odd steps", 7, 2654435761u >> 1},
     };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        XMap<int, int> map;
+        map.SetNumBuckets(1024);
+        std::vector<int> chainLengths(1024);
+        for (int i = 0; i < 1024; i++)
+        {
+            int key = (int)((uint32_t)c.mFirst + (uint32_t)i * (uint32_t)c.mStep);
+            map.Set(key, i);
+            chainLengths[map.GetBucketIndex(key)]++;
+        }
+        int used = (int)std::count_if(chainLengths.begin(), chainLengths.end(), [](int n) { return n > 0; });
+        EXPECT_GE(used, 600) << "1024 random keys use about 647 of 1024 buckets";
+        EXPECT_LE(*std::max_element(chainLengths.begin(), chainLengths.end()), 8);
+        EXPECT_EQ(map.GetCount(), 1024);
+        for (int i = 0; i < 1024; i += 97)
+            EXPECT_EQ(*map.Find((int)((uint32_t)c.mFirst + (uint32_t)i * (uint32_t)c.mStep)), i);
+    }
+}
+
+TEST_F(XMapTest, IntegerKeysPickTheBucketOfTheirHash)
+{
     XMap<int, int> map;
-    map.SetNumBuckets(1024);
-    for (const Case& c : cases)
+    map.SetNumBuckets(64);
+    for (int key : {0, 1, -1, 16, 17, INT_MAX, INT_MIN})
     {
-        SCOPED_TRACE(c.mLabel);
-        EXPECT_EQ(map.GetBucketIndex(c.mKey), c.mBucket);
-        map.Set(c.mKey, c.mBucket);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(map.GetBucketIndex(key), (int)(XIntHash(key) & 63));
+        map.Set(key, key);
+        EXPECT_EQ(*map.Find(key), key);
     }
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.mLabel);
-        ASSERT_NE(map.Find(c.mKey), nullptr);
-        EXPECT_EQ(*map.Find(c.mKey), c.mBucket);
-    }
-    EXPECT_EQ(map.GetCount(), 8);
 }
 
 enum Colour
@@ -130,9 +144,17 @@ TEST_F(XMapTest, WalkGoesThroughBucketsInOrderAndChainsNewestFirst)
 {
     XMap<int, int> map;
     map.SetNumBuckets(4);
-    for (int key : {2, 1, 17, 0, 65})   // 1, 17 and 65 share bucket 1
+    std::vector<std::pair<int, int>> bucketAndAge;   // the order a walk must take
+    for (int key = 0; key < 12; key++)
+    {
         map.Set(key, 0);
-    EXPECT_EQ(WalkKeys(map), (std::vector<int>{0, 65, 17, 1, 2}));
+        bucketAndAge.push_back({map.GetBucketIndex(key), -key});
+    }
+    std::sort(bucketAndAge.begin(), bucketAndAge.end());
+    std::vector<int> expected;
+    for (const auto& [bucket, age] : bucketAndAge)
+        expected.push_back(-age);
+    EXPECT_EQ(WalkKeys(map), expected);
 }
 
 TEST_F(XMapTest, WalkThatRemovesEveryNodeVisitsEachOnce)

@@ -139,6 +139,18 @@ TEST_F(AssetCatalogTest, FailureCopyIsLoadedButDoesNotExist)
     EXPECT_EQ(AssetGetNullAsset(ASSET_TYPE_WORLD)->assetLocation, ASSET_LOCATION_FAILURE);
 }
 
+TEST_F(AssetCatalogTest, AFailureAssetWithoutSourcesIsBuiltInMemoryForItself)
+{
+    DebugOutputCapture output;
+    XAsset* pFailure = AssetCatalogGetFailureAsset(ASSET_TYPE_WORLD);
+    EXPECT_EQ(WorldOf(pFailure)->worldType, 0);
+    EXPECT_EQ(pFailure->assetLocation, ASSET_LOCATION_NONE);
+    EXPECT_EQ(output.Text().find("failed to read"), std::string::npos);
+    XAsset* pNull = AssetGetNullAsset(ASSET_TYPE_WORLD);
+    EXPECT_EQ(WorldOf(pNull)->worldType, 0);
+    EXPECT_EQ(output.Text().find("Non standard"), std::string::npos);
+}
+
 TEST_F(AssetCatalogTest, FailureCopiesComeFromTheLockedFailureAssetWithoutPurgingIt)
 {
     WriteFile("sys/failureasset.world.xml", WorldText("Loading"));

@@ -10,11 +10,14 @@
 #include "data/ParticleSchema.h"
 #include "data/TextureSchema.h"
 #include "support/DebugOutputCapture.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -431,6 +434,27 @@ TEST_F(DefBinPackTest, FailedWriteKeepsTheOldFile)
         EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
         mAssets.RemoveAt(mAssets.Find(pAdded));
     }
+}
+
+TEST_F(DefBinPackTest, AFullDiskKeepsTheOldFile)
+{
+    AddTextureAndParticle();
+    std::filesystem::create_directories(TreePath("disk"));
+    std::string path = TreePath("disk/game.xpack");
+    SmallDiskResult result = SmallDiskRun(TreePath("disk"), 64, [&] {
+        if (!Write(path))
+            return false;
+        const Bytes before = ReadBytes(path);
+        Add("res/ui/huge.texture", NewTextureHeader(128 * 1024));
+        bool written = Write(path);
+        bool kept = ReadBytes(path) == before;
+        bool unlocked = mpTexture->lockCount == 0 && mpParticle->lockCount == 0;
+        fprintf(stderr, "written %d, old file kept %d, all unlocked %d\n", written, kept, unlocked);
+        return !written && kept && unlocked;
+    });
+    if (result == SMALL_DISK_UNAVAILABLE)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(result, SMALL_DISK_PASSED);
 }
 
 TEST_F(DefBinPackTest, LoadingRefusesBadRanges)

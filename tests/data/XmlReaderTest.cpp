@@ -1,6 +1,8 @@
 #include "data/XmlReader.h"
 
 #include "TextDefFixture.h"
+#include "core/XAlloc.h"
+#include "core/XMemory.h"
 #include "core/XString.h"
 #include "data/XmlWriter.h"
 
@@ -276,6 +278,42 @@ TEST_F(XmlReaderTest, EscapedTextRoundTrips)
     ASSERT_TRUE(XmlReadText(&mReader, &text));
     EXPECT_EQ(text, value);
     EXPECT_TRUE(XmlReadExpectCloseTag(&mReader, "a"));
+}
+
+// The decoded text is written into one buffer sized from the token: a text dense in entities does
+// not grow its string piece by piece, which took quadratic time.
+TEST_F(XmlReaderTest, EntityDenseTextDecodesIntoOneBuffer)
+{
+    std::string text = "<a>";
+    std::string expected;
+    for (int i = 0; i < 4096; i++)
+    {
+        text += "&lt;b&gt;&amp;";
+        expected += "<b>&";
+    }
+    text += "</a>";
+    ASSERT_TRUE(XmlReaderOpenMemory(&mReader, text.c_str()));
+    ASSERT_TRUE(XmlReadExpectOpenTag(&mReader, "a"));
+    XAllocInitForApp();   // its first blocks are not the decoder's
+    int64_t blocksBefore = XMemoryGetAllocCount();
+    XString decoded;
+    ASSERT_TRUE(XmlReadText(&mReader, &decoded));
+    EXPECT_LE(XMemoryGetAllocCount() - blocksBefore, 2) << "the decode buffer and the string";
+    EXPECT_EQ(std::string(decoded), expected);
+    EXPECT_TRUE(XmlReadExpectCloseTag(&mReader, "a"));
+}
+
+// A NUL ends a file's text as it ends text in memory; nothing behind it is read.
+TEST_F(XmlReaderTest, NulEndsAFileText)
+{
+    std::string path = ScratchPath("nul.xml");
+    WriteFile(path, std::string("<a>1</a>\0<b \"", 13));
+    ASSERT_TRUE(XmlReaderOpenFile(&mReader, path.c_str()));
+    ASSERT_TRUE(XmlReadExpectOpenTag(&mReader, "a"));
+    int value = 0;
+    EXPECT_TRUE(XmlReadTextInt(&mReader, &value));
+    EXPECT_TRUE(XmlReadExpectCloseTag(&mReader, "a"));
+    EXPECT_EQ(XmlReadTokenKind(&mReader), XML_READ_END);
 }
 
 TEST_F(XmlReaderTest, MissingFileDoesNotOpen)

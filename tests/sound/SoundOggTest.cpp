@@ -63,7 +63,7 @@ struct PcmSound
 std::vector<int16_t> DecodeAll(DefSoundImportData* pData, int decodedSize)
 {
     std::vector<int16_t> samples(decodedSize / 2);
-    SoundOggReader* pReader = SoundOggReaderNew(pData);
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, pData);
     SoundOggReaderRead(pReader, 0, samples.data(), decodedSize);
     SoundOggReaderFree(pReader);
     return samples;
@@ -124,7 +124,7 @@ TEST_F(SoundOggTest, StreamCarriesTheEncoderComment)
 {
     PcmSound sound(22050, 2, 16, 4096);
     ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
-    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, &sound.mData);
     ASSERT_NE(pReader->mVorbisFile, nullptr);
     vorbis_comment* pComment = ov_comment(pReader->mVorbisFile, -1);
     ASSERT_EQ(pComment->comments, 1);
@@ -140,7 +140,7 @@ TEST_F(SoundOggTest, PiecewiseAndSeekingReadsEqualOneWholeRead)
     std::vector<int16_t> whole = DecodeAll(&sound.mData, sound.mData.decodedSize);
 
     std::vector<int16_t> pieces(whole.size());
-    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, &sound.mData);
     const int pieceSizes[] = {4, 8192, 1236, 40000};
     int offset = 0;
     for (int i = 0; offset < sound.mData.decodedSize; i++)
@@ -225,6 +225,13 @@ TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
     EXPECT_EQ(cut.back(), 0);
     EXPECT_NE(capture.Text().find("ogg stream ends"), std::string::npos);
 
+    // A record of two channels over a mono stream.
+    sound.mData.bitsCount = sound.mData.bitsCount * 4 / 3;
+    sound.mData.numChannels = 2;
+    capture.Clear();
+    EXPECT_EQ(DecodeAll(&sound.mData, 64), std::vector<int16_t>(32, 0));
+    EXPECT_NE(capture.Text().find("ogg stream doesn't match its sound"), std::string::npos);
+
     // Not a stream at all.
     memset(sound.mData.bits, 0x5A, (size_t)sound.mData.bitsCount);
     EXPECT_FALSE(SoundOggGetInfo(sound.mData));
@@ -238,7 +245,7 @@ TEST_F(SoundOggTest, ReadsMustKeepToWholeFrames)
 {
     PcmSound sound(22050, 2, 16, 1000);
     ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
-    SoundOggReader* pReader = SoundOggReaderNew(&sound.mData);
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, &sound.mData);
     char buffer[8];
     EXPECT_XASSERT(SoundOggReaderRead(pReader, 2, buffer, 4), "offsetFromStart % (2 * vi->channels) == 0");
     EXPECT_XASSERT(SoundOggReaderRead(pReader, 0, buffer, 6), "readSize % (2 * vi->channels) == 0");

@@ -4,6 +4,7 @@
 #include "app/GameState.h"
 #include "core/XTime.h"
 #include "render/GraphicsInterface.h"
+#include "sound/SoundInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ TestGraphics* TestAppStart(AppInterface* pApp)
     TestClockStart();
     TestGraphics* pGraphics = new TestGraphics();
     gGraphicsInterface = pGraphics;
+    // A test that plays sound installs its own back end first; the base one plays nothing.
+    if (gSoundInterface == nullptr)
+        gSoundInterface = new SoundInterface();
     AppSetInterface(pApp);
     AppInitialize();
     AppSetActive(true);

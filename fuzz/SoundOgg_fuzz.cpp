@@ -1,0 +1,59 @@
+// The Ogg Vorbis reader over any stored stream: the facts SoundOggGetInfo finds, then the
+// decoded sound read in pieces, which must equal one whole read. A stream that does not open
+// reads as silence. Decoding stops at a bound, so a stream claiming hours stays quick.
+#include "FuzzSupport.h"
+
+#include "data/SoundSchema.h"
+#include "sound/SoundOgg.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+constexpr int FUZZ_MAX_DECODED_BYTES = 1 << 18;
+
+// vorbisfile itself loses a few bytes on some damaged headers (its own ov_fopen does too).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbisfile.so\n";
+}
+
+static std::vector<uint8_t> sRead(DefSoundImportData* pSound, int size, int pieceFrames, int frameBytes)
+{
+    std::vector<uint8_t> decoded((size_t)size);
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, pSound);
+    for (int offset = 0; offset < size;)
+    {
+        int piece = std::min(pieceFrames * frameBytes, size - offset);
+        SoundOggReaderRead(pReader, offset, decoded.data() + offset, piece);
+        offset += piece;
+    }
+    SoundOggReaderFree(pReader);
+    return decoded;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > INT_MAX)
+        return 0;
+    // An exact-size copy, so a read past the stream's end is caught.
+    uint8_t* pBytes = (uint8_t*)malloc(size > 0 ? size : 1);
+    memcpy(pBytes, data, size);
+    DefSoundImportData sound = {};
+    sound.soundStorageFormat = SOUND_STORAGE_OGG;
+    sound.bits = pBytes;
+    sound.bitsCount = (int32_t)size;
+    sound.numChannels = 1;
+    SoundOggGetInfo(sound);
+
+    int frameBytes = 2 * sound.numChannels;
+    int decodedSize = std::min(sound.decodedSize, FUZZ_MAX_DECODED_BYTES);
+    decodedSize = std::max(decodedSize - decodedSize % frameBytes, frameBytes);
+    int pieceFrames = size > 0 ? data[0] % 97 + 1 : 1;
+    if (sRead(&sound, decodedSize, pieceFrames, frameBytes) != sRead(&sound, decodedSize, INT_MAX / 8, frameBytes))
+        FuzzFail("reading in pieces differs from one whole read");
+    free(pBytes);
+    return 0;
+}
