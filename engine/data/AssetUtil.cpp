@@ -55,7 +55,8 @@ XString AssetUtilMakeRelativePath(const XString& path)
 // The catalog builds the failure asset in memory when its sources fail: no message for them.
 static bool sAssetUtilIsFailureAsset(const XString& assetPath)
 {
-    return strncmp(assetPath, "sys/failureasset.", 17) == 0;
+    static const char sFailurePrefix[] = "sys/failureasset.";
+    return strncmp(assetPath, sFailurePrefix, sizeof(sFailurePrefix) - 1) == 0;
 }
 
 DefHeader* DefHeaderNewDefault(int32_t assetType)

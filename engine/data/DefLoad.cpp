@@ -26,8 +26,9 @@ XString DefLoadXbinPathFromAssetPath(const char* assetPath)
     XASSERT(AssetPathIsValid(assetPath));
     if (AssetPathIsPack(assetPath))
         return FullPathFromAssetPath(assetPath);
-    XString compiled = StringReplace(AssetPathNormalize(XString(assetPath)), ":", "_");
-    return FullPathFromAssetPath(XStringFormat("%s%s.xbin", DefLoadXbinFolder(), compiled.CStr()));
+    // Valid paths hold no ':', so none needs replacing.
+    XString normalPath = AssetPathNormalize(XString(assetPath));
+    return FullPathFromAssetPath(XStringFormat("%s%s.xbin", DefLoadXbinFolder(), normalPath.CStr()));
 }
 
 // Any ".hlsl" or ".glsl" file in the shader's folder newer than its compiled file: an include changed.

@@ -23,7 +23,8 @@ TEST_F(CameraTest, GameStartLooksAtTheOriginFromAboveAndBehind)
 {
     CameraInitForGame();
     const Camera& camera = *CameraGet();
-    EXPECT_FLOAT_EQ(camera.tanHalfFov, 0.57735f);
+    // tan 30°; the C library may round it a few units in the last place apart from the compiler.
+    EXPECT_NEAR(camera.tanHalfFov, 0.57735027f, 1e-6f);
     EXPECT_FLOAT_EQ(camera.aspect, 0.75f);
     EXPECT_EQ(camera.nearPlane, 0.2f);
     EXPECT_EQ(camera.farPlane, 500.0f);

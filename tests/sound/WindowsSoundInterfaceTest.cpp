@@ -2,11 +2,14 @@
 
 #include "SoundFixture.h"
 
+#include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefBinPack.h"
 #include "data/SoundSchema.h"
 #include "sound/Sound.h"
 #include "sound/SoundOgg.h"
 #include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,15 @@ protected:
             out.insert(out.end(), chunk.begin(), chunk.end());
         }
         return out;
+    }
+    // A mono Ogg sound in memory decoded in one read.
+    static std::vector<int16_t> Decode(DefSoundImportData* pData, int frames)
+    {
+        std::vector<int16_t> decoded(frames);
+        SoundOggReader* pReader = SoundOggReaderNew(nullptr, pData);
+        SoundOggReaderRead(pReader, 0, decoded.data(), frames * 2);
+        SoundOggReaderFree(pReader);
+        return decoded;
     }
     DWORD BufferBytes(DataId id)
     {
@@ -274,10 +286,7 @@ TEST_F(WindowsSoundInterfaceTest, OggSoundsPlayTheirDecodedSamples)
         XAsset* pSound = MakeSound(c.path, CountingSamples(c.frames), spec);
         DefSoundImportData* pData = SoundGetDef(pSound)->pSoundImportData;
         ASSERT_EQ(pData->soundStorageFormat, SOUND_STORAGE_OGG);
-        std::vector<int16_t> decoded(c.frames);
-        SoundOggReader* pReader = SoundOggReaderNew(nullptr, pData);
-        SoundOggReaderRead(pReader, 0, decoded.data(), c.frames * 2);
-        SoundOggReaderFree(pReader);
+        std::vector<int16_t> decoded = Decode(pData, c.frames);
 
         DataId id = SoundPlay(pSound);
         ASSERT_NE(id, DATAID_NULL);
@@ -285,6 +294,46 @@ TEST_F(WindowsSoundInterfaceTest, OggSoundsPlayTheirDecodedSamples)
         std::vector<int16_t> out = PlayOut(id, 100);
         ASSERT_GE(out.size(), decoded.size());
         EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), out.begin()));
+    }
+}
+
+// The samples stay in the file: every read goes through the catalog's hardware-buffer read.
+TEST_F(WindowsSoundInterfaceTest, SoundsFromAPackFileReadTheirSamplesFromIt)
+{
+    struct Case
+    {
+        const char* path;
+        int frames;
+        bool ogg;
+    };
+    const Case cases[] = {
+        {"res/test/packed-short.sound", RATE / 2, false},
+        {"res/test/packed-long.sound", RING_FRAMES + RATE, false},
+        {"res/test/packed-ogg.sound", RING_FRAMES + RATE, true},
+    };
+    ScratchFolder folder("sound-pack");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        TestSoundSpec spec;
+        spec.mOgg = c.ogg;
+        std::vector<int16_t> samples = CountingSamples(c.frames);
+        XAsset* pSound = MakeSound(c.path, samples, spec);
+        std::vector<int16_t> expected = c.ogg ? Decode(SoundGetDef(pSound)->pSoundImportData, c.frames) : samples;
+        XList<XAsset*> assets;
+        assets.AddTail(pSound);
+        std::string packPath = folder.File("sounds.xpack");
+        ASSERT_TRUE(DefBinWritePack(assets, packPath.c_str()));
+        AssetCatalogResetAsset(pSound);
+        ASSERT_TRUE(DefBinRegisterPackAssets(packPath.c_str()));
+        ASSERT_EQ(pSound->assetLocation, ASSET_LOCATION_PACK);
+        EXPECT_GT(pSound->sizeWithoutHWBuffers, 0u) << "the samples are left out of the loaded blob";
+
+        DataId id = SoundPlay(pSound);
+        ASSERT_NE(id, DATAID_NULL);
+        std::vector<int16_t> out = PlayOut(id, 100);
+        ASSERT_EQ(out.size(), expected.size());
+        EXPECT_EQ(out, expected);
     }
 }
 
