@@ -33,6 +33,13 @@ TEST_F(AssetSourceTest, StartingTwoLevelsBelowResFindsIt)
     EXPECT_STREQ(AssetPathFromFullPath(TreePath("res/ui/a.png").c_str()), "res/ui/a.png");
 }
 
+TEST_F(AssetSourceTest, AFolderWhoseNameOnlyBeginsLikeTheRootIsNotUnderIt)
+{
+    StartSources();
+    std::string sibling = mTree.Path().string() + "s/res/a.png";
+    EXPECT_STREQ(AssetPathFromFullPath(sibling.c_str()), AssetPathNormalize(sibling.c_str()));
+}
+
 TEST_F(AssetSourceTest, SysRootIsAnEngineFolderBesideTheWorkingFolder)
 {
     std::filesystem::remove_all(mTree.Path() / "sys");

@@ -173,6 +173,19 @@ TEST_F(DefLoadTest, ANewerShaderSourceInTheShadersRealFolderMakesItStale)
     EXPECT_TRUE(DefLoadXbinIsStale(pShader));
 }
 
+TEST_F(DefLoadTest, ACompiledFileWithTwoRecordsIsStale)
+{
+    WriteFile("res/a.world.xml", WorldText("Loading"));
+    WriteFile("res/b.world.xml", WorldText("Normal"));
+    XList<XAsset*> assets;
+    assets.AddTail(AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD));
+    assets.AddTail(AssetPtrFromPath("res/b.world", ASSET_TYPE_WORLD));
+    ASSERT_TRUE(DefBinWritePack(assets, TreePath("xbin/res/a.world.xbin").c_str()));
+    EXPECT_TRUE(DefLoadXbinIsStale(assets.GetHead()));
+    EXPECT_EQ(Reload(assets.GetHead()), ASSET_LOCATION_SOURCE);
+    EXPECT_EQ(AssetCatalogFindAsset("res/b.world")->xbinFilePath, XString());
+}
+
 TEST_F(DefLoadTest, AnEditDuringTheCompileLeavesNoFreshCompiledFile)
 {
     WriteFile("res/ui/b.png", "pixels");
@@ -271,6 +284,21 @@ TEST_F(DefLoadTest, HardwareBuffersAreReadFromTheCompiledFileOnRequest)
     EXPECT_STREQ(pixels, "PIXELS!!");
     EXPECT_TRUE(AssetCatalogLoadHWBuffer(pTexture, pixels, 6, 2, (uintptr_t)image.pImage));
     EXPECT_FALSE(AssetCatalogLoadHWBuffer(pTexture, pixels, 6, 3, (uintptr_t)image.pImage));
+}
+
+TEST_F(DefLoadTest, AFailureCopyReadsItsBuffersFromTheFailureAssetsFile)
+{
+    WriteFile("sys/failureasset.png", "FAILPIXL");
+    XAsset* pFailure = AssetCatalogGetFailureAsset(ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pFailure);
+    ASSERT_EQ(Reload(pFailure), ASSET_LOCATION_PACK);
+    XAsset* pMissing = AssetPtrFromPath("res/missing.texture", ASSET_TYPE_TEXTURE);
+    const Texture* pDef = (const Texture*)AssetGetPtr(pMissing);
+    ASSERT_EQ(pMissing->assetLocation, ASSET_LOCATION_FAILURE);
+    const DefTextureImage& image = pDef->pTextureImportData->pImages[0];
+    char pixels[9] = {};
+    EXPECT_TRUE(AssetCatalogLoadHWBuffer(pMissing, pixels, 0, 8, (uintptr_t)image.pImage));
+    EXPECT_STREQ(pixels, "FAILPIXL");
 }
 
 TEST_F(DefLoadTest, SaveWritesTheTextAndAFreshCompiledFile)

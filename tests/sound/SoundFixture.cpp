@@ -55,12 +55,15 @@ static DefSoundImportData* sNewSoundData(const std::vector<int16_t>& samples, co
     DefSoundImportData* pData = (DefSoundImportData*)XMallocZero(sizeof(DefSoundImportData));
     pData->sampleRate = spec.mRate;
     pData->numChannels = spec.mChannels;
-    pData->bitsPerSample = 16;
+    pData->bitsPerSample = spec.mEightBit ? 8 : 16;
     pData->soundStorageFormat = SOUND_STORAGE_PCM;
-    pData->decodedSize = (int32_t)(samples.size() * 2);
+    pData->decodedSize = (int32_t)samples.size() * pData->bitsPerSample / 8;
     pData->bitsCount = pData->decodedSize;
     pData->bits = (uint8_t*)XMallocOrNull(pData->bitsCount);
-    memcpy(pData->bits, samples.data(), (size_t)pData->bitsCount);
+    for (size_t i = 0; i < samples.size() && spec.mEightBit; i++)
+        pData->bits[i] = (uint8_t)(128 + (samples[i] & 0x7F));
+    if (!spec.mEightBit)
+        memcpy(pData->bits, samples.data(), (size_t)pData->bitsCount);
     if (spec.mOgg)
     {
         EXPECT_TRUE(SoundConvertPcmToOgg(*pData));

@@ -24,6 +24,7 @@ struct TestSoundSpec
     float mVolume = 1.0f;
     float mPitchRange = 0.0f;
     bool mOgg = false;                    // stored as an Ogg Vorbis stream of the samples
+    bool mEightBit = false;               // stored as unsigned bytes: the low 7 bits of each sample above 128
     std::vector<XAsset*> mPermutations;
 };
 

@@ -118,6 +118,24 @@ TEST_F(WindowsSoundInterfaceTest, StreamedOneShotShorterThanItsRingStopsAtTheEnd
     EXPECT_TRUE(std::equal(out.begin(), out.end(), samples.begin() + 2 * RATE));
 }
 
+// Unsigned 8-bit samples are silent at 128: the ring behind the data must not play zeros.
+TEST_F(WindowsSoundInterfaceTest, SilenceBehindAnEightBitStreamIsSilent)
+{
+    TestSoundSpec spec;
+    spec.mEightBit = true;
+    std::vector<int16_t> samples = CountingSamples(2 * RING_FRAMES);
+    SoundParams params;
+    SoundInitParams(MakeSound("res/test/bytes.sound", samples, spec), params);
+    params.mStartPosition = RING_FRAMES + RATE;
+    DataId id = SoundPlayWithParams(params);
+    ASSERT_TRUE(Instance(id)->mStreaming);
+    std::vector<int16_t> out = LeftOf(Mix(RING_FRAMES - RATE + 100));
+    EXPECT_EQ(out[0], (samples[RING_FRAMES + RATE] & 0x7F) * 256);
+    EXPECT_EQ(std::vector<int16_t>(out.end() - 100, out.end()), std::vector<int16_t>(100, 0));
+    SoundUpdate();
+    EXPECT_FALSE(SoundInstanceIsPlaying(id));
+}
+
 TEST_F(WindowsSoundInterfaceTest, LoopingStreamWrapsItsSourceWithinOneRefill)
 {
     const int frames = RING_FRAMES + RATE / 2;
@@ -340,6 +358,9 @@ TEST_F(WindowsSoundInterfaceTest, SoundsFromAPackFileReadTheirSamplesFromIt)
 TEST_F(WindowsSoundInterfaceTest, UnplayableSoundsAreRefusedWithAMessage)
 {
     XAsset* pPlain = MakeSound("res/test/plain.sound", CountingSamples(100));
+    // Played once, so the start positions below meet its cached buffer.
+    SoundInstanceStop(SoundPlay(pPlain));
+    SoundUpdate();
     XAsset* pWave = MakeSound("res/test/wave.sound", CountingSamples(100));
     SoundGetDef(pWave)->pSoundImportData->soundStorageFormat = SOUND_STORAGE_WAV;
     XAsset* pShort = MakeSound("res/test/tiny.sound", CountingSamples(1));
