@@ -5,6 +5,8 @@
 #include "MaterialSchema.h"
 #include "core/EnumTable.h"
 
+#include <cstddef>
+
 const EnumTableEntry gShaderProfileTable[] = {
     {0, ""}, {1, "vs_1_1"}, {2, "vs_2_0"}, {3, "vs_2_a"}, {4, "vs_3_0"}, {5, "ps_1_1"}, {6, "ps_1_2"},
     {7, "ps_1_3"}, {8, "ps_1_4"}, {9, "ps_2_0"}, {10, "ps_2_a"}, {11, "ps_2_b"}, {12, "ps_3_0"}, {0, nullptr},

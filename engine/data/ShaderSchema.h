@@ -43,9 +43,10 @@ struct DefShaderType
     int32_t profile;                         // shader-profile table
     const char* mainFunction;
     DefShaderImportData* pShaderImportData;
-    // Owned by the shader module at run time: never stored, zero in a loaded or copied definition.
-    uint32_t shaderBuffer;                   // the back end's device shader; 0: not made yet
-    DefShaderConstantTable constantTable;    // installed by the back end with the device shader
+    // Run time only, owned by the shader module: the device shader (0 until made) and the
+    // constant table the back end installed with it.
+    uint32_t shaderBuffer;
+    DefShaderConstantTable constantTable;
 };
 
 // The vertex program, then the pixel program.

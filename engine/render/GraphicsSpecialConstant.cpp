@@ -51,10 +51,10 @@ static ColorRgba sItemColor(const MaterialRenderState* pItem)
     return ColorRgbaFromArgb8888(pItem->value.bits);
 }
 
-static ColorRgba sItemColorTimes(const MaterialRenderState* pItem, const ColorRgba& color)
+static ColorRgba sModulate(const ColorRgba& a, const ColorRgba& b)
 {
     ColorRgba product;
-    ColorRgbaModulate(sItemColor(pItem), color, &product);
+    ColorRgbaModulate(a, b, &product);
     return product;
 }
 
@@ -109,7 +109,7 @@ static void sPointLightColor(const MaterialRenderState* pItem, const GraphicsDra
     for (int k = 0; k < pOut->registerCount; k++)
     {
         if (k < pContext->lightCount)
-            sSetColor(pOut, k, sItemColorTimes(pItem, LightGetColor(LightGet(pContext->pLightIds[k]))));
+            sSetColor(pOut, k, sModulate(sItemColor(pItem), LightGetColor(LightGet(pContext->pLightIds[k]))));
         else
             sSetRegister(pOut, k, 0.0f, 0.0f, 0.0f, 1.0f);
     }
@@ -161,7 +161,7 @@ static void sBones(const MaterialRenderState* pItem, const GraphicsDrawContext* 
 static void sMaterialColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
                            GraphicsSpecialConstant* pOut)
 {
-    sSetColor(pOut, 0, sItemColorTimes(pItem, pContext->materialColor));
+    sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->materialColor));
     pOut->registerCount = 1;
 }
 
@@ -180,7 +180,7 @@ static void sDirLightFacing(const MaterialRenderState*, const GraphicsDrawContex
 static void sDirLightColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
                            GraphicsSpecialConstant* pOut)
 {
-    sSetColor(pOut, 0, sItemColorTimes(pItem, pContext->dirLightColor));
+    sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->dirLightColor));
     pOut->registerCount = 1;
 }
 
