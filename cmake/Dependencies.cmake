@@ -2,6 +2,10 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+# The HLSL compiler of the Direct3D stand-in: glslang's front end, then SPIRV-Cross to GLSL.
+find_package(Threads REQUIRED)
+find_package(glslang CONFIG REQUIRED)
+pkg_check_modules(SPIRV_CROSS REQUIRED IMPORTED_TARGET spirv-cross-c-shared)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 find_package(ZLIB REQUIRED)
 if(GORB_TESTS)
