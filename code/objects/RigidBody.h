@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+struct Plane;
+
 struct RigidBody
 {
     int32_t mIslandStamp;   // written only by the island builder
     float mMass;
     float mInverseMass;     // 0: a static body, never moved
 };
+
+RigidBody* RigidBodyCreatePlane(const Plane& plane);   // static: mass 0

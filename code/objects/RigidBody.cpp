@@ -1,0 +1,4 @@
+#include "RigidBody.h"
+
+// Bodies are not built yet.
+RigidBody* RigidBodyCreatePlane(const Plane&) { return nullptr; }
