@@ -2,6 +2,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
 # The HLSL compiler of the Direct3D stand-in: glslang's front end, then SPIRV-Cross to GLSL.
 find_package(Threads REQUIRED)
 find_package(glslang CONFIG REQUIRED)
