@@ -346,15 +346,9 @@ void StepPile(benchmark::State& state)
     delete pWorld;
 }
 
-void PileArguments(benchmark::internal::Benchmark* pBenchmark)
-{
-    for (int count : {16, 64, 256, 1023})
-        for (int warm : {0, 1})
-            pBenchmark->Args({count, warm});
-}
-
-BENCHMARK_TEMPLATE(StepPile, OursWorld)->Name("StepPile/Physics_vs_Box2d")->Apply(PileArguments);
-BENCHMARK_TEMPLATE(StepPile, Box2dWorld)->Name("StepPile/Box2d")->Apply(PileArguments);
+// Bodies, then Box2D's warm starting off or on.
+BENCHMARK_TEMPLATE(StepPile, OursWorld)->Name("StepPile/Physics_vs_Box2d")->ArgsProduct({{16, 64, 256, 1023}, {0, 1}});
+BENCHMARK_TEMPLATE(StepPile, Box2dWorld)->Name("StepPile/Box2d")->ArgsProduct({{16, 64, 256, 1023}, {0, 1}});
 
 // ---- behaviour. Each iteration runs the whole scene; the counters are the last run's.
 
@@ -450,15 +444,10 @@ void BallStack(benchmark::State& state)
     }
 }
 
-void StackArguments(benchmark::internal::Benchmark* pBenchmark)
-{
-    for (int count = 2; count <= 10; count++)
-        for (int warm : {0, 1})
-            pBenchmark->Args({count, warm});
-}
-
-BENCHMARK_TEMPLATE(BallStack, OursWorld)->Name("BallStack/Physics_vs_Box2d")->Apply(StackArguments);
-BENCHMARK_TEMPLATE(BallStack, Box2dWorld)->Name("BallStack/Box2d")->Apply(StackArguments);
+BENCHMARK_TEMPLATE(BallStack, OursWorld)
+    ->Name("BallStack/Physics_vs_Box2d")
+    ->ArgsProduct({benchmark::CreateDenseRange(2, 10, 1), {0, 1}});
+BENCHMARK_TEMPLATE(BallStack, Box2dWorld)->Name("BallStack/Box2d")->ArgsProduct({benchmark::CreateDenseRange(2, 10, 1), {0, 1}});
 
 // Thirty candies thrown at once from a chest: how many still move after 5 s.
 template <typename World>
