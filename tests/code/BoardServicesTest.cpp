@@ -36,15 +36,11 @@ protected:
 
 TEST_F(BoardServicesTest, TicksAreWholeStepsOfGameTime)
 {
-    GameData gameData = {};
-    GameData* pPrevious = gpGameData;
-    gpGameData = &gameData;
     for (auto [ms, ticks] : {std::pair{0, 0}, {9, 0}, {10, 1}, {1234, 123}})
     {
-        gameData.mGameTimeMs = ms;
+        mGameData.mGameTimeMs = ms;
         EXPECT_EQ(GameGetTicks(), ticks) << ms << " ms";
     }
-    gpGameData = pPrevious;
 }
 
 TEST_F(BoardServicesTest, RoomsAnswerForTheirRecords)

@@ -26,6 +26,7 @@ void GameFixture::SetUp()
     GameAppRegisterAppInterface();
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
+    gpGameData = &mGameData;
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -39,6 +40,7 @@ void GameFixture::TearDown()
     GameDelete(mpPlayer);
     gPlayer = nullptr;
     gGameApp = nullptr;
+    gpGameData = nullptr;
     AppSetInterface(nullptr);
     DefinitionSetAssetResolver(nullptr);
     DataSystemDisposeForApp();
