@@ -21,4 +21,6 @@ if(GORB_BENCH)
   find_package(glm REQUIRED)          # header-only baseline of the math benchmarks
   # Only a baseline of the text-definition benchmarks; they leave it out when it is missing.
   find_package(pugixml QUIET)
+  # Only the baseline of the physics benchmarks; they leave it out when it is missing.
+  find_package(box2d CONFIG QUIET)
 endif()
