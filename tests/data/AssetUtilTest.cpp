@@ -292,6 +292,21 @@ TEST_F(AssetUtilTest, AFlanimAlwaysImportsFromDefaults)
     EXPECT_EQ(gImport.mSource, TreePath("res/fx/hop.flanim"));
 }
 
+// Without sources the failure asset gets schema defaults and the type's built-in content; its
+// location stays as it was.
+TEST_F(AssetUtilTest, AFailureAssetWithoutSourcesIsBuiltInMemory)
+{
+    AssetMakeFailureFunc makeFailure = [](DefHeader* pDefHeader) { ((::World*)pDefHeader->pDefinition)->worldType = 1; };
+    AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{nullptr, nullptr, nullptr, makeFailure});
+    EXPECT_EQ(WorldOf(World("res/missing.world"))->worldType, 1);
+    XAsset* pFailure = AssetCatalogGetFailureAsset(ASSET_TYPE_WORLD);
+    ASSERT_NE(pFailure->pAssetData->pParseTree, nullptr);
+    EXPECT_STREQ(pFailure->pAssetData->pParseTree->name, "World");
+    EXPECT_EQ(pFailure->pAssetData->pParseTree->pDefMap, gpWorldDefMap);
+    EXPECT_EQ(pFailure->assetLocation, ASSET_LOCATION_NONE);
+    AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{});
+}
+
 // ---- Saving and creating ----
 
 TEST_F(AssetUtilTest, ASavedNewAssetLoadsFromTheWrittenFiles)

@@ -1,4 +1,4 @@
-#include "code/GameObject.h"
+#include "code/objects/GameObject.h"
 
 #include "core/DataArray.h"
 

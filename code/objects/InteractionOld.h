@@ -21,3 +21,13 @@ union UnionInteractionTypes
 {
     InteractionOldHeader mHeader;
 };
+
+struct GameObject;
+
+// The pool's life; the Board's initialisation, step and destructor call these.
+void InteractionsOldInit();
+void InteractionsOldUpdate();
+void InteractionsOldDestroy();
+
+// The skeleton king's intro: six skeletons walk in while the Board's mBossIntroRunning is set.
+void SkeletonKingIntroStart(GameObject* pKing);
