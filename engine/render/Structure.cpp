@@ -5,3 +5,13 @@ void StructureInitForGame() {}
 void StructureDisposeForGame() {}
 void StructureUpdateAll(int) {}
 void StructureDebugDrawAll() {}
+
+const Mat43* StructureGetBoneMatrices(const void*, int* pBoneCount)
+{
+    *pBoneCount = 0;
+    return nullptr;
+}
+
+// No structure holds material states until structures are built.
+void StructureMaterialUnloaded() {}
+void StructureShaderUnloaded(XAsset*) {}
