@@ -78,6 +78,17 @@ TEST(Simplex3, FlatTetrahedronDropsItsLastVertexWithoutAsserting)
     EXPECT_TRUE(Near(d, Vec3{0, 0, -1}));
 }
 
+// Three points on one line have no plane: the last goes, and the search turns off the segment.
+TEST(Simplex3, FlatTriangleDropsItsLastVertexWithoutAsserting)
+{
+    Vec3 d;
+    Simplex3 flat = MakeSimplex({{-1, 1, 0}, {1, 1, 0}, {3, 1, 0}});
+    EXPECT_FALSE(Simplex3ContainsOrigin(&flat, &d));
+    ASSERT_EQ(flat.numVerts, 2);
+    EXPECT_EQ(flat.vertices[1], (Vec3{1, 1, 0}));
+    EXPECT_LT(d.y, 0.0f);
+}
+
 TEST(Simplex3, OtherCountsAssert)
 {
     Vec3 d;
