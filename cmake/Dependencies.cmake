@@ -13,6 +13,8 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis og
 find_package(ZLIB REQUIRED)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
+  # Tests read the window's pixels from the X server for their shots.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)
