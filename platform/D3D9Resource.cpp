@@ -252,7 +252,7 @@ D3D9CubeTexture::~D3D9CubeTexture()
 
 HRESULT D3D9CubeTexture::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD)
 {
-    if (rect != nullptr || face < 0 || face > 5)
+    if (rect != nullptr || (UINT)face > 5)
         return D3DERR_INVALIDCALL;
     return D3D9LockLevel(&mStore, (UINT)face, level, locked);
 }
