@@ -1,10 +1,40 @@
-// Textures and texture formats.
+// Textures: asset definitions describing an image whose bytes stay in the asset's file until the
+// device texture is made on first use, atlas links, memory textures and render targets.
 #pragma once
 
+#include "TextureFormat.h"
+
+#include "math/Rect.h"
 #include "math/Vector.h"
 
+#include <cstdint>
+
+struct ImageSpec;
+struct Texture;
 struct XAsset;
 
 void TextureInitForApp();
 void TextureDisposeForApp();
-Vec2 TextureGetSize(XAsset* pTexture);   // pixels of mip level 0
+
+Texture* TextureGetDef(XAsset* pTexture);                    // loads on demand
+Vec2 TextureGetSize(XAsset* pTexture);                       // pixels of mip level 0; 0 × 0 without data
+// Cell (x, y) of the texture cut into numCols × numRows equal cells, in pixels.
+RectF* TextureSourceRectFromStrip(RectF* pOut, XAsset* pTexture, int x, int y, int numCols, int numRows);
+XAsset* TextureAssetFromName(const char* name);              // name + ".texture"
+
+// A new ARGB8888 copy of the texture's single image, which the caller frees with
+// TextureFreeImageData; false, with a message, when it cannot be had.
+bool TextureGetImageData(XAsset* pTexture, ImageSpec* pSpec);
+void TextureFreeImageData(uint8_t** ppBits);
+// The ARGB8888 pixels (words 0xAARRGGBB), made on first call and kept until the data is freed;
+// null when the image cannot be had.
+const uint32_t* TextureGetBitsRgbaI(XAsset* pTexture);
+
+// Memory assets that live until the program ends. A memory texture borrows the caller's pixels,
+// which must outlive it; a render target has no images.
+XAsset* TextureCreateMemoryTexture(int width, int height, int imageSize, int texFormat, void* pBits);
+XAsset* TextureCreateRenderTarget(int width, int height, int texFormat);
+
+// Maps count UV pairs into the atlas page that holds the texture; false (the UVs stay the
+// texture's own) when it is on none. A link the atlas no longer holds is reloaded once per load.
+bool TextureAtlasRemapUVs(XAsset* pTexture, const Vec2* pUVsIn, Vec2* pUVsOut, int count);
