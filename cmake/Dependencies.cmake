@@ -2,6 +2,13 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+# The HLSL compiler of the Direct3D stand-in: glslang's front end, then SPIRV-Cross to GLSL.
+find_package(Threads REQUIRED)
+find_package(glslang CONFIG REQUIRED)
+pkg_check_modules(SPIRV_CROSS REQUIRED IMPORTED_TARGET spirv-cross-c-shared)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
@@ -17,4 +24,6 @@ if(GORB_BENCH)
   find_package(glm REQUIRED)          # header-only baseline of the math benchmarks
   # Only a baseline of the text-definition benchmarks; they leave it out when it is missing.
   find_package(pugixml QUIET)
+  # Only the baseline of the physics benchmarks; they leave it out when it is missing.
+  find_package(box2d CONFIG QUIET)
 endif()

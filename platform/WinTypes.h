@@ -22,6 +22,7 @@ typedef uintptr_t UINT_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef intptr_t LONG_PTR;
 
 // Window handles point at the window stand-in's own record; instances are opaque.
 typedef struct HWND__* HWND;

@@ -158,6 +158,15 @@ HWND GetFocus()
     return gFocusWindow;
 }
 
+HWND SetFocus(HWND window)
+{
+    if (gActiveWindow == nullptr || (window != nullptr && !IsWindow(window)))
+        return nullptr;
+    HWND previous = gFocusWindow;
+    gFocusWindow = window;
+    return previous;
+}
+
 void PlatformSetActiveWindow(HWND window)
 {
     gActiveWindow = window;

@@ -66,6 +66,8 @@ constexpr int VK_RSHIFT = 0xA1;
 // have told it (not the live device).
 short GetKeyState(int virtualKey);
 HWND GetFocus();
+// Focus goes only to a window of the active application; the previous focus window, or null.
+HWND SetFocus(HWND window);
 
 // Used by the message queue to keep the sampled key state in step, and by tests.
 void PlatformSetKeyDown(int virtualKey, bool down);

@@ -105,7 +105,8 @@ static SDL_Window* sCreateSdlWindow(const WCHAR* title, DWORD style, int x, int 
     int clientY = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_UNDEFINED : y + frame.top;
     int clientWidth = std::max(width - frame.left - frame.right, 1);
     int clientHeight = std::max(height - frame.top - frame.bottom, 1);
-    Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) != 0 ? SDL_WINDOW_RESIZABLE : 0);
+    PlatformRequestGLWindowFormat();
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | ((style & WS_THICKFRAME) != 0 ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(sNarrow(title).c_str(), clientX, clientY, clientWidth, clientHeight, flags);
     if (window == nullptr)
         fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
@@ -261,6 +262,26 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     SDL_SetWindowPosition(window->mSdlWindow, x + frame.left, y + frame.top);
     SDL_SetWindowSize(window->mSdlWindow, std::max<int>(width - frame.left - frame.right, 1),
                       std::max<int>(height - frame.top - frame.bottom, 1));
+    return TRUE;
+}
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
+{
+    if (!IsWindow(window) || index != GWL_STYLE)
+        return 0;
+    LONG_PTR previous = (LONG_PTR)window->mStyle;
+    window->mStyle = (DWORD)value;
+    if (window->mSdlWindow != nullptr)
+        SDL_SetWindowBordered(window->mSdlWindow, (window->mStyle & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+    return previous;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
+{
+    if (!MoveWindow(window, x, y, width, height, TRUE))
+        return FALSE;
+    if ((flags & SWP_SHOWWINDOW) != 0)
+        ShowWindow(window, SW_SHOW);
     return TRUE;
 }
 

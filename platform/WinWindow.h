@@ -30,6 +30,9 @@ BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance);
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_POPUP = 0x80000000;
 constexpr int CW_USEDEFAULT = (int)0x80000000;
 
 // The size is the outer one, frame included. Over SDL the window starts hidden; a window with
@@ -54,6 +57,14 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);    // screen pixels
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);   // outer rectangle
+
+// Only the style can be set: a captioned style gets the window a border, any other loses it.
+constexpr int GWL_STYLE = -16;
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);   // the previous value, 0 on failure
+// Moves and sizes (outer rectangle); the z-order is not ours to keep and is ignored.
+#define HWND_NOTOPMOST ((HWND)(intptr_t)-2)
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 // There is no GDI: painting only marks the window painted and gives no device context.
 struct PAINTSTRUCT

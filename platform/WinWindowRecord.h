@@ -18,6 +18,7 @@ struct HWND__
     bool mNeedsPaint;
     bool mSizingQueued;       // a WM_SIZING for mSizingRect waits in the queue
     RECT mSizingRect;
+    int mPixelFormat;         // 0 until SetPixelFormat; set once per window
 };
 
 // Windows.
@@ -28,6 +29,10 @@ void PlatformInvalidateWindow(HWND window);
 HWND PlatformWindowNeedingPaint();
 void PlatformProposeClientSize(HWND window, int width, int height);   // queues WM_SIZING
 void PlatformApplySizing(HWND window);             // after WM_SIZING was dispatched
+
+// Every SDL window is made able to carry an OpenGL context: on X11 its visual, with the depth
+// and stencil bits, is fixed when the window is made, before any pixel format is chosen.
+void PlatformRequestGLWindowFormat();
 
 // The queue.
 void PlatformQueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool atFront);

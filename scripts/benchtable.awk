@@ -1,5 +1,5 @@
-# Turns one benchmark program's CSV (aggregates of repeated runs) into the table scripts/bench
-# prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with "<case>/<baseline>[/args]".
+# Turns one benchmark program's CSV (medians of repeated runs, or single runs) into the table
+# scripts/bench prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with "<case>/<baseline>[/args]".
 BEGIN { FS = ","; unit["ns"] = 1; unit["us"] = 1e3; unit["ms"] = 1e6; unit["s"] = 1e9 }
 
 function plain(text) { gsub(/"/, "", text); return text }
@@ -15,8 +15,12 @@ NR == 1 { next }
 plain($9) == "true" { failed[++failures] = plain($1) ": " plain($10); next }
 $1 ~ /_median"$/ { name = plain($1); sub(/_median$/, "", name); order[++count] = name; cpu[name] = $4 * unit[$5]; next }
 $1 ~ /_BigO"$/ { name = plain($1); sub(/_BigO$/, "", name); fits[++fitCount] = name " grows as O(" $5 ")"; next }
+# A single run per case has no aggregates: its one figure stands.
+$1 !~ /_(mean|stddev|cv|RMS)"$/ { name = plain($1); single[++singles] = name; once[name] = $4 * unit[$5] }
 
 END {
+  if (count == 0)
+    for (i = 1; i <= singles; i++) { order[++count] = single[i]; cpu[single[i]] = once[single[i]] }
   printf "== %s\n%-58s %11s %11s %7s\n", area, "case", "ours", "baseline", "ratio"
   for (i = 1; i <= count; i++) {
     name = order[i]

@@ -2,8 +2,6 @@
 // plain ring of 16-byte records; and its calculation over a full ring against one linear pass.
 #include "core/Profiler.h"
 #include "core/ProfilerLocal.h"
-#include "core/XAlloc.h"
-#include "core/XMemory.h"
 #include "core/XTime.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +41,6 @@ struct CollectingProfiler
     ~CollectingProfiler()
     {
         ProfilerDisposeForApp();
-        XAllocDisposeForApp();
-        XMemoryDisposeForApp();
     }
 
     static void Scope()
@@ -216,8 +212,6 @@ struct RecordedRing
     ~RecordedRing()
     {
         ProfilerDisposeForApp();
-        XAllocDisposeForApp();
-        XMemoryDisposeForApp();
     }
 
     void Invalidate()
@@ -317,12 +311,12 @@ void CalcRingLinearPass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * PROFILER_MAX_FRAMES * CALC_EVENTS_PER_FRAME);
 }
 
-BENCHMARK(ScopeCollectingPerfEvent);
-BENCHMARK(ScopeCollectingSteadyClockPair);
-BENCHMARK(ScopeCollectingSteadyClockRing);
-BENCHMARK(ScopeStoppedPerfEvent);
-BENCHMARK(ScopeStoppedEmptyLoop);
-BENCHMARK(CalcRingProfilerCalc);
-BENCHMARK(CalcRingLinearPass);
+BENCHMARK(ScopeCollectingPerfEvent)->Name("ScopeCollecting/PerfEvent_vs_SteadyClockRing");
+BENCHMARK(ScopeCollectingSteadyClockPair)->Name("ScopeCollecting/SteadyClockPair");
+BENCHMARK(ScopeCollectingSteadyClockRing)->Name("ScopeCollecting/SteadyClockRing");
+BENCHMARK(ScopeStoppedPerfEvent)->Name("ScopeStopped/PerfEvent_vs_EmptyLoop");
+BENCHMARK(ScopeStoppedEmptyLoop)->Name("ScopeStopped/EmptyLoop");
+BENCHMARK(CalcRingProfilerCalc)->Name("CalcRing/ProfilerCalc_vs_LinearPass");
+BENCHMARK(CalcRingLinearPass)->Name("CalcRing/LinearPass");
 
 } // namespace

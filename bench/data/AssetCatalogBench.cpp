@@ -69,7 +69,7 @@ void AssetCatalogFindMixedCase(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * PATH_COUNT);
     DataSystemDisposeForApp();
 }
-BENCHMARK(AssetCatalogFindMixedCase);
+BENCHMARK(AssetCatalogFindMixedCase)->Name("FindMixedCase/AssetCatalog_vs_StdUnorderedMap");
 
 void StdUnorderedMapFindMixedCase(benchmark::State& state)
 {
@@ -90,6 +90,6 @@ void StdUnorderedMapFindMixedCase(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * PATH_COUNT);
 }
-BENCHMARK(StdUnorderedMapFindMixedCase);
+BENCHMARK(StdUnorderedMapFindMixedCase)->Name("FindMixedCase/StdUnorderedMap");
 
 } // namespace

@@ -2,7 +2,7 @@
 // tags read across all its float and track tags, against a standard map holding the same values.
 #include "data/AttribMap.h"
 
-#include "data/DataSystem.h"
+#include "BenchDataSystem.h"
 #include "data/DefValueType.h"
 #include "data/ParticleSchema.h"
 
@@ -23,15 +23,9 @@ const int READ_TAGS[] = {PARTICLE_ATTRIB_SPAWN_RATE,   PARTICLE_ATTRIB_PARTICLE_
                          PARTICLE_ATTRIB_ALPHA,        PARTICLE_ATTRIB_SCALE,             PARTICLE_ATTRIB_SPIN_SPEED,
                          PARTICLE_ATTRIB_WOBBLE_RATE,  PARTICLE_ATTRIB_DRAG,              PARTICLE_ATTRIB_FLIP_SPEED};
 
-struct DataSystemScope
-{
-    DataSystemScope() { DataSystemInitForApp(); }
-    ~DataSystemScope() { DataSystemDisposeForApp(); }
-};
-
 void AttribMapGetTrack(benchmark::State& state)
 {
-    DataSystemScope data;
+    BenchDataSystemStart();
     AttribMap map = {};
     for (int tag : SET_TAGS)
         AttribMapSetDef(&gParticleAttribTable, &map, tag, nullptr);
@@ -47,7 +41,7 @@ BENCHMARK(AttribMapGetTrack)->Name("AttribMapGetTrack/AttribMap_vs_StdUnorderedM
 // The same reads from a standard map that holds every set tag and falls back to a default table.
 void StdUnorderedMapGetTrack(benchmark::State& state)
 {
-    DataSystemScope data;
+    BenchDataSystemStart();
     std::vector<DefScalarTrack> values(sizeof(SET_TAGS) / sizeof(SET_TAGS[0]));
     std::unordered_map<int, const DefScalarTrack*> map;
     for (size_t i = 0; i < values.size(); i++)

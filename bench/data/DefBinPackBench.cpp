@@ -4,12 +4,12 @@
 // the catalog check, an open, an allocation and a relocation walk per record.
 #include "data/DefBinPack.h"
 
+#include "BenchDataSystem.h"
 #include "core/XMemory.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "data/AttribMap.h"
-#include "data/DataSystem.h"
 #include "data/DefHeader.h"
 #include "data/FontSchema.h"
 #include "data/ParticleSchema.h"
@@ -120,7 +120,7 @@ struct BenchPack
         fs::create_directories(folder / "res");
         fs::create_directories(folder / "sys");
         fs::current_path(folder);
-        DataSystemInitForApp();
+        BenchDataSystemStart();
         AssetSourceInitForApp();
         XList<XAsset*> assets;
         for (int i = 0; i < ASSET_COUNT; i++)
@@ -199,7 +199,7 @@ void PackReadSequentially(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * pack.size);
 }
 
-BENCHMARK(PackLoadEveryRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(PackReadSequentially)->Unit(benchmark::kMillisecond);
+BENCHMARK(PackLoadEveryRecord)->Name("PackLoad/EveryRecord_vs_SequentialRead")->Unit(benchmark::kMillisecond);
+BENCHMARK(PackReadSequentially)->Name("PackLoad/SequentialRead")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,10 +3,10 @@
 // Each side goes all the way between text and typed values. Bytes per second count the text.
 #include "data/DefXML.h"
 
+#include "BenchDataSystem.h"
 #include "core/EnumTable.h"
 #include "core/XMemory.h"
 #include "core/XNumberText.h"
-#include "data/DataSystem.h"
 #include "data/DefMap.h"
 #include "data/DefParse.h"
 #include "data/DefParseRead.h"
@@ -83,12 +83,6 @@ DefField sBenchWorldFields[] = {DEF_ARRAY(BenchWorld, pEntries, mEntryCount, "Be
 DefMap sBenchWorldDefMap = DefMapMake("BenchWorld", sizeof(BenchWorld), sBenchWorldFields);
 DefMap* gpBenchWorldDefMap = RegisterDefMapBeforeMain(&sBenchWorldDefMap);
 
-struct DataSystemScope
-{
-    DataSystemScope() { DataSystemInitForApp(); }
-    ~DataSystemScope() { DataSystemDisposeForApp(); }
-};
-
 std::string BenchPath(const char* name)
 {
     return (std::filesystem::temp_directory_path() / ("gorb-bench-" + std::to_string(getpid()) + "-" + name)).string();
@@ -157,11 +151,11 @@ BenchInput MakeInput(const DefMap* pDefMap, void* (*newDefinition)())
 template <typename Check, typename Step>
 void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefinition)(), Check check, Step step)
 {
-    DataSystemScope data;
+    BenchDataSystemStart();
     BenchInput input = MakeInput(pDefMap, newDefinition);
     std::string path = BenchPath("output.xml");
-    if (!check(input))
-        state.SkipWithError("the text read back other values than the input holds");
+    if (!check(input, path.c_str()))
+        state.SkipWithError("the values do not match the input's");
     for (auto _ : state)
         step(input, path.c_str());
     state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
@@ -169,10 +163,6 @@ void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefin
     DefinitionDelete(input.mpDefinition, pDefMap);
 }
 
-bool NoCheck(const BenchInput&)
-{
-    return true;
-}
 
 bool IntsMatch(const BenchInput& input, const int32_t* pValues, size_t count)
 {
@@ -217,7 +207,7 @@ void* OursRead(const BenchInput& input)
     return pDefinition;
 }
 
-bool OursReadsInts(const BenchInput& input)
+bool OursReadsInts(const BenchInput& input, const char*)
 {
     BenchIntList* pList = (BenchIntList*)OursRead(input);
     bool match = IntsMatch(input, pList->pValues, (size_t)pList->mValueCount);
@@ -225,7 +215,7 @@ bool OursReadsInts(const BenchInput& input)
     return match;
 }
 
-bool OursReadsEntries(const BenchInput& input)
+bool OursReadsEntries(const BenchInput& input, const char*)
 {
     BenchWorld* pWorld = (BenchWorld*)OursRead(input);
     bool match = EntriesMatch(input, pWorld->pEntries, (size_t)pWorld->mEntryCount);
@@ -263,7 +253,7 @@ TreeSum OursParseTreeSum(const BenchInput& input)
 }
 
 // Every element of the mixed input, the root's children and theirs: two levels of items.
-bool OursTreeHoldsInput(const BenchInput& input)
+bool OursTreeHoldsInput(const BenchInput& input, const char*)
 {
     const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
     return OursParseTreeSum(input).mElements == (int64_t)pWorld->mEntryCount * (1 + (int64_t)std::size(sBenchEntryFields));
@@ -288,6 +278,13 @@ void WriteDefinition(const BenchInput& input, const char* path)
     benchmark::DoNotOptimize(DefinitionSaveToXMLFile(input.mpDefinition, input.mpDefMap, path));
 }
 
+// The input's text was made by the same writer from the same definition.
+bool OursWritesInput(const BenchInput& input, const char* path)
+{
+    WriteDefinition(input, path);
+    return ReadWholeFile(path) == input.mText;
+}
+
 void DefXMLReadIntArray50k(benchmark::State& state)
 {
     RunOnInput(state, gpBenchIntListDefMap, NewIntList, OursReadsInts, ReadDefinition);
@@ -305,12 +302,12 @@ void DefXMLParseTreeMixed1MB(benchmark::State& state)
 
 void DefXMLWriteIntArray50k(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, NoCheck, WriteDefinition);
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, OursWritesInput, WriteDefinition);
 }
 
 void DefXMLWriteMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, NoCheck, WriteDefinition);
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, OursWritesInput, WriteDefinition);
 }
 
 #if GORB_HAVE_PUGIXML
@@ -400,7 +397,7 @@ void PugiXmlReadIntArray50k(benchmark::State& state)
         PugiReadInts(input, &values);
         benchmark::DoNotOptimize(values.data());
     };
-    auto check = [&](const BenchInput& input) {
+    auto check = [&](const BenchInput& input, const char*) {
         read(input, nullptr);
         return IntsMatch(input, values.data(), values.size());
     };
@@ -414,7 +411,7 @@ void PugiXmlReadMixed1MB(benchmark::State& state)
         PugiReadEntries(input, &entries);
         benchmark::DoNotOptimize(entries.data());
     };
-    auto check = [&](const BenchInput& input) {
+    auto check = [&](const BenchInput& input, const char*) {
         read(input, nullptr);
         return EntriesMatch(input, entries.data(), entries.size());
     };
@@ -424,7 +421,7 @@ void PugiXmlReadMixed1MB(benchmark::State& state)
 // Both sides walk the same elements and read the same bytes.
 void PugiXmlParseTreeMixed1MB(benchmark::State& state)
 {
-    auto check = [](const BenchInput& input) { return PugiParseAndWalk(input) == OursParseTreeSum(input); };
+    auto check = [](const BenchInput& input, const char*) { return PugiParseAndWalk(input) == OursParseTreeSum(input); };
     RunOnInput(state, gpBenchWorldDefMap, NewWorld, check, [](const BenchInput& input, const char*) {
         benchmark::DoNotOptimize(PugiParseAndWalk(input));
     });
@@ -457,28 +454,54 @@ void PugiWriteEntry(pugi::xml_node parent, const BenchEntry& entry)
     node.append_child("mTint").text().set(tint);
 }
 
+void PugiWriteInts(const BenchInput& input, const char* path)
+{
+    const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("BenchIntList");
+    for (int i = 0; i < pList->mValueCount; i++)
+        root.append_child("pValues").text().set(pList->pValues[i]);
+    benchmark::DoNotOptimize(document.save_file(path, "  "));
+}
+
+void PugiWriteWorld(const BenchInput& input, const char* path)
+{
+    const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("BenchWorld");
+    for (int i = 0; i < pWorld->mEntryCount; i++)
+        PugiWriteEntry(root, pWorld->pEntries[i]);
+    benchmark::DoNotOptimize(document.save_file(path, "  "));
+}
+
+// What pugixml wrote reads back, through pugixml, as the input's values.
+BenchInput WrittenText(const BenchInput& input, const char* path)
+{
+    BenchInput written = input;
+    written.mText = ReadWholeFile(path);
+    return written;
+}
+
 void PugiXmlWriteIntArray50k(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchIntListDefMap, NewIntList, NoCheck, [](const BenchInput& input, const char* path) {
-        const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
-        pugi::xml_document document;
-        pugi::xml_node root = document.append_child("BenchIntList");
-        for (int i = 0; i < pList->mValueCount; i++)
-            root.append_child("pValues").text().set(pList->pValues[i]);
-        benchmark::DoNotOptimize(document.save_file(path, "  "));
-    });
+    auto check = [](const BenchInput& input, const char* path) {
+        std::vector<int32_t> values;
+        PugiWriteInts(input, path);
+        PugiReadInts(WrittenText(input, path), &values);
+        return IntsMatch(input, values.data(), values.size());
+    };
+    RunOnInput(state, gpBenchIntListDefMap, NewIntList, check, PugiWriteInts);
 }
 
 void PugiXmlWriteMixed1MB(benchmark::State& state)
 {
-    RunOnInput(state, gpBenchWorldDefMap, NewWorld, NoCheck, [](const BenchInput& input, const char* path) {
-        const BenchWorld* pWorld = (const BenchWorld*)input.mpDefinition;
-        pugi::xml_document document;
-        pugi::xml_node root = document.append_child("BenchWorld");
-        for (int i = 0; i < pWorld->mEntryCount; i++)
-            PugiWriteEntry(root, pWorld->pEntries[i]);
-        benchmark::DoNotOptimize(document.save_file(path, "  "));
-    });
+    auto check = [](const BenchInput& input, const char* path) {
+        std::vector<PugiEntry> entries;
+        PugiWriteWorld(input, path);
+        PugiReadEntries(WrittenText(input, path), &entries);
+        return EntriesMatch(input, entries.data(), entries.size());
+    };
+    RunOnInput(state, gpBenchWorldDefMap, NewWorld, check, PugiWriteWorld);
 }
 
 #endif

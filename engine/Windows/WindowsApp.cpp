@@ -54,7 +54,7 @@ void PlatformCreateInterfaces(bool useOpenGL)
     NetworkInterfaceCreate();
     SoundInterfaceCreate();
     if (useOpenGL)
-        gGraphicsInterface = new OpenGLInterface();
+        OpenGLInterfaceCreate();
     else
         gGraphicsInterface = new Dx9GraphicsInterface();
 }

@@ -35,6 +35,8 @@ void AppInitialize()
     uint64_t startStamp = TimerGetTicks();
     if (gAppInterface != nullptr && XFileExists(gAppInterface->mPackFile))
         gCompilingMode = false;
+    // The modules below read the application's description (the renderer its screen size).
+    AppUseDefaultInterface();
 
     XLogInitForApp();
     XMemoryInitForApp();
@@ -61,7 +63,6 @@ void AppInitialize()
     PropertyFileLoad("AppProps.txt");
     PropertyFileLoad("LocalProps.txt");
 
-    AppUseDefaultInterface();
     gAppInterface->UpcallInitForApp();
     XDebugPrintf("AppInitialize time %d ms", TimerGetElapsedMs(startStamp));
 }

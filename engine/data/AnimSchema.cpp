@@ -9,7 +9,9 @@
 static DefField sDefAnimBoneNameFields[] = {
     DEF_HASHED_NAME(DefAnimBoneName, boneName, boneNameHash, ""),
 };
-static DefMap sDefAnimBoneNameDefMap = DefMapMake("DefAnimBoneName", sizeof(DefAnimBoneName), sDefAnimBoneNameFields);
+static DefMap sDefAnimBoneNameDefMap =
+    DefMapRunTime(DefMapMake("DefAnimBoneName", sizeof(DefAnimBoneName), sDefAnimBoneNameFields),
+                  offsetof(DefAnimBoneName, structBoneIndex), sizeof(int32_t));
 DefMap* gpDefAnimBoneNameDefMap = RegisterDefMapBeforeMain(&sDefAnimBoneNameDefMap);
 
 static DefField sDefAnimImportDataFields[] = {

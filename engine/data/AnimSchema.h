@@ -10,6 +10,7 @@ struct DefAnimBoneName
 {
     uint32_t boneNameHash;
     const char* boneName;                    // hashed name
+    int32_t structBoneIndex;                 // run time, owned by the animation module: the bound bone or -1
 };
 
 struct DefAnimImportData

@@ -1,54 +1,25 @@
+// Compiling assets from their sources, default and failure headers, typed getters, whole files.
 #include "AssetUtil.h"
 
 #include "AssetCatalog.h"
 #include "AssetSource.h"
 #include "AssetType.h"
+#include "AssetUtilLocal.h"
 #include "DefHeader.h"
 #include "DefLoad.h"
 #include "DefParse.h"
 #include "DefParseRead.h"
+#include "FlanimSchema.h"
+#include "FontSchema.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-
-// Nothing to do until the import and dirty-asset parts are built; the start-up order calls them.
-void AssetUtilInitForApp() {}
-void AssetUtilDisposeForApp() {}
-
-static bool sAssetUtilHasSeparator(const char* text)
-{
-    return strchr(text, '/') != nullptr || strchr(text, '\\') != nullptr;
-}
-
-XString AssetUtilResolveRelativePath(const XString& path)
-{
-    const char* text = path.CStr();
-    if (text[0] == 0)
-        return path;
-    if (text[0] == '.' && text[1] == '/')
-        return AssetSourceGetRelativeDir() + XString(text + 2);
-    if (sAssetUtilHasSeparator(text))
-        return path;
-    return AssetSourceGetRelativeDir() + path;
-}
-
-// A rest with a folder in it is only read against the directory after "./"; bare it would be
-// read as a path of its own ("sys/hit.sound" is another asset than "res/fx/sys/hit.sound").
-XString AssetUtilMakeRelativePath(const XString& path)
-{
-    XString relativeDirectory = AssetSourceGetRelativeDir();
-    int length = relativeDirectory.Length();
-    if (length == 0 || length >= path.Length() || !XAsciiStartsWithNoCase(path, relativeDirectory))
-        return path;
-    const char* rest = path.CStr() + length;
-    if (sAssetUtilHasSeparator(rest))
-        return XString("./") + XString(rest);
-    return XString(rest);
-}
 
 // ---- Compiling ----
 
@@ -176,4 +147,59 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
         return false;
     XDebugPrintf("Imported source asset %s", sourcePath.CStr());
     return true;
+}
+
+// ---- Other ----
+
+Font* FontGetDef(XAsset* assetPtr)
+{
+    XASSERT(assetPtr->assetType == ASSET_TYPE_FONT);
+    return (Font*)AssetGetPtr(assetPtr);
+}
+
+Flanim* FlanimGetDef(XAsset* assetPtr)
+{
+    XASSERT(assetPtr->assetType == ASSET_TYPE_FLANIM);
+    return (Flanim*)AssetGetPtr(assetPtr);
+}
+
+// The largest block XMalloc hands out; a bigger file is nothing the engine reads whole.
+constexpr long ASSET_UTIL_MAX_FILE_BYTES = 99999999;
+
+bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize)
+{
+    *ppBytes = nullptr;
+    *pSize = 0;
+    FILE* pFile = fopen(path, "rb");
+    if (pFile == nullptr)
+        return false;
+    long size = fseek(pFile, 0, SEEK_END) == 0 ? ftell(pFile) : -1;
+    if (size > ASSET_UTIL_MAX_FILE_BYTES)
+        XDebugPrintf("File '%s' is too large to read whole", path);
+    bool read = size >= 0 && size <= ASSET_UTIL_MAX_FILE_BYTES && fseek(pFile, 0, SEEK_SET) == 0;
+    if (read && size > 0)
+    {
+        *ppBytes = (uint8_t*)XMalloc((int)size);
+        read = fread(*ppBytes, 1, (size_t)size, pFile) == (size_t)size;
+    }
+    fclose(pFile);
+    if (!read)
+    {
+        XFree(*ppBytes);
+        *ppBytes = nullptr;
+        return false;
+    }
+    *pSize = (int)size;
+    return true;
+}
+
+XString ReadFileToString(const char* path)
+{
+    uint8_t* pBytes = nullptr;
+    int size = 0;
+    XString text;
+    if (AssetUtilReadFileBytes(path, &pBytes, &size) && size > 0)
+        text = XString((const char*)pBytes, size);
+    XFree(pBytes);
+    return text;
 }

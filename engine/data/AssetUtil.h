@@ -1,23 +1,56 @@
-// Asset utilities: import, recompile and save, and relative asset references.
+// Asset utilities: the development-side operations above the asset catalog. Compiling an asset
+// from its sources, the dirty assets the edit mode changes, saving and creating assets, unique
+// names, renaming, relative asset references, typed getters and whole-file reads. Compiling,
+// saving and renaming need compiling mode.
 #pragma once
 
+#include "core/XList.h"
 #include "core/XString.h"
 
 #include <cstdint>
 
 struct DefHeader;
+struct DefParseTree;
+struct Flanim;
+struct Font;
 struct XAsset;
 
 void AssetUtilInitForApp();
-void AssetUtilDisposeForApp();
+void AssetUtilDisposeForApp();               // unlocks and forgets every dirty asset
 
-// Against the relative directory (AssetSourceGetRelativeDir): "./name" and a bare name (no '/'
-// or '\') get the directory in front; an empty path and any other path stay as they are.
-XString AssetUtilResolveRelativePath(const XString& path);
-// The path without the relative directory when it begins with it (ignoring ASCII case) and is
-// longer, with "./" in front when a folder remains; otherwise the path unchanged. Resolving the
-// result gives the path back.
-XString AssetUtilMakeRelativePath(const XString& path);
+// ---- Dirty assets ----
+// A dirty asset was reloaded writable (its header holds a parse tree) and holds exactly one lock
+// that belongs to the dirty list until it is saved or the list is cleared.
+
+// Reloads the asset writable on its first call and keeps it dirty; later calls return the same
+// header. Null, with the catalog's message, when the asset cannot be had writable (a malformed or
+// missing source, or no compiling mode): it is then not dirty.
+DefHeader* AssetUtilMarkDirty(XAsset* pAsset);
+DefParseTree* AssetUtilGetParseTreeAndMarkDirty(XAsset* pAsset);   // null as above
+bool AssetUtilAssetIsDirty(const XAsset* pAsset);
+// Rebuilds the dirty asset's definition from its edited parse tree.
+void AssetUtilRecompileDirtyAsset(XAsset* assetPtr);
+// Saves the dirty asset's text definition and compiled file and drops it from the list. A failed
+// save keeps it dirty, edits and lock included, so nothing is lost and the save can be retried.
+bool AssetUtilSaveDirtyAsset(XAsset* pAsset);
+void AssetUtilClearDirty();                  // unlocks and forgets every dirty asset, unsaved
+bool AssetUtilHasDirtyAssets();
+void AssetUtilGetDirtyList(XList<XAsset*>* pList);   // appends the dirty assets in marking order
+
+// Locks an asset of the given type for the scope and hands out its header.
+class DefHeaderAutoLock
+{
+public:
+    DefHeaderAutoLock(XAsset* assetPtr, int32_t assetType, DefHeader** ppDefHeader);
+    ~DefHeaderAutoLock();
+    DefHeaderAutoLock(const DefHeaderAutoLock&) = delete;
+    DefHeaderAutoLock& operator=(const DefHeaderAutoLock&) = delete;
+
+private:
+    XAsset* mpAsset;
+};
+
+// ---- Compiling ----
 
 // The compile step of a load (compiling mode): the text definition, or the side-car settings (or
 // defaults) run through the type's import operation; the result becomes a source asset, is
@@ -28,3 +61,62 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
 DefHeader* DefHeaderNewDefault(int32_t assetType);
 // Gives the type's failure asset default data and the type's built-in content.
 void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset);
+
+// ---- Saving and creating ----
+
+// Takes the definition over, enters it at the path and saves its text definition and compiled
+// file; on success the asset is reset, so its next use loads the files just written. On failure
+// the asset keeps the definition as a memory asset, with a message.
+bool AssetUtilSaveNewAsset(const XString& assetPath, void* pDefinition, int32_t assetType);
+// A new asset of schema defaults, saved; null, with a message, when one exists by that name or
+// saving fails.
+XAsset* AssetUtilCreateAsset(const char* assetName, int32_t assetType);
+// Makes the definition the asset's (creating the asset first when it does not exist) and saves
+// it. The definition is taken over once the asset could be had writable; false before that
+// leaves it with the caller, false from the save leaves the asset dirty with it.
+bool AssetUtilReplaceDefinition(XAsset* pAsset, void* pDefinition);
+
+// The name, or the first free one of name-1, name-2, ... (a name ending in digits counts on from
+// them: icon7, icon8, ...); "" when 999 candidates are all taken.
+XString AssetUtilGetUniqueName(const char* assetName, int32_t assetType);
+bool AssetUtilNameIsFree(const char* assetName, int32_t assetType);
+
+// Compiles the asset afresh from its source (writable); false when only the failure copy could
+// be had.
+bool AssetRecompile(XAsset* pAsset);
+bool AssetCanBeReimported(const XAsset* assetPtr);   // its type has an import operation
+// Compiles the asset again from its source files; a locked asset is skipped with a message.
+void AssetReimport(XAsset* pAsset);
+// Every located asset of the type that is neither a memory asset nor a failure copy.
+void AssetReimportAllOfType(int32_t assetType);
+// Copies the asset's source files (source and side-car) to the first free name after its own;
+// the copy compiles on its first use. Null, with a message, when that fails.
+XAsset* AssetDuplicate(XAsset* pAsset);
+// Moves the asset's source files to the new name and drops its compiled file; the asset's
+// record is reset and the new path's asset loads from the moved files. False, with a message,
+// when the asset is locked, cannot be had writable, the new name is taken or a file cannot move.
+bool AssetRename(XAsset* pAsset, const char* newAssetName);
+
+// ---- Relative references ----
+// Against the relative directory (AssetSourceGetRelativeDir).
+
+// "./name" and a bare name (no '/' or '\') get the directory in front; an empty path and any
+// other path stay as they are. A relative reference with an empty, "." or ".." component or a
+// ':' is reported and returned as it is, which no asset path accepts.
+XString AssetUtilResolveRelativePath(const XString& path);
+// The OS path of the resolved reference (shader include files); "", with a message, when the
+// resolved path is no path under the asset folders.
+XString AssetUtilResolveRelativeFullPath(const XString& path);
+// The path without the relative directory when it begins with it (ignoring ASCII case) and is
+// longer, with "./" in front when a folder remains; otherwise the path unchanged. Resolving the
+// result gives the path back.
+XString AssetUtilMakeRelativePath(const XString& path);
+// How the second asset is referred to from the first one's folder.
+XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pTo);
+
+// ---- Other ----
+
+Font* FontGetDef(XAsset* assetPtr);         // loads on demand; the asset must be a font
+Flanim* FlanimGetDef(XAsset* assetPtr);     // loads on demand; the asset must be a flanim
+// The whole file as text; "" for a missing file or a short read.
+XString ReadFileToString(const char* path);

@@ -12,6 +12,8 @@ static const EnumTableEntry sLightTypeTable[] = {
 static const Vec4 sLightAttenuationDefault = {1.0f, 0.2f, 0.0f, 0.0f};
 static const Vec3 sLightFacingDefault = {0.0f, 0.0f, 1.0f};
 
+// As with materials, the layout hash cannot see an attribute's value type: bump the Light version
+// by hand when one changes.
 // Color has no default block: a value set without one takes the ColorRgba defaults (white).
 static AttribField sLightAttribFields[] = {
     ATTRIB_ENUM(LIGHT_ATTRIB_TYPE, "Type", 0, sLightTypeTable),

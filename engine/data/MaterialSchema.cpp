@@ -51,6 +51,10 @@ static const EnumTableEntry sRenderLayerTable[] = {
 
 static const ColorRgba sColorWhite = {1.0f, 1.0f, 1.0f, 1.0f};
 
+// The layout hash takes each attribute's tag, name, asset type, flags and name table, but not its
+// value type: changing an attribute's type (an int becoming a float, a Vec3 a Vec4) leaves the
+// Material hash as it was, and old packs would be read with the new type. Bump the Material
+// version below by hand with such a change.
 // Matrices and vectors have no default block: a value set without one is all zeros.
 static AttribField sMaterialAttribFields[] = {
     ATTRIB_BOOL(MATERIAL_ATTRIB_Z_ENABLE, "ZEnable", false),
@@ -152,5 +156,6 @@ DefMap* gpDefMaterialPassDefMap = RegisterDefMapBeforeMain(&sDefMaterialPassDefM
 static DefField sMaterialFields[] = {
     DEF_ARRAY(Material, pPassArray, passCount, "DefMaterialPass"),
 };
+// Version 2; bumped by hand when an attribute of gMaterialAttribTable changes its value type.
 static DefMap sMaterialDefMap = DefMapMake("Material", sizeof(Material), sMaterialFields, 2, ASSET_TYPE_MATERIAL);
 DefMap* gpMaterialDefMap = RegisterDefMapBeforeMain(&sMaterialDefMap);

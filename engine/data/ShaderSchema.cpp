@@ -5,6 +5,8 @@
 #include "MaterialSchema.h"
 #include "core/EnumTable.h"
 
+#include <cstddef>
+
 static const EnumTableEntry sShaderProfileTable[] = {
     {0, ""}, {1, "vs_1_1"}, {2, "vs_2_0"}, {3, "vs_2_a"}, {4, "vs_3_0"}, {5, "ps_1_1"}, {6, "ps_1_2"},
     {7, "ps_1_3"}, {8, "ps_1_4"}, {9, "ps_2_0"}, {10, "ps_2_a"}, {11, "ps_2_b"}, {12, "ps_3_0"}, {0, nullptr},
@@ -43,7 +45,9 @@ static DefField sDefShaderTypeFields[] = {
     DEF_STRING(DefShaderType, mainFunction, ""),
     DefFlags(DEF_SUBDEF(DefShaderType, pShaderImportData, "DefShaderImportData", nullptr), DEF_FLAG_NO_TEXT),
 };
-static DefMap sDefShaderTypeDefMap = DefMapMake("DefShaderType", sizeof(DefShaderType), sDefShaderTypeFields);
+static DefMap sDefShaderTypeDefMap =
+    DefMapRunTime(DefMapMake("DefShaderType", sizeof(DefShaderType), sDefShaderTypeFields),
+                  offsetof(DefShaderType, shaderBuffer), sizeof(DefShaderType) - offsetof(DefShaderType, shaderBuffer));
 DefMap* gpDefShaderTypeDefMap = RegisterDefMapBeforeMain(&sDefShaderTypeDefMap);
 
 static DefField sShaderFields[] = {

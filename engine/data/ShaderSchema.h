@@ -33,6 +33,10 @@ struct DefShaderType
     int32_t profile;                         // shader-profile table
     const char* mainFunction;
     DefShaderImportData* pShaderImportData;
+    // Run time only, owned by the shader module: the device shader (0 until made) and the
+    // constant table the back end installed with it.
+    uint32_t shaderBuffer;
+    DefShaderConstantTable constantTable;
 };
 
 // The vertex program, then the pixel program.

@@ -67,6 +67,7 @@ struct DefStructureImportData
     int32_t hardPointCount;
     DefHardPoint* pHardPointArray;
     BBox meshBounds;
+    BBox skinnedBounds;                      // written by the importer; outside the schema, read by nothing
     float height;
     float radius;
 };

@@ -4,7 +4,7 @@
 #include "DefMap.h"
 #include "core/EnumTable.h"
 
-static const EnumTableEntry sTextureFormatTable[] = {
+const EnumTableEntry gTextureFormatTable[] = {
     {0, "UNKNOWN"}, {1, "ARGB8888"}, {2, "ABGR8888"}, {3, "RGBA8888"}, {4, "ARGB0888"}, {5, "RGB888"},
     {6, "ARGB4444"}, {7, "ARGB1555"}, {8, "ARGB0555"}, {9, "RGB565"}, {10, "A8"}, {11, "L8"}, {12, "P8"},
     {13, "DXT1"}, {14, "DXT1ALPHA"}, {15, "DXT2"}, {16, "DXT3"}, {17, "DXT4"}, {18, "DXT5"},
@@ -26,7 +26,7 @@ static const EnumTableEntry sStorageEncodingTable[] = {
 
 static DefField sDefTextureXMLImportSpecFields[] = {
     DEF_ENUM(DefTextureXMLImportSpec, textureStorageEncoding, 0, sStorageEncodingTable),
-    DEF_ENUM(DefTextureXMLImportSpec, textureFormat, 0, sTextureFormatTable),
+    DEF_ENUM(DefTextureXMLImportSpec, textureFormat, 0, gTextureFormatTable),
     DEF_ENUM(DefTextureXMLImportSpec, mipMapGeneration, 1, sMipGenerationTable),
     DEF_INT(DefTextureXMLImportSpec, mipMapMinSize, 0),
     DEF_ENUM(DefTextureXMLImportSpec, textureType, 0, sTextureTypeTable),
@@ -45,7 +45,7 @@ DefMap* gpDefTextureImageDefMap = RegisterDefMapBeforeMain(&sDefTextureImageDefM
 static DefField sDefTextureImportDataFields[] = {
     DEF_INT(DefTextureImportData, width, 0),
     DEF_INT(DefTextureImportData, height, 0),
-    DEF_ENUM(DefTextureImportData, texFormat, 1, sTextureFormatTable),
+    DEF_ENUM(DefTextureImportData, texFormat, 1, gTextureFormatTable),
     DEF_ENUM(DefTextureImportData, textureType, 0, sTextureTypeTable),
     DEF_ENUM(DefTextureImportData, mipMapGeneration, 1, sMipGenerationTable),
     DEF_INT(DefTextureImportData, mipMapMinSize, 0),

@@ -1,6 +1,7 @@
 // Texture assets: the image description and images (binary only), and the import settings.
 #pragma once
 
+#include "core/EnumTable.h"
 #include "math/Vector.h"
 
 #include <cstdint>
@@ -49,6 +50,9 @@ struct DefTextureXMLImportSpec
     int32_t textureType;                     // texture-type table
     int32_t jpgQuality;
 };
+
+// The texture formats by name, as settings files write them.
+extern const EnumTableEntry gTextureFormatTable[];
 
 extern DefMap* gpDefTextureXMLImportSpecDefMap;
 extern DefMap* gpDefTextureImageDefMap;

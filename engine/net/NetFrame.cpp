@@ -5,6 +5,7 @@
 #include "Network.h"
 
 #include "core/XAssert.h"
+#include "data/DefBin.h"
 
 static void sPutLe32(uint8_t* pBytes, uint32_t value)
 {
@@ -79,8 +80,21 @@ void NetSendMessage2(DataId id, int type, int length1, const void* pData1, int l
     sAppend(pLoc, length2, pData2);
 }
 
-// Takes one whole frame whose checked header was peeked.
-static void sTakeFrame(NetLoc* pLoc, const NetPacketHeader& header)
+void NetSendDef(DataId id, const NetDefMap* pNetDefMap, const void* pDefinition)
+{
+    NetLoc* pLoc = DataArrayGet(&gNetwork->mLocs, id);
+    int32_t size = 0;
+    DefBinSerializeGetSize(pDefinition, pNetDefMap->pDefMap, &size, nullptr);
+    NetBufferStartMessage(pLoc, size, pNetDefMap->messageId);
+    NetBufferMakeRoom(&pLoc->sendBuffers, size);
+    NetBuffer* pBuffer = pLoc->sendBuffers.GetTail();
+    DefBinSerializeToBuffer(pDefinition, pNetDefMap->pDefMap, pBuffer->mData + pBuffer->mStart + pBuffer->mDataSize, 0);
+    pBuffer->mDataSize += size;
+}
+
+// Takes one whole frame whose checked header was peeked; false when its definition blob does not
+// relocate, and then nothing is queued.
+static bool sTakeFrame(NetLoc* pLoc, const NetPacketHeader& header)
 {
     uint8_t bytes[NET_HEADER_SIZE];
     NetBufferGetReceiveData(pLoc, bytes, NET_HEADER_SIZE, true);
@@ -91,7 +105,15 @@ static void sTakeFrame(NetLoc* pLoc, const NetPacketHeader& header)
     pMessage->httpStatus = 0;
     if (header.messageLength > 0)
         NetBufferGetReceiveData(pLoc, pMessage->data, header.messageLength, true);
+    NetDefMap* pNetDefMap = NetDefMapLookup(header.messageType);
+    if (pNetDefMap != nullptr &&
+        !DefBinReadFixup(pMessage->data, pNetDefMap->pDefMap, header.messageLength, header.messageLength))
+    {
+        NetMessageFree(pMessage);
+        return false;
+    }
     gNetwork->mMessageQueue.AddTail(pMessage);
+    return true;
 }
 
 void EnqueueWholeReceivedNetworkMessages(NetLoc* pLoc)
@@ -110,7 +132,11 @@ void EnqueueWholeReceivedNetworkMessages(NetLoc* pLoc)
         }
         if (receiveSize < NET_HEADER_SIZE + header.messageLength)
             return;
-        sTakeFrame(pLoc, header);
+        if (!sTakeFrame(pLoc, header))
+        {
+            NetLocReject(pLoc, "bad definition message");
+            return;
+        }
         receiveSize -= NET_HEADER_SIZE + header.messageLength;
         XASSERT_CHECK(receiveSize == NetBufferTotalReceivedSize(pLoc),
                       "receiveSize == NetBufferTotalReceivedSize(loc)", "");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct NetDefMap;
 struct NetLoc;
 
 constexpr uint32_t NETWORK_MAGIC_NUMBER = 0xFEEDFACE;
@@ -28,7 +29,10 @@ void NetBufferStartMessage(NetLoc* pLoc, int length, int type);
 void NetSendMessage(DataId id, int type, int length, const void* pData);
 void NetSendSimpleMessage(DataId id, int type);
 void NetSendMessage2(DataId id, int type, int length1, const void* pData1, int length2, const void* pData2);
+// The definition as a binary blob under the map's message type; the blob must fit one send buffer.
+void NetSendDef(DataId id, const NetDefMap* pNetDefMap, const void* pDefinition);
 
-// Queues every whole frame received. A frame that breaks the rules closes the connection: the
-// stream cannot be resynchronised.
+// Queues every whole frame received; a definition message's blob is relocated in its payload. A
+// frame that breaks the rules or a blob that does not relocate closes the connection: the stream
+// cannot be resynchronised.
 void EnqueueWholeReceivedNetworkMessages(NetLoc* pLoc);

@@ -1,5 +1,18 @@
 #include "Light.h"
 
-// Nothing to do until this module is built; the start-up and frame order already call it.
+#include "core/XAssert.h"
+
+// The light pool comes with the lights module: until then no id is live, and the getters have
+// no record to read.
 void LightInitForGame() {}
 void LightDisposeForGame() {}
+
+Light* LightGet(LightID)
+{
+    XASSERTFAIL("no light pool yet");
+    return nullptr;
+}
+
+Vec3 LightGetPosition(const Light*) { return Vec3{0.0f, 0.0f, 0.0f}; }
+ColorRgba LightGetColor(const Light*) { return ColorRgba{1.0f, 1.0f, 1.0f, 1.0f}; }
+Vec4 LightGetAttenuation(const Light*) { return Vec4{1.0f, 1.0f, 1.0f, 1.0f}; }

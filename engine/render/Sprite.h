@@ -12,3 +12,4 @@ void SpriteFillRect(RectF rect, ColorRgbaI color);
 void SpriteDrawSubRectMatrix(XAsset* pTexture, const Mat3& parent, RectF dest, RectF source, SpriteColor color);
 // The texture's top left at (x, y) in the parent's space.
 void SpriteDrawParented(XAsset* pTexture, const Mat3& parent, float x, float y, SpriteColor color);
+void SpriteDrawBuffers();   // draws and empties the batch if it holds sprites

@@ -5,3 +5,9 @@ void StructureInitForGame() {}
 void StructureDisposeForGame() {}
 void StructureUpdateAll(int) {}
 void StructureDebugDrawAll() {}
+
+const Mat43* StructureGetBoneMatrices(const void*, int* pBoneCount)
+{
+    *pBoneCount = 0;
+    return nullptr;
+}

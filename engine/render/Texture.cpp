@@ -1,10 +1,14 @@
 #include "Texture.h"
 
+#include "GraphicsInterface.h"
+
+#include "core/Profiler.h"
 #include "core/XAlloc.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMap.h"
 #include "core/XMemory.h"
+#include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefAutoLock.h"
@@ -15,6 +19,7 @@
 #include "import/TextureImport.h"
 #include "math/Scalar.h"
 
+#include <cstring>
 #include <new>
 
 // What was reported about a texture's current data, so that each problem is reported once per load.
@@ -23,7 +28,12 @@ enum TextureNote
     TEXTURE_NOTE_REFUSED = 0x1,              // its stored data was found damaged
     TEXTURE_NOTE_ATLAS_RELOADED = 0x2,       // its atlas link was reloaded and is still not mended
     TEXTURE_NOTE_ATLAS_KEPT = 0x4,           // its atlas link is stale but it is locked or made in memory
+    TEXTURE_NOTE_NO_DEVICE = 0x8,            // the device could not make it
 };
+
+// Atlas pages are not themselves on pages; a chain this long is a loop of damaged links.
+constexpr int TEXTURE_MAX_ATLAS_DEPTH = 8;
+constexpr int TEXTURE_SLOW_LOAD_MS = 100;
 
 struct TextureKey
 {
@@ -103,6 +113,7 @@ static void TextureAssetAttach(const char* assetPath, void* pDefinition)
 static void TextureAssetDetach(XAsset* pAsset, void* pDefinition)
 {
     Texture* pTexture = (Texture*)pDefinition;
+    TextureReleaseTextureBuffer(pTexture);
     XFree(pTexture->rgbaBits);
     pTexture->rgbaBits = nullptr;
     sTextureForgetNotes(pAsset);
@@ -177,6 +188,16 @@ static const DefTextureImportData* sTextureUsableData(const XAsset* pAsset, cons
     return nullptr;
 }
 
+// The stored bytes of one image into a new block; null, reported, when they cannot be read.
+static uint8_t* sTextureReadImageBytes(XAsset* pAsset, const DefTextureImage& image)
+{
+    uint8_t* pBytes = (uint8_t*)XMalloc(image.imageSize);
+    if (AssetCatalogLoadHWBuffer(pAsset, pBytes, 0, (uint32_t)image.imageSize, (uintptr_t)image.pImage))
+        return pBytes;
+    XFree(pBytes);
+    return nullptr;
+}
+
 // ---- Access ----
 
 Texture* TextureGetDef(XAsset* pTexture)
@@ -205,17 +226,171 @@ XAsset* TextureAssetFromName(const char* name)
     return AssetPtrFromPath(XString(name) + ".texture", ASSET_TYPE_TEXTURE);
 }
 
-// ---- CPU pixels ----
+// ---- Device buffers ----
 
-// The stored bytes of one image into a new block; null, reported, when they cannot be read.
-static uint8_t* sTextureReadImageBytes(XAsset* pAsset, const DefTextureImage& image)
+static GraphicsHandle sTextureGetBuffer(XAsset* pAsset, int depth)
 {
-    uint8_t* pBytes = (uint8_t*)XMalloc(image.imageSize);
-    if (AssetCatalogLoadHWBuffer(pAsset, pBytes, 0, (uint32_t)image.imageSize, (uintptr_t)image.pImage))
-        return pBytes;
-    XFree(pBytes);
-    return nullptr;
+    Texture* pDefTexture = TextureGetDef(pAsset);
+    const DefTextureImportData* pData = pDefTexture->pTextureImportData;
+    if (pData == nullptr)
+        return 0;
+    if (pData->atlasTexture == nullptr)
+    {
+        if (pDefTexture->textureBuffer == 0)
+            pDefTexture->textureBuffer = (int32_t)TextureCreateTextureBuffer(pAsset);
+        return (GraphicsHandle)pDefTexture->textureBuffer;
+    }
+    if (depth < TEXTURE_MAX_ATLAS_DEPTH)
+        return sTextureGetBuffer(pData->atlasTexture, depth + 1);
+    if (sTextureNoteOnce(pAsset, TEXTURE_NOTE_REFUSED))
+        XDebugPrintf("Texture %s is not drawn because its atlas links loop", pAsset->assetPath.CStr());
+    return 0;
 }
+
+GraphicsHandle TextureGetTextureBuffer(XAsset* pTexture)
+{
+    return sTextureGetBuffer(pTexture, 0);
+}
+
+static int sTextureFaceCount(const DefTextureImportData* pData)
+{
+    return pData->imageCount / pData->mipLevelCount;
+}
+
+// Volumes would need a loader whose depth changes with each level: they are not drawn.
+static GraphicsHandle sTextureMakeDeviceTexture(XAsset* pAsset, const DefTextureImportData* pData)
+{
+    GraphicsHandle handle = 0;
+    if (pData->textureType != 2)
+        handle = gGraphicsInterface->CreateTextureBuffer(pData->width, pData->height, sTextureFaceCount(pData),
+                                                         pData->mipLevelCount, pData->texFormat, pData->textureType);
+    if (handle == 0 && sTextureNoteOnce(pAsset, TEXTURE_NOTE_NO_DEVICE))
+        XDebugPrintf("Texture %s of type %d could not be made on the device", pAsset->assetPath.CStr(),
+                     pData->textureType);
+    return handle;
+}
+
+GraphicsHandle TextureCreateTextureBuffer(XAsset* pTexture)
+{
+    static int sPerfSlot = -1;
+    PerfEvent perf("TextureCreateTextureBuffer", "", &sPerfSlot);
+    Texture* pDefTexture = nullptr;
+    DefAutoLock lock(pTexture, ASSET_TYPE_TEXTURE, (void**)&pDefTexture);
+    const DefTextureImportData* pData = sTextureUsableData(pTexture, pDefTexture);
+    if (pData == nullptr)
+        return 0;
+    GraphicsHandle handle = sTextureMakeDeviceTexture(pTexture, pData);
+    if (handle == 0 || pData->textureType == 3)
+        return handle;
+    for (int face = 0; face < sTextureFaceCount(pData); face++)
+    {
+        for (int mip = 0; mip < pData->mipLevelCount; mip++)
+            TextureLoad(pTexture, handle, face, mip);
+    }
+    if (pData->mipMapGeneration == 0 && pData->textureStorageEncoding != TEXTURE_TYPE_RAW_BITS)
+        XDebugPrintf("Autogeneration of mipmaps is not implemented on load for %s", pTexture->assetPath.CStr());
+    return handle;
+}
+
+// The level's stored rows into the locked rows, in one read when the pitches agree.
+static bool sTextureLoadRaw(XAsset* pAsset, const DefTextureImage& image, uint8_t* pBits, int pitch,
+                            int lockedPitch)
+{
+    uintptr_t base = (uintptr_t)image.pImage;
+    if (lockedPitch == pitch)
+        return AssetCatalogLoadHWBuffer(pAsset, pBits, 0, (uint32_t)image.imageSize, base);
+    int rowBytes = pitch < lockedPitch ? pitch : lockedPitch;
+    bool loaded = true;
+    for (int row = 0; loaded && row < image.imageSize / pitch; row++)
+        loaded = AssetCatalogLoadHWBuffer(pAsset, pBits + (size_t)row * lockedPitch, (uint32_t)(row * pitch),
+                                          (uint32_t)rowBytes, base);
+    return loaded;
+}
+
+static bool sTextureLoadEncoded(XAsset* pAsset, const DefTextureImportData* pData, const DefTextureImage& image,
+                                ImageSpec* pDest)
+{
+    uint8_t* pBytes = sTextureReadImageBytes(pAsset, image);
+    bool decoded =
+        pBytes != nullptr && TextureLoadImage(pData->textureStorageEncoding, pDest, pBytes, image.imageSize);
+    XFree(pBytes);
+    if (!decoded)
+        XDebugPrintf("Failed to read texture %s", pAsset->assetPath.CStr());
+    return decoded;
+}
+
+void TextureLoad(XAsset* pTexture, GraphicsHandle texture, int face, int mip)
+{
+    uint64_t start = TimerGetTicks();
+    Texture* pDefTexture = nullptr;
+    DefAutoLock lock(pTexture, ASSET_TYPE_TEXTURE, (void**)&pDefTexture);
+    const DefTextureImportData* pData = pDefTexture->pTextureImportData;
+    int imageIndex = mip + face * pData->mipLevelCount;
+    XASSERT_CHECK(imageIndex < pData->imageCount, "imageIndex < pTextureData->imageCount", "");
+    int width = sTextureLevelSize(pData->width, mip);
+    int height = sTextureLevelSize(pData->height, mip);
+    int pitch = TextureFormatPitch(width, pData->texFormat);
+    int lockedPitch = 0;
+    uint8_t* pBits = (uint8_t*)gGraphicsInterface->LockTextureBuffer(pTexture, texture, mip, face, &lockedPitch);
+    XASSERT(pBits);
+    const DefTextureImage& image = pData->pImages[imageIndex];
+    ImageSpec dest = {pBits, width, height, lockedPitch, pData->texFormat};
+    bool loaded = pData->textureStorageEncoding == TEXTURE_TYPE_RAW_BITS
+                      ? sTextureLoadRaw(pTexture, image, pBits, pitch, lockedPitch)
+                      : sTextureLoadEncoded(pTexture, pData, image, &dest);
+    // Device memory holds whatever it held before: a failed load draws as transparent black.
+    if (!loaded)
+        memset(pBits, 0, (size_t)TextureFormatRows(height, pData->texFormat) * lockedPitch);
+    int ms = TimerGetElapsedMs(start);
+    if (ms > TEXTURE_SLOW_LOAD_MS)
+        XDebugPrintf("slow loading texture %s %d ms", pTexture->assetPath.CStr(), ms);
+    gGraphicsInterface->UnlockTextureBuffer(pTexture, texture, mip, face);
+}
+
+void TextureReloadDynamicTexture(XAsset* pTexture)
+{
+    static int sPerfSlot = -1;
+    PerfEvent perf("TextureReloadDynamicTexture", "", &sPerfSlot);
+    Texture* pDefTexture = TextureGetDef(pTexture);
+    if (pDefTexture->textureBuffer == 0)
+    {
+        TextureGetTextureBuffer(pTexture);
+        return;
+    }
+    const DefTextureImportData* pData = pDefTexture->pTextureImportData;
+    for (int face = 0; face < sTextureFaceCount(pData); face++)
+    {
+        for (int mip = 0; mip < pData->mipLevelCount; mip++)
+            TextureLoad(pTexture, (GraphicsHandle)pDefTexture->textureBuffer, face, mip);
+    }
+}
+
+bool TextureHasTextureBuffer(XAsset* pTexture)
+{
+    return TextureGetDef(pTexture)->textureBuffer != 0;
+}
+
+void TextureReleaseTextureBuffer(Texture* pDefTexture)
+{
+    if (pDefTexture->textureBuffer == 0)
+        return;
+    gGraphicsInterface->ReleaseTextureBuffer((GraphicsHandle)pDefTexture->textureBuffer);
+    pDefTexture->textureBuffer = 0;
+}
+
+void TextureReleaseAllTextureBuffers()
+{
+    XList<XAsset*> textures;
+    AssetCatalogGetAssetsOfType(ASSET_TYPE_TEXTURE, &textures);
+    for (XListNode<XAsset*>* pIter = textures.GetHeadIter(); pIter != nullptr;)
+    {
+        XAsset* pAsset = textures.GetNextIter(&pIter);
+        if (AssetIsLoaded(pAsset))
+            TextureReleaseTextureBuffer((Texture*)pAsset->pAssetData->pDefinition);
+    }
+}
+
+// ---- CPU pixels ----
 
 static bool sTextureReadRawImage(XAsset* pAsset, const DefTextureImportData* pData, ImageSpec* pSpec)
 {

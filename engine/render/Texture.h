@@ -13,6 +13,8 @@ struct ImageSpec;
 struct Texture;
 struct XAsset;
 
+typedef uint32_t GraphicsHandle;             // as the graphics interface's; 0 is none
+
 void TextureInitForApp();
 void TextureDisposeForApp();
 
@@ -21,6 +23,18 @@ Vec2 TextureGetSize(XAsset* pTexture);                       // pixels of mip le
 // Cell (x, y) of the texture cut into numCols × numRows equal cells, in pixels.
 RectF* TextureSourceRectFromStrip(RectF* pOut, XAsset* pTexture, int x, int y, int numCols, int numRows);
 XAsset* TextureAssetFromName(const char* name);              // name + ".texture"
+
+// The device texture to draw with: the atlas page's when the texture lives on one, else its own,
+// made on first use. 0 (nothing drawn) without usable data or when the device could not make it;
+// the making is tried again at the next use.
+GraphicsHandle TextureGetTextureBuffer(XAsset* pTexture);
+GraphicsHandle TextureCreateTextureBuffer(XAsset* pTexture);   // a new handle, or 0
+// Fills one image of an existing device texture from the stored data; on failure it is cleared.
+void TextureLoad(XAsset* pTexture, GraphicsHandle texture, int face, int mip);
+void TextureReloadDynamicTexture(XAsset* pTexture);          // every image again, or makes the buffer
+bool TextureHasTextureBuffer(XAsset* pTexture);
+void TextureReleaseTextureBuffer(Texture* pDefTexture);
+void TextureReleaseAllTextureBuffers();                      // of every loaded texture; made again on use
 
 // A new ARGB8888 copy of the texture's single image, which the caller frees with
 // TextureFreeImageData; false, with a message, when it cannot be had.

@@ -1,30 +1,482 @@
 #include "data/AssetUtil.h"
 
-#include "DataFixture.h"
+#include "AssetFixture.h"
+#include "support/AssertCapture.h"
+#include "support/DebugOutputCapture.h"
+#include "core/XMemory.h"
+#include "core/XPlatform.h"
+#include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/DefHeader.h"
+#include "data/DefParse.h"
+#include "data/FlanimSchema.h"
+#include "data/FontSchema.h"
+#include "data/MaterialSchema.h"
+#include "data/TextureSchema.h"
+#include "data/WorldSchema.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
 {
 
-class AssetUtilTest : public DataFixture
+namespace fs = std::filesystem;
+
+// The stand-in import operation of textures (and flanims): what it was handed, and a result.
+struct ImportRecord
+{
+    int mCalls;
+    bool mResult;
+    bool mStartedFromDefaults;               // the definition held no import data yet
+    std::string mTreeRoot;
+    std::string mFirstItem;                  // the first item of the settings' parse tree, or ""
+    std::string mSource;
+};
+ImportRecord gImport;
+
+bool ImportStandIn(const char*, DefHeader* pDefHeader, const XString& sourcePath)
+{
+    gImport.mCalls++;
+    gImport.mTreeRoot = pDefHeader->pParseTree != nullptr ? pDefHeader->pParseTree->name.CStr() : "";
+    DefParseTree* pTree = pDefHeader->pParseTree;
+    gImport.mFirstItem = pTree != nullptr && !pTree->itemList.IsEmpty() ? pTree->itemList.GetHead()->name.CStr() : "";
+    gImport.mSource = sourcePath.CStr();
+    if (pDefHeader->pDefMap == gpTextureDefMap)
+    {
+        Texture* pTexture = (Texture*)pDefHeader->pDefinition;
+        gImport.mStartedFromDefaults = pTexture->pTextureImportData == nullptr;
+        if (gImport.mResult)
+        {
+            pTexture->pTextureImportData = (DefTextureImportData*)DefinitionNew(gpDefTextureImportDataDefMap);
+            pTexture->pTextureImportData->width = 4;
+        }
+    }
+    else
+        gImport.mStartedFromDefaults = ((Flanim*)pDefHeader->pDefinition)->mFlanimFPS == 30.0f;
+    return gImport.mResult;
+}
+
+class AssetUtilTest : public AssetFixture
 {
 protected:
     void SetUp() override
     {
-        DataFixture::SetUp();
-        AssetSourceInitForApp();
+        AssetFixture::SetUp();
+        StartSources();
+        AssetUtilInitForApp();
+        gImport = ImportRecord{0, true, false, "", "", ""};
+        AssetTypeOps ops = {nullptr, nullptr, ImportStandIn, nullptr};
+        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, ops);
+        AssetRegistrySetOperations(ASSET_TYPE_FLANIM, ops);
     }
 
     void TearDown() override
     {
-        AssetSourceDisposeForApp();
-        DataFixture::TearDown();
+        AssetUtilDisposeForApp();
+        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, AssetTypeOps{});
+        AssetRegistrySetOperations(ASSET_TYPE_FLANIM, AssetTypeOps{});
+        AssetSourceSetRelativeDir("");
+        gCompilingMode = true;
+        AssetFixture::TearDown();
     }
+
+    XAsset* World(const char* path) { return AssetPtrFromPath(path, ASSET_TYPE_WORLD); }
+
+    const ::World* WorldOf(XAsset* pAsset) { return (const ::World*)AssetGetPtr(pAsset); }
+
+    bool Exists(const std::string& relativePath) const { return fs::exists(TreePath(relativePath)); }
 };
+
+std::string MaterialText(const char* texture)
+{
+    return std::string("<Material>\n  <pPassArray>\n    <pVariationArray>\n") +
+           "      <variationType>Highlight</variationType>\n      <AlphaBlendEnable>1</AlphaBlendEnable>\n" +
+           "      <texDiffuse>" + texture + "</texDiffuse>\n    </pVariationArray>\n  </pPassArray>\n</Material>\n";
+}
+
+std::string MarkerSetText(const char* light)
+{
+    return std::string("<MarkerSet>\n  <pMarkers>\n    <markerType>Light</markerType>\n    <assetLight>") + light +
+           "</assetLight>\n  </pMarkers>\n</MarkerSet>\n";
+}
+
+// ---- Dirty assets ----
+
+TEST_F(AssetUtilTest, MarkingDirtyTwiceKeepsOneLockAndSavingDropsIt)
+{
+    WriteFile("res/town.world.xml", WorldText("Normal"));
+    XAsset* pTown = World("res/town.world");
+    DefHeader* pHeader = AssetUtilMarkDirty(pTown);
+    ASSERT_NE(pHeader, nullptr);
+    EXPECT_NE(pHeader->pParseTree, nullptr);
+    EXPECT_EQ(pTown->lockCount, 1);
+    EXPECT_EQ(AssetUtilMarkDirty(pTown), pHeader);   // no second reload
+    EXPECT_EQ(AssetUtilGetParseTreeAndMarkDirty(pTown), pHeader->pParseTree);
+    EXPECT_EQ(pTown->lockCount, 1);
+    EXPECT_TRUE(AssetUtilAssetIsDirty(pTown));
+    XList<XAsset*> dirty;
+    AssetUtilGetDirtyList(&dirty);
+    ASSERT_EQ(dirty.GetCount(), 1);
+    EXPECT_EQ(dirty.GetHead(), pTown);
+
+    DefParseTreeSetItemString(pHeader->pParseTree, "worldType", "Loading");
+    AssetUtilRecompileDirtyAsset(pTown);
+    EXPECT_EQ(WorldOf(pTown)->worldType, 1);
+    EXPECT_TRUE(AssetUtilSaveDirtyAsset(pTown));
+    EXPECT_EQ(pTown->lockCount, 0);
+    EXPECT_FALSE(AssetUtilHasDirtyAssets());
+    EXPECT_NE(mTree.Read("res/town.world.xml").find("Loading"), std::string::npos);
+    EXPECT_XASSERT(AssetUtilSaveDirtyAsset(pTown), "iter");
+    EXPECT_XASSERT(AssetUtilRecompileDirtyAsset(pTown), "AssetUtilAssetIsDirty(assetPtr)");
+}
+
+TEST_F(AssetUtilTest, ClearingAndStoppingReleaseTheListsLocks)
+{
+    WriteFile("res/a.world.xml", WorldText("Normal"));
+    WriteFile("res/b.world.xml", WorldText("Normal"));
+    XAsset* pA = World("res/a.world");
+    XAsset* pB = World("res/b.world");
+    AssetUtilMarkDirty(pA);
+    AssetUtilMarkDirty(pB);
+    AssetUtilClearDirty();
+    EXPECT_EQ(pA->lockCount + pB->lockCount, 0);
+    EXPECT_FALSE(AssetUtilAssetIsDirty(pA));
+    AssetUtilMarkDirty(pB);
+    AssetUtilDisposeForApp();
+    EXPECT_EQ(pB->lockCount, 0);
+    AssetUtilInitForApp();
+    EXPECT_XASSERT(AssetUtilInitForApp(), "!gpAssetUtilData");
+}
+
+// A malformed or missing source gives no parse tree to edit: the asset is not made dirty and
+// holds no lock, instead of meeting an assertion.
+TEST_F(AssetUtilTest, AnAssetThatCannotBeHadWritableIsNotMadeDirty)
+{
+    WriteFile("res/broken.world.xml", "<World><worldType>");
+    for (const char* path : {"res/missing.world", "res/broken.world"})
+    {
+        SCOPED_TRACE(path);
+        XAsset* pAsset = World(path);
+        EXPECT_EQ(AssetUtilGetParseTreeAndMarkDirty(pAsset), nullptr);
+        EXPECT_FALSE(AssetUtilAssetIsDirty(pAsset));
+        EXPECT_EQ(pAsset->lockCount, 0);
+    }
+}
+
+// A save that cannot write keeps the edits and the lock, so it can be retried.
+TEST_F(AssetUtilTest, AFailedSaveKeepsTheAssetDirty)
+{
+    WriteFile("res/town.world.xml", WorldText("Normal"));
+    XAsset* pTown = World("res/town.world");
+    DefParseTree* pTree = AssetUtilGetParseTreeAndMarkDirty(pTown);
+    DefParseTreeSetItemString(pTree, "worldType", "Loading");
+    AssetUtilRecompileDirtyAsset(pTown);
+    fs::remove(TreePath("xbin/res/town.world.xbin"));
+    fs::create_directories(TreePath("xbin/res/town.world.xbin"));
+    EXPECT_FALSE(AssetUtilSaveDirtyAsset(pTown));
+    EXPECT_TRUE(AssetUtilAssetIsDirty(pTown));
+    EXPECT_EQ(pTown->lockCount, 1);
+    EXPECT_EQ(WorldOf(pTown)->worldType, 1);
+    fs::remove(TreePath("xbin/res/town.world.xbin"));
+    EXPECT_TRUE(AssetUtilSaveDirtyAsset(pTown));
+    EXPECT_EQ(pTown->lockCount, 0);
+}
+
+// The edited tree's relative references are read against the asset's folder again.
+TEST_F(AssetUtilTest, RecompilingADirtyAssetKeepsItsRelativeReferences)
+{
+    WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./lamp.light"));
+    XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
+    XAsset* pLamp = AssetPtrFromPath("res/fx/lamp.light", ASSET_TYPE_LIGHT);
+    ASSERT_NE(AssetUtilMarkDirty(pSet), nullptr);
+    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
+    AssetUtilRecompileDirtyAsset(pSet);
+    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
+    EXPECT_STREQ(AssetSourceGetRelativeDir(), "");
+}
+
+TEST_F(AssetUtilTest, AutoLockHoldsTheAssetForItsScope)
+{
+    WriteFile("res/town.world.xml", WorldText("Loading"));
+    XAsset* pTown = World("res/town.world");
+    {
+        DefHeader* pHeader = nullptr;
+        DefHeaderAutoLock lock(pTown, ASSET_TYPE_WORLD, &pHeader);
+        EXPECT_EQ(pTown->lockCount, 1);
+        EXPECT_EQ(((::World*)pHeader->pDefinition)->worldType, 1);
+    }
+    EXPECT_EQ(pTown->lockCount, 0);
+    DefHeader* pHeader = nullptr;
+    EXPECT_XASSERT(DefHeaderAutoLock(pTown, ASSET_TYPE_LIGHT, &pHeader), "assetPtr->assetType == assetType");
+    EXPECT_XASSERT(DefHeaderAutoLock(nullptr, ASSET_TYPE_LIGHT, &pHeader), "assetPtr && ");
+    EXPECT_XASSERT(FontGetDef(pTown), "ASSET_TYPE_FONT");
+    EXPECT_XASSERT(FlanimGetDef(pTown), "ASSET_TYPE_FLANIM");
+}
+
+// ---- Compiling ----
+
+TEST_F(AssetUtilTest, ATextureWithoutSideCarImportsFromDefaults)
+{
+    WriteFile("res/ui/panel.png", "PIXELS");
+    DebugOutputCapture output;
+    XAsset* pPanel = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
+    const Texture* pTexture = (const Texture*)AssetGetPtr(pPanel);
+    EXPECT_EQ(gImport.mCalls, 1);
+    EXPECT_TRUE(gImport.mStartedFromDefaults);
+    EXPECT_EQ(gImport.mTreeRoot, "Texture");
+    EXPECT_EQ(gImport.mSource, TreePath("res/ui/panel.png"));
+    ASSERT_NE(pTexture->pTextureImportData, nullptr);
+    EXPECT_EQ(pTexture->pTextureImportData->width, 4);
+    EXPECT_EQ(pPanel->assetLocation, ASSET_LOCATION_SOURCE);
+    EXPECT_TRUE(Exists("xbin/res/ui/panel.texture.xbin"));
+    EXPECT_NE(output.Text().find("Imported source asset " + TreePath("res/ui/panel.png")), std::string::npos);
+
+    // With a side-car the import starts from its settings.
+    WriteFile("res/ui/knob.png", "PIXELS");
+    WriteFile("res/ui/knob.texture.xml", "<Texture>\n  <note>kept</note>\n</Texture>\n");
+    AssetGetPtr(AssetPtrFromPath("res/ui/knob.texture", ASSET_TYPE_TEXTURE));
+    EXPECT_EQ(gImport.mFirstItem, "note");
+}
+
+TEST_F(AssetUtilTest, FailedImportsReportWhileTheFailureAssetFailsSilently)
+{
+    WriteFile("res/ui/bad.png", "PIXELS");
+    WriteFile("res/fx/broken.material.xml", "<Material><pPassArray>");
+    WriteFile("sys/failureasset.material.xml", "<Material><pPassArray>");
+    DebugOutputCapture output;
+    AssetGetPtr(AssetPtrFromPath("res/ui/missing.texture", ASSET_TYPE_TEXTURE));
+    EXPECT_NE(output.Text().find("reimport failed because file doesn't exist: '" + TreePath("res/ui/missing.png") + "'"),
+              std::string::npos);
+    EXPECT_EQ(output.Text().find("failureasset.png"), std::string::npos);
+
+    AssetGetPtr(AssetPtrFromPath("res/fx/broken.material", ASSET_TYPE_MATERIAL));
+    EXPECT_NE(output.Text().find("reimport res/fx/broken.material failed to read: '" +
+                                 TreePath("res/fx/broken.material.xml") + "'"),
+              std::string::npos);
+    EXPECT_EQ(output.Text().find("reimport sys/failureasset.material"), std::string::npos);
+
+    gImport.mResult = false;
+    XAsset* pBad = AssetPtrFromPath("res/ui/bad.texture", ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pBad);
+    EXPECT_NE(output.Text().find("reimport failed: 'res/ui/bad.texture'"), std::string::npos);
+    EXPECT_EQ(pBad->assetLocation, ASSET_LOCATION_FAILURE);
+}
+
+TEST_F(AssetUtilTest, AMaterialCompilesFromItsTextAloneWithRelativeReferences)
+{
+    WriteFile("res/fx/glow.material.xml", MaterialText("./glow.texture"));
+    XAsset* pGlow = AssetPtrFromPath("res/fx/glow.material", ASSET_TYPE_MATERIAL);
+    const Material* pMaterial = (const Material*)AssetGetPtr(pGlow);
+    ASSERT_EQ(pMaterial->passCount, 1);
+    ASSERT_EQ(pMaterial->pPassArray[0].variationCount, 1);
+    const DefMaterialVariation& variation = pMaterial->pPassArray[0].pVariationArray[0];
+    EXPECT_EQ(variation.variationType, 2);
+    EXPECT_TRUE(AttribMapGetBool(&gMaterialAttribTable, &variation.materialParams.paramMap,
+                                 MATERIAL_ATTRIB_ALPHA_BLEND_ENABLE));
+    EXPECT_EQ(AttribMapGetAssetPtr(&gMaterialAttribTable, &variation.materialParams.paramMap, MATERIAL_ATTRIB_TEX_DIFFUSE),
+              AssetCatalogFindAsset("res/fx/glow.texture"));
+    EXPECT_EQ(gImport.mCalls, 0);
+    EXPECT_EQ(pGlow->assetLocation, ASSET_LOCATION_SOURCE);
+}
+
+TEST_F(AssetUtilTest, AFlanimAlwaysImportsFromDefaults)
+{
+    WriteFile("res/fx/hop.flanim", "<flanim></flanim>\n");
+    AssetGetPtr(AssetPtrFromPath("res/fx/hop.flanim", ASSET_TYPE_FLANIM));
+    EXPECT_EQ(gImport.mCalls, 1);
+    EXPECT_TRUE(gImport.mStartedFromDefaults);
+    EXPECT_EQ(gImport.mSource, TreePath("res/fx/hop.flanim"));
+}
+
+// Without sources the failure asset gets schema defaults and the type's built-in content; its
+// location stays as it was.
+TEST_F(AssetUtilTest, AFailureAssetWithoutSourcesIsBuiltInMemory)
+{
+    AssetMakeFailureFunc makeFailure = [](DefHeader* pDefHeader) { ((::World*)pDefHeader->pDefinition)->worldType = 1; };
+    AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{nullptr, nullptr, nullptr, makeFailure});
+    EXPECT_EQ(WorldOf(World("res/missing.world"))->worldType, 1);
+    XAsset* pFailure = AssetCatalogGetFailureAsset(ASSET_TYPE_WORLD);
+    ASSERT_NE(pFailure->pAssetData->pParseTree, nullptr);
+    EXPECT_STREQ(pFailure->pAssetData->pParseTree->name, "World");
+    EXPECT_EQ(pFailure->pAssetData->pParseTree->pDefMap, gpWorldDefMap);
+    EXPECT_EQ(pFailure->assetLocation, ASSET_LOCATION_NONE);
+    AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{});
+}
+
+// ---- Saving and creating ----
+
+TEST_F(AssetUtilTest, ASavedNewAssetLoadsFromTheWrittenFiles)
+{
+    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    pWorld->worldType = 1;
+    EXPECT_TRUE(AssetUtilSaveNewAsset("res/maps/new.world", pWorld, ASSET_TYPE_WORLD));
+    XAsset* pNew = World("res/maps/new.world");
+    EXPECT_FALSE(AssetIsLoaded(pNew));
+    EXPECT_TRUE(Exists("res/maps/new.world.xml"));
+    EXPECT_TRUE(Exists("xbin/res/maps/new.world.xbin"));
+    EXPECT_EQ(WorldOf(pNew)->worldType, 1);
+    EXPECT_EQ(pNew->assetLocation, ASSET_LOCATION_PACK);   // the fresh compiled file
+}
+
+// A save that fails (here outside compiling mode) keeps what was handed over, in memory.
+TEST_F(AssetUtilTest, AFailedSaveOfANewAssetKeepsItInMemory)
+{
+    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    pWorld->worldType = 1;
+    gCompilingMode = false;
+    DebugOutputCapture output;
+    EXPECT_FALSE(AssetUtilSaveNewAsset("res/new.world", pWorld, ASSET_TYPE_WORLD));
+    XAsset* pNew = World("res/new.world");
+    EXPECT_EQ(pNew->assetLocation, ASSET_LOCATION_MEMORY);
+    ASSERT_TRUE(AssetIsLoaded(pNew));
+    EXPECT_EQ(pNew->pAssetData->pDefinition, pWorld);
+    EXPECT_NE(output.Text().find("Failed to save new asset 'res/new.world'"), std::string::npos);
+}
+
+TEST_F(AssetUtilTest, CreatedAssetsHoldDefaultsAndNeverReplaceOne)
+{
+    XAsset* pCreated = AssetUtilCreateAsset("res/maps/fresh", ASSET_TYPE_WORLD);
+    ASSERT_NE(pCreated, nullptr);
+    EXPECT_EQ(pCreated, World("res/maps/fresh.world"));
+    EXPECT_TRUE(Exists("res/maps/fresh.world.xml"));
+    EXPECT_EQ(WorldOf(pCreated)->worldType, 0);
+    WriteFile("res/town.world.xml", WorldText("Loading"));
+    EXPECT_EQ(AssetUtilCreateAsset("res/town", ASSET_TYPE_WORLD), nullptr);
+    EXPECT_NE(mTree.Read("res/town.world.xml").find("Loading"), std::string::npos);
+}
+
+TEST_F(AssetUtilTest, ReplacingADefinitionSavesItAndCreatesMissingAssets)
+{
+    WriteFile("res/fx/lamps.markerset.xml", MarkerSetText(""));
+    XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
+    MarkerSet* pNew = (MarkerSet*)DefinitionNew(gpMarkerSetDefMap);
+    pNew->markerCount = 1;
+    pNew->pMarkers = (DefMarker*)XMallocZero((int)sizeof(DefMarker));
+    DefinitionFillBlockWithDefaults(&pNew->pMarkers[0], gpDefMarkerDefMap);
+    pNew->pMarkers[0].assetLight = AssetPtrFromPath("res/fx/lamp.light", ASSET_TYPE_LIGHT);
+    EXPECT_TRUE(AssetUtilReplaceDefinition(pSet, pNew));
+    EXPECT_FALSE(AssetUtilAssetIsDirty(pSet));
+    EXPECT_NE(mTree.Read("res/fx/lamps.markerset.xml").find("<assetLight>lamp.light</assetLight>"), std::string::npos);
+    AssetCatalogResetAsset(pSet);
+    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, AssetCatalogFindAsset("res/fx/lamp.light"));
+
+    XAsset* pTown = World("res/maps/town.world");
+    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    pWorld->worldType = 1;
+    EXPECT_TRUE(AssetUtilReplaceDefinition(pTown, pWorld));
+    EXPECT_NE(mTree.Read("res/maps/town.world.xml").find("Loading"), std::string::npos);
+}
+
+TEST_F(AssetUtilTest, UniqueNamesCountOnFromTheName)
+{
+    WriteFile("res/ui/icon.world.xml", WorldText("Normal"));
+    WriteFile("res/ui/icon-1.world.xml", WorldText("Normal"));
+    WriteFile("res/ui/icon7.world.xml", WorldText("Normal"));
+    WriteFile("res/ui/icon8.world.xml", WorldText("Normal"));
+    struct Case
+    {
+        const char* mName;
+        const char* mUnique;
+    } cases[] = {
+        {"res/ui/free", "res/ui/free"},
+        {"res/ui/icon", "res/ui/icon-2"},
+        {"res/ui/icon7", "res/ui/icon9"},
+        {"res/ui/icon-1", "res/ui/icon-2"},
+        {"res/ui/x1234567890", "res/ui/x1234567890"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_STREQ(AssetUtilGetUniqueName(c.mName, ASSET_TYPE_WORLD), c.mUnique);
+    }
+    EXPECT_FALSE(AssetUtilNameIsFree("res/ui/icon", ASSET_TYPE_WORLD));
+    EXPECT_TRUE(AssetUtilNameIsFree("res/ui/icon", ASSET_TYPE_LIGHT));
+}
+
+TEST_F(AssetUtilTest, NoUniqueNameAfterNineHundredNinetyNineTakenOnes)
+{
+    AssetCatalogNewSourceAsset("res/ui/full.world", ASSET_TYPE_WORLD, nullptr);
+    for (int n = 1; n < 999; n++)
+        AssetCatalogNewSourceAsset(XStringFormat("res/ui/full-%d.world", n), ASSET_TYPE_WORLD, nullptr);
+    EXPECT_STREQ(AssetUtilGetUniqueName("res/ui/full", ASSET_TYPE_WORLD), "");
+    AssetCatalogNewSourceAsset("res/ui/more-998.world", ASSET_TYPE_WORLD, nullptr);
+    EXPECT_STREQ(AssetUtilGetUniqueName("res/ui/more", ASSET_TYPE_WORLD), "res/ui/more");
+}
+
+// ---- Recompiling, duplicating and renaming ----
+
+TEST_F(AssetUtilTest, RecompileAndReimportCompileTheSourceAgain)
+{
+    WriteFile("res/ui/panel.png", "PIXELS");
+    XAsset* pPanel = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pPanel);
+    EXPECT_TRUE(AssetCanBeReimported(pPanel));
+    EXPECT_FALSE(AssetCanBeReimported(World("res/town.world")));
+    EXPECT_TRUE(AssetRecompile(pPanel));
+    EXPECT_EQ(gImport.mCalls, 2);
+    EXPECT_FALSE(AssetRecompile(AssetPtrFromPath("res/ui/none.texture", ASSET_TYPE_TEXTURE)));
+
+    AssetCatalogNewMemoryAsset(ASSET_TYPE_TEXTURE, DefHeaderNew(gpTextureDefMap));
+    AssetReimportAllOfType(ASSET_TYPE_TEXTURE);
+    EXPECT_EQ(gImport.mCalls, 3);   // neither the memory asset nor the failure copy
+
+    DefHeader* pHeader = AssetCatalogLockAsset(pPanel);
+    DebugOutputCapture output;
+    AssetReimport(pPanel);
+    EXPECT_EQ(pPanel->pAssetData, pHeader);
+    EXPECT_NE(output.Text().find("Can't reimport res/ui/panel.texture: it is in use"), std::string::npos);
+    AssetCatalogUnlockAsset(pPanel);
+}
+
+TEST_F(AssetUtilTest, DuplicatesCopyTheSourceFilesUnderTheNextFreeName)
+{
+    WriteFile("res/ui/panel.png", std::string("PIX\0ELS", 7));
+    WriteFile("res/ui/panel.texture.xml", "<Texture>\n</Texture>\n");
+    XAsset* pCopy = AssetDuplicate(AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_STREQ(AssetGetPath(pCopy), "res/ui/panel-1.texture");
+    EXPECT_EQ(mTree.Read("res/ui/panel-1.png"), std::string("PIX\0ELS", 7));
+    EXPECT_EQ(mTree.Read("res/ui/panel-1.texture.xml"), "<Texture>\n</Texture>\n");
+    AssetGetPtr(pCopy);
+    EXPECT_EQ(gImport.mSource, TreePath("res/ui/panel-1.png"));
+    EXPECT_EQ(pCopy->assetLocation, ASSET_LOCATION_SOURCE);
+    EXPECT_EQ(AssetDuplicate(World("res/nothing.world")), nullptr);
+}
+
+TEST_F(AssetUtilTest, RenamingMovesTheSourceFilesWithinTheFolder)
+{
+    WriteFile("res/fx/glow.material.xml", MaterialText("./glow.texture"));
+    XAsset* pGlow = AssetPtrFromPath("res/fx/glow.material", ASSET_TYPE_MATERIAL);
+    AssetGetPtr(pGlow);
+    ASSERT_TRUE(Exists("xbin/res/fx/glow.material.xbin"));
+    EXPECT_TRUE(AssetRename(pGlow, "res/fx/shine"));
+    EXPECT_FALSE(Exists("res/fx/glow.material.xml"));
+    EXPECT_FALSE(Exists("xbin/res/fx/glow.material.xbin"));
+    EXPECT_EQ(pGlow->assetLocation, ASSET_LOCATION_NONE);
+    const Material* pShine = (const Material*)AssetGetPtr(AssetPtrFromPath("res/fx/shine.material", ASSET_TYPE_MATERIAL));
+    ASSERT_EQ(pShine->passCount, 1);
+    EXPECT_EQ(AttribMapGetAssetPtr(&gMaterialAttribTable, &pShine->pPassArray[0].pVariationArray[0].materialParams.paramMap,
+                                MATERIAL_ATTRIB_TEX_DIFFUSE),
+              AssetCatalogFindAsset("res/fx/glow.texture"));
+
+    // Refused: a taken name, another folder (its relative references would change), a held asset.
+    XAsset* pShineAsset = AssetPtrFromPath("res/fx/shine.material", ASSET_TYPE_MATERIAL);
+    WriteFile("res/fx/dull.material.xml", MaterialText(""));
+    DebugOutputCapture output;
+    EXPECT_FALSE(AssetRename(pShineAsset, "res/fx/dull"));
+    EXPECT_FALSE(AssetRename(pShineAsset, "res/ui/shine"));
+    AssetCatalogLockAsset(pShineAsset);
+    EXPECT_FALSE(AssetRename(pShineAsset, "res/fx/other"));
+    AssetCatalogUnlockAsset(pShineAsset);
+    EXPECT_TRUE(Exists("res/fx/shine.material.xml"));
+    EXPECT_NE(output.Text().find("it lies in another folder"), std::string::npos);
+}
+
+// ---- Relative references ----
 
 TEST_F(AssetUtilTest, RelativeReferencesResolveAgainstTheRelativeDirectory)
 {
@@ -38,8 +490,16 @@ TEST_F(AssetUtilTest, RelativeReferencesResolveAgainstTheRelativeDirectory)
         {"res/fx/", "smoke.texture", "res/fx/smoke.texture"},
         {"res/fx/", "sys/white.texture", "sys/white.texture"},
         {"res/fx/", "sub\\smoke.texture", "sub\\smoke.texture"},
+        {"res/fx/", "./sparks/a.texture", "res/fx/sparks/a.texture"},
         {"res/fx/", "", ""},
         {"", "smoke.texture", "smoke.texture"},
+        // Relative references that would climb out or name nothing come back as they are.
+        {"res/fx/", "./../x.texture", "./../x.texture"},
+        {"res/fx/", "./a/../../x.texture", "./a/../../x.texture"},
+        {"res/fx/", "..", ".."},
+        {"res/fx/", "./", "./"},
+        {"res/fx/", "./a//b.texture", "./a//b.texture"},
+        {"res/fx/", "./c:x.texture", "./c:x.texture"},
     };
     for (const Case& c : cases)
     {
@@ -47,7 +507,18 @@ TEST_F(AssetUtilTest, RelativeReferencesResolveAgainstTheRelativeDirectory)
         AssetSourceSetRelativeDir(c.mDirectory);
         EXPECT_EQ(AssetUtilResolveRelativePath(c.mPath), c.mResolved);
     }
-    AssetSourceSetRelativeDir("");
+}
+
+// "./../x" used to resolve to "res/fx/../x" and reach the catalog's assertion.
+TEST_F(AssetUtilTest, AReferenceClimbingOutOfItsFolderFailsClearly)
+{
+    WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./../lamp.light"));
+    DebugOutputCapture output;
+    const MarkerSet* pSet = (const MarkerSet*)AssetGetPtr(AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET));
+    ASSERT_EQ(pSet->markerCount, 1);
+    EXPECT_EQ(pSet->pMarkers[0].assetLight, nullptr);
+    EXPECT_NE(output.Text().find("Bad relative asset reference './../lamp.light' in 'res/fx/'"), std::string::npos);
+    EXPECT_EQ(AssetCatalogFindAsset("res/lamp.light"), nullptr);
 }
 
 TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)
@@ -71,7 +542,6 @@ TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)
         AssetSourceSetRelativeDir(c.mDirectory);
         EXPECT_EQ(AssetUtilMakeRelativePath(c.mPath), c.mRelative);
     }
-    AssetSourceSetRelativeDir("");
 }
 
 // Whatever folder a definition lies in, a reference written relative to it reads back as the
@@ -94,7 +564,39 @@ TEST_F(AssetUtilTest, RelativeFormResolvesToThePathItWasMadeFrom)
             EXPECT_EQ(AssetUtilResolveRelativePath(relative), path) << "written as " << relative.CStr();
         }
     }
-    AssetSourceSetRelativeDir("");
+}
+
+TEST_F(AssetUtilTest, RelativePathsBetweenAssetsAndToFiles)
+{
+    XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
+    AssetSourceSetRelativeDir("res/other/");
+    EXPECT_STREQ(AssetUtilRelativePathBetweenAssets(pSet, AssetPtrFromPath("res/fx/a/lamp.light", ASSET_TYPE_LIGHT)),
+                 "./a/lamp.light");
+    EXPECT_STREQ(AssetUtilRelativePathBetweenAssets(pSet, AssetPtrFromPath("sys/lamp.light", ASSET_TYPE_LIGHT)),
+                 "sys/lamp.light");
+    EXPECT_STREQ(AssetSourceGetRelativeDir(), "res/other/");
+
+    AssetSourceSetRelativeDir("res/shaders/");
+    EXPECT_STREQ(AssetUtilResolveRelativeFullPath("common.hlsl"), TreePath("res/shaders/common.hlsl").c_str());
+    EXPECT_STREQ(AssetUtilResolveRelativeFullPath(""), "");
+    DebugOutputCapture output;
+    for (const char* outside : {"./../../etc/passwd", "/etc/passwd", "res/../../x.hlsl", "C:/x.hlsl"})
+    {
+        SCOPED_TRACE(outside);
+        EXPECT_STREQ(AssetUtilResolveRelativeFullPath(outside), "");
+    }
+    EXPECT_NE(output.Text().find("names no file in the asset folders"), std::string::npos);
+}
+
+// ---- Whole files ----
+
+TEST_F(AssetUtilTest, WholeFilesReadAsText)
+{
+    WriteFile("res/shaders/a.hlsl", "float4 main();\n");
+    WriteFile("res/shaders/empty.hlsl", "");
+    EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/a.hlsl").c_str()), "float4 main();\n");
+    EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/empty.hlsl").c_str()), "");
+    EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/missing.hlsl").c_str()), "");
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include "data/ShaderSchema.h"
 #include "data/StructureSchema.h"
 #include "data/WorldSchema.h"
+#include "core/EnumTable.h"
 #include "core/XCrc.h"
+#include "data/AssetType.h"
+#include "data/AttribTable.h"
 
 #include <gtest/gtest.h>
 
@@ -85,19 +88,99 @@ TEST_F(RenderSchemaTest, RecordSizesFollowTheirFields)
     {
         const DefMap* pDefMap;
         size_t size;
+        int32_t assetType;
     } cases[] = {
-        {gpMaterialDefMap, sizeof(Material)},   {gpShaderDefMap, sizeof(Shader)},
-        {gpWorldDefMap, sizeof(World)},         {gpMarkerSetDefMap, sizeof(MarkerSet)},
-        {gpLightDefMap, sizeof(Light)},         {gpStructureDefMap, sizeof(Structure)},
-        {gpAnimationDefMap, sizeof(Animation)}, {gpPaletteDefMap, sizeof(Palette)},
+        {gpMaterialDefMap, sizeof(Material), ASSET_TYPE_MATERIAL},
+        {gpShaderDefMap, sizeof(Shader), ASSET_TYPE_SHADER},
+        {gpWorldDefMap, sizeof(World), ASSET_TYPE_WORLD},
+        {gpMarkerSetDefMap, sizeof(MarkerSet), ASSET_TYPE_MARKERSET},
+        {gpLightDefMap, sizeof(Light), ASSET_TYPE_LIGHT},
+        {gpStructureDefMap, sizeof(Structure), ASSET_TYPE_STRUCTURE},
+        {gpAnimationDefMap, sizeof(Animation), ASSET_TYPE_ANIM},
+        {gpPaletteDefMap, sizeof(Palette), ASSET_TYPE_PALETTE},
+        {gpDefShaderTypeDefMap, sizeof(DefShaderType), 0},
+        {gpDefAnimBoneNameDefMap, sizeof(DefAnimBoneName), 0},
+        {gpDefStructureImportDataDefMap, sizeof(DefStructureImportData), 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pDefMap->name);
         EXPECT_EQ((size_t)DefinitionGetSize(c.pDefMap), c.size);
-        EXPECT_NE(c.pDefMap->assetType, 0);
+        EXPECT_EQ(c.pDefMap->assetType, c.assetType);
     }
     EXPECT_EQ(sizeof(DefShaderConstant), 12u);
+}
+
+// Our records hold 8-byte pointers, so the Material hash differs from the one of the 32-bit
+// layout (0x930382CA, checked against a mirror of that layout in DefLayoutHashTest). Pinned: a
+// change of it makes every compiled material stale.
+TEST_F(RenderSchemaTest, MaterialLayoutHashIsPinned)
+{
+    EXPECT_EQ(DefCalcLayoutHash(gpMaterialDefMap), 0xA60102D6u);
+}
+
+// The hash sees an attribute's tag, name, flags and name table, never its value type: a changed
+// type needs a version bump by hand.
+TEST_F(RenderSchemaTest, MaterialHashFollowsAttributesButNotTheirTypes)
+{
+    uint32_t before = DefCalcLayoutHash(gpMaterialDefMap);
+    AttribField* pField = &gMaterialAttribTable.pAttribFields[MATERIAL_ATTRIB_ALPHA_REF];
+    ASSERT_STREQ(pField->fieldName, "AlphaRef");
+    AttribField saved = *pField;
+
+    pField->typeName = "float";
+    pField->pDefMap = DefMapFromTypeString("float");
+    EXPECT_EQ(DefCalcLayoutHash(gpMaterialDefMap), before);
+    *pField = saved;
+
+    static const EnumTableEntry otherTable[] = {{0, "Zero"}, {0, nullptr}};
+    void (*changes[])(AttribField*) = {
+        [](AttribField* p) { p->fieldName = "AlphaReference"; },
+        [](AttribField* p) { p->offset = 70; },
+        [](AttribField* p) { p->flags = DEF_FLAG_SYMBOL_TABLE, p->itemInfo.pEnumTable = otherTable; },
+    };
+    for (auto change : changes)
+    {
+        change(pField);
+        EXPECT_NE(DefCalcLayoutHash(gpMaterialDefMap), before);
+        *pField = saved;
+    }
+    AttribField* pNamed = &gMaterialAttribTable.pAttribFields[MATERIAL_ATTRIB_CULL_MODE];
+    const EnumTableEntry* pTable = pNamed->itemInfo.pEnumTable;
+    pNamed->itemInfo.pEnumTable = otherTable;
+    EXPECT_NE(DefCalcLayoutHash(gpMaterialDefMap), before);
+    pNamed->itemInfo.pEnumTable = pTable;
+    EXPECT_EQ(DefCalcLayoutHash(gpMaterialDefMap), before);
+}
+
+// Bytes the owning modules fill at run time start zero in a copy; what the importer wrote
+// outside the schema is copied.
+TEST_F(RenderSchemaTest, RunTimeBytesStartZeroInCopies)
+{
+    Shader* pShader = (Shader*)DefinitionNew(gpShaderDefMap);
+    pShader->shaders[1].shaderBuffer = 7;
+    pShader->shaders[1].constantTable.constantCount = 3;
+    Shader* pCopy = (Shader*)DefinitionDuplicate(pShader, gpShaderDefMap);
+    EXPECT_EQ(pCopy->shaders[1].shaderBuffer, 0u);
+    EXPECT_EQ(pCopy->shaders[1].constantTable.constantCount, 0);
+    DefinitionDelete(pCopy, gpShaderDefMap);
+    pShader->shaders[1].constantTable.constantCount = 0;
+    DefinitionDelete(pShader, gpShaderDefMap);
+
+    DefAnimBoneName* pBone = (DefAnimBoneName*)DefinitionNew(gpDefAnimBoneNameDefMap);
+    pBone->structBoneIndex = 4;
+    DefAnimBoneName* pBoneCopy = (DefAnimBoneName*)DefinitionDuplicate(pBone, gpDefAnimBoneNameDefMap);
+    EXPECT_EQ(pBoneCopy->structBoneIndex, 0);
+    DefinitionDelete(pBoneCopy, gpDefAnimBoneNameDefMap);
+    DefinitionDelete(pBone, gpDefAnimBoneNameDefMap);
+
+    DefStructureImportData* pImport = (DefStructureImportData*)DefinitionNew(gpDefStructureImportDataDefMap);
+    pImport->skinnedBounds.p1.y = 2.0f;
+    DefStructureImportData* pImportCopy =
+        (DefStructureImportData*)DefinitionDuplicate(pImport, gpDefStructureImportDataDefMap);
+    EXPECT_EQ(pImportCopy->skinnedBounds.p1.y, 2.0f);
+    DefinitionDelete(pImportCopy, gpDefStructureImportDataDefMap);
+    DefinitionDelete(pImport, gpDefStructureImportDataDefMap);
 }
 
 } // namespace

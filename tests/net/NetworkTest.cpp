@@ -2,6 +2,7 @@
 
 #include "NetFixture.h"
 #include "net/NetBuffer.h"
+#include "net/NetDefMap.h"
 #include "net/NetFrame.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST_F(NetworkTest, BrokenFrameHeaderClosesTheConnection)
         {"huge length", RawHeader(NETWORK_MAGIC_NUMBER, 0x7FFFFFFF, 2000), "bad frame length"},
         {"type below 1000", RawHeader(NETWORK_MAGIC_NUMBER, 0, 999), "bad frame type"},
         {"local event type", RawHeader(NETWORK_MAGIC_NUMBER, 0, NETMSG_CLOSED), "local event type on the wire"},
-        {"unassigned definition type", RawHeader(NETWORK_MAGIC_NUMBER, 0, 100000), "unassigned definition"},
+        {"unassigned definition type", RawHeader(NETWORK_MAGIC_NUMBER, 0, gNumNetDefMaps), "unassigned definition"},
     };
     for (const auto& entry : cases)
     {

@@ -1,8 +1,11 @@
 #include "render/Texture.h"
 
+#include "core/XMemory.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
+#include "render/Graphics.h"
+#include "render/GraphicsInterface.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
 #include "import/TextureImport.h"
@@ -13,22 +16,74 @@
 #include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
 #include "support/MemoryFixture.h"
+#include "support/TestGraphics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// The texture module around the data system, in the application's order.
+// The test back end with textures kept in host memory: what the texture module makes, loads and
+// releases, with a locked pitch the test may pad.
+class TextureGraphics : public TestGraphics
+{
+public:
+    struct Made
+    {
+        int width, height, depth, mipLevels, format, type;
+    };
+    struct Load
+    {
+        GraphicsHandle texture;
+        int mip;
+        int face;
+        int pitch;
+        Bytes bytes;                         // the locked memory at the unlock
+    };
+
+    GraphicsHandle CreateTextureBuffer(int width, int height, int depth, int mipLevels, int format, int type) override
+    {
+        if (mRefuse)
+            return 0;
+        mMade.push_back(Made{width, height, depth, mipLevels, format, type});
+        return (GraphicsHandle)(100 + mMade.size());
+    }
+    void ReleaseTextureBuffer(GraphicsHandle texture) override { mReleased.push_back(texture); }
+    void* LockTextureBuffer(XAsset* pTexture, GraphicsHandle texture, int mip, int face, int* pPitch) override
+    {
+        const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+        int width = std::max(pData->width >> mip, 1);
+        int height = std::max(pData->height >> mip, 1);
+        *pPitch = TextureFormatPitch(width, pData->texFormat) + mPadding;
+        // Device memory holds something else until it is written.
+        mLoads.push_back(Load{texture, mip, face, *pPitch,
+                              Bytes((size_t)TextureFormatRows(height, pData->texFormat) * *pPitch, 0xAB)});
+        return mLoads.back().bytes.data();
+    }
+    void UnlockTextureBuffer(XAsset*, GraphicsHandle, int, int) override { mUnlocks++; }
+
+    bool mRefuse = false;
+    int mPadding = 0;
+    int mUnlocks = 0;
+    std::vector<Made> mMade;
+    std::vector<Load> mLoads;
+    std::vector<GraphicsHandle> mReleased;
+};
+
+// The texture module around the data system, in the application's order, over the test back end.
 class TextureTest : public MemoryFixture
 {
 protected:
     void SetUp() override
     {
         MemoryFixture::SetUp();
+        mpGraphics = new TextureGraphics();
+        gGraphicsInterface = mpGraphics;
         TextureInitForApp();
         DataSystemInitForApp();
     }
@@ -37,6 +92,8 @@ protected:
         DefinitionSetAssetResolver(nullptr);
         DataSystemDisposeForApp();
         TextureDisposeForApp();
+        delete mpGraphics;
+        gGraphicsInterface = nullptr;
         MemoryFixture::TearDown();
     }
 
@@ -55,9 +112,28 @@ protected:
         return TextureCreateMemoryTexture(width, height, (int)pixels.size(), format, pixels.data());
     }
 
+    // A memory texture of several levels, each filled with the picture at its level's size.
+    XAsset* NewMipTexture(int width, int height, int mipLevels, int format)
+    {
+        XAsset* pTexture = NewTexture(width, height, format);
+        DefTextureImportData* pData = Data(pTexture);
+        XFree(pData->pImages);
+        pData->pImages = (DefTextureImage*)XMallocZero(mipLevels * (int)sizeof(DefTextureImage));
+        pData->mipLevelCount = mipLevels;
+        pData->imageCount = mipLevels;
+        for (int mip = 0; mip < mipLevels; mip++)
+        {
+            int size = TextureFormatImageSize(std::max(width >> mip, 1), std::max(height >> mip, 1), format);
+            mPixels.emplace_back((size_t)size, (uint8_t)(mip + 1));
+            pData->pImages[mip] = DefTextureImage{size, mPixels.back().data()};
+        }
+        return pTexture;
+    }
+
     static DefTextureImportData* Data(XAsset* pTexture) { return TextureGetDef(pTexture)->pTextureImportData; }
 
-    std::vector<Bytes> mPixels;              // outlive the catalog, as the callers' pixels must
+    std::deque<Bytes> mPixels;               // outlive the catalog, as the callers' pixels must
+    TextureGraphics* mpGraphics = nullptr;
 };
 
 TEST_F(TextureTest, StripCellsAndSizes)
@@ -195,6 +271,160 @@ TEST_F(TextureTest, AStaleLinkOfALockedOrMemoryTextureIsKept)
         EXPECT_EQ(output.Text().find(message), output.Text().rfind(message));
         EXPECT_NE(pAsset->pAssetData, nullptr) << "not purged";
     }
+}
+
+// ---- Device buffers ----
+
+TEST_F(TextureTest, EveryLevelIsLoadedAndLevelsNeverDropBelowOnePixel)
+{
+    XAsset* pTexture = NewMipTexture(8, 2, 4, TEXTUREFORMAT_ARGB8888);
+    GraphicsHandle handle = TextureGetTextureBuffer(pTexture);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(TextureGetTextureBuffer(pTexture), handle) << "made once";
+    EXPECT_TRUE(TextureHasTextureBuffer(pTexture));
+    ASSERT_EQ(mpGraphics->mMade.size(), 1u);
+    const TextureGraphics::Made& made = mpGraphics->mMade[0];
+    EXPECT_EQ(made.width, 8);
+    EXPECT_EQ(made.depth, 1);
+    EXPECT_EQ(made.mipLevels, 4);
+    EXPECT_EQ(made.type, 0);
+    ASSERT_EQ(mpGraphics->mLoads.size(), 4u);
+    EXPECT_EQ(mpGraphics->mUnlocks, 4);
+    // Level 3 of 8 × 2 is 1 × 1: four bytes, all of that level's fill.
+    const TextureGraphics::Load& last = mpGraphics->mLoads[3];
+    EXPECT_EQ(last.mip, 3);
+    EXPECT_EQ(last.bytes, Bytes(4, 4));
+    EXPECT_EQ(mpGraphics->mLoads[1].bytes, Bytes(4 * 4, 2)) << "level 1 is 4 × 1";
+}
+
+// A device whose rows are longer than the stored ones gets each row at its own pitch.
+TEST_F(TextureTest, RowsAreCopiedIntoAPaddedPitch)
+{
+    mpGraphics->mPadding = 12;
+    XAsset* pTexture = NewTexture(3, 2, TEXTUREFORMAT_RGB888);
+    ASSERT_NE(TextureGetTextureBuffer(pTexture), 0u);
+    const TextureGraphics::Load& load = mpGraphics->mLoads.at(0);
+    ASSERT_EQ(load.pitch, 9 + 12);
+    const Bytes& stored = mPixels.back();
+    for (int row = 0; row < 2; row++)
+    {
+        EXPECT_TRUE(std::equal(stored.begin() + row * 9, stored.begin() + row * 9 + 9, load.bytes.begin() + row * 21))
+            << "row " << row;
+        EXPECT_EQ(load.bytes[(size_t)row * 21 + 9], 0xAB) << "the padding is left alone";
+    }
+}
+
+TEST_F(TextureTest, AnAtlasedTextureDrawsWithItsPagesBuffer)
+{
+    XAsset* pPage = NewTexture(16, 16, TEXTUREFORMAT_ARGB8888);
+    XAsset* pTexture = NewTexture(4, 4, TEXTUREFORMAT_ARGB8888);
+    Data(pTexture)->atlasTexture = pPage;
+    GraphicsHandle page = TextureGetTextureBuffer(pPage);
+    EXPECT_EQ(TextureGetTextureBuffer(pTexture), page);
+    EXPECT_EQ(mpGraphics->mMade.size(), 1u) << "the texture makes none of its own";
+    EXPECT_FALSE(TextureHasTextureBuffer(pTexture));
+
+    Data(pPage)->atlasTexture = pTexture;   // a damaged loop of links
+    DebugOutputCapture output;
+    TextureReleaseTextureBuffer(TextureGetDef(pPage));
+    EXPECT_EQ(TextureGetTextureBuffer(pTexture), 0u);
+    EXPECT_NE(output.Text().find("its atlas links loop"), std::string::npos);
+}
+
+TEST_F(TextureTest, ARenderTargetIsMadeWithoutImagesAndNothingLoaded)
+{
+    XAsset* pTarget = TextureCreateRenderTarget(64, 32, TEXTUREFORMAT_ARGB8888);
+    ASSERT_NE(TextureGetTextureBuffer(pTarget), 0u);
+    ASSERT_EQ(mpGraphics->mMade.size(), 1u);
+    EXPECT_EQ(mpGraphics->mMade[0].depth, 0);
+    EXPECT_EQ(mpGraphics->mMade[0].mipLevels, 1);
+    EXPECT_EQ(mpGraphics->mMade[0].type, 3);
+    EXPECT_TRUE(mpGraphics->mLoads.empty());
+}
+
+TEST_F(TextureTest, EncodedImagesAreDecodedIntoTheLockedMemory)
+{
+    TestImageFile png = TestPngFile(TEST_PNG_RGBA, 5, 3);
+    XAsset* pTexture = NewTexture(5, 3, TEXTUREFORMAT_ARGB8888);
+    Data(pTexture)->textureStorageEncoding = TEXTURE_TYPE_PNG;
+    Data(pTexture)->mipMapGeneration = 0;
+    Data(pTexture)->pImages[0] = DefTextureImage{(int)png.bytes.size(), png.bytes.data()};
+    DebugOutputCapture output;
+    ASSERT_NE(TextureGetTextureBuffer(pTexture), 0u);
+    const TextureGraphics::Load& load = mpGraphics->mLoads.at(0);
+    ImageSpec decoded = {(uint8_t*)load.bytes.data(), 5, 3, load.pitch, TEXTUREFORMAT_ARGB8888};
+    EXPECT_TRUE(TestImageMatches(decoded, png.pixels));
+    EXPECT_NE(output.Text().find("Autogeneration of mipmaps is not implemented on load for !mem/"), std::string::npos);
+}
+
+// What the device held before a failed decode is not shown: the level is cleared.
+TEST_F(TextureTest, AFailedDecodeClearsTheLevel)
+{
+    Bytes damaged = TestPngFile(TEST_PNG_RGBA, 5, 3).bytes;
+    damaged.resize(damaged.size() / 2);
+    XAsset* pTexture = NewTexture(5, 3, TEXTUREFORMAT_ARGB8888);
+    Data(pTexture)->textureStorageEncoding = TEXTURE_TYPE_PNG;
+    Data(pTexture)->pImages[0] = DefTextureImage{(int)damaged.size(), damaged.data()};
+    DebugOutputCapture output;
+    ASSERT_NE(TextureGetTextureBuffer(pTexture), 0u);
+    EXPECT_EQ(mpGraphics->mLoads.at(0).bytes, Bytes(3 * 20, 0));
+    EXPECT_NE(output.Text().find("Failed to read texture !mem/"), std::string::npos);
+}
+
+// Damaged data, volumes and a device that makes nothing draw nothing, reported once per load.
+TEST_F(TextureTest, WhatCannotBeMadeDrawsNothing)
+{
+    struct Case
+    {
+        const char* label;
+        void (*prepare)(DefTextureImportData* pData, TextureGraphics* pGraphics);
+        const char* message;
+        size_t made;
+    };
+    const Case cases[] = {
+        {"no mip levels", [](DefTextureImportData* p, TextureGraphics*) { p->mipLevelCount = 0; },
+         "its mip level count is impossible", 0},
+        {"a volume", [](DefTextureImportData* p, TextureGraphics*) { p->textureType = 2; },
+         "of type 2 could not be made on the device", 0},
+        {"a device that refuses", [](DefTextureImportData*, TextureGraphics* g) { g->mRefuse = true; },
+         "of type 0 could not be made on the device", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpGraphics->mRefuse = false;
+        mpGraphics->mMade.clear();
+        XAsset* pTexture = NewTexture(4, 4, TEXTUREFORMAT_ARGB8888);
+        c.prepare(Data(pTexture), mpGraphics);
+        DebugOutputCapture output;
+        EXPECT_EQ(TextureGetTextureBuffer(pTexture), 0u);
+        EXPECT_EQ(TextureGetTextureBuffer(pTexture), 0u) << "tried again";
+        EXPECT_EQ(mpGraphics->mMade.size(), c.made);
+        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find(c.message), output.Text().rfind(c.message)) << "reported once";
+    }
+    XAsset* pEmpty = NewTexture(4, 4, TEXTUREFORMAT_ARGB8888);
+    Texture* pDefEmpty = TextureGetDef(pEmpty);
+    DefTextureImportData* pKept = pDefEmpty->pTextureImportData;
+    pDefEmpty->pTextureImportData = nullptr;
+    EXPECT_EQ(TextureGetTextureBuffer(pEmpty), 0u) << "no import data";
+    pDefEmpty->pTextureImportData = pKept;
+}
+
+TEST_F(TextureTest, BuffersAreReleasedAndReloaded)
+{
+    XAsset* pTexture = NewTexture(4, 4, TEXTUREFORMAT_ARGB8888);
+    XAsset* pOther = NewTexture(2, 2, TEXTUREFORMAT_ARGB8888);
+    TextureReloadDynamicTexture(pTexture);
+    ASSERT_TRUE(TextureHasTextureBuffer(pTexture)) << "a reload without a buffer makes it";
+    TextureReloadDynamicTexture(pTexture);
+    EXPECT_EQ(mpGraphics->mMade.size(), 1u);
+    EXPECT_EQ(mpGraphics->mLoads.size(), 2u) << "a reload loads every image again";
+    TextureGetTextureBuffer(pOther);
+    TextureReleaseAllTextureBuffers();
+    EXPECT_EQ(mpGraphics->mReleased.size(), 2u);
+    EXPECT_FALSE(TextureHasTextureBuffer(pTexture));
+    EXPECT_NE(TextureGetTextureBuffer(pTexture), 0u) << "made again on use";
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+// Run layouts: the rooms of the current run with their kind, background, formation, content,
+// level and monster scaling, and the hand-made encounters.
+#pragma once
+
+#include "code/Encounters.h"
+#include "code/Gorb.h"
+#include "code/GorbDrop.h"
+
+#include <cstdint>
+
+constexpr int MAX_ROOMS_PER_LAYOUT = 10;
+
+// Room kinds.
+constexpr int32_t ROOM_KIND_ENCOUNTER = 0;
+constexpr int32_t ROOM_KIND_ENTRANCE = 1;
+constexpr int32_t ROOM_KIND_CHOICE = 2;
+constexpr int32_t ROOM_KIND_BOSS = 3;
+constexpr int32_t ROOM_KIND_END = 4;
+constexpr int32_t ROOM_KIND_PIT = 5;
+constexpr int32_t ROOM_KIND_PEDESTAL = 9;
+
+// Room contents, spawned with the room.
+constexpr int32_t ROOM_CONTENT_NONE = 0;
+constexpr int32_t ROOM_CONTENT_HARD = 1;
+constexpr int32_t ROOM_CONTENT_TUTORIAL_START = 2;
+constexpr int32_t ROOM_CONTENT_BOSS = 3;
+constexpr int32_t ROOM_CONTENT_FIXED = 7;
+constexpr int32_t ROOM_CONTENT_PEDESTAL = 9;
+constexpr int32_t ROOM_CONTENT_HERB_FIELD = 10;
+constexpr int32_t ROOM_CONTENT_CHEST = 11;
+constexpr int32_t ROOM_CONTENT_HEALING_WELL = 12;
+constexpr int32_t ROOM_CONTENT_TWO_PEDESTALS = 13;
+constexpr int32_t ROOM_CONTENT_BAT_GUY_CHEST = 14;
+constexpr int32_t ROOM_CONTENT_CHEST_2 = 15;
+constexpr int32_t ROOM_CONTENT_ENTRANCE = 16;
+
+// Zeroed when allocated.
+struct RoomLayout
+{
+    const char* name;           // the encounter's name; may be null
+    int32_t kind;               // ROOM_KIND_*
+    int32_t background;         // background number of the drawing and the parallax layers
+    Encounter formation;
+    int32_t content;            // ROOM_CONTENT_*
+    int32_t parameter;          // content 3: the boss's object type
+    int32_t rewardKind;         // 2 when the room carries rewardItem
+    GorbItem rewardItem;
+    float monsterScaling;       // at least 1 in every room with monsters
+    int32_t level;              // monster level
+};
+
+// The Board's mRunLayout, rebuilt for every run, location and re-roll.
+struct RunLayout
+{
+    RoomLayout rooms[MAX_ROOMS_PER_LAYOUT];
+    int32_t numRooms;
+    ZoneGorb zoneGorb;
+};
+
+// A hand-made encounter; monster object types by slot, 0 empty.
+struct FixedEncounter
+{
+    const char* name;
+    int32_t key;
+    int32_t background;
+    int32_t monsters[NUM_ENCOUNTER_SLOTS];
+    int32_t content;
+    int32_t parameter;
+};
+
+// The developer test encounters of run type 7, also listed by the developer pick list.
+constexpr int TEST_ENCOUNTER_COUNT = 32;
+extern const FixedEncounter gTestEncounters[TEST_ENCOUNTER_COUNT];
+
+inline bool RunIsEndless(int runType) { return runType >= 2 && runType <= 7; }

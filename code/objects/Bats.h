@@ -1,0 +1,6 @@
+// Bats and the bat guy.
+#pragma once
+
+struct GameObject;
+
+void BatGuyTryGetAngry(GameObject* pGuy);

@@ -1,0 +1,36 @@
+// Combat places: the integer cells of the run's combat grid on which fighters stand, the
+// room-relative places and the formation offsets of the party.
+#pragma once
+
+#include "math/Vector.h"
+
+#include <cstdint>
+
+struct GameObject;
+
+// x the column (grows towards the monsters), y the height level, z the row. Global to the run:
+// a room's cells are offset by its position in rooms times (7, 5, 9).
+struct CombatPlace
+{
+    Vec3I mCoord;
+};
+
+constexpr int NUM_MONSTER_SLOTS = 12;
+constexpr int NUM_FORMATION_SLOTS = 6;
+
+// The value's own arithmetic.
+inline CombatPlace CombatPlaceMake(int x, int y, int z) { return CombatPlace{Vec3I{x, y, z}}; }
+inline CombatPlace CombatPlaceOffset(CombatPlace place, int dx, int dy, int dz)
+{
+    return CombatPlaceMake(place.mCoord.x + dx, place.mCoord.y + dy, place.mCoord.z + dz);
+}
+inline bool CombatPlaceEquals(CombatPlace a, CombatPlace b) { return a.mCoord == b.mCoord; }
+
+// A room's combat-zone origin plus the (x, 0, z) of monster slot 0..11.
+CombatPlace CombatPlaceFromZoneSlotXZ(uint32_t roomInstanceId, int slot);
+CombatPlace RoomGetEntrancePlace(uint32_t roomInstanceId);   // where the party is placed on entering
+CombatPlace RoomGetCenterPlace(uint32_t roomInstanceId);     // where the party walks to
+Vec3I GetFormationOffset(int teamPosition);                  // team positions 0..5
+
+CombatPlace GameObjectGetCombatPlace(const GameObject* pObject);   // the cell nearest its position
+bool IsInCombatZone(const GameObject* pObject);

@@ -1,0 +1,4 @@
+#include "Hazards.h"
+
+// The other monsters and hazards are not built yet.
+void TurtleClick(GameObject*) {}

@@ -1,0 +1,6 @@
+// The other monsters and hazards: turtle, swalligator, leaf monster and the rest.
+#pragma once
+
+struct GameObject;
+
+void TurtleClick(GameObject* pTurtle);

@@ -1,0 +1,15 @@
+#include "ItemPickups.h"
+
+#include "GameObject.h"
+
+// Dropped items and pickups are not built yet: nothing is launched, collected or banked.
+GameObject* GorbLaunchFromObject(const GorbItem*, GameObject*) { return nullptr; }
+bool PlayerCanGatherHerbs() { return false; }
+void PlayerGainHerb(int) {}
+bool GameObject::IsGorbFlyingToScore() const { return false; }
+bool GameObject::IsGorbFlyingToHud() const { return false; }
+void GameObject::GetPickRect(RectF* pOut) const { *pOut = RectF{}; }
+void GameObject::GorbBoxClick() {}
+void GameObject::GorbPickupEffect() {}
+void GameObject::GorbCollect() {}
+void GameObject::GorbScore() {}

@@ -1,0 +1,6 @@
+#include "MonsterTurns.h"
+
+// Monster turns are not built yet: no monster is busy, moves or acts.
+bool MonsterIsBusy(const GameObject*) { return false; }
+bool MonsterTryAdvance(GameObject*) { return false; }
+bool MonsterCombatActionStart(GameObject*) { return false; }

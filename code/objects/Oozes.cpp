@@ -1,0 +1,4 @@
+#include "Oozes.h"
+
+// Oozes are not built yet.
+void OozlingClick(GameObject*) {}

@@ -1,0 +1,6 @@
+// Oozes and the oozlings they split into.
+#pragma once
+
+struct GameObject;
+
+void OozlingClick(GameObject* pOozling);

@@ -1,0 +1,22 @@
+// The inventory hub between runs: team, backpack, shop, equipment, brewing and chests.
+#pragma once
+
+#include <cstdint>
+
+struct InputData;
+
+struct InventoryScreen
+{
+    InventoryScreen();
+    ~InventoryScreen();
+
+    void Init();                                    // once, with the Board
+    void Open();
+    void Update();
+    bool HandleInput(const InputData& event);
+    void Draw();
+
+    uint8_t mVisible = 0;
+};
+
+extern InventoryScreen* gInvScreen;   // set by InventoryScreen::Init, cleared by the Board's destructor

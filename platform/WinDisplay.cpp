@@ -1,0 +1,44 @@
+#include "WinDisplay.h"
+
+#include "WinWindowRecord.h"
+
+#include <SDL.h>
+
+static LONG sLeaveFullScreen()
+{
+    HWND window = PlatformWindowFromSdlId(0);
+    if (window == nullptr || window->mSdlWindow == nullptr)
+        return DISP_CHANGE_SUCCESSFUL;
+    return SDL_SetWindowFullscreen(window->mSdlWindow, 0) == 0 ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
+}
+
+static LONG sEnterFullScreen(const DEVMODEA* mode)
+{
+    HWND window = PlatformWindowFromSdlId(0);
+    if (window == nullptr || window->mSdlWindow == nullptr)
+        return DISP_CHANGE_FAILED;
+    SDL_Window* sdlWindow = window->mSdlWindow;
+    SDL_DisplayMode wanted = {};
+    wanted.w = (int)mode->dmPelsWidth;
+    wanted.h = (int)mode->dmPelsHeight;
+    SDL_DisplayMode closest;
+    int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    if (display < 0 || SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr)
+        return DISP_CHANGE_FAILED;
+    if (SDL_SetWindowDisplayMode(sdlWindow, &closest) != 0 ||
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) != 0)
+        return DISP_CHANGE_FAILED;
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return DISP_CHANGE_FAILED;
+    if (mode == nullptr)
+        return sLeaveFullScreen();
+    const DWORD needed = DM_PELSWIDTH | DM_PELSHEIGHT;
+    if ((mode->dmFields & needed) != needed || (flags & CDS_FULLSCREEN) == 0)
+        return DISP_CHANGE_FAILED;
+    return sEnterFullScreen(mode);
+}

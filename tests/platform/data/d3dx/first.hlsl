@@ -1,0 +1,2 @@
+#include "sub/second.hlsl"
+float4 FromFirst() { return FROM_SECOND; }

@@ -1,0 +1,1 @@
+#define THIRD_VALUE 0.25

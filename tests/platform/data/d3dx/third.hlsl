@@ -1,0 +1,2 @@
+// Only a lookup against the top file's folder finds this one.
+#define THIRD_VALUE wrong folder

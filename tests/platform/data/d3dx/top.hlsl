@@ -1,0 +1,6 @@
+#include "first.hlsl"
+
+float4 MainPS() : COLOR
+{
+    return FromFirst() * SCALE;
+}

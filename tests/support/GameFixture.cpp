@@ -1,0 +1,63 @@
+#include "GameFixture.h"
+
+#include "DoubleRecorder.h"
+
+#include "code/Board.h"
+#include "code/GameAssets.h"
+#include "code/GameNew.h"
+#include "code/screens/Player.h"
+#include "data/AssetCatalog.h"
+#include "data/DataSystem.h"
+#include "data/Definition.h"
+#include "sound/Sound.h"
+#include "sound/SoundInterface.h"
+
+void GameFixture::SetUp()
+{
+    // The handles' catalog was made before main; it goes before the memory it lives in.
+    AssetCatalogDisposeForApp();
+    MemoryFixture::SetUp();
+    mPreviousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder.Path());
+    gSoundInterface = new SoundInterface();
+    SoundInitForApp();
+    DataSystemInitForApp();
+    GameAssetsBind();
+    GameAppRegisterAppInterface();
+    mGameApp.screenSize = Vec2{1024.0f, 768.0f};
+    gGameApp = &mGameApp;
+    gpGameData = &mGameData;
+    mpPlayer = GameNew<Player>();
+    gPlayer = mpPlayer;
+    DoubleReset();
+}
+
+void GameFixture::TearDown()
+{
+    // The test's answers do not reach the teardown.
+    DoubleReset();
+    DeleteBoard();
+    GameDelete(mpPlayer);
+    gPlayer = nullptr;
+    gGameApp = nullptr;
+    gpGameData = nullptr;
+    AppSetInterface(nullptr);
+    DefinitionSetAssetResolver(nullptr);
+    DataSystemDisposeForApp();
+    SoundDisposeForApp();
+    std::filesystem::current_path(mPreviousFolder);
+    DoubleReset();
+    MemoryFixture::TearDown();
+}
+
+Board* GameFixture::MakeBoard()
+{
+    Board* pBoard = GameNew<Board>();
+    pBoard->Init();
+    return pBoard;
+}
+
+void GameFixture::DeleteBoard()
+{
+    GameDelete(gBoard);
+}

@@ -1,0 +1,3 @@
+inner 1
+	#include "deep.glsl"
+inner 2

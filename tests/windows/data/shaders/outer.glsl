@@ -1,0 +1,4 @@
+line a
+#include "./nested/inner.glsl"
+  #include <beside.glsl>
+line z
