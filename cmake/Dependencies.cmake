@@ -16,6 +16,8 @@ find_package(JPEG REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
+  # Tests read the window's pixels from the X server for their shots.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)

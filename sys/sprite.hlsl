@@ -1,4 +1,6 @@
-// The sprite shader: the texture times the vertex's normal colour, plus its additive colour.
+// The sprite shader: the texture times the vertex's normal colour, plus its additive colour. The
+// additive colour adds no opacity: alpha is the texture's times the normal colour's alone, so an
+// additive material weights the added colour by that alpha.
 // One file for both back ends: the OpenGL one defines GLSL and the stage it compiles.
 
 #ifdef GLSL
@@ -29,7 +31,8 @@ void main()
 #ifdef HAVE_PIXEL_SHADER
 void main()
 {
-    gl_FragColor = texture2D(texDiffuse, vTexCoord) * vColorNormal + vColorAdditive;
+    vec4 texel = texture2D(texDiffuse, vTexCoord);
+    gl_FragColor = vec4(texel.rgb * vColorNormal.rgb + vColorAdditive.rgb, texel.a * vColorNormal.a);
 }
 #endif
 
@@ -68,7 +71,8 @@ SpritePixel MainVS(SpriteVertex input)
 
 float4 MainPS(SpritePixel input) : COLOR
 {
-    return tex2D(texDiffuse, input.TexCoord0) * input.Color0 + input.Color1;
+    float4 texel = tex2D(texDiffuse, input.TexCoord0);
+    return float4(texel.rgb * input.Color0.rgb + input.Color1.rgb, texel.a * input.Color0.a);
 }
 
 #endif

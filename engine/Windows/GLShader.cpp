@@ -68,60 +68,77 @@ static bool sIncludeName(const char* pLine, int length, XString* pName)
     return true;
 }
 
-static XString sExpand(const char* path, int depth);
+// Expansion state of one top-level file: the text so far and whether every file was read.
+struct GLShaderExpansion
+{
+    XString text;
+    bool complete;
+};
 
-static void sAppendLine(XString* pText, const char* pLine, int length, const XString& folder, int depth)
+static void sExpand(const char* path, int depth, GLShaderExpansion* pOut);
+
+static void sAppendLine(GLShaderExpansion* pOut, const char* pLine, int length, const XString& folder, int depth)
 {
     XString name;
     if (!sIncludeName(pLine, length, &name))
     {
-        *pText += XString(pLine, length);
-        *pText += "\n";
+        pOut->text += XString(pLine, length);
+        pOut->text += "\n";
         return;
     }
-    *pText += sExpand(AssetUtilResolveRelativePath(name), depth + 1);
+    sExpand(AssetUtilResolveRelativePath(name), depth + 1, pOut);
     // The included file made its own folder the relative one.
     AssetSourceSetRelativeDir(folder);
 }
 
-static XString sExpand(const char* path, int depth)
+static void sExpand(const char* path, int depth, GLShaderExpansion* pOut)
 {
+    // A file that includes itself would otherwise recurse until the stack runs out.
     if (depth > GL_SHADER_MAX_INCLUDE_DEPTH)
     {
         XDebugPrintf("OpenGl shader includes nest too deep at: %s", path);
-        return XString();
+        pOut->complete = false;
+        return;
     }
     XString source = sReadFile(path);
     if (source.IsEmpty())
     {
         XDebugPrintf("OpenGl shader failed to read file: %s", path);
-        return XString();
+        pOut->complete = false;
+        return;
     }
     XString folder = sFolderOf(path);
     AssetSourceSetRelativeDir(folder);
-    XString text;
     for (const char* pLine = source.CStr(); *pLine != 0;)
     {
         const char* pEnd = strchr(pLine, '\n');
         int length = pEnd != nullptr ? (int)(pEnd - pLine) : (int)strlen(pLine);
         int lineLength = length > 0 && pLine[length - 1] == '\r' ? length - 1 : length;
-        sAppendLine(&text, pLine, lineLength, folder, depth);
+        sAppendLine(pOut, pLine, lineLength, folder, depth);
         pLine += pEnd != nullptr ? length + 1 : length;
     }
-    return text;
 }
 
-XString GLLoadShaderText(const char* path)
+XString GLLoadShaderText(const char* path, bool* pComplete)
 {
-    XString text = sExpand(path, 0);
+    GLShaderExpansion expansion = {XString(), true};
+    sExpand(path, 0, &expansion);
     AssetSourceSetRelativeDir(XString());
-    return text;
+    if (pComplete != nullptr)
+        *pComplete = expansion.complete;
+    return expansion.text;
 }
 
+// An empty or partial text would import as a shader that can never compile.
 bool GLReadShaderFile(const char* fullPath, char** ppText, int* pByteCount)
 {
     XDebugPrintf("Compiling opengl shader %s", fullPath);
-    XString text = GLLoadShaderText(fullPath);
+    bool complete = false;
+    XString text = GLLoadShaderText(fullPath, &complete);
+    *ppText = nullptr;
+    *pByteCount = 0;
+    if (!complete || text.IsEmpty())
+        return false;
     int bytes = text.Length() + 1;
     *ppText = (char*)XMalloc(bytes);
     memcpy(*ppText, text.CStr(), (size_t)bytes);
@@ -274,10 +291,16 @@ static DefShaderConstantTable sBuildConstantTable(GLuint program)
 GraphicsHandle GLCreateShaderProgram(const Shader* pShader, DefShaderConstantTable* pConstantTable,
                                      const char* assetPath)
 {
+    // A shader that was never compiled has no text at all; one with half of it is damaged.
     const char* vertexText = sStageText(pShader->shaders[GRAPHICS_STAGE_VERTEX]);
-    const char* pixelText = sStageText(pShader->shaders[GRAPHICS_STAGE_PIXEL]);
-    if (vertexText == nullptr || pixelText == nullptr)
+    if (vertexText == nullptr)
         return 0;
+    const char* pixelText = sStageText(pShader->shaders[GRAPHICS_STAGE_PIXEL]);
+    if (pixelText == nullptr)
+    {
+        XDebugPrintf("Shader %s has no OpenGL text for its pixel stage", assetPath);
+        return 0;
+    }
     GLuint program = sCompileAndLink(vertexText, pixelText, assetPath);
     if (program == 0)
         return 0;

@@ -13,10 +13,12 @@ struct Shader;
 constexpr int GL_SHADER_MAX_INCLUDE_DEPTH = 16;   // deeper nesting (an include cycle) stops with a message
 
 // The file with every "#include" line replaced by the included file's expanded text; each file's
-// bare and "./" names resolve against that file's own folder. Empty when the file cannot be read.
-XString GLLoadShaderText(const char* path);
+// bare and "./" names resolve against that file's own folder. A file that cannot be read, or an
+// include nested deeper than the limit, is left out with a message and *pComplete (when given)
+// becomes false.
+XString GLLoadShaderText(const char* path, bool* pComplete = nullptr);
 // For the shader importer: the expanded text as a new XMalloc block with its NUL, and its length
-// with the NUL. Always true: an unreadable file gives an empty text.
+// with the NUL. False, with null and 0, when the text is empty or a file of it could not be read.
 bool GLReadShaderFile(const char* fullPath, char** ppText, int* pByteCount);
 
 // "#define GLSL" and the stage's define go in front of the text (after the version line GL

@@ -2,6 +2,7 @@
 
 #include "GLDupCheck.h"
 #include "GLFunctions.h"
+#include "GLMaterial.h"
 #include "GLRenderState.h"
 #include "GLShader.h"
 
@@ -9,10 +10,15 @@
 #include "core/Profiler.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
+#include "core/XMemory.h"
+#include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefAutoLock.h"
 #include "data/DefMap.h"
+#include "data/ShaderSchema.h"
 #include "data/TextureSchema.h"
+#include "render/Material.h"
+#include "render/Shader.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"
@@ -199,6 +205,46 @@ void OpenGLInterface::Get2DProjection(Mat4* pOut)
     Mat4 combined;
     Mat4Multiply(&combined, projection, gpRendererAppData->spriteTransform);
     Mat4Transpose(pOut, combined);
+}
+
+static const char* sShaderName(const XAsset* pShader)
+{
+    return pShader != nullptr ? pShader->assetPath.CStr() : "(none)";
+}
+
+// One program serves both stages: it belongs to the vertex stage and writes its constant table
+// into the pixel stage's, replacing the one the last program wrote.
+GraphicsHandle OpenGLInterface::CreateShaderBuffer(XAsset* pShader, int stage)
+{
+    if (stage != GRAPHICS_STAGE_VERTEX)
+        return 0;
+    Shader* pDefinition = nullptr;
+    DefAutoLock lock(pShader, ASSET_TYPE_SHADER, (void**)&pDefinition);
+    DefShaderConstantTable* pTable = &pDefinition->shaders[GRAPHICS_STAGE_PIXEL].constantTable;
+    DefShaderConstantTable table = {};
+    GraphicsHandle program = GLCreateShaderProgram(pDefinition, &table, sShaderName(pShader));
+    if (program == 0)
+        return 0;
+    XFree(pTable->pConstants);
+    *pTable = table;
+    return program;
+}
+
+// A material that names two shaders cannot be drawn with one program: the draw is skipped.
+bool OpenGLInterface::GraphicsMaterialSetup(const GraphicsDrawContext* pContext)
+{
+    const MaterialState* pState = pContext->pMaterialState;
+    if (pState->vertexShader.shader != pState->pixelShader.shader)
+    {
+        XDebugPrintf("OpenGL draws one program per material: vertex shader %s and pixel shader %s differ",
+                     sShaderName(pState->vertexShader.shader), sShaderName(pState->pixelShader.shader));
+        return false;
+    }
+    GraphicsHandle program = ShaderGetShaderBuffer(pState->vertexShader.shader, GRAPHICS_STAGE_VERTEX);
+    if (program == 0)
+        return false;
+    GLMaterialSetupProgram(program, pContext);
+    return true;
 }
 
 void OpenGLInterface::ReleaseShaderBuffer(int stage, GraphicsHandle shader)

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-static const EnumTableEntry sShaderProfileTable[] = {
+const EnumTableEntry gShaderProfileTable[] = {
     {0, ""}, {1, "vs_1_1"}, {2, "vs_2_0"}, {3, "vs_2_a"}, {4, "vs_3_0"}, {5, "ps_1_1"}, {6, "ps_1_2"},
     {7, "ps_1_3"}, {8, "ps_1_4"}, {9, "ps_2_0"}, {10, "ps_2_a"}, {11, "ps_2_b"}, {12, "ps_3_0"}, {0, nullptr},
 };
@@ -41,7 +41,7 @@ static DefMap sDefShaderImportDataDefMap = DefMapMake("DefShaderImportData", siz
 DefMap* gpDefShaderImportDataDefMap = RegisterDefMapBeforeMain(&sDefShaderImportDataDefMap);
 
 static DefField sDefShaderTypeFields[] = {
-    DEF_ENUM(DefShaderType, profile, 0, sShaderProfileTable),
+    DEF_ENUM(DefShaderType, profile, 0, gShaderProfileTable),
     DEF_STRING(DefShaderType, mainFunction, ""),
     DefFlags(DEF_SUBDEF(DefShaderType, pShaderImportData, "DefShaderImportData", nullptr), DEF_FLAG_NO_TEXT),
 };

@@ -5,6 +5,16 @@
 #include <cstdint>
 
 struct DefMap;
+struct EnumTableEntry;
+
+// The profiles a stage compiles for, by name; the importer's defaults are the 3.0 models.
+extern const EnumTableEntry gShaderProfileTable[];
+enum ShaderProfile
+{
+    SHADER_PROFILE_NONE = 0,
+    SHADER_PROFILE_VS_3_0 = 4,
+    SHADER_PROFILE_PS_3_0 = 12,
+};
 
 struct DefShaderConstant
 {

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "GraphicsInterface.h"
+#include "Material.h"
 
 #include "app/AppInterface.h"
 #include "core/XAlloc.h"
@@ -18,10 +19,12 @@ void RendererInitForApp()
     gpRendererAppData->clearColor = ColorRgbaI{255, 0, 0, 255};
     gpRendererAppData->clearTarget = true;
     gpRendererAppData->spriteTransform = MAT4_IDENTITY;
+    MaterialInitForApp();
 }
 
 void RendererDisposeForApp()
 {
+    MaterialDisposeForApp();
     XAllocFree(gpRendererAppData, sizeof(RendererAppData));
     gpRendererAppData = nullptr;
 }

@@ -6,3 +6,6 @@ void SpriteDrawBuffers() {}
 void SpriteFillRect(RectF, ColorRgbaI) {}
 void SpriteDrawSubRectMatrix(XAsset*, const Mat3&, RectF, RectF, SpriteColor) {}
 void SpriteDrawParented(XAsset*, const Mat3&, float, float, SpriteColor) {}
+// The batcher caches no material states until it is built.
+void SpriteOnMaterialDetach() {}
+void SpriteOnShaderDetach() {}

@@ -13,3 +13,7 @@ void SpriteDrawSubRectMatrix(XAsset* pTexture, const Mat3& parent, RectF dest, R
 // The texture's top left at (x, y) in the parent's space.
 void SpriteDrawParented(XAsset* pTexture, const Mat3& parent, float x, float y, SpriteColor color);
 void SpriteDrawBuffers();   // draws and empties the batch if it holds sprites
+// A material or shader asset was unloaded: the batcher's cached material states are dropped and
+// built again on next use.
+void SpriteOnMaterialDetach();
+void SpriteOnShaderDetach();

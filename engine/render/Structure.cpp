@@ -11,3 +11,7 @@ const Mat43* StructureGetBoneMatrices(const void*, int* pBoneCount)
     *pBoneCount = 0;
     return nullptr;
 }
+
+// No structure holds material states until structures are built.
+void StructureMaterialUnloaded() {}
+void StructureShaderUnloaded(XAsset*) {}

@@ -60,12 +60,21 @@ bool ImportShader(const char*, DefHeader*, const XString&)
     return true;
 }
 
+AssetTypeOps OperationsOf(int32_t assetType)
+{
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo(assetType);
+    return AssetTypeOps{pInfo->attachFunc, pInfo->detachFunc, pInfo->importFunc, pInfo->makeFailureFunc};
+}
+
+// The test's own imports stand in for the types' real ones, which come back afterwards.
 class DefLoadTest : public AssetFixture
 {
 protected:
     void SetUp() override
     {
         AssetFixture::SetUp();
+        mTextureOps = OperationsOf(ASSET_TYPE_TEXTURE);
+        mShaderOps = OperationsOf(ASSET_TYPE_SHADER);
         gImportCount = 0;
         gpDuringImport = nullptr;
         AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, AssetTypeOps{nullptr, nullptr, ImportTexture, nullptr});
@@ -75,11 +84,14 @@ protected:
 
     void TearDown() override
     {
-        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, AssetTypeOps{});
-        AssetRegistrySetOperations(ASSET_TYPE_SHADER, AssetTypeOps{});
+        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, mTextureOps);
+        AssetRegistrySetOperations(ASSET_TYPE_SHADER, mShaderOps);
         gCompilingMode = true;
         AssetFixture::TearDown();
     }
+
+    AssetTypeOps mTextureOps = {};
+    AssetTypeOps mShaderOps = {};
 
     // Loads the asset afresh (as after Ctrl+R) and tells where its data came from.
     int32_t Reload(XAsset* pAsset)

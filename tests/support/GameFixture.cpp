@@ -9,6 +9,7 @@
 #include "data/AssetCatalog.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Renderer.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
 
@@ -24,6 +25,7 @@ void GameFixture::SetUp()
     DataSystemInitForApp();
     GameAssetsBind();
     GameAppRegisterAppInterface();
+    RendererInitForApp();
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
@@ -41,6 +43,7 @@ void GameFixture::TearDown()
     gPlayer = nullptr;
     gGameApp = nullptr;
     gpGameData = nullptr;
+    RendererDisposeForApp();
     AppSetInterface(nullptr);
     DefinitionSetAssetResolver(nullptr);
     DataSystemDisposeForApp();

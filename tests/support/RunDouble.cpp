@@ -6,6 +6,7 @@
 
 #include "code/AutoParticles.h"
 #include "code/Board.h"
+#include "code/BoardCamera.h"
 #include "code/BoardSpawn.h"
 #include "code/Effects.h"
 #include "code/Encounters.h"
@@ -259,6 +260,10 @@ void Board::ShakeCamera(int duration, int period, Vec2 amplitude)
 }
 void Board::StartScreenShake(XAsset* pParticle) { DoubleVoid("Board::StartScreenShake", this, pParticle); }
 Vec3 Board::GetRoomCamera(uint32_t roomId) { return DoubleReturn<Vec3>("Board::GetRoomCamera", this, roomId); }
+BBox OrthogonalFrustumGet(uint32_t roomInstanceId)
+{
+    return DoubleReturn<BBox>("OrthogonalFrustumGet", roomInstanceId);
+}
 
 // BoardDraw
 void Board::Draw() { DoubleVoid("Board::Draw", this); }

@@ -1,0 +1,32 @@
+// Asset tests: the data system and the asset sources started in compiling mode inside a small
+// temporary asset tree (res/ and sys/), which is the current folder while the test runs.
+#pragma once
+
+#include "support/DataFixture.h"
+#include "support/ScratchFolder.h"
+
+#include <filesystem>
+#include <string>
+
+class AssetFixture : public DataFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file of the tree, making its folders ("res/ui/button.png").
+    void WriteFile(const std::string& relativePath, const std::string& text);
+    std::string TreePath(const std::string& relativePath) const;
+    // Starts the asset sources from a folder of the tree ("" for its root).
+    void StartSources(const std::string& startFolder = "");
+    void StopSources();
+
+    ScratchFolder mTree{"assets"};
+
+private:
+    std::filesystem::path mPreviousFolder;
+    bool mSourcesStarted = false;
+};
+
+// A world's text definition with the given world type.
+std::string WorldText(const char* worldType);
