@@ -228,8 +228,17 @@ XAsset* TextureAssetFromName(const char* name)
 
 // ---- Device buffers ----
 
+// A failure copy is freed without its detach: what it makes at run time would be lost, so it
+// draws with the failure asset's buffer and reads the failure asset's pixels.
+static XAsset* sTextureRunTimeOwner(XAsset* pAsset)
+{
+    TextureGetDef(pAsset);
+    return pAsset->assetLocation == ASSET_LOCATION_FAILURE ? AssetCatalogGetFailureAsset(ASSET_TYPE_TEXTURE) : pAsset;
+}
+
 static GraphicsHandle sTextureGetBuffer(XAsset* pAsset, int depth)
 {
+    pAsset = sTextureRunTimeOwner(pAsset);
     Texture* pDefTexture = TextureGetDef(pAsset);
     const DefTextureImportData* pData = pDefTexture->pTextureImportData;
     if (pData == nullptr)
@@ -449,6 +458,7 @@ void TextureFreeImageData(uint8_t** ppBits)
 
 const uint32_t* TextureGetBitsRgbaI(XAsset* pTexture)
 {
+    pTexture = sTextureRunTimeOwner(pTexture);
     Texture* pDefTexture = TextureGetDef(pTexture);
     ImageSpec spec;
     if (pDefTexture->rgbaBits == nullptr && TextureGetImageData(pTexture, &spec))

@@ -10,7 +10,7 @@
 #include "import/Png.h"
 #include "render/TextureFormat.h"
 
-#include "data/DataFixture.h"
+#include "support/DataFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
 #include "support/ScratchFolder.h"

@@ -12,7 +12,9 @@
 
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "data/DefLoad.h"
 #include "support/AssertCapture.h"
+#include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
 #include "support/MemoryFixture.h"
@@ -425,6 +427,94 @@ TEST_F(TextureTest, BuffersAreReleasedAndReloaded)
     EXPECT_EQ(mpGraphics->mReleased.size(), 2u);
     EXPECT_FALSE(TextureHasTextureBuffer(pTexture));
     EXPECT_NE(TextureGetTextureBuffer(pTexture), 0u) << "made again on use";
+}
+
+// ---- Textures of an asset tree ----
+
+class TextureAssetTest : public AssetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AssetFixture::SetUp();
+        gGraphicsInterface = &mGraphics;
+        TextureInitForApp();
+    }
+    void TearDown() override
+    {
+        TextureDisposeForApp();
+        AssetFixture::TearDown();
+        gGraphicsInterface = nullptr;
+    }
+
+    TextureGraphics mGraphics;
+
+    void WriteImage(const char* path, const Bytes& bytes) { TestWriteBytes(TreePath(path), bytes); }
+};
+
+TEST_F(TextureAssetTest, TheFailureTextureIsTheCheckerboard)
+{
+    StartSources();
+    XAsset* pMissing = AssetPtrFromPath("res/missing.texture", ASSET_TYPE_TEXTURE);
+    EXPECT_EQ(TextureGetSize(pMissing).x, 32.0f);
+    EXPECT_EQ(TextureGetSize(pMissing).y, 32.0f);
+    const uint32_t* pWords = TextureGetBitsRgbaI(pMissing);
+    ASSERT_NE(pWords, nullptr);
+    EXPECT_EQ(pWords[0], 0xFFFF00FFu) << "(0, 0) magenta";
+    EXPECT_EQ(pWords[4], 0xFF00FF00u) << "(4, 0) green";
+    EXPECT_EQ(pWords[4 * 32 + 4], 0xFFFF00FFu) << "(4, 4) magenta";
+    EXPECT_EQ(TextureGetBitsRgbaI(pMissing), pWords) << "made once";
+
+    // Failure copies are freed without their detach: they share the failure asset's buffer and pixels.
+    XAsset* pOther = AssetPtrFromPath("res/other.texture", ASSET_TYPE_TEXTURE);
+    GraphicsHandle handle = TextureGetTextureBuffer(pMissing);
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(TextureGetTextureBuffer(pOther), handle);
+    EXPECT_EQ(TextureGetBitsRgbaI(pOther), pWords);
+    EXPECT_EQ(mGraphics.mMade.size(), 1u);
+    AssetCatalogPurgeAsset(pMissing);
+    EXPECT_TRUE(mGraphics.mReleased.empty());
+}
+
+// A texture compiled with a stale atlas link (key 1, no page): each load is reloaded once, then
+// drawn with its own UVs; a locked texture is never purged.
+TEST_F(TextureAssetTest, AStaleAtlasLinkIsReloadedOncePerLoad)
+{
+    WriteImage("res/glyphs.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes);
+    StartSources();
+    XAsset* pTexture = AssetPtrFromPath("res/glyphs.texture", ASSET_TYPE_TEXTURE);
+    TextureGetDef(pTexture)->pTextureImportData->atlasKey = 1;
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pTexture));
+    const Vec2 in[1] = {{0.5f, 0.5f}};
+    Vec2 out[1];
+    const std::string message = "reimporting atlased font texture res/glyphs.texture";
+    {
+        DebugOutputCapture output;
+        for (int quad = 0; quad < 4; quad++)
+            EXPECT_FALSE(TextureAtlasRemapUVs(pTexture, in, out, 1));
+        EXPECT_NE(output.Text().find(message), std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find(message), output.Text().rfind(message)) << "one reload";
+        EXPECT_EQ(TextureGetDef(pTexture)->pTextureImportData->atlasKey, 1) << "loaded from the compiled file";
+    }
+    {
+        AssetCatalogPurgeAsset(pTexture);    // another load starts afresh
+        DebugOutputCapture output;
+        TextureAtlasRemapUVs(pTexture, in, out, 1);
+        TextureAtlasRemapUVs(pTexture, in, out, 1);
+        EXPECT_EQ(output.Text().find(message), output.Text().rfind(message));
+        EXPECT_NE(output.Text().find(message), std::string::npos);
+    }
+    {
+        AssetCatalogPurgeAsset(pTexture);
+        AssetCatalogLockAsset(pTexture);
+        DefHeader* pLoaded = pTexture->pAssetData;
+        DebugOutputCapture output;
+        EXPECT_FALSE(TextureAtlasRemapUVs(pTexture, in, out, 1));
+        EXPECT_FALSE(TextureAtlasRemapUVs(pTexture, in, out, 1));
+        EXPECT_EQ(pTexture->pAssetData, pLoaded) << "a locked texture is not purged";
+        EXPECT_NE(output.Text().find("but it cannot be reloaded now"), std::string::npos);
+        AssetCatalogUnlockAsset(pTexture);
+    }
 }
 
 } // namespace
