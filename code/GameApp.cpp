@@ -20,12 +20,14 @@
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 #include "net/Analytics.h"
+#include "render/Renderer.h"
 
 GameApp* gGameApp = nullptr;   // from the application's start to its end
 
 static AppInterfaceGameApp gGameAppInterface;
 
 constexpr int GAME_KEY_D = 68;
+constexpr ColorRgbaI GAME_CLEAR_COLOR = {220, 210, 210, 255};
 
 void GameAppRegisterAppInterface()
 {
@@ -98,6 +100,9 @@ void GameAppInit(GameApp* pGameApp)
     gGameApp = pGameApp;
     pGameApp->mode = GAME_MODE_NONE;
     pGameApp->screenSize = Vec2{(float)gAppInterface->mWidth, (float)gAppInterface->mHeight};
+    // The game covers every pixel itself; the colour shows only where nothing is drawn.
+    gpRendererAppData->clearColor = GAME_CLEAR_COLOR;
+    gpRendererAppData->clearTarget = false;
     // The developer flag belongs to a development tree, never to a packed game.
     pGameApp->debug = gCompilingMode && !XFileExists(gAppInterface->mPackFile);
     pGameApp->requestedMode = GAME_MODE_TITLE;

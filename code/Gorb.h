@@ -2,6 +2,7 @@
 // rewards; the item types and their predicates, the affix table, and item creation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Written byte for byte into the player's save file: the layout is a file format.
@@ -21,11 +22,11 @@ struct GorbItem
 };
 
 static_assert(sizeof(GorbItem) == 52, "GorbItem is a file record");
-static_assert(__builtin_offsetof(GorbItem, mQuality) == 4 && __builtin_offsetof(GorbItem, mAffixes) == 8 &&
-                  __builtin_offsetof(GorbItem, mNumAffixes) == 32 && __builtin_offsetof(GorbItem, mIsNew) == 36 &&
-                  __builtin_offsetof(GorbItem, mFoundThisRun) == 37 && __builtin_offsetof(GorbItem, mStarred) == 39 &&
-                  __builtin_offsetof(GorbItem, mPower) == 40 && __builtin_offsetof(GorbItem, mItemLevel) == 44 &&
-                  __builtin_offsetof(GorbItem, mStackSize) == 48,
+static_assert(offsetof(GorbItem, mQuality) == 4 && offsetof(GorbItem, mAffixes) == 8 &&
+                  offsetof(GorbItem, mNumAffixes) == 32 && offsetof(GorbItem, mIsNew) == 36 &&
+                  offsetof(GorbItem, mFoundThisRun) == 37 && offsetof(GorbItem, mStarred) == 39 &&
+                  offsetof(GorbItem, mPower) == 40 && offsetof(GorbItem, mItemLevel) == 44 &&
+                  offsetof(GorbItem, mStackSize) == 48,
               "GorbItem offsets are a file format");
 
 constexpr int MAX_GORB_AFFIXES = 6;

@@ -9,6 +9,7 @@
 #include "app/Input.h"
 #include "app/UIButton.h"
 #include "core/XPlatform.h"
+#include "render/Renderer.h"
 
 #include "support/DoubleRecorder.h"
 #include "support/GameFixture.h"
@@ -98,6 +99,10 @@ TEST_F(GameAppTest, FirstStartMakesOneProfileAndAsksForTheTitle)
     EXPECT_EQ(mStarted.mode, GAME_MODE_NONE);
     EXPECT_EQ(mStarted.requestedMode, GAME_MODE_TITLE);
     EXPECT_EQ(mStarted.screenSize, (Vec2{1024, 768}));
+    ColorRgbaI clear = gpRendererAppData->clearColor;
+    EXPECT_EQ((int)clear.r * 1000000 + clear.g * 1000 + clear.b, 220210210);
+    EXPECT_EQ(clear.a, 255);
+    EXPECT_FALSE(gpRendererAppData->clearTarget);
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"PlayerManager::PlayerManager", "PlayerManager::LoadAllPlayers",
                                                      "PlayerManager::AddPlayer"}));
     EXPECT_EQ(DoubleCallTexts("PlayerManager::AddPlayer")[0],

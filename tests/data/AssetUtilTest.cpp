@@ -597,6 +597,13 @@ TEST_F(AssetUtilTest, WholeFilesReadAsText)
     EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/a.hlsl").c_str()), "float4 main();\n");
     EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/empty.hlsl").c_str()), "");
     EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/missing.hlsl").c_str()), "");
+
+    // Beyond the largest block the allocator gives: refused with a message, not an assertion.
+    WriteFile("res/shaders/huge.hlsl", "");
+    fs::resize_file(TreePath("res/shaders/huge.hlsl"), 100000000);
+    DebugOutputCapture output;
+    EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/huge.hlsl").c_str()), "");
+    EXPECT_NE(output.Text().find("is too large to read whole"), std::string::npos);
 }
 
 } // namespace

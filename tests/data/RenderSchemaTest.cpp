@@ -13,6 +13,8 @@
 #include "data/WorldSchema.h"
 #include "core/EnumTable.h"
 #include "core/XCrc.h"
+#include "render/VertexFormat.h"
+#include "support/AssertCapture.h"
 #include "data/AssetType.h"
 #include "data/AttribTable.h"
 
@@ -181,6 +183,59 @@ TEST_F(RenderSchemaTest, RunTimeBytesStartZeroInCopies)
     EXPECT_EQ(pImportCopy->skinnedBounds.p1.y, 2.0f);
     DefinitionDelete(pImportCopy, gpDefStructureImportDataDefMap);
     DefinitionDelete(pImport, gpDefStructureImportDataDefMap);
+}
+
+// The bytes of a record laid out from its fields alone: each field right behind the one before,
+// a built-in type by its own size.
+int PackedBytes(const DefMap* pDefMap)
+{
+    if (pDefMap->pFields == nullptr)
+        return DefinitionGetSize(pDefMap);
+    int bytes = 0;
+    for (int i = 0; i < pDefMap->fieldCount; i++)
+    {
+        const DefField& field = pDefMap->pFields[i];
+        EXPECT_EQ(field.offset, bytes) << pDefMap->name << "." << field.fieldName;
+        bytes += PackedBytes(field.pDefMap);
+    }
+    return bytes;
+}
+
+TEST_F(RenderSchemaTest, VertexLayoutSizesByIdFollowFromTheirRecords)
+{
+    struct Case
+    {
+        int mId;
+        const char* mSchema;
+        int mBytes;
+    } cases[] = {
+        {0, "DefVertexPosColTex", 24},         {1, "DefVertexSprite", 24},
+        {2, "DefVertexMutlitextureSprite", 32}, {3, "DefVertexCompressedSprite", 16},
+        {4, "DefVertexPosNormColTex", 36},     {5, "DefVertexPosNormColTexBone", 44},
+        {6, "DefVertexPosCol", 16},            {7, "DefVertexPosNormTex", 32},
+        {8, "DefVertexPos", 12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mSchema);
+        const DefMap* pLayout = VertexFormatGetDefMap(c.mId);
+        EXPECT_STREQ(pLayout->name, c.mSchema);
+        EXPECT_EQ(PackedBytes(pLayout), c.mBytes);
+        EXPECT_EQ(DefinitionGetSize(pLayout), c.mBytes);
+        EXPECT_EQ(VertexFormatGetSize(c.mId), c.mBytes);
+    }
+    EXPECT_XASSERT(VertexFormatGetDefMap(9), "");
+
+    // Sub-meshes name every format but the two sprite layouts.
+    const DefField* pFormat = &gpDefSubMeshDefMap->pFields[1];
+    ASSERT_STREQ(pFormat->fieldName, "vertexFormat");
+    for (int id = 0; id < VERTEX_FORMAT_COUNT; id++)
+        EXPECT_EQ(EnumTableGetName(pFormat->itemInfo.pEnumTable, id)[0] == 0, id == 2 || id == 3) << id;
+    EXPECT_STREQ(EnumTableGetName(pFormat->itemInfo.pEnumTable, 5), "Pos,Norm,Col,Tex,Bone");
+
+    DefVertNorm* pNormal = (DefVertNorm*)DefinitionNew(gpDefVertNormDefMap);
+    EXPECT_TRUE(pNormal->x == 0.0f && pNormal->y == 1.0f && pNormal->z == 0.0f);
+    DefinitionDelete(pNormal, gpDefVertNormDefMap);
 }
 
 } // namespace

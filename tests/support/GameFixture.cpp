@@ -6,16 +6,14 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/screens/Player.h"
-#include "data/AssetCatalog.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Renderer.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
 
 void GameFixture::SetUp()
 {
-    // The handles' catalog was made before main; it goes before the memory it lives in.
-    AssetCatalogDisposeForApp();
     MemoryFixture::SetUp();
     mPreviousFolder = std::filesystem::current_path();
     std::filesystem::current_path(mFolder.Path());
@@ -24,6 +22,7 @@ void GameFixture::SetUp()
     DataSystemInitForApp();
     GameAssetsBind();
     GameAppRegisterAppInterface();
+    RendererInitForApp();
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
@@ -41,6 +40,7 @@ void GameFixture::TearDown()
     gPlayer = nullptr;
     gGameApp = nullptr;
     gpGameData = nullptr;
+    RendererDisposeForApp();
     AppSetInterface(nullptr);
     DefinitionSetAssetResolver(nullptr);
     DataSystemDisposeForApp();

@@ -1,0 +1,136 @@
+#include "Shots.h"
+
+#include "Windows/WindowsApp.h"
+
+#include "WinWindowRecord.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+// X11 last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+static void sPngPutWord(std::vector<uint8_t>* pOut, uint32_t word)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        pOut->push_back((uint8_t)(word >> shift));
+}
+
+static void sPngPutChunk(std::vector<uint8_t>* pOut, const char* type, const std::vector<uint8_t>& data)
+{
+    sPngPutWord(pOut, (uint32_t)data.size());
+    size_t start = pOut->size();
+    pOut->insert(pOut->end(), type, type + 4);
+    pOut->insert(pOut->end(), data.begin(), data.end());
+    uLong crc = crc32(0, pOut->data() + start, (uInt)(pOut->size() - start));
+    sPngPutWord(pOut, (uint32_t)crc);
+}
+
+// 8-bit RGB rows, each behind filter byte 0, in one compressed block.
+static bool sPngEncode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<uint8_t>* pOut)
+{
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < height; y++)
+    {
+        rows.push_back(0);
+        rows.insert(rows.end(), rgb.begin() + (size_t)y * width * 3, rgb.begin() + (size_t)(y + 1) * width * 3);
+    }
+    uLongf packedSize = compressBound((uLong)rows.size());
+    std::vector<uint8_t> packed(packedSize);
+    if (compress(packed.data(), &packedSize, rows.data(), (uLong)rows.size()) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    pOut->assign(signature, signature + sizeof(signature));
+    std::vector<uint8_t> header;
+    sPngPutWord(&header, (uint32_t)width);
+    sPngPutWord(&header, (uint32_t)height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});   // 8 bits, RGB, deflate, no filter choice, no interlace
+    sPngPutChunk(pOut, "IHDR", header);
+    sPngPutChunk(pOut, "IDAT", packed);
+    sPngPutChunk(pOut, "IEND", {});
+    return true;
+}
+
+static uint8_t sChannel(unsigned long pixel, unsigned long mask)
+{
+    int shift = __builtin_ctzl(mask);
+    unsigned long top = mask >> shift;
+    return (uint8_t)(((pixel & mask) >> shift) * 255 / top);
+}
+
+// The window's pixels from the X server, as a screen grab reads them.
+static bool sReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+{
+    if (gMainWindow == nullptr || gMainWindow->mSdlWindow == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* pDisplay = info.info.x11.display;
+    XWindowAttributes attributes;
+    XSync(pDisplay, False);
+    if (!XGetWindowAttributes(pDisplay, info.info.x11.window, &attributes))
+        return false;
+    XImage* pImage = XGetImage(pDisplay, info.info.x11.window, 0, 0, (unsigned)attributes.width,
+                               (unsigned)attributes.height, AllPlanes, ZPixmap);
+    if (pImage == nullptr)
+        return false;
+    *pWidth = attributes.width;
+    *pHeight = attributes.height;
+    pRgb->clear();
+    for (int y = 0; y < attributes.height; y++)
+    {
+        for (int x = 0; x < attributes.width; x++)
+        {
+            unsigned long pixel = XGetPixel(pImage, x, y);
+            pRgb->push_back(sChannel(pixel, pImage->red_mask));
+            pRgb->push_back(sChannel(pixel, pImage->green_mask));
+            pRgb->push_back(sChannel(pixel, pImage->blue_mask));
+        }
+    }
+    XDestroyImage(pImage);
+    return true;
+}
+
+std::string TestShotPath(const char* name)
+{
+    return std::string(TEST_SHOTS_DIR) + "/" + name + ".png";
+}
+
+bool TestSaveShot(const char* name)
+{
+    if (!std::regex_match(name, std::regex("[a-z0-9]+(_[a-z0-9]+)*")))
+    {
+        ADD_FAILURE() << "a shot's name is lower case with '_' between words: " << name;
+        return false;
+    }
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    if (!sReadWindow(&rgb, &width, &height))
+    {
+        ADD_FAILURE() << "no window to take the shot " << name << " from";
+        return false;
+    }
+    std::vector<uint8_t> png;
+    std::filesystem::create_directories(TEST_SHOTS_DIR);
+    std::string path = TestShotPath(name);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!sPngEncode(rgb, width, height, &png) || !file.write((const char*)png.data(), (std::streamsize)png.size()))
+    {
+        ADD_FAILURE() << "cannot write " << path;
+        return false;
+    }
+    return true;
+}

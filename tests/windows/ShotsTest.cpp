@@ -1,0 +1,80 @@
+#include "support/Shots.h"
+#include "support/TestShell.h"
+
+#include "Windows/WindowsApp.h"
+
+#include "WinWindowRecord.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+// X11 last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+class ShotsTest : public ShellWindowTest
+{
+protected:
+    // Paints the client area's left half red and its right half blue, straight on the display.
+    void PaintHalves()
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info));
+        Display* pDisplay = info.info.x11.display;
+        Window window = info.info.x11.window;
+        XWindowAttributes attributes;
+        XGetWindowAttributes(pDisplay, window, &attributes);
+        mWidth = attributes.width;
+        GC gc = XCreateGC(pDisplay, window, 0, nullptr);
+        XSetForeground(pDisplay, gc, 0xFF0000);
+        XFillRectangle(pDisplay, window, gc, 0, 0, (unsigned)mWidth / 2, (unsigned)attributes.height);
+        XSetForeground(pDisplay, gc, 0x0000FF);
+        XFillRectangle(pDisplay, window, gc, mWidth / 2, 0, (unsigned)(mWidth - mWidth / 2),
+                       (unsigned)attributes.height);
+        XFreeGC(pDisplay, gc);
+        XSync(pDisplay, False);
+    }
+
+    int mWidth = 0;
+};
+
+// ImageMagick reads the file back, so the check does not trust our own encoder.
+std::string PixelOf(const std::string& path, int x, int y)
+{
+    std::string command = "convert '" + path + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+                          std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
+                          "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]' info:";
+    FILE* pPipe = popen(command.c_str(), "r");
+    char text[64] = {};
+    if (pPipe == nullptr || fgets(text, sizeof(text), pPipe) == nullptr)
+        text[0] = 0;
+    if (pPipe != nullptr)
+        pclose(pPipe);
+    return text;
+}
+
+TEST_F(ShotsTest, WindowIsSavedAsShownOnTheDisplay)
+{
+    PaintHalves();
+    std::string path = TestShotPath("shots_halves");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(TestSaveShot("shots_halves"));
+    EXPECT_EQ(PixelOf(path, 10, 10), "255,0,0");
+    EXPECT_EQ(PixelOf(path, mWidth - 10, 10), "0,0,255");
+}
+
+TEST_F(ShotsTest, NamesAreLowerCaseWordsJoinedByUnderscores)
+{
+    EXPECT_NONFATAL_FAILURE(TestSaveShot("Combat Board"), "lower case");
+    EXPECT_NONFATAL_FAILURE(TestSaveShot("combat__board"), "lower case");
+}
+
+}   // namespace
