@@ -61,6 +61,7 @@ static ColorRgbaI sBytes(const uint8_t* p, int r, int g, int b, int a)
 
 static ColorRgbaI sReadArgb8888(const uint8_t* p) { return sBytes(p, 2, 1, 0, 3); }
 static ColorRgbaI sReadAbgr8888(const uint8_t* p) { return sBytes(p, 0, 1, 2, 3); }
+static ColorRgbaI sReadRgba8888(const uint8_t* p) { return sBytes(p, 3, 2, 1, 0); }
 static ColorRgbaI sReadXrgb(const uint8_t* p) { return sBytes(p, 2, 1, 0, -1); }
 static ColorRgbaI sReadBgra8888(const uint8_t* p) { return sBytes(p, 1, 2, 3, 0); }
 static ColorRgbaI sReadBgr888(const uint8_t* p) { return sBytes(p, 0, 1, 2, -1); }
@@ -137,7 +138,7 @@ static const ImagePixelRow sImagePixelRows[TEXTUREFORMAT_COUNT] = {
     {nullptr, nullptr},
     {sReadArgb8888, sWriteArgb8888},         // ARGB8888
     {sReadAbgr8888, sWriteAbgr8888},         // ABGR8888
-    {sReadAbgr8888, sWriteRgba8888},         // RGBA8888: read R, G, B, A, written A, B, G, R
+    {sReadRgba8888, sWriteRgba8888},         // RGBA8888: A, B, G, R, read as written
     {sReadXrgb, sWriteArgb8888},             // ARGB0888: alpha stored, not read
     {sReadXrgb, sWriteRgb888},               // RGB888
     {sReadArgb4444, sWriteArgb4444},

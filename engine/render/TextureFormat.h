@@ -10,7 +10,7 @@ enum TextureFormat
     TEXTUREFORMAT_UNKNOWN = 0,
     TEXTUREFORMAT_ARGB8888 = 1,              // memory B, G, R, A
     TEXTUREFORMAT_ABGR8888 = 2,              // R, G, B, A
-    TEXTUREFORMAT_RGBA8888 = 3,              // written A, B, G, R
+    TEXTUREFORMAT_RGBA8888 = 3,              // A, B, G, R
     TEXTUREFORMAT_ARGB0888 = 4,              // B, G, R, unused
     TEXTUREFORMAT_RGB888 = 5,                // B, G, R
     TEXTUREFORMAT_ARGB4444 = 6,

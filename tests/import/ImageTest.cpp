@@ -33,7 +33,7 @@ TEST_F(ImageTest, ReadsOnePixelOfEachFormat)
     const Case cases[] = {
         {"ARGB8888 is B, G, R, A", TEXTUREFORMAT_ARGB8888, {3, 2, 1, 4}, {1, 2, 3, 4}},
         {"ABGR8888 is R, G, B, A", TEXTUREFORMAT_ABGR8888, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        {"RGBA8888 reads R, G, B, A", TEXTUREFORMAT_RGBA8888, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"RGBA8888 reads A, B, G, R, as it is written", TEXTUREFORMAT_RGBA8888, {4, 3, 2, 1}, {1, 2, 3, 4}},
         {"ARGB0888 ignores its fourth byte", TEXTUREFORMAT_ARGB0888, {3, 2, 1, 9}, {1, 2, 3, 255}},
         {"RGB888 is B, G, R", TEXTUREFORMAT_RGB888, {3, 2, 1}, {1, 2, 3, 255}},
         {"ARGB4444 widens each field", TEXTUREFORMAT_ARGB4444, {0x21, 0x43}, {0x33, 0x22, 0x11, 0x44}},
@@ -101,6 +101,7 @@ TEST_F(ImageTest, WriteThenReadRoundTripsEveryUncompressedFormat)
     const Case cases[] = {
         {TEXTUREFORMAT_ARGB8888, color},
         {TEXTUREFORMAT_ABGR8888, color},
+        {TEXTUREFORMAT_RGBA8888, color},
         {TEXTUREFORMAT_ARGB0888, {0xC8, 0x64, 0x32, 255}},
         {TEXTUREFORMAT_RGB888, {0xC8, 0x64, 0x32, 255}},
         {TEXTUREFORMAT_ARGB4444, {0xCC, 0x66, 0x33, 0x99}},
@@ -119,10 +120,6 @@ TEST_F(ImageTest, WriteThenReadRoundTripsEveryUncompressedFormat)
         ImageRgbaToPixel(color, pixel, c.format);
         EXPECT_EQ(ImagePixelToRgba(pixel, c.format), c.back);
     }
-    // RGBA8888 is written A, B, G, R and read R, G, B, A, so only its own write reads back.
-    uint8_t pixel[4] = {};
-    ImageRgbaToPixel(color, pixel, TEXTUREFORMAT_RGBA8888);
-    EXPECT_EQ(ImagePixelToRgba(pixel, TEXTUREFORMAT_RGBA8888), (ColorRgbaI{0x9A, 0x32, 0x64, 0xC8}));
 }
 
 TEST_F(ImageTest, PixelsOfFormatsWithoutThemAssert)

@@ -98,6 +98,7 @@ TEST_F(TextureDisplay, FourColourTexturesDrawExactPerCell)
     const Case cases[] = {
         {"ARGB8888", TEXTUREFORMAT_ARGB8888, &colours},
         {"ABGR8888", TEXTUREFORMAT_ABGR8888, &colours},
+        {"RGBA8888, stored A, B, G, R", TEXTUREFORMAT_RGBA8888, &colours},
         {"RGB888", TEXTUREFORMAT_RGB888, &colours},
         {"RGB565", TEXTUREFORMAT_RGB565, &colours},
         {"L8, rows shorter than their pitch", TEXTUREFORMAT_L8, &greys},
@@ -114,6 +115,27 @@ TEST_F(TextureDisplay, FourColourTexturesDrawExactPerCell)
         XAsset* pTexture = TextureCreateMemoryTexture(2, 2, pitch * 2, c.format, pixels.back().data());
         ExpectDrawnTexels(pTexture, 2, 2, *c.pColours, 16);
     }
+}
+
+// Texture data comes from files: what this back end cannot make answers 0 and draws nothing.
+TEST_F(TextureDisplay, TheBackEndMakesNoCubeVolumeOrFormatWithoutAGLForm)
+{
+    StartInTree();
+    struct Case
+    {
+        const char* label;
+        int format;
+        int type;
+    };
+    const Case cases[] = {
+        {"a cube", TEXTUREFORMAT_ARGB8888, GRAPHICS_TEXTURE_CUBE},
+        {"a volume", TEXTUREFORMAT_ARGB8888, GRAPHICS_TEXTURE_VOLUME},
+        {"ARGB0555", TEXTUREFORMAT_ARGB0555, GRAPHICS_TEXTURE_2D},
+        {"BGR888", TEXTUREFORMAT_BGR888, GRAPHICS_TEXTURE_2D},
+        {"a format past the table", 25, GRAPHICS_TEXTURE_2D},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mGL->CreateTextureBuffer(4, 4, 1, 1, c.format, c.type), 0u) << c.label;
 }
 
 TEST_F(TextureDisplay, ImportedPngJpegAndDdsTexturesDrawTheirPixels)
