@@ -101,8 +101,10 @@ TEST_F(BMPTest, TheFileMustHoldEveryRow)
     for (size_t size = 0; size < file.bytes.size(); size++)
     {
         SCOPED_TRACE(size);
+        DebugOutputCapture output;
         ImageSpec image;
         EXPECT_FALSE(BMPImportBitsToImageSpec(&image, file.bytes.data(), (int)size, "cut"));
+        EXPECT_NE(output.Text().find(": cut"), std::string::npos) << output.Text();
     }
     Bytes farOffset = file.bytes;
     farOffset[11] = 0x10;                    // bfOffBits past the end

@@ -98,7 +98,11 @@ TEST_F(DdsTest, RefusesWhatItDoesNotTakeWithAMessage)
     EXPECT_FALSE(DdsReadBits(unknown.data(), (int)unknown.size(), "bad.dds", &dds));
     EXPECT_NE(output.Text().find("Unsupported DDS pixel format: bad.dds"), std::string::npos);
     for (int size : {0, 4, 127})
+    {
+        output.Clear();
         EXPECT_FALSE(DdsReadBits(unknown.data(), size, "bad.dds", &dds));
+        EXPECT_NE(output.Text().find("not a DDS file: bad.dds"), std::string::npos);
+    }
 }
 
 } // namespace

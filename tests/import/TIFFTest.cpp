@@ -131,8 +131,11 @@ TEST_F(TIFFTest, StripsMustLieInTheFileAndHoldEveryRow)
     }
     for (size_t size = 0; size < file.bytes.size(); size++)
     {
+        SCOPED_TRACE(size);
+        DebugOutputCapture output;
         ImageSpec image;
-        EXPECT_FALSE(TIFFImportBitsToImageSpec(&image, file.bytes.data(), (int)size, "cut")) << size;
+        EXPECT_FALSE(TIFFImportBitsToImageSpec(&image, file.bytes.data(), (int)size, "cut"));
+        EXPECT_NE(output.Text().find(": cut"), std::string::npos) << output.Text();
     }
 }
 
