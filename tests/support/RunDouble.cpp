@@ -28,6 +28,7 @@ const FixedEncounter gTestEncounters[TEST_ENCOUNTER_COUNT] = {};
 // Gorb
 int GorbGetCandyValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetCandyValue", pItem); }
 int GorbGetManaValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetManaValue", pItem); }
+const char* GorbItemCheck(const GorbItem* pItem) { return DoubleReturn<const char*>("GorbItemCheck", pItem); }
 void GorbItemInit(int type, int quality, int numAffixes, const int32_t* pAffixIds, GorbItem* pItem)
 {
     DoubleVoid("GorbItemInit", type, quality, numAffixes, pAffixIds, pItem);
@@ -103,6 +104,7 @@ int MinimapGetEntranceLocationIndex(const Minimap2* pMap)
 {
     return DoubleReturn<int>("MinimapGetEntranceLocationIndex", pMap);
 }
+const char* Minimap2Check(const Minimap2* pMap) { return DoubleReturn<const char*>("Minimap2Check", pMap); }
 
 // MinimapDraw
 bool Minimap2HitTest(const Minimap2* pMap, Vec2 point, int* pLocationIndex)
