@@ -6,7 +6,6 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/screens/Player.h"
-#include "data/AssetCatalog.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
 #include "render/Renderer.h"
@@ -15,8 +14,6 @@
 
 void GameFixture::SetUp()
 {
-    // The handles' catalog was made before main; it goes before the memory it lives in.
-    AssetCatalogDisposeForApp();
     MemoryFixture::SetUp();
     mPreviousFolder = std::filesystem::current_path();
     std::filesystem::current_path(mFolder.Path());

@@ -1,7 +1,8 @@
 // The recording double of game_run: the rest of the run scene (the Board's update, states, combat
 // turns, run flow, camera, drawing, hover, spawning and HUD; items, encounters, minimaps, layouts,
 // effects, music, parallax and auto particles). Every operation records its call and answers
-// what the test set (DoubleRecorder.h); the records it reads and writes are the real ones.
+// what the test set (DoubleRecorder.h); the records it reads and writes are the real ones, and so
+// is the run library's data (the test encounters, linked from code/TestEncounters.cpp).
 #include "support/DoubleRecorder.h"
 
 #include "code/AutoParticles.h"
@@ -21,9 +22,6 @@
 #include "code/Parallax.h"
 #include "code/RunLayout.h"
 #include "app/Input.h"
-
-// A table of data: zeroed, as the test sets it.
-const FixedEncounter gTestEncounters[TEST_ENCOUNTER_COUNT] = {};
 
 // Gorb
 int GorbGetCandyValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetCandyValue", pItem); }
