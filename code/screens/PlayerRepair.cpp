@@ -189,7 +189,11 @@ static void sPlayerRepairTeam(PlayerRepairLog* pLog, Player* pPlayer)
     }
     sPlayerRepairReport(pLog, "team", -1, "no kid in the team", "the first three kids put in");
     for (const PlayerStartingKid& kid : gPlayerStartingKids)
+    {
+        // An empty slot's other fields are never read, so they may hold anything.
+        pPlayer->mSlots[kid.mSlot] = GorbItem{};
         pPlayer->mSlots[kid.mSlot].mGorbType = kid.mKidType;
+    }
 }
 
 // ---- Lists ----

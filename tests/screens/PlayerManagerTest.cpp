@@ -472,6 +472,7 @@ TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
          [](Player* p) {
              for (int slot = 7; slot <= 12; slot++)
                  p->mSlots[slot] = GorbItem{};
+             p->mSlots[8].mQuality = 99;        // nothing reads an empty slot's other fields
              p->mSlots[229].mGorbType = GORB_HEALER_KID;
          },
          [](const Player& p) {
