@@ -26,7 +26,6 @@
 // Gorb
 int GorbGetCandyValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetCandyValue", pItem); }
 int GorbGetManaValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetManaValue", pItem); }
-const char* GorbItemCheck(const GorbItem* pItem) { return DoubleReturn<const char*>("GorbItemCheck", pItem); }
 void GorbItemInit(int type, int quality, int numAffixes, const int32_t* pAffixIds, GorbItem* pItem)
 {
     DoubleVoid("GorbItemInit", type, quality, numAffixes, pAffixIds, pItem);
