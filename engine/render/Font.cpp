@@ -4,3 +4,4 @@
 void FontInitForApp() {}
 void FontDisposeForApp() {}
 void DrawString(const char*, float, float, XAsset*, ColorRgbaI, int) {}
+void DrawParentedString(const char*, const Mat3&, float, float, XAsset*, ColorRgbaI, int, float) {}

@@ -1,6 +1,8 @@
 // Particle systems.
 #pragma once
 
+#include "core/DataArray.h"
+#include "math/Mat4.h"
 #include "math/Vector.h"
 
 #include <cstdint>
@@ -20,11 +22,26 @@ struct ParticleSystem
     int32_t mOwnerMode;
 };
 
+// One entry of a weighted colour list: hue and saturation 0..1, lightness 0..2 (1 the middle).
+struct ParticleColor
+{
+    float mHue;
+    float mSaturation;
+    float mLightness;
+    int32_t mWeight;            // relative chance
+};
+
 void ParticleInitForGame();
 void ParticleDisposeForGame();
 void ParticleRemoveFinished();
 // Null when the pool is full.
+ParticleSystem* ParticleCreateMatrix(XAsset* pParticle, const Mat4& matrix);
 ParticleSystem* ParticleCreateAtVec3(XAsset* pParticle, Vec3 position);
 ParticleSystem* ParticleCreateAtVec2(XAsset* pParticle, Vec2 position);
 void ParticleDestroy(ParticleSystem* pSystem);
+ParticleSystem* ParticleTryToGet(DataId id);      // null for 0 and stale ids
+DataId ParticleGetId(const ParticleSystem* pSystem);
 bool ParticleIterateNextActive(ParticleSystem** ppCursor);   // null starts; skips finished systems
+// The list is not copied: the caller keeps it alive while the system lives.
+void ParticleSetColorArray(ParticleSystem* pSystem, const ParticleColor* pColors, int count);
+ParticleColor ParticleColorFromRgb(int r, int g, int b, int weight);
