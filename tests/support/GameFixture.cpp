@@ -8,6 +8,7 @@
 #include "code/screens/Player.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Particle.h"
 #include "render/Renderer.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
@@ -26,6 +27,7 @@ void GameFixture::SetUp()
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
+    ParticleInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -39,6 +41,7 @@ void GameFixture::TearDown()
     GameDelete(mpPlayer);
     gPlayer = nullptr;
     gGameApp = nullptr;
+    ParticleDisposeForGame();
     gpGameData = nullptr;
     RendererDisposeForApp();
     AppSetInterface(nullptr);
