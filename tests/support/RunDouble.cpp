@@ -125,6 +125,8 @@ int MonsterGetHP(int objectType, int subtype, int monsterType)
 }
 
 // Minimap
+// Null: every stored map passes unless the test answers a reason.
+const char* Minimap2Check(const Minimap2* pMap) { return DoubleReturn<const char*>("Minimap2Check", pMap); }
 void Minimap2Generate(Minimap2* pMap, int runType, int size, int level, int bossType, int rewardType)
 {
     DoubleVoid("Minimap2Generate", pMap, runType, size, level, bossType, rewardType);
