@@ -125,8 +125,6 @@ int MonsterGetHP(int objectType, int subtype, int monsterType)
 }
 
 // Minimap
-// Null: every stored map passes unless the test answers a reason.
-const char* Minimap2Check(const Minimap2* pMap) { return DoubleReturn<const char*>("Minimap2Check", pMap); }
 void Minimap2Generate(Minimap2* pMap, int runType, int size, int level, int bossType, int rewardType)
 {
     DoubleVoid("Minimap2Generate", pMap, runType, size, level, bossType, rewardType);
@@ -140,6 +138,7 @@ int MinimapGetEntranceLocationIndex(const Minimap2* pMap)
 {
     return DoubleReturn<int>("MinimapGetEntranceLocationIndex", pMap);
 }
+const char* Minimap2Check(const Minimap2* pMap) { return DoubleReturn<const char*>("Minimap2Check", pMap); }
 
 // MinimapDraw
 bool Minimap2HitTest(const Minimap2* pMap, Vec2 point, int* pLocationIndex)
