@@ -654,3 +654,8 @@ void ParticleUpdate(ParticleSystem* pSystem)
     if (pSystem->mEmitterList.IsEmpty())
         pSystem->mDone = true;
 }
+
+// Drawing ends in the sprite batcher's matrix and fill operations, which come with it; until then
+// systems draw nothing.
+void ParticleDrawMatrix(ParticleSystem*, const Mat4&) {}
+void ParticleDraw(ParticleSystem*) {}

@@ -460,6 +460,7 @@ TEST_F(ParticleSystemTest, IdsAndDestruction)
     ParticleDestroy(pSystem);
     EXPECT_EQ(ParticleTryToGet(id), nullptr);
     EXPECT_XASSERT(ParticleGet(id), "DataArrayTryToGet");
+    EXPECT_NE(ParticleGetId(Create(pAsset)), id) << "the same slot, another id";
 }
 
 TEST_F(ParticleSystemTest, ColourListsPickByWeight)

@@ -6,8 +6,10 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/screens/Player.h"
+#include "data/AssetSource.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Particle.h"
 #include "render/Renderer.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
@@ -20,12 +22,18 @@ void GameFixture::SetUp()
     gSoundInterface = new SoundInterface();
     SoundInitForApp();
     DataSystemInitForApp();
+    // Assets compile from this folder's (empty) res/ and sys/: anything the game loads, such as
+    // the effect of a particle system, is the failure asset of its type.
+    std::filesystem::create_directories(mFolder.Path() / "res");
+    std::filesystem::create_directories(mFolder.Path() / "sys");
+    AssetSourceInitForApp();
     GameAssetsBind();
     GameAppRegisterAppInterface();
     RendererInitForApp();
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
+    ParticleInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -39,10 +47,12 @@ void GameFixture::TearDown()
     GameDelete(mpPlayer);
     gPlayer = nullptr;
     gGameApp = nullptr;
+    ParticleDisposeForGame();
     gpGameData = nullptr;
     RendererDisposeForApp();
     AppSetInterface(nullptr);
     DefinitionSetAssetResolver(nullptr);
+    AssetSourceDisposeForApp();
     DataSystemDisposeForApp();
     SoundDisposeForApp();
     std::filesystem::current_path(mPreviousFolder);
