@@ -2,6 +2,7 @@
 // rewards; the item types and their predicates, the affix table, and item creation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Written byte for byte into the player's save file: the layout is a file format.
@@ -21,16 +22,19 @@ struct GorbItem
 };
 
 static_assert(sizeof(GorbItem) == 52, "GorbItem is a file record");
-static_assert(__builtin_offsetof(GorbItem, mQuality) == 4 && __builtin_offsetof(GorbItem, mAffixes) == 8 &&
-                  __builtin_offsetof(GorbItem, mNumAffixes) == 32 && __builtin_offsetof(GorbItem, mIsNew) == 36 &&
-                  __builtin_offsetof(GorbItem, mFoundThisRun) == 37 && __builtin_offsetof(GorbItem, mStarred) == 39 &&
-                  __builtin_offsetof(GorbItem, mPower) == 40 && __builtin_offsetof(GorbItem, mItemLevel) == 44 &&
-                  __builtin_offsetof(GorbItem, mStackSize) == 48,
+static_assert(offsetof(GorbItem, mQuality) == 4 && offsetof(GorbItem, mAffixes) == 8 &&
+                  offsetof(GorbItem, mNumAffixes) == 32 && offsetof(GorbItem, mIsNew) == 36 &&
+                  offsetof(GorbItem, mFoundThisRun) == 37 && offsetof(GorbItem, mStarred) == 39 &&
+                  offsetof(GorbItem, mPower) == 40 && offsetof(GorbItem, mItemLevel) == 44 &&
+                  offsetof(GorbItem, mStackSize) == 48,
               "GorbItem offsets are a file format");
 
 constexpr int MAX_GORB_AFFIXES = 6;
 constexpr int MAX_GORB_TYPE = 56;
 constexpr int MAX_AFFIX_ID = 37;
+constexpr int MAX_GORB_QUALITY = 10;
+constexpr int GORB_QUALITY_PLAIN = 1;
+constexpr int NUM_GORB_AFFIX_DEFS = 38;         // ids 0..37, 0 being "no affix"
 
 // Item types: one numbering for all treasure.
 enum GorbType : int32_t
@@ -106,15 +110,31 @@ inline bool GorbTypeGoesInBackpack(int type)
 int GorbGetCandyValue(const GorbItem* pItem);       // types 2, 3 and 13 only
 int GorbGetManaValue(const GorbItem* pItem);        // types 4 and 5 only
 
-// Items.
+// Null when a stored item may be used as it is (type 0..56, quality 0..10, 0..6 affixes whose ids
+// are 1..37), else what is wrong with it. Items from a save pass it before anything reads them.
+const char* GorbItemCheck(const GorbItem* pItem);
+
+// Items. Every initialisation ends with the upgrade roll, which reads the shop's purchases.
 void GorbItemInit(int type, int quality, int numAffixes, const int32_t* pAffixIds, GorbItem* pItem);
-void GorbItemInitOfType(int type, GorbItem* pItem);
+void GorbItemInitOfType(int type, GorbItem* pItem);  // quality 1, no affixes
+void GorbItemInitPoisonPotion(GorbItem* pItem);      // only the type is set; no roll
+void GorbItemClear(GorbItem* pItem);
 inline void GorbItemCopy(GorbItem* pDestination, const GorbItem* pSource) { *pDestination = *pSource; }
-GorbItem* GorbCreateInSlot(int type, int slot);      // the player's item in that slot
-GorbItem* GorbCreateEquipped(int type);              // in the type's equipment slot
+void GorbItemUpgradeRoll(GorbItem* pItem);           // candy to diamond, power-ups to super ones
+// The player's item in that slot (-1: the type's equipment slot), rolled for the item level;
+// null when the slot is not a player slot.
+GorbItem* GorbCreate(int type, int slot, int quality, int numAffixes, const int32_t* pAffixIds, int itemLevel);
+GorbItem* GorbCreateInSlot(int type, int slot);
+GorbItem* GorbCreateEquipped(int type);
 int FindEmptyBackpackSlot();                         // the first empty slot of 34..161, or -1
 void GorbDebugLevelHook(int level);                  // empty; the cheat dialog calls it
 
+// Qualities: 1 plain; 4..9 carry quality - 3 affixes; rolled gear is 4 or 5.
+int GorbQualityNumAffixes(int quality);
+int GorbRollQuality(int type, int itemLevel);
+
 // Affixes.
-const GorbAffixDef* GorbAffixDefGet(int affixId);    // ids 1..37
-bool ItemCanHaveAffix(int itemType, int affixId);
+const GorbAffixDef* GorbAffixDefGet(int affixId);    // ids 0..37
+bool ItemCanHaveAffix(int itemType, int affixId);    // ids 1..37
+// Writes the rolled ids, ascending, and returns their count (0 for a plain item).
+int GorbAffixRoll(int itemLevel, int itemType, int quality, int32_t pAffixIds[MAX_GORB_AFFIXES]);

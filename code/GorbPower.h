@@ -14,11 +14,15 @@ constexpr int GORB_SLOT_KIND_WEAPON = 1;
 constexpr int GORB_SLOT_KIND_ARMOR = 2;
 constexpr int GORB_SLOT_KIND_THIRD = 3;
 
+// Power ranges grow by 15 % a level (single precision); itemLevel must be above 0.
+void GorbGetPowerRange(int type, int itemLevel, float* pLo, float* pHi);
+float GorbExpectedPower(int itemLevel, int type);   // the middle of the range; 0 for candy, 10 for 37, 38
+// Sets the item level, and the power of weapons and armour but the bow.
 void GorbRollStatsForItem(GorbItem* pItem, int itemLevel);
 int GetEquipSlotForGorbType(int itemType);          // GORBSLOT_NONE when it is not equippable
-int KnightGetGorbSlotType(int knightType, int kind);
-int KnightGetTypeFromSlotType(int slot);
-GorbItem* KnightGetGorbItem(int knightType, int kind);
+int KnightGetGorbSlotType(int knightType, int kind);   // GORBSLOT_NONE for a bad pair
+int KnightGetTypeFromSlotType(int slot);            // KNIGHTTYPE_NONE for a slot of no knight
+GorbItem* KnightGetGorbItem(int knightType, int kind);   // in gPlayer; null for a bad pair
 float KnightGetWeaponPower(int knightType);         // 6 with an empty slot
 float KnightGetArmorPower(int knightType);
 float GetExpectedPlayerAttackPower(int playerLevel);

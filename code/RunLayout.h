@@ -68,8 +68,4 @@ struct FixedEncounter
     int32_t parameter;
 };
 
-// The developer test encounters of run type 7, also listed by the developer pick list.
-constexpr int TEST_ENCOUNTER_COUNT = 32;
-extern const FixedEncounter gTestEncounters[TEST_ENCOUNTER_COUNT];
-
 inline bool RunIsEndless(int runType) { return runType >= 2 && runType <= 7; }

@@ -417,3 +417,17 @@ public:
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                  D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) = 0;
 };
+
+// Null for another SDK version.
+IDirect3D9* Direct3DCreate9(UINT sdkVersion);
+
+// Markers for graphics debuggers; none attaches here, so they do nothing.
+int D3DPERF_BeginEvent(D3DCOLOR color, const WCHAR* name);
+int D3DPERF_EndEvent();
+
+// For tests: loses the device as a display change would.
+void PlatformD3DLoseDevice(IDirect3DDevice9* device);
+// For tests: while on, each device call is recorded as one line, "Name(arguments)", constants
+// with their values; taking the log empties it.
+void PlatformD3DSetCallLog(IDirect3DDevice9* device, bool on);
+std::string PlatformD3DTakeCallLog(IDirect3DDevice9* device);

@@ -114,13 +114,14 @@ static SDL_Window* sCreateSdlWindow(const WCHAR* title, DWORD style, int x, int 
 }
 
 HWND CreateWindowExW(DWORD, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y, int width,
-                     int height, HWND, HMENU, HINSTANCE, void*)
+                     int height, HWND parent, HMENU, HINSTANCE, void*)
 {
     WNDPROC proc = sClassProc(className);
     if (proc == nullptr)
         return nullptr;
     HWND window = new HWND__{};
     window->mProc = proc;
+    window->mParent = parent;
     window->mStyle = style;
     if (!gHeadless)
     {
@@ -141,6 +142,11 @@ HWND CreateWindowExW(DWORD, const WCHAR* className, const WCHAR* windowName, DWO
 BOOL IsWindow(HWND window)
 {
     return window != nullptr && std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
+}
+
+HWND GetParent(HWND window)
+{
+    return IsWindow(window) && IsWindow(window->mParent) ? window->mParent : nullptr;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -184,6 +190,11 @@ BOOL ShowWindow(HWND window, int showCommand)
         SDL_RestoreWindow(sdlWindow);
     }
     return wasVisible;
+}
+
+BOOL IsIconic(HWND window)
+{
+    return IsWindow(window) && window->mMinimized ? TRUE : FALSE;
 }
 
 BOOL UpdateWindow(HWND window)

@@ -42,6 +42,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);   // sends WM_DESTROY first; queued messages of the window go
 BOOL IsWindow(HWND window);
+HWND GetParent(HWND window);                     // the parent it was made with; null for none
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -49,6 +50,7 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND window, int showCommand);   // true when it was visible before
+BOOL IsIconic(HWND window);                      // minimised
 BOOL UpdateWindow(HWND window);                  // sends WM_PAINT while the window needs painting
 
 // Captioned windows have a fixed frame, so the outer rectangle is always the client area

@@ -11,6 +11,7 @@ struct HWND__
 {
     SDL_Window* mSdlWindow;   // null for a window that only exists for tests
     WNDPROC mProc;
+    HWND mParent;
     DWORD mStyle;
     RECT mRect;               // outer rectangle of a window without SDL, screen pixels
     bool mVisible;

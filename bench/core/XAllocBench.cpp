@@ -12,31 +12,32 @@
 namespace
 {
 
-constexpr int CHURN_SLOTS = 512;
 constexpr int CHURN_ORDER = 4096;
 
-// Argument 0 mixes sizes from 16 to 1024 bytes; any other argument is the one size used.
+// Argument 0: the size, where 0 mixes sizes from 16 to 1024 bytes. Argument 1: the live blocks; at
+// 8192 blocks of 1024 bytes a pool holds 128 storage blocks, and a release can be in any of them.
 struct ChurnPlan
 {
     std::vector<int> mSizes;   // per slot
     std::vector<int> mOrder;   // slot touched by each step
 
-    explicit ChurnPlan(int size)
+    ChurnPlan(int size, int slots)
     {
         std::mt19937 random(1);
-        for (int i = 0; i < CHURN_SLOTS; i++)
+        for (int i = 0; i < slots; i++)
             mSizes.push_back(size != 0 ? size : 16 + (int)(random() % (1024 - 16 + 1)));
         for (int i = 0; i < CHURN_ORDER; i++)
-            mOrder.push_back((int)(random() % CHURN_SLOTS));
+            mOrder.push_back((int)(random() % (uint32_t)slots));
     }
 };
 
 template <typename Alloc, typename Release>
 void Churn(benchmark::State& state, Alloc alloc, Release release)
 {
-    ChurnPlan plan((int)state.range(0));
-    std::vector<char*> slots(CHURN_SLOTS, nullptr);
-    for (int i = 0; i < CHURN_SLOTS; i++)
+    const int slotCount = (int)state.range(1);
+    ChurnPlan plan((int)state.range(0), slotCount);
+    std::vector<char*> slots((size_t)slotCount, nullptr);
+    for (int i = 0; i < slotCount; i++)
         slots[i] = (char*)alloc(plan.mSizes[i]);
     size_t step = 0;
     for (auto _ : state)
@@ -47,7 +48,7 @@ void Churn(benchmark::State& state, Alloc alloc, Release release)
         slots[slot][0] = 1;
         benchmark::DoNotOptimize(slots[slot]);
     }
-    for (int i = 0; i < CHURN_SLOTS; i++)
+    for (int i = 0; i < slotCount; i++)
         release(slots[i], plan.mSizes[i]);
     state.SetItemsProcessed(state.iterations());
 }
@@ -67,7 +68,7 @@ void ChurnXMalloc(benchmark::State& state)
     Churn(state, [](int size) { return XMalloc(size); }, [](void* p, int) { XFree(p); });
 }
 
-#define CHURN_SIZES Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(0)
+#define CHURN_SIZES Args({16, 512})->Args({64, 512})->Args({256, 512})->Args({1024, 512})->Args({0, 512})->Args({1024, 8192})
 BENCHMARK(ChurnMalloc)->Name("Churn/Malloc")->CHURN_SIZES;
 BENCHMARK(ChurnXAlloc)->Name("Churn/XAlloc_vs_Malloc")->CHURN_SIZES;
 BENCHMARK(ChurnXMalloc)->Name("Churn/XMalloc_vs_Malloc")->CHURN_SIZES;

@@ -89,13 +89,20 @@ public:
     float Mass(int body) const { return mBodies[body]->mMass; }
     float InertiaZ(int body) const { return 1.0f / mBodies[body]->mInverseInertia.m33; }
 
-    // Contact points the next substep will solve.
-    int Contacts() const
+    // A game step as PhysicsStep takes it, counting the contact points each substep solves: those
+    // of the manifolds stored when it starts.
+    float CountedGameStep()
     {
-        int count = 0;
-        for (int i = 0; i < gPhysics.manifolds.mCount; i++)
-            count += gPhysics.manifolds[i].numContacts;
-        return count;
+        int solved = 0;
+        for (int i = 0; i < PHYSICS_SUBSTEPS; i++)
+        {
+            for (int m = 0; m < gPhysics.manifolds.mCount; m++)
+                solved += gPhysics.manifolds[m].numContacts;
+            gPhysics.stepCounter++;
+            SolveConstraints(PHYSICS_SUBSTEP_TIME);
+            UpdateContacts();
+        }
+        return solved / (float)PHYSICS_SUBSTEPS;
     }
 
 private:
@@ -170,15 +177,21 @@ public:
         return BodyState{Vec2{c.x, c.y}, pBody->GetAngle(), Vec2{v.x, v.y}, pBody->GetAngularVelocity()};
     }
 
-    int Contacts()
+    // Box2D finds its contacts at the start of a step, so those touching after it are the ones it
+    // solved.
+    float CountedGameStep()
     {
-        int count = 0;
-        for (b2Contact* pContact = mWorld.GetContactList(); pContact != nullptr; pContact = pContact->GetNext())
+        int solved = 0;
+        for (int i = 0; i < PHYSICS_SUBSTEPS; i++)
         {
-            if (pContact->IsTouching())
-                count += pContact->GetManifold()->pointCount;
+            mWorld.Step(PHYSICS_SUBSTEP_TIME, PHYSICS_VELOCITY_ITERATIONS, PHYSICS_POSITION_ITERATIONS);
+            for (b2Contact* pContact = mWorld.GetContactList(); pContact != nullptr; pContact = pContact->GetNext())
+            {
+                if (pContact->IsTouching())
+                    solved += pContact->GetManifold()->pointCount;
+            }
         }
-        return count;
+        return solved / (float)PHYSICS_SUBSTEPS;
     }
 
 private:
@@ -313,7 +326,7 @@ int Sunk(const World& world, int count)
     return sunk;
 }
 
-// The counters come from one untimed run of the pile: contact points after each game step on
+// The counters come from one untimed run of the pile: contact points solved per substep on
 // average, and balls below the ground at its end.
 template <typename World>
 void StepPile(benchmark::State& state)
@@ -325,8 +338,7 @@ void StepPile(benchmark::State& state)
     double contacts = 0;
     for (int step = 0; step < PILE_STEPS; step++)
     {
-        pWorld->GameStep();
-        contacts += pWorld->Contacts();
+        contacts += pWorld->CountedGameStep();
     }
     state.counters["contacts"] = contacts / PILE_STEPS;
     state.counters["sunk"] = Sunk(*pWorld, count);

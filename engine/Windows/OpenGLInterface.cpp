@@ -16,6 +16,7 @@
 #include "data/DefAutoLock.h"
 #include "data/DefMap.h"
 #include "data/ShaderSchema.h"
+#include "data/TextureSchema.h"
 #include "render/Material.h"
 #include "render/Shader.h"
 #include "render/Renderer.h"
@@ -506,6 +507,13 @@ static const GLTextureFormat& GLGetTextureFormat(int texFormat)
     return kTextureFormats[texFormat];
 }
 
+// Formats come from stored texture data: one without a GL form is not made.
+static bool sGLHasTextureFormat(int texFormat)
+{
+    return texFormat > TEXTUREFORMAT_UNKNOWN && texFormat <= TEXTUREFORMAT_BGRA8888 &&
+           kTextureFormats[texFormat].mInternalFormat != 0;
+}
+
 static void sSendSamplerDefaults(OpenGLBufferData* pRecord)
 {
     pRecord->mWrapS = GL_CLAMP_TO_EDGE;
@@ -535,8 +543,10 @@ static void sMakeFrameBuffer(OpenGLBufferData* pRecord, int texFormat)
 GraphicsHandle OpenGLInterface::CreateTextureBuffer(int width, int height, int, int mipLevels, int textureFormat,
                                                     int textureType)
 {
-    XASSERTMSG(textureType == GRAPHICS_TEXTURE_2D || textureType == GRAPHICS_TEXTURE_RENDER_TARGET,
-               "cube and volume textures are not supported");
+    // Cube and volume textures are not supported: their data draws nothing.
+    if ((textureType != GRAPHICS_TEXTURE_2D && textureType != GRAPHICS_TEXTURE_RENDER_TARGET) ||
+        !sGLHasTextureFormat(textureFormat))
+        return 0;
     GLuint name = 0;
     gGL.GenTextures(1, &name);
     GLDupCheck_glBindTexture(0, name);
@@ -591,6 +601,10 @@ void GLUnlockTextureLevel(GraphicsHandle texture, int width, int height, int tex
     int levelWidth = sLevelExtent(width, mipLevel);
     int levelHeight = sLevelExtent(height, mipLevel);
     const GLTextureFormat& format = GLGetTextureFormat(texFormat);
+    // Rows shorter than 4 bytes are stored 4 bytes apart; longer ones are tight.
+    bool padded = !TextureFormatIsCompressed(texFormat) &&
+                  TextureFormatPitch(levelWidth, texFormat) > levelWidth * TextureFormatBytesPerPixel(texFormat);
+    gGL.PixelStorei(GL_UNPACK_ALIGNMENT, padded ? 4 : 1);
     if (TextureFormatIsCompressed(texFormat))
         gGL.CompressedTexImage2D(GL_TEXTURE_2D, mipLevel, format.mInternalFormat, levelWidth, levelHeight, 0,
                                  imageBytes, nullptr);
@@ -601,6 +615,27 @@ void GLUnlockTextureLevel(GraphicsHandle texture, int width, int height, int tex
     gGL.DeleteBuffers(1, &pRecord->mUnpackBuffer);
     pRecord->mUnpackBuffer = 0;
     pRecord->mBufferPtr = nullptr;
+}
+
+// The texture's size and format come from its definition.
+void* OpenGLInterface::LockTextureBuffer(XAsset* pTexture, GraphicsHandle texture, int mipLevel, int, int* pPitch)
+{
+    Texture* pDefTexture = nullptr;
+    DefAutoLock lock(pTexture, ASSET_TYPE_TEXTURE, (void**)&pDefTexture);
+    const DefTextureImportData* pData = pDefTexture->pTextureImportData;
+    return GLLockTextureLevel(texture, pData->width, pData->height, pData->texFormat, mipLevel, pPitch);
+}
+
+void OpenGLInterface::UnlockTextureBuffer(XAsset* pTexture, GraphicsHandle texture, int mipLevel, int depth)
+{
+    Texture* pDefTexture = nullptr;
+    DefAutoLock lock(pTexture, ASSET_TYPE_TEXTURE, (void**)&pDefTexture);
+    const DefTextureImportData* pData = pDefTexture->pTextureImportData;
+    int imageIndex = mipLevel + depth * pData->mipLevelCount;
+    XASSERT_CHECK(imageIndex < pData->imageCount, "imageIndex < pTextureData->imageCount", "");
+    XASSERT(pData->textureType == GRAPHICS_TEXTURE_2D);
+    GLUnlockTextureLevel(texture, pData->width, pData->height, pData->texFormat, mipLevel,
+                         pData->pImages[imageIndex].imageSize);
 }
 
 // ---- Render targets ----
@@ -629,6 +664,12 @@ void GLUnbindRenderTarget()
     gGL.BindFramebuffer(GL_FRAMEBUFFER, 0);
     pGL->mRenderSize = pGL->mWindowRenderSize;
     pGL->SetViewport(pGL->mViewport);
+}
+
+void OpenGLInterface::GraphicsSetRenderTarget(XAsset* pTexture)
+{
+    SpriteDrawBuffers();
+    GLBindRenderTarget(TextureGetTextureBuffer(pTexture));
 }
 
 void OpenGLInterface::GraphicsRestoreRenderTarget()

@@ -67,6 +67,8 @@ public:
     GraphicsHandle CreateTextureBuffer(int width, int height, int depth, int mipLevels, int textureFormat,
                                        int textureType) override;
     void ReleaseTextureBuffer(GraphicsHandle texture) override;
+    void* LockTextureBuffer(XAsset* pTexture, GraphicsHandle texture, int mipLevel, int depth, int* pPitch) override;
+    void UnlockTextureBuffer(XAsset* pTexture, GraphicsHandle texture, int mipLevel, int depth) override;
     GraphicsHandle CreateVertexBuffer(const void* pData, int size, int vertexFormat, bool dynamic) override;
     bool IsVertexBufferValid(GraphicsHandle buffer) override;
     void ReleaseVertexBuffer(GraphicsHandle buffer) override;
@@ -92,6 +94,7 @@ public:
     void Get2DProjection(Mat4* pOut) override;
     bool UsesRgbaVertexColors() override;
     void GraphicsRestoreRenderTarget() override;
+    void GraphicsSetRenderTarget(XAsset* pTexture) override;
     void GraphicsClearRenderTarget(ColorRgbaI color) override;
     void ApplyFullScreen() override;
 

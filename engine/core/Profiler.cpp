@@ -6,7 +6,7 @@
 #include "XLog.h"
 #include "XTime.h"
 
-#include "D3DPerf.h"
+#include "D3D9.h"
 
 #include <cstdarg>
 #include <cstddef>

@@ -129,10 +129,10 @@ void XString::AppendLength(const char* str, int length)
     int originalLength = Length();
     Reserve(sXStringTotalLength(originalLength, length), true);
     char* pOut = mMagicDataPtr + originalLength;
-    int copied = 0;
-    for (; copied < length && str[copied] != 0; copied++)
-        pOut[copied] = str[copied];
-    memset(pOut + copied, 0, (size_t)(length - copied) + 1);
+    const char* terminator = (const char*)memchr(str, 0, (size_t)length);
+    size_t copied = terminator != nullptr ? (size_t)(terminator - str) : (size_t)length;
+    memcpy(pOut, str, copied);
+    memset(pOut + copied, 0, (size_t)length - copied + 1);
 }
 
 void XString::AppendCodePoint(int codePoint)

@@ -1,41 +1,54 @@
-// Textures and texture formats.
+// Textures: asset definitions describing an image whose bytes stay in the asset's file until the
+// device texture is made on first use, atlas links, memory textures and render targets.
 #pragma once
 
+#include "TextureFormat.h"
+
+#include "math/Rect.h"
 #include "math/Vector.h"
 
-enum TextureFormat
-{
-    TEXTUREFORMAT_UNKNOWN = 0,
-    TEXTUREFORMAT_ARGB8888 = 1,
-    TEXTUREFORMAT_ABGR8888 = 2,
-    TEXTUREFORMAT_RGBA8888 = 3,
-    TEXTUREFORMAT_ARGB0888 = 4,
-    TEXTUREFORMAT_RGB888 = 5,
-    TEXTUREFORMAT_ARGB4444 = 6,
-    TEXTUREFORMAT_ARGB1555 = 7,
-    TEXTUREFORMAT_ARGB0555 = 8,
-    TEXTUREFORMAT_RGB565 = 9,
-    TEXTUREFORMAT_A8 = 10,
-    TEXTUREFORMAT_L8 = 11,
-    TEXTUREFORMAT_P8 = 12,
-    TEXTUREFORMAT_DXT1 = 13,
-    TEXTUREFORMAT_DXT1ALPHA = 14,
-    TEXTUREFORMAT_DXT2 = 15,
-    TEXTUREFORMAT_DXT3 = 16,
-    TEXTUREFORMAT_DXT4 = 17,
-    TEXTUREFORMAT_DXT5 = 18,
-    TEXTUREFORMAT_BGRA8888 = 19,
-    TEXTUREFORMAT_BGR888 = 20,
-    TEXTUREFORMAT_COUNT = 21
-};
+#include <cstdint>
 
+struct ImageSpec;
+struct Texture;
 struct XAsset;
+
+typedef uint32_t GraphicsHandle;             // as the graphics interface's; 0 is none
 
 void TextureInitForApp();
 void TextureDisposeForApp();
-bool TextureFormatIsCompressed(int texFormat);             // DXT1 to DXT5
-int TextureFormatPitch(int width, int texFormat);          // bytes per row; compressed: per row of 4×4 blocks
-int TextureFormatImageSize(int width, int height, int texFormat);
-// The texture's device buffer, made on first use; 0 when none could be made.
-unsigned TextureGetTextureBuffer(XAsset* pTexture);
-Vec2 TextureGetSize(XAsset* pTexture);   // pixels of mip level 0
+
+Texture* TextureGetDef(XAsset* pTexture);                    // loads on demand
+Vec2 TextureGetSize(XAsset* pTexture);                       // pixels of mip level 0; 0 × 0 without data
+// Cell (x, y) of the texture cut into numCols × numRows equal cells, in pixels.
+RectF* TextureSourceRectFromStrip(RectF* pOut, XAsset* pTexture, int x, int y, int numCols, int numRows);
+XAsset* TextureAssetFromName(const char* name);              // name + ".texture"
+
+// The device texture to draw with: the atlas page's when the texture lives on one, else its own,
+// made on first use. 0 (nothing drawn) without usable data or when the device could not make it;
+// the making is tried again at the next use.
+GraphicsHandle TextureGetTextureBuffer(XAsset* pTexture);
+GraphicsHandle TextureCreateTextureBuffer(XAsset* pTexture);   // a new handle, or 0
+// Fills one image of an existing device texture from the stored data; on failure it is cleared.
+void TextureLoad(XAsset* pTexture, GraphicsHandle texture, int face, int mip);
+void TextureReloadDynamicTexture(XAsset* pTexture);          // every image again, or makes the buffer
+bool TextureHasTextureBuffer(XAsset* pTexture);
+void TextureReleaseTextureBuffer(Texture* pDefTexture);
+void TextureReleaseAllTextureBuffers();                      // of every loaded texture; made again on use
+
+// A new ARGB8888 copy of the texture's single image, which the caller frees with
+// TextureFreeImageData; false, with a message, when it cannot be had.
+bool TextureGetImageData(XAsset* pTexture, ImageSpec* pSpec);
+void TextureFreeImageData(uint8_t** ppBits);
+// The ARGB8888 pixels (words 0xAARRGGBB), made on first call and kept until the data is freed;
+// null when the image cannot be had.
+const uint32_t* TextureGetBitsRgbaI(XAsset* pTexture);
+
+// Memory assets that live until the program ends. A memory texture borrows the caller's pixels,
+// which must outlive it; a render target has no images.
+XAsset* TextureCreateMemoryTexture(int width, int height, int imageSize, int texFormat, void* pBits);
+XAsset* TextureCreateRenderTarget(int width, int height, int texFormat);
+
+// Maps count UV pairs into the atlas page that holds the texture; false (the UVs stay the
+// texture's own) when it is on none. A link the atlas no longer holds is reloaded once per load.
+bool TextureAtlasRemapUVs(XAsset* pTexture, const Vec2* pUVsIn, Vec2* pUVsOut, int count);

@@ -6,17 +6,15 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/screens/Player.h"
-#include "data/AssetCatalog.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Particle.h"
 #include "render/Renderer.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
 
 void GameFixture::SetUp()
 {
-    // The handles' catalog was made before main; it goes before the memory it lives in.
-    AssetCatalogDisposeForApp();
     MemoryFixture::SetUp();
     mPreviousFolder = std::filesystem::current_path();
     std::filesystem::current_path(mFolder.Path());
@@ -29,6 +27,7 @@ void GameFixture::SetUp()
     mGameApp.screenSize = Vec2{1024.0f, 768.0f};
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
+    ParticleInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -42,6 +41,7 @@ void GameFixture::TearDown()
     GameDelete(mpPlayer);
     gPlayer = nullptr;
     gGameApp = nullptr;
+    ParticleDisposeForGame();
     gpGameData = nullptr;
     RendererDisposeForApp();
     AppSetInterface(nullptr);

@@ -1,8 +1,8 @@
 // Game tests: each starts on fresh allocators with the data system, the renderer's state and a
-// silent sound front end running, the asset handles bound to the new catalog, the game's application interface and a
-// zeroed application record for a 1024 × 768 screen, a game's clocks at 0, a current profile, and
-// the recording doubles emptied. The working folder (the save folder in compiling mode) is a
-// private one.
+// silent sound front end running, the asset handles bound to the new catalog, the game's
+// application interface and a zeroed application record for a 1024 × 768 screen, a game's clocks
+// at 0 and its particle pool, a current profile, and the recording doubles emptied. The working
+// folder (the save folder in compiling mode) is a private one.
 #pragma once
 
 #include "code/GameApp.h"
@@ -27,7 +27,7 @@ protected:
     void DeleteBoard();
 
     GameApp mGameApp = {};
-    GameData mGameData = {};                // gpGameData: only the clocks are read
+    GameData mGameData = {};                // gpGameData: the clocks and the particle pool
     Player* mpPlayer = nullptr;
     ScratchFolder mFolder{"game"};
 

@@ -4,6 +4,7 @@
 
 #include "core/XAlloc.h"
 #include "core/XMemory.h"
+#include "data/AssetCatalog.h"
 
 std::string MemoryDisposeAll()
 {
@@ -19,8 +20,11 @@ std::string MemoryLeakBanner(const char* name)
     return stars + "\nMemory Leaks Detected In " + name + "\n" + stars + "\n";
 }
 
+// Handles bound before main (the game's asset table) made the catalog in memory that is about to
+// go: the catalog goes first, so the next handle request makes a new one.
 void MemoryFixture::SetUp()
 {
+    AssetCatalogDisposeForApp();
     MemoryDisposeAll();
 }
 

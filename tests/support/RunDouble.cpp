@@ -1,7 +1,8 @@
 // The recording double of game_run: the rest of the run scene (the Board's update, states, combat
 // turns, run flow, camera, drawing, hover, spawning and HUD; items, encounters, minimaps, layouts,
 // effects, music, parallax and auto particles). Every operation records its call and answers
-// what the test set (DoubleRecorder.h); the records it reads and writes are the real ones.
+// what the test set (DoubleRecorder.h); the records it reads and writes are the real ones, and so
+// is the run library's data (the test encounters, linked from code/TestEncounters.cpp).
 #include "support/DoubleRecorder.h"
 
 #include "code/AutoParticles.h"
@@ -22,9 +23,6 @@
 #include "code/RunLayout.h"
 #include "app/Input.h"
 
-// A table of data: zeroed, as the test sets it.
-const FixedEncounter gTestEncounters[TEST_ENCOUNTER_COUNT] = {};
-
 // Gorb
 int GorbGetCandyValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetCandyValue", pItem); }
 int GorbGetManaValue(const GorbItem* pItem) { return DoubleReturn<int>("GorbGetManaValue", pItem); }
@@ -42,6 +40,20 @@ const GorbAffixDef* GorbAffixDefGet(int affixId)
     return DoubleReturn<const GorbAffixDef*>("GorbAffixDefGet", affixId);
 }
 bool ItemCanHaveAffix(int itemType, int affixId) { return DoubleReturn<bool>("ItemCanHaveAffix", itemType, affixId); }
+const char* GorbItemCheck(const GorbItem* pItem) { return DoubleReturn<const char*>("GorbItemCheck", pItem); }
+void GorbItemInitPoisonPotion(GorbItem* pItem) { DoubleVoid("GorbItemInitPoisonPotion", pItem); }
+void GorbItemClear(GorbItem* pItem) { DoubleVoid("GorbItemClear", pItem); }
+void GorbItemUpgradeRoll(GorbItem* pItem) { DoubleVoid("GorbItemUpgradeRoll", pItem); }
+GorbItem* GorbCreate(int type, int slot, int quality, int numAffixes, const int32_t* pAffixIds, int itemLevel)
+{
+    return DoubleReturn<GorbItem*>("GorbCreate", type, slot, quality, numAffixes, pAffixIds, itemLevel);
+}
+int GorbQualityNumAffixes(int quality) { return DoubleReturn<int>("GorbQualityNumAffixes", quality); }
+int GorbRollQuality(int type, int itemLevel) { return DoubleReturn<int>("GorbRollQuality", type, itemLevel); }
+int GorbAffixRoll(int itemLevel, int itemType, int quality, int32_t pAffixIds[MAX_GORB_AFFIXES])
+{
+    return DoubleReturn<int>("GorbAffixRoll", itemLevel, itemType, quality, pAffixIds);
+}
 
 // GorbDrop
 void GorbCreateForDrop(GorbItem* pItem, uint32_t roomInstanceId)
@@ -54,8 +66,31 @@ void RollGorbItemFromDropTable(ZoneGorb* pZone, const GorbDropTable* pTable, Gor
 {
     DoubleVoid("RollGorbItemFromDropTable", pZone, pTable, pItem);
 }
+void GorbInitRoomCategories(int runType, const RunLayout* pLayout, ZoneGorb* pZone, int itemLevel)
+{
+    DoubleVoid("GorbInitRoomCategories", runType, pLayout, pZone, itemLevel);
+}
+void ZoneGorb_Init(ZoneGorb* pZone, const RunLayout* pLayout, const GorbDropSpec* pSpecs, int itemLevel)
+{
+    DoubleVoid("ZoneGorb_Init", pZone, pLayout, pSpecs, itemLevel);
+}
+int PickEncounterRoom(const RunLayout* pLayout) { return DoubleReturn<int>("PickEncounterRoom", pLayout); }
+int GorbDropGetModifiedPercent(const GorbDropSpec* pSpec)
+{
+    return DoubleReturn<int>("GorbDropGetModifiedPercent", pSpec);
+}
+void ZoneGorb_RollItem(ZoneGorb* pZone, int room, int index, GorbItem* pItem)
+{
+    DoubleVoid("ZoneGorb_RollItem", pZone, room, index, pItem);
+}
+bool GorbTypeCanDrop(int type) { return DoubleReturn<bool>("GorbTypeCanDrop", type); }
 
 // GorbPower
+void GorbGetPowerRange(int type, int itemLevel, float* pLo, float* pHi)
+{
+    DoubleVoid("GorbGetPowerRange", type, itemLevel, pLo, pHi);
+}
+float GorbExpectedPower(int itemLevel, int type) { return DoubleReturn<float>("GorbExpectedPower", itemLevel, type); }
 void GorbRollStatsForItem(GorbItem* pItem, int itemLevel) { DoubleVoid("GorbRollStatsForItem", pItem, itemLevel); }
 int GetEquipSlotForGorbType(int itemType) { return DoubleReturn<int>("GetEquipSlotForGorbType", itemType); }
 int KnightGetGorbSlotType(int knightType, int kind)

@@ -1,0 +1,12 @@
+// JPEG images through libjpeg: decoding files and stored bytes into images. Three-component
+// images only; they come out as TEXTUREFORMAT_ARGB0888 with the fourth byte 255.
+#pragma once
+
+#include <cstdint>
+
+struct ImageSpec;
+
+bool JpgImportFileToImageSpec(ImageSpec* pImage, const char* path);   // allocates
+// Into the image the caller prepared from the stored texture data: its size must be the file's
+// (at most MAX_ROWS rows) and its buffer present, checked before any pixel is decoded.
+bool JpgImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount);

@@ -1,0 +1,42 @@
+// Texture import: from a source image and the texture's import settings to the stored images of
+// its definition; the decoder of stored images, the built-in failure texture and PNG writing.
+#pragma once
+
+#include <cstdint>
+
+class XString;
+struct DefHeader;
+struct DefTextureXMLImportSpec;
+struct ImageSpec;
+
+// How a texture's images are stored; also the kind of a source file, by its extension.
+enum TextureStorageEncoding
+{
+    TEXTURE_TYPE_UNKNOWN = 0,
+    TEXTURE_TYPE_BMP = 1,
+    TEXTURE_TYPE_TGA = 2,
+    TEXTURE_TYPE_TIFF = 3,
+    TEXTURE_TYPE_DDS = 4,
+    TEXTURE_TYPE_JPG = 5,                    // a JPEG file's bytes, decoded on load
+    TEXTURE_TYPE_PNG = 6,                    // PNG bytes, decoded on load
+    TEXTURE_TYPE_GIF = 7,
+    TEXTURE_TYPE_RAW_BITS = 8,               // device-ready pixels
+};
+
+// By the text after the last '.', in any case; TEXTURE_TYPE_UNKNOWN for none or another.
+int TextureEncodingFromPath(const char* path);
+
+// The texture type's import operation.
+bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath);
+// Decodes stored PNG or JPEG bytes into the destination the caller prepared (size, pitch, format,
+// buffer); false, with a message, for another encoding or data that does not fit.
+bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount);
+// The texture type's failure operation: a 32 × 32 checkerboard of 4-pixel magenta and green squares.
+void TextureMakeDatalessFailureAsset(DefHeader* pDefHeader);
+bool TextureWritePngFile(const char* path, int format, const void* pPixels, int pitch, int width, int height);
+// Any image stb_image reads, copied into the destination the caller prepared (over the rectangle
+// both cover). The first argument is not used.
+bool TextureLoadWithSTB(int unused, ImageSpec* pDest, const uint8_t* pBytes, int byteCount);
+// Edge colour bleed: every fully transparent pixel next to a visible one takes the visible
+// neighbours' average colour with alpha byte 1. ARGB8888 and ARGB0888 only, tightly pitched.
+void SandImageBuffer(const DefTextureXMLImportSpec* pSpec, ImageSpec* pImage, const char* path);

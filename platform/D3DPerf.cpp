@@ -1,3 +1,0 @@
-#include "D3DPerf.h"
-
-void D3DPERF_EndEvent() {}

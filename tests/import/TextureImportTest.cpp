@@ -1,0 +1,392 @@
+#include "import/TextureImport.h"
+
+#include "core/XMemory.h"
+#include "core/XString.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "data/DefHeader.h"
+#include "data/TextureSchema.h"
+#include "import/Image.h"
+#include "import/Png.h"
+#include "render/TextureFormat.h"
+
+#include "support/DataFixture.h"
+#include "support/DebugOutputCapture.h"
+#include "support/ImageFiles.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+class TextureImportTest : public DataFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (mpHeader != nullptr)
+            DefHeaderFree(mpHeader);
+        DataFixture::TearDown();
+    }
+
+    // Imports the source with the given settings (the elements of a side-car file).
+    bool Import(const char* name, const Bytes& bytes, const std::string& settings = "")
+    {
+        TestWriteBytes(mFolder.File(name), bytes);
+        std::string sideCar = mFolder.File("settings.texture.xml");
+        std::string text = "<Texture>\n" + settings + "</Texture>\n";
+        TestWriteBytes(sideCar, Bytes(text.begin(), text.end()));
+        if (mpHeader != nullptr)
+            DefHeaderFree(mpHeader);
+        mpHeader = DefHeaderLoadFromXMLFile(gpTextureDefMap, sideCar.c_str());
+        return TextureImportFromSource("res/test.texture", mpHeader, XString(mFolder.File(name).c_str()));
+    }
+
+    DefTextureImportData* Data() const { return ((Texture*)mpHeader->pDefinition)->pTextureImportData; }
+
+    // Stored PNG bytes of an image decoded into ARGB8888.
+    ImageSpec DecodeStoredPng(int index, Bytes* pBytes) const
+    {
+        const DefTextureImportData* pData = Data();
+        int width = pData->textureType == 1 ? pData->width * 6 : pData->width;
+        pBytes->assign((size_t)width * 4 * pData->height, 0);
+        ImageSpec spec = {pBytes->data(), width, pData->height, width * 4, TEXTUREFORMAT_ARGB8888};
+        const DefTextureImage& image = pData->pImages[index];
+        EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &spec, image.pImage, image.imageSize));
+        return spec;
+    }
+
+    ScratchFolder mFolder{"import"};
+    DefHeader* mpHeader = nullptr;
+};
+
+TEST_F(TextureImportTest, EncodingsComeFromTheTextAfterTheLastDot)
+{
+    struct Case
+    {
+        const char* path;
+        int encoding;
+    };
+    const Case cases[] = {
+        {"res/a.png", TEXTURE_TYPE_PNG}, {"res/A.PNG", TEXTURE_TYPE_PNG},   {"x.tif", TEXTURE_TYPE_TIFF},
+        {"x.tiff", TEXTURE_TYPE_TIFF},   {"x.Tga", TEXTURE_TYPE_TGA},       {"x.bmp", TEXTURE_TYPE_BMP},
+        {"x.dds", TEXTURE_TYPE_DDS},     {"x.jpg", TEXTURE_TYPE_JPG},       {"x.gif", TEXTURE_TYPE_GIF},
+        {"x.rawbits", TEXTURE_TYPE_RAW_BITS}, {"noext", TEXTURE_TYPE_UNKNOWN}, {"x.psd", TEXTURE_TYPE_UNKNOWN},
+        {"dir.png/file", TEXTURE_TYPE_UNKNOWN}, {"x.jpeg", TEXTURE_TYPE_UNKNOWN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureEncodingFromPath(c.path), c.encoding) << c.path;
+}
+
+TEST_F(TextureImportTest, AJpegKeepsItsFileBytesByDefault)
+{
+    TestImageFile file = TestJpegFile(9, 7, false);
+    ASSERT_TRUE(
+        Import("photo.jpg", file.bytes, "<mipMapGeneration>No</mipMapGeneration><mipMapMinSize>3</mipMapMinSize>"));
+    const DefTextureImportData* pData = Data();
+    EXPECT_EQ(pData->textureStorageEncoding, TEXTURE_TYPE_JPG);
+    EXPECT_EQ(pData->texFormat, TEXTUREFORMAT_ARGB0888);
+    EXPECT_EQ(pData->width, 9);
+    EXPECT_EQ(pData->height, 7);
+    EXPECT_EQ(pData->mipLevelCount, 1);
+    ASSERT_EQ(pData->imageCount, 1);
+    ASSERT_EQ(pData->pImages[0].imageSize, (int)file.bytes.size());
+    EXPECT_EQ(memcmp(pData->pImages[0].pImage, file.bytes.data(), file.bytes.size()), 0);
+    EXPECT_EQ(pData->mipMapGeneration, 2) << "the keep-the-file path copies the mip settings";
+    EXPECT_EQ(pData->mipMapMinSize, 3);
+}
+
+TEST_F(TextureImportTest, AJpegWithAQualityIsStoredAsPng)
+{
+    TestImageFile file = TestJpegFile(9, 7, false);
+    ASSERT_TRUE(Import("photo.jpg", file.bytes, "<jpgQuality>80</jpgQuality>"));
+    EXPECT_EQ(Data()->textureStorageEncoding, TEXTURE_TYPE_PNG);
+    EXPECT_EQ(Data()->mipMapGeneration, 1) << "other paths leave the default";
+    Bytes bytes;
+    EXPECT_TRUE(TestImageMatches(DecodeStoredPng(0, &bytes), file.pixels, 12));
+}
+
+TEST_F(TextureImportTest, APngIsSandedAndStoredAsPng)
+{
+    // A red opaque pixel at (1, 1) in a transparent 3 × 3 image.
+    Bytes pixels(3 * 3 * 4, 0);
+    ImageRgbaToPixel(ColorRgbaI{255, 0, 0, 255}, pixels.data() + 4 * 4, TEXTUREFORMAT_ARGB8888);
+    ImageSpec image = {pixels.data(), 3, 3, 12, TEXTUREFORMAT_ARGB8888};
+    DefTextureImage png;
+    ASSERT_TRUE(PngWriteImageSpecToBits(&image, &png));
+    Bytes file(png.pImage, png.pImage + png.imageSize);
+    XFree(png.pImage);
+    ASSERT_TRUE(Import("dot.png", file));
+    EXPECT_EQ(Data()->textureStorageEncoding, TEXTURE_TYPE_PNG);
+    EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_ARGB8888);
+    Bytes bytes;
+    ImageSpec stored = DecodeStoredPng(0, &bytes);
+    std::vector<ColorRgbaI> expected(9, ColorRgbaI{255, 0, 0, 1});
+    expected[4] = ColorRgbaI{255, 0, 0, 255};
+    EXPECT_TRUE(TestImageMatches(stored, expected));
+}
+
+TEST_F(TextureImportTest, SandingFillsARingWithTheAverageOfVisibleNeighbours)
+{
+    // Row 0: transparent, opaque red, opaque blue. Row 1: transparent, alpha-1 green, transparent.
+    Bytes pixels(3 * 2 * 4, 0);
+    auto put = [&](int x, int y, ColorRgbaI color) {
+        ImageRgbaToPixel(color, pixels.data() + y * 12 + x * 4, TEXTUREFORMAT_ARGB8888);
+    };
+    put(1, 0, {255, 0, 0, 255});
+    put(2, 0, {0, 0, 255, 2});
+    put(1, 1, {0, 255, 0, 1});
+    ImageSpec image = {pixels.data(), 3, 2, 12, TEXTUREFORMAT_ARGB8888};
+    SandImageBuffer(nullptr, &image, "sand.png");
+    EXPECT_TRUE(TestImageMatches(image, {{255, 0, 0, 1}, {255, 0, 0, 255}, {0, 0, 255, 2},
+                                         {255, 0, 0, 1}, {0, 255, 0, 1}, {128, 0, 128, 1}}));
+
+    // Neighbours of alpha 0 or 1 only: nothing changes.
+    Bytes faint(2 * 4, 0);
+    faint[3] = 1;
+    faint[1] = 200;
+    ImageSpec faintImage = {faint.data(), 2, 1, 8, TEXTUREFORMAT_ARGB8888};
+    SandImageBuffer(nullptr, &faintImage, "faint.png");
+    EXPECT_EQ(faint, (Bytes{0, 200, 0, 1, 0, 0, 0, 0}));
+
+    DebugOutputCapture output;
+    ImageSpec grey = {faint.data(), 8, 1, 8, TEXTUREFORMAT_L8};
+    SandImageBuffer(nullptr, &grey, "grey.png");
+    EXPECT_NE(output.Text().find("unsupported format for sanding grey.png"), std::string::npos);
+}
+
+TEST_F(TextureImportTest, RawBitsKeepOrConvertThePixels)
+{
+    TestImageFile tga = TestTgaFile(5, 3, {.depth = 24});
+    ASSERT_TRUE(Import("photo.tga", tga.bytes, "<textureStorageEncoding>RawBits</textureStorageEncoding>"));
+    EXPECT_EQ(Data()->textureStorageEncoding, TEXTURE_TYPE_RAW_BITS);
+    EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_ARGB0888);
+    ASSERT_EQ(Data()->pImages[0].imageSize, 5 * 3 * 4);
+    ImageSpec stored = {Data()->pImages[0].pImage, 5, 3, 20, TEXTUREFORMAT_ARGB0888};
+    EXPECT_TRUE(TestImageMatches(stored, tga.pixels));
+
+    ASSERT_TRUE(Import("photo.tga", tga.bytes,
+                       "<textureStorageEncoding>RawBits</textureStorageEncoding>"
+                       "<textureFormat>RGB565</textureFormat>"));
+    EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_RGB565);
+    EXPECT_EQ(Data()->pImages[0].imageSize, 5 * 3 * 2);
+}
+
+TEST_F(TextureImportTest, ReadersOfEveryKindFeedTheImport)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        std::vector<ColorRgbaI> pixels;
+    };
+    TestImageFile bmp = TestBmpFile(4, 3, {.bitCount = 24});
+    TestImageFile tiff = TestTiffFile(4, 3, {.samples = 1});
+    TestImageFile tga = TestTgaFile(4, 3, {.depth = 16});
+    const Case cases[] = {{"a.bmp", bmp.bytes, bmp.pixels}, {"a.tif", tiff.bytes, tiff.pixels},
+                          {"a.tga", tga.bytes, tga.pixels}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Import(c.name, c.bytes, "<textureStorageEncoding>RawBits</textureStorageEncoding>"));
+        int format = Data()->texFormat;
+        ImageSpec stored = {Data()->pImages[0].pImage, 4, 3, TextureFormatPitch(4, format), format};
+        EXPECT_TRUE(TestImageMatches(stored, c.pixels));
+    }
+}
+
+TEST_F(TextureImportTest, WhatCannotBeStoredFailsWithAMessage)
+{
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        Bytes bytes;
+        const char* settings;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a compressed format from decoded pixels", "a.tga", TestTgaFile(4, 4, {}).bytes,
+         "<textureStorageEncoding>RawBits</textureStorageEncoding><textureFormat>DXT1</textureFormat>",
+         "can't be made from format"},
+        {"an encoding the import does not write", "a.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes,
+         "<textureStorageEncoding>BMP</textureStorageEncoding>", "texture encoding not supported"},
+        {"an unreadable source", "a.png", Bytes{1, 2, 3}, "", "libpng: "},
+        {"a source of no known kind", "a.psd", Bytes{1, 2, 3}, "", "texture reimport failed to read"},
+        {"an empty JPEG", "a.jpg", Bytes{}, "", "texture reimport failed to read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        DebugOutputCapture output;
+        EXPECT_FALSE(Import(c.name, c.bytes, c.settings));
+        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        EXPECT_NE(output.Text().find("texture reimport failed to read '"), std::string::npos);
+        EXPECT_EQ(Data(), nullptr);
+    }
+}
+
+TEST_F(TextureImportTest, ACubeFromAStripKeepsTheStripWhole)
+{
+    ASSERT_TRUE(Import("sky.png", TestPngFile(TEST_PNG_RGB, 600, 100).bytes, "<textureType>Cube</textureType>"));
+    const DefTextureImportData* pData = Data();
+    EXPECT_EQ(pData->width, 100);
+    EXPECT_EQ(pData->height, 100);
+    EXPECT_EQ(pData->textureType, 1);
+    ASSERT_EQ(pData->imageCount, 6);
+    EXPECT_GT(pData->pImages[0].imageSize, 0);
+    for (int i = 1; i < 6; i++)
+    {
+        EXPECT_EQ(pData->pImages[i].imageSize, 0);
+        EXPECT_EQ(pData->pImages[i].pImage, nullptr);
+    }
+    Bytes bytes;
+    EXPECT_EQ(DecodeStoredPng(0, &bytes).width, 600);
+}
+
+TEST_F(TextureImportTest, DdsLevelsDropToTheMinimumSize)
+{
+    struct Case
+    {
+        const char* label;
+        int mipLevels;
+        const char* type;
+        int kept;
+    };
+    const Case cases[] = {
+        {"10 levels, an image", 10, "Image", 7},
+        {"10 levels, a cube", 10, "Cube", 7},
+        {"4 levels, an image", 4, "Image", 1},
+        {"4 levels, a cube keeps all", 4, "Cube", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        bool cube = strcmp(c.type, "Cube") == 0;
+        TestImageFile file =
+            TestDdsFile(512, 512, {.format = TEXTUREFORMAT_DXT1, .mipLevels = c.mipLevels, .cube = cube});
+        ASSERT_TRUE(Import("sky.dds", file.bytes,
+                           std::string("<mipMapMinSize>4</mipMapMinSize><textureType>") + c.type + "</textureType>"));
+        const DefTextureImportData* pData = Data();
+        EXPECT_EQ(pData->mipLevelCount, c.kept);
+        EXPECT_EQ(pData->imageCount, c.kept * (cube ? 6 : 1));
+        EXPECT_EQ(pData->textureStorageEncoding, TEXTURE_TYPE_RAW_BITS);
+        EXPECT_EQ(pData->texFormat, TEXTUREFORMAT_DXT1);
+        EXPECT_EQ(pData->pImages[c.kept - 1].imageSize, TextureFormatImageSize(512 >> (c.kept - 1), 512 >> (c.kept - 1),
+                                                                                TEXTUREFORMAT_DXT1));
+        // Level 0 of image 0 is the file's first block run, unchanged.
+        EXPECT_EQ(memcmp(pData->pImages[0].pImage, file.bytes.data() + 128, (size_t)pData->pImages[0].imageSize), 0);
+    }
+}
+
+TEST_F(TextureImportTest, DdsFacesSlicesAndFormats)
+{
+    // Cube face slots hold the file's faces +X, +Y, -X, -Y, +Z, -Z.
+    TestImageFile cube = TestDdsFile(4, 4, {.format = TEXTUREFORMAT_ARGB8888, .mipLevels = 2, .cube = true});
+    ASSERT_TRUE(Import("cube.dds", cube.bytes, "<textureType>Cube</textureType>"));
+    const int faceOfSlot[6] = {0, 2, 1, 3, 4, 5};
+    for (int slot = 0; slot < 6; slot++)
+    {
+        ColorRgbaI expected = TestPictureColor(100 * faceOfSlot[slot] + 1, 50 + 1, true);
+        ColorRgbaI got = ImagePixelToRgba(Data()->pImages[slot * 2 + 1].pImage + 1 * 8 + 4, TEXTUREFORMAT_ARGB8888);
+        if (expected.a != 0)
+            EXPECT_EQ(got, expected) << "slot " << slot << ", level 1, pixel (1, 1)";
+    }
+
+    TestImageFile volume = TestDdsFile(4, 2, {.format = TEXTUREFORMAT_ARGB0888, .depth = 3});
+    ASSERT_TRUE(Import("fog.dds", volume.bytes, "<textureType>Volume</textureType>"));
+    EXPECT_EQ(Data()->textureType, 2);
+    ASSERT_EQ(Data()->imageCount, 3);
+    EXPECT_EQ(ImagePixelToRgba(Data()->pImages[2].pImage, TEXTUREFORMAT_ARGB0888), TestPictureColor(14, 0, false));
+
+    TestImageFile plain = TestDdsFile(8, 8, {.format = TEXTUREFORMAT_ARGB0888, .mipLevels = 3});
+    ASSERT_TRUE(Import("plain.dds", plain.bytes,
+                       "<textureFormat>RGB565</textureFormat><mipMapGeneration>No</mipMapGeneration>"));
+    EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_RGB565);
+    EXPECT_EQ(Data()->imageCount, 1);
+    EXPECT_EQ(Data()->pImages[0].imageSize, 8 * 8 * 2);
+
+    DebugOutputCapture output;
+    EXPECT_FALSE(Import("plain.dds", plain.bytes, "<textureType>Cube</textureType>"));
+    EXPECT_NE(output.Text().find("Failed to read '"), std::string::npos);
+    TestImageFile dxt = TestDdsFile(8, 8, {.format = TEXTUREFORMAT_DXT5});
+    EXPECT_FALSE(Import("dxt.dds", dxt.bytes, "<textureFormat>ARGB8888</textureFormat>"));
+}
+
+TEST_F(TextureImportTest, TheFailureTextureIsAMagentaAndGreenCheckerboard)
+{
+    DefHeader* pHeader = DefHeaderNewDefault(ASSET_TYPE_TEXTURE);
+    TextureMakeDatalessFailureAsset(pHeader);
+    const DefTextureImportData* pData = ((Texture*)pHeader->pDefinition)->pTextureImportData;
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->width, 32);
+    EXPECT_EQ(pData->height, 32);
+    EXPECT_EQ(pData->texFormat, TEXTUREFORMAT_ARGB8888);
+    EXPECT_EQ(pData->textureStorageEncoding, TEXTURE_TYPE_RAW_BITS);
+    ASSERT_EQ(pData->pImages[0].imageSize, 4096);
+    struct Case
+    {
+        int x;
+        int y;
+        ColorRgbaI color;
+    };
+    const Case cases[] = {{0, 0, {255, 0, 255, 255}}, {4, 0, {0, 255, 0, 255}}, {4, 4, {255, 0, 255, 255}},
+                          {3, 7, {0, 255, 0, 255}}, {31, 31, {255, 0, 255, 255}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ImagePixelToRgba(pData->pImages[0].pImage + (c.y * 32 + c.x) * 4, TEXTUREFORMAT_ARGB8888), c.color)
+            << c.x << ", " << c.y;
+    DefHeaderFree(pHeader);
+}
+
+TEST_F(TextureImportTest, LoadImageDecodesOnlyPngAndJpeg)
+{
+    TestImageFile png = TestPngFile(TEST_PNG_RGBA, 3, 2);
+    Bytes bytes(3 * 2 * 4);
+    ImageSpec dest = {bytes.data(), 3, 2, 12, TEXTUREFORMAT_ARGB8888};
+    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &dest, png.bytes.data(), (int)png.bytes.size()));
+    EXPECT_TRUE(TestImageMatches(dest, png.pixels));
+    TestImageFile jpeg = TestJpegFile(3, 2, false);
+    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_JPG, &dest, jpeg.bytes.data(), (int)jpeg.bytes.size()));
+    DebugOutputCapture output;
+    EXPECT_FALSE(TextureLoadImage(TEXTURE_TYPE_BMP, &dest, png.bytes.data(), (int)png.bytes.size()));
+    EXPECT_NE(output.Text().find("stored texture encoding 1 can't be decoded"), std::string::npos);
+}
+
+TEST_F(TextureImportTest, StbDecodesGreyImagesToo)
+{
+    TestImageFile grey = TestPngFile(TEST_PNG_GREY, 4, 2);
+    Bytes bytes(4 * 2 * 4, 0xAB);
+    ImageSpec dest = {bytes.data(), 4, 2, 16, TEXTUREFORMAT_ARGB8888};
+    ASSERT_TRUE(TextureLoadWithSTB(0, &dest, grey.bytes.data(), (int)grey.bytes.size()));
+    std::vector<ColorRgbaI> expected;
+    for (ColorRgbaI color : grey.pixels)
+        expected.push_back(ColorRgbaI{color.r, color.r, color.r, 255});
+    EXPECT_TRUE(TestImageMatches(dest, expected));
+
+    TestImageFile rgba = TestPngFile(TEST_PNG_RGBA, 4, 2);
+    ASSERT_TRUE(TextureLoadWithSTB(0, &dest, rgba.bytes.data(), (int)rgba.bytes.size()));
+    EXPECT_TRUE(TestImageMatches(dest, rgba.pixels));
+    DebugOutputCapture output;
+    EXPECT_FALSE(TextureLoadWithSTB(0, &dest, rgba.bytes.data(), 20));
+    EXPECT_NE(output.Text().find("stb_image could not read the image"), std::string::npos);
+}
+
+TEST_F(TextureImportTest, WritePngFileWrapsThePixels)
+{
+    Bytes pixels(2 * 2 * 4);
+    for (int i = 0; i < 4; i++)
+        ImageRgbaToPixel(TestPictureColor(i % 2, i / 2, false), pixels.data() + i * 4, TEXTUREFORMAT_ARGB0888);
+    ASSERT_TRUE(TextureWritePngFile(mFolder.File("out.png").c_str(), TEXTUREFORMAT_ARGB0888, pixels.data(), 8, 2, 2));
+    ImageSpec image;
+    ASSERT_TRUE(PngImportFileToImageSpec(&image, mFolder.File("out.png").c_str()));
+    EXPECT_EQ(image.format, TEXTUREFORMAT_ARGB0888);
+    EXPECT_TRUE(TestImageMatches(image, {TestPictureColor(0, 0, false), TestPictureColor(1, 0, false),
+                                         TestPictureColor(0, 1, false), TestPictureColor(1, 1, false)}));
+    ImageSpecFree(&image);
+}
+
+} // namespace
