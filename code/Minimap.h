@@ -70,3 +70,7 @@ void Minimap2Generate(Minimap2* pMap, int runType, int size, int level, int boss
 void Minimap2MakeStarterMap(Minimap2* pMap, int level);
 void Minimap2MakeSingleBossMap(Minimap2* pMap, int level, int bossType, int rewardType);
 int MinimapGetEntranceLocationIndex(const Minimap2* pMap);
+// Null when a stored map may be used as it is (counts, indexes, kinds, types and levels in range,
+// positions finite), else what is wrong with it. Maps from a save pass it before anything reads
+// them.
+const char* Minimap2Check(const Minimap2* pMap);

@@ -16,6 +16,9 @@
 namespace
 {
 
+// A file that includes itself would otherwise be read until memory runs out.
+constexpr size_t kMaxIncludeDepth = 32;
+
 std::string sFolderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -96,6 +99,8 @@ public:
 private:
     IncludeResult* Open(D3DXINCLUDE_TYPE type, const char* headerName, size_t depth)
     {
+        if (depth > kMaxIncludeDepth)
+            return nullptr;
         const void* parent = depth >= 2 && depth - 1 < mOpenByDepth.size() ? mOpenByDepth[depth - 1] : nullptr;
         const void* data = nullptr;
         UINT bytes = 0;

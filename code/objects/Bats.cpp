@@ -5,3 +5,4 @@
 // Bats are not built yet.
 void BatGuyTryGetAngry(GameObject*) {}
 void GameObject::Bat2Click() {}
+void BatGuySpawnBat(GameObject*) {}

@@ -4,3 +4,4 @@
 struct GameObject;
 
 void BatGuyTryGetAngry(GameObject* pGuy);
+void BatGuySpawnBat(GameObject* pGuy);          // its bat, once the guy is placed

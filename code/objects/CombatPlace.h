@@ -26,11 +26,15 @@ inline CombatPlace CombatPlaceOffset(CombatPlace place, int dx, int dy, int dz)
 }
 inline bool CombatPlaceEquals(CombatPlace a, CombatPlace b) { return a.mCoord == b.mCoord; }
 
-// A room's combat-zone origin plus the (x, 0, z) of monster slot 0..11.
+// Room places: the monsters' block starts two columns right of the room's origin cell and four
+// rows nearer; slots 0..11 fill it front column first, middle row first.
+CombatPlace RoomGetMonsterBasePlace(uint32_t roomInstanceId);
+CombatPlace RoomGetPlace(uint32_t roomInstanceId, int x, int y, int z);   // from the monster base
 CombatPlace CombatPlaceFromZoneSlotXZ(uint32_t roomInstanceId, int slot);
 CombatPlace RoomGetEntrancePlace(uint32_t roomInstanceId);   // where the party is placed on entering
 CombatPlace RoomGetCenterPlace(uint32_t roomInstanceId);     // where the party walks to
+Vec3 RoomGetCenterWorldPos(uint32_t roomInstanceId);         // its y is the room's ground
 Vec3I GetFormationOffset(int teamPosition);                  // team positions 0..5
 
 CombatPlace GameObjectGetCombatPlace(const GameObject* pObject);   // the cell nearest its position
-bool IsInCombatZone(const GameObject* pObject);
+bool IsInCombatZone(const GameObject* pObject);   // in a zone, not running away and not dying

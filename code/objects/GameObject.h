@@ -157,6 +157,15 @@ constexpr int NUM_ATTACH_SLOTS = 3;
 constexpr int MAX_RANDOM_ACTIONS = 8;
 constexpr int MAX_SPAWN_STEPS = 4;
 constexpr int32_t GAME_OBJECT_DRAW_LAYER_START = 130000;   // draw sort key base of a new object
+constexpr int32_t DECORATION_EFFECT_CARRIER = 39;        // a decoration that only carries particle effects
+
+// The objects' directions: the ground lies at larger y, depth grows towards the viewer.
+constexpr Vec3 DIR_RIGHT = {1.0f, 0.0f, 0.0f};
+constexpr Vec3 DIR_LEFT = {-1.0f, 0.0f, 0.0f};
+constexpr Vec3 DIR_UP = {0.0f, -1.0f, 0.0f};
+constexpr Vec3 DIR_DOWN = {0.0f, 1.0f, 0.0f};
+constexpr Vec3 DIR_TOWARD_VIEWER = {0.0f, 0.0f, 1.0f};
+constexpr Vec3 DIR_AWAY = {0.0f, 0.0f, -1.0f};
 
 struct GameObjectBuff
 {
@@ -189,15 +198,24 @@ struct GameObject
     Vec2 ScreenToWorld2D(Vec2 screenPoint) const;
     void GetPickRect(RectF* pOut) const;            // mPickRect grown for easy taps; empty when none
 
-    // Drawing.
+    // Animation and drawing (ObjectAnim, ObjectDraw, HealthBar).
+    void PlayIdleAnim();
     void GameObjectDrawShadow();
     bool HasShadowPass() const;
     int GetSortKey() const;
     int GetShadowSortKey() const;
+    void GetObjectToWorldMatrix4(Mat4* pOut) const;
     void GetObjectToScreenMatrix(Mat3* pOut) const;
     void GetObjectToScreenMatrix4(Mat4* pOut) const;
     void GetObjectToParallaxLayerMatrix4(Mat4* pOut) const;   // GO_PARALLAX only
+    Vec3 GetZeroOffset() const;
+    Vec3 GetHitShakeOffset() const;
+    void HealthBarDraw();
+    // Attachments in slot 0 (drawn after the body), 1 (before it) or 2 (in the health bar's frame).
+    ParticleSystem* AttachParticleMatrix(int slot, XAsset* pParticle, const Mat4& local);   // null: pool full
+    ParticleSystem* AttachParticle(int slot, XAsset* pParticle, Vec2 offset);
     ParticleSystem* AttachParticle3(int slot, XAsset* pParticle, Vec3 offset);
+    FlanimInstance* AttachFlanimMatrix(int slot, XAsset* pFlanim, const Mat4& local);
     FlanimInstance* AttachFlanim3(int slot, XAsset* pFlanim, Vec3 offset);
 
     // Kinds and state.
@@ -207,18 +225,33 @@ struct GameObject
                (mObjectType >= GO_PUNCHING_BAG && mObjectType <= GO_ORC_WIZARD);
     }
     bool IsLiveMonster() const;
+    bool IsTargetableMonster() const;
     bool IsGorb() const { return mObjectType == GO_GORB || mObjectType == GO_GORB_BOX; }
     bool IsGorbFlyingToScore() const;
     bool IsGorbFlyingToHud() const;
     bool IsHerb() const;
 
-    // Combat.
+    // Combat (ObjectCombat; the instant kill and the interrupt are the monsters').
+    float GetAttackPower() const;
+    float GetDefensePower() const;
+    float GetKnightAttackPower() const;
+    int GetSpecialBaseDamage() const;
     void TakeDamage(GameObject* pAttacker, float attackPower, int baseDamage, int flags, int damageId);
+    void ReflectDamage(GameObject* pAttacker, float attackPower, int baseDamage, int flags);
     void Kill();                                    // a live monster dies at once
+    void Interrupt();                               // ends the action under way
     void RestoreArmor();
+
+    // Shared operations (EffectObjects).
+    void Heal(int amount);                          // clamped to mHealthTotal
     void SetHealth(int health);
     void SetArmor(int armor);
     void PlayHealEffect();
+    void StopChannelingSound();
+
+    // Death and drops (ObjectDeath).
+    void Die();
+    void DropGorb();
 
     // Tap reactions.
     void Bat2Click();

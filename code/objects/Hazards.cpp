@@ -2,3 +2,4 @@
 
 // The other monsters and hazards are not built yet.
 void TurtleClick(GameObject*) {}
+void SwalligatorDie(GameObject*) {}

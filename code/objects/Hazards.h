@@ -4,3 +4,4 @@
 struct GameObject;
 
 void TurtleClick(GameObject* pTurtle);
+void SwalligatorDie(GameObject* pSwalligator);      // its part of the death: the knight it holds goes free

@@ -3,7 +3,7 @@
 #include "GameObject.h"
 
 // Dropped items and pickups are not built yet: nothing is launched, collected or banked.
-GameObject* GorbLaunchFromObject(const GorbItem*, GameObject*) { return nullptr; }
+void GorbLaunchFromObject(GameObject*, GameObject*) {}
 bool PlayerCanGatherHerbs() { return false; }
 void PlayerGainHerb(int) {}
 bool GameObject::IsGorbFlyingToScore() const { return false; }

@@ -4,6 +4,7 @@
 struct GameObject;
 struct GorbItem;
 
-GameObject* GorbLaunchFromObject(const GorbItem* pItem, GameObject* pSource);   // the item object
+// The item object flies from the source's ground position onto the ground of its room.
+void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource);
 bool PlayerCanGatherHerbs();                   // the herb bag was bought
 void PlayerGainHerb(int herbType);

@@ -20,3 +20,4 @@ bool KnightCanUseSpecial(const GameObject*) { return false; }
 GameObject* KnightSwingStart(GameObject*) { return nullptr; }
 void KnightChargeStart(GameObject*) {}
 void GameObject::RestoreArmor() {}
+void KnightDefeated(GameObject*) {}

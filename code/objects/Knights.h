@@ -26,3 +26,4 @@ bool KnightCanCharge(const GameObject* pKnight);
 bool KnightCanUseSpecial(const GameObject* pKnight);
 GameObject* KnightSwingStart(GameObject* pKnight);   // the target, or null when none
 void KnightChargeStart(GameObject* pKnight);
+void KnightDefeated(GameObject* pKnight);            // its health reached 0

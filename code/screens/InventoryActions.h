@@ -4,7 +4,12 @@
 #include "core/XString.h"
 
 struct GorbItem;
+struct Player;
 struct ShopItem;
+
+// A new shop entry {type, slot, price, stock 1} with its display item (quality 1) in the slot.
+void PlayerAddShopItem(Player* pPlayer, int type, int price, int slot);
+void PlayerInitShopStock(Player* pPlayer);          // the four entries of a new game
 
 ShopItem* GetShopItemForGorbType(int itemType);     // null when the shop never stocked it
 bool KnightSlotCanUseGorbType(int slot, int itemType);   // the kid in a team or bench slot

@@ -10,3 +10,4 @@ void InventoryScreen::Open() {}
 void InventoryScreen::Update() {}
 bool InventoryScreen::HandleInput(const InputData&) { return false; }
 void InventoryScreen::Draw() {}
+void InventoryScreen::RefreshItemView(int) {}

@@ -15,6 +15,7 @@ struct InventoryScreen
     void Update();
     bool HandleInput(const InputData& event);
     void Draw();
+    void RefreshItemView(int slot);                 // the player's item in the slot changed
 
     uint8_t mVisible = 0;
 };

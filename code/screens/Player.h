@@ -18,6 +18,10 @@ constexpr int NUM_RUN_TYPES = 32;
 constexpr int NUM_MAP_PLACES = 12;
 constexpr int MAX_PLAYER_NAME_LENGTH = 32;
 constexpr int32_t PLAYER_VALID_MARKER = 57;
+constexpr int PLAYER_NEW_GAME_HEART_CONTAINERS = 3;
+constexpr int PLAYER_MAX_LEVEL = 10;
+constexpr int PLAYER_MAP_PLACE_FIRST_QUEST = 1;     // where the first quest is offered
+constexpr int PLAYER_MAP_PLACE_FIELDS = 6;          // open from the start
 
 // Slot numbers of the slot map.
 constexpr int PLAYER_SLOT_TEAM_FIRST = 7;          // 7..12: the party's kid cards
@@ -30,6 +34,8 @@ constexpr int PLAYER_SLOT_BAG_LAST = 161;
 constexpr int PLAYER_SLOT_WAITING = 214;            // an item waiting for the hub's chest dialog
 constexpr int PLAYER_SLOT_BENCH_FIRST = 229;        // 229..236: kid cards not in the team
 constexpr int PLAYER_SLOT_BENCH_LAST = 236;
+constexpr int PLAYER_SLOT_ARMOR_FIRST = 237;        // 237..241: armour of knight types 1..5
+constexpr int PLAYER_SLOT_ARMOR_LAST = 241;
 
 // World quest states.
 constexpr int32_t QS_NONE = 0;
@@ -132,8 +138,21 @@ static_assert(offsetof(Player, mName) == 8 && offsetof(Player, mPennies) == 40 &
 
 extern Player* gPlayer;   // the current profile; owned by gPlayerManager
 
-void PlayerNewGame();                               // restarts the league game on gPlayer
+// A new game's party, in the order the kids join it.
+struct PlayerStartingKid
+{
+    int mSlot;
+    int32_t mKidType;
+};
+constexpr int PLAYER_STARTING_KID_COUNT = 3;
+extern const PlayerStartingKid gPlayerStartingKids[PLAYER_STARTING_KID_COUNT];
+
+// Level, currencies, items and shop start again; missions, quests, unlocked places and counters
+// carry over.
+void PlayerNewGame();                               // on gPlayer
 GorbItem* PlayerGetGorbItemInSlot(int slot);        // a slot of gPlayer, 0..246
 int PlayerGetGorbTypeInSlot(int slot);
 bool PlayerHasKnightType(int knightType);           // a kid of it in a team or bench slot
+// The knight type's default weapon and armour, quality 1, rolled for the item level.
 void PlayerGiveDefaultGearForKnight(int knightType, int itemLevel);
+int PlayerGetDefaultArmorType(int knightType);      // the only armour type the knight wears

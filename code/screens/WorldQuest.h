@@ -6,6 +6,7 @@
 struct WorldQuest;
 struct XAsset;
 
+bool BossDefExists(int bossType);                   // a boss definition has that monster type
 XString BossDefGetName(int bossType, int subtype);
 XString BossDefGetTitle(int bossType, int subtype);
 XAsset* BossDefGetImage(int bossType, int variant);   // null when there is no boss definition

@@ -56,7 +56,7 @@ void PlatformCreateInterfaces(bool useOpenGL)
     if (useOpenGL)
         OpenGLInterfaceCreate();
     else
-        gGraphicsInterface = new Dx9GraphicsInterface();
+        Dx9GraphicsInterfaceCreate();
 }
 
 void PlatformDisposeInterfaces()

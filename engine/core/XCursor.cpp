@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/AppInterface.h"
+#include "Windows/Dx9GraphicsInterface.h"
 #include "Windows/WindowsApp.h"
 
 #include "WinUser.h"
@@ -51,6 +52,5 @@ void XSetCursor(int id)
 
 bool XIsKeyDown(int virtualKey)
 {
-    return (GetKeyState(virtualKey) & 0x8000) != 0 && AppIsActive() && gMainWindow != nullptr &&
-           GetFocus() == gMainWindow;
+    return (GetKeyState(virtualKey) & 0x8000) != 0 && WindowHasFocus();
 }

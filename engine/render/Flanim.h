@@ -1,8 +1,14 @@
 // Flanim 2-D animation.
 #pragma once
 
+#include "core/DataArray.h"
+#include "math/Mat4.h"
+#include "math/Vector.h"
+#include "render/Color.h"
+
 #include <cstdint>
 
+struct DefFlanimTransform;
 struct XAsset;
 
 // Owner modes of an instance: who updates and draws it.
@@ -10,17 +16,55 @@ constexpr int32_t FLANIM_OWNER_CREATOR = 0;
 constexpr int32_t FLANIM_OWNER_BOARD = 1;          // drawn in the Board's sorted list by mSortKey
 constexpr int32_t FLANIM_OWNER_ATTACHMENT = 3;
 
+// Play modes of an action.
+constexpr int FLANIM_PLAY_LOOP = 0;
+constexpr int FLANIM_PLAY_ONCE = 1;                // then finishes
+constexpr int FLANIM_PLAY_CLAMP = 2;               // holds its last frame
+
+struct FlanimLayerState
+{
+    XAsset* mImageOverride;     // null: the frame's own image
+    int32_t mDrawGroup;         // 0 by default
+    ColorRgbaI mTint;
+    uint32_t mAttachmentHead;
+};
+
 // One playing instance of a flanim asset (the asset's definition is the schema's Flanim).
 struct FlanimInstance
 {
     XAsset* mAsset;
+    float mTime;                // 0 at the action's first frame, 1 at its last
+    float mStep;                // time added per update: the play rate
+    int32_t mLoopCount;         // wraps done; 1 once a play-once action reached its end
+    Mat4 mMatrix;
+    SpriteColor mSpriteColor;
+    FlanimLayerState* mpLayerStates;
+    int32_t mNumAllocatedLayers;
     bool mDone;                 // finished; destroyed at the end of the simulation step
     int32_t mSortKey;
     int32_t mOwnerMode;
+    bool mNoInterpolation;      // frames shown without in-between poses
 };
 
 void FlanimInitForGame();
 void FlanimDisposeForGame();
 void FlanimRemoveFinished();
+FlanimInstance* FlanimCreate(XAsset* pFlanim);          // null when the pool is full
 void FlanimDestroy(FlanimInstance* pFlanim);
+FlanimInstance* FlanimTryToGet(DataId id);              // null for 0 and stale ids
+DataId FlanimGetId(const FlanimInstance* pFlanim);
 bool FlanimIterateNextActive(FlanimInstance** ppCursor);   // null starts; skips finished instances
+
+void FlanimUpdate(FlanimInstance* pFlanim);
+void FlanimPlayAction(FlanimInstance* pFlanim, const char* action, int mode, float speed);
+void FlanimPlayActionBlend(FlanimInstance* pFlanim, const char* action, int mode, float speed, int blendFrames);
+bool FlanimIsPlayingAction(const FlanimInstance* pFlanim, const char* action);
+float FlanimGetActionFPS(const FlanimInstance* pFlanim, const char* action);
+bool FlanimEventTriggered(const FlanimInstance* pFlanim, const char* event);   // in the last step
+
+int FlanimGetLayerIndex(const FlanimInstance* pFlanim, const char* layer);     // -1 when none
+void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut);
+void FlanimSetLayerGroup(FlanimInstance* pFlanim, const char* prefix, int group);
+void FlanimSetLocator(FlanimInstance* pFlanim, const char* prefix);
+void FlanimSetPosition(FlanimInstance* pFlanim, Vec2 position);
+void FlanimDrawGroup(FlanimInstance* pFlanim, int group, const Mat4& parent);

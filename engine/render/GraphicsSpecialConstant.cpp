@@ -7,7 +7,6 @@
 #include "Structure.h"
 
 #include "app/GameState.h"
-#include "core/XAssert.h"
 #include "core/XLog.h"
 #include "data/MaterialSchema.h"
 #include "math/Mat3.h"
@@ -138,6 +137,32 @@ static void sTextureMatrix(const MaterialRenderState*, const MaterialSetupParams
     pOut->registerCount = 3;
 }
 
+void GraphicsSpecialConstantBones(const Mat43* pBones, int boneCount, const MaterialRenderState* pItem,
+                                  GraphicsSpecialConstant* pOut)
+{
+    if (pBones == nullptr)
+    {
+        XDebugPrintf("Can't use bones shader on non-animation structure\n");
+        return;
+    }
+    int numShaderConstants = boneCount * 3;
+    // Both counts come from files: bones beyond what the constant holds are left out, and said so
+    // once for each such pair of counts rather than every frame.
+    if (numShaderConstants > pItem->registerCount)
+    {
+        static int sWarnedBones = -1, sWarnedRegisters = -1;
+        if (sWarnedBones != boneCount || sWarnedRegisters != pItem->registerCount)
+            XDebugLogPrintf("gBones holds %d registers but the animation has %d bones: the rest are left out\n",
+                            pItem->registerCount, boneCount);
+        sWarnedBones = boneCount;
+        sWarnedRegisters = pItem->registerCount;
+        numShaderConstants = std::max(pItem->registerCount, 0) / 3 * 3;
+    }
+    static_assert(sizeof(Mat43) == 12 * sizeof(float), "a Mat43 is three packed rows");
+    pOut->pRegisters = (const float*)pBones;
+    pOut->registerCount = numShaderConstants;
+}
+
 static void sBones(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                    GraphicsSpecialConstant* pOut)
 {
@@ -145,17 +170,7 @@ static void sBones(const MaterialRenderState* pItem, const MaterialSetupParams* 
     const Mat43* pBones = pContext->pStructure != nullptr
                               ? StructureGetBoneMatrices(pContext->pStructure, &boneCount)
                               : nullptr;
-    if (pBones == nullptr)
-    {
-        XDebugPrintf("Can't use bones shader on non-animation structure\n");
-        return;
-    }
-    int numShaderConstants = boneCount * 3;
-    XASSERT_CHECK(pBones && numShaderConstants <= pItem->registerCount,
-                  "pBones && numShaderConstants <= pRenderState->registerCount", "");
-    static_assert(sizeof(Mat43) == 12 * sizeof(float), "a Mat43 is three packed rows");
-    pOut->pRegisters = (const float*)pBones;
-    pOut->registerCount = numShaderConstants;
+    GraphicsSpecialConstantBones(pBones, boneCount, pItem, pOut);
 }
 
 static void sMaterialColor(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,

@@ -3,6 +3,7 @@
 #pragma once
 
 struct MaterialSetupParams;
+struct Mat43;
 struct MaterialRenderState;
 
 // How the registers are shaped, for back ends whose uploads differ by type.
@@ -29,3 +30,7 @@ struct GraphicsSpecialConstant
 // False when the item's tag is not special: it is then set from its value.
 bool GraphicsSpecialConstantEval(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                                  GraphicsSpecialConstant* pOut);
+// gBones from a structure's bone matrices (null: none, which is logged): as many whole bones as
+// the item's registers hold.
+void GraphicsSpecialConstantBones(const Mat43* pBones, int boneCount, const MaterialRenderState* pItem,
+                                  GraphicsSpecialConstant* pOut);

@@ -31,25 +31,26 @@ void ParticleDisposeForGame()
     gpGameData->mParticles = nullptr;
 }
 
-static ParticleSystem* sCreate(XAsset* pParticle, Vec3 position)
+ParticleSystem* ParticleCreateMatrix(XAsset* pParticle, const Mat4& matrix)
 {
     DataArray<ParticleSystem>* pPool = sPool();
     if (pPool->mUsedCount == pPool->mMaxSize)
         return nullptr;
     ParticleSystem* pSystem = DataArrayAlloc(pPool);
     pSystem->mAsset = pParticle;
-    Mat4FromTranslation(&pSystem->mMatrix, position);
+    pSystem->mMatrix = matrix;
     return pSystem;
 }
 
 ParticleSystem* ParticleCreateAtVec3(XAsset* pParticle, Vec3 position)
 {
-    return sCreate(pParticle, position);
+    Mat4 matrix;
+    return ParticleCreateMatrix(pParticle, *Mat4FromTranslation(&matrix, position));
 }
 
 ParticleSystem* ParticleCreateAtVec2(XAsset* pParticle, Vec2 position)
 {
-    return sCreate(pParticle, Vec3{position.x, position.y, 0.0f});
+    return ParticleCreateAtVec3(pParticle, Vec3{position.x, position.y, 0.0f});
 }
 
 void ParticleDestroy(ParticleSystem* pSystem)
@@ -97,7 +98,9 @@ Vec2 ParticleGetPosition(const ParticleSystem* pSystem)
     return Vec2{pSystem->mMatrix.m14, pSystem->mMatrix.m24};
 }
 
-// Emitters, their steps and their drawing come with the particle definitions: until then a
+// Emitters, their steps, colours and drawing come with the particle definitions: until then a
 // system holds none, stays as it is and draws nothing.
 void ParticleUpdate(ParticleSystem*) {}
 void ParticleDraw(ParticleSystem*) {}
+void ParticleSetColorArray(ParticleSystem*, const ParticleColor*, int) {}
+ParticleColor ParticleColorFromRgb(int, int, int, int weight) { return ParticleColor{0.0f, 0.0f, 0.0f, weight}; }

@@ -26,10 +26,20 @@ struct ParticleSystem
     Mat4 mMatrix;               // placement; translation in m14, m24, m34
 };
 
+// One entry of a weighted colour list: hue and saturation 0..1, lightness 0..2 (1 the middle).
+struct ParticleColor
+{
+    float mHue;
+    float mSaturation;
+    float mLightness;
+    int32_t mWeight;            // relative chance
+};
+
 void ParticleInitForGame();
 void ParticleDisposeForGame();         // destroys every system first
 void ParticleRemoveFinished();         // once per simulation step
 // Null when the pool is full.
+ParticleSystem* ParticleCreateMatrix(XAsset* pParticle, const Mat4& matrix);
 ParticleSystem* ParticleCreateAtVec3(XAsset* pParticle, Vec3 position);
 ParticleSystem* ParticleCreateAtVec2(XAsset* pParticle, Vec2 position);
 void ParticleDestroy(ParticleSystem* pSystem);
@@ -40,3 +50,6 @@ void ParticleSetPosition(ParticleSystem* pSystem, Vec2 position);
 Vec2 ParticleGetPosition(const ParticleSystem* pSystem);
 void ParticleUpdate(ParticleSystem* pSystem);      // one simulation step
 void ParticleDraw(ParticleSystem* pSystem);        // under the identity
+// The list is not copied: the caller keeps it alive while the system lives.
+void ParticleSetColorArray(ParticleSystem* pSystem, const ParticleColor* pColors, int count);
+ParticleColor ParticleColorFromRgb(int r, int g, int b, int weight);

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -63,6 +65,35 @@ TEST_F(GameLifeTest, StartsShowsTheTitleAndStopsCleanly)
     std::string second = RunOnce(1);
     EXPECT_EQ(second.find("Memory Leaks"), std::string::npos) << second;
     EXPECT_FALSE(std::filesystem::exists(mFolder.File("gamesettings.xml")));
+}
+
+// The first start makes profile 1; the second loads it and saves it back whole, as it was.
+TEST_F(GameLifeTest, TwoStartsKeepOneProfileFile)
+{
+    RunOnce(1);
+    std::string first = mFolder.Read("player1.sav");
+    RunOnce(1);
+    std::vector<std::string> profiles;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+    {
+        if (entry.path().filename() != "log.txt")
+            profiles.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(profiles, std::vector<std::string>{"player1.sav"});
+    EXPECT_EQ(std::filesystem::file_size(mFolder.Path() / "player1.sav"), 26840u);
+    EXPECT_EQ(mFolder.Read("player1.sav"), first);
+    EXPECT_EQ(mFolder.Read("log.txt").find("Player File Error"), std::string::npos) << mFolder.Read("log.txt");
+}
+
+TEST_F(GameLifeTest, ProfileFileErrorsGoToTheLog)
+{
+    std::ofstream(mFolder.Path() / "player2.sav") << "junk";
+    RunOnce(1);
+    EXPECT_NE(mFolder.Read("log.txt").find("Player File Error: Player file is too small: player2.sav"),
+              std::string::npos)
+        << mFolder.Read("log.txt");
+    EXPECT_EQ(mFolder.Read("player2.sav"), "junk");
+    EXPECT_TRUE(std::filesystem::exists(mFolder.Path() / "player3.sav"));
 }
 
 }   // namespace

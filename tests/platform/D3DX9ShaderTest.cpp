@@ -252,6 +252,8 @@ TEST(D3DX9Shader, RefusesWhatDirect3D9OrTheDeviceLacks)
          "MainVS", "vs_3_0", D3DXERR_INVALIDDATA, "cannot pass between the stages"},
         {"unknown profile", "float4 MainPS() : COLOR { return 1; }", "MainPS", "ps_4_0", D3DERR_INVALIDCALL,
          "unknown profile"},
+        {"includes itself", "#include \"case.hlsl\"\nfloat4 MainPS() : COLOR { return 1; }", "MainPS", "ps_3_0",
+         D3DXERR_INVALIDDATA, "case.hlsl"},
         {"missing entry point", "float4 MainPS() : COLOR { return 1; }", "Elsewhere", "ps_3_0", D3DXERR_INVALIDDATA,
          "'Elsewhere' : entry point not found"},
     };

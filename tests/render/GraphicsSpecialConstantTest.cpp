@@ -3,10 +3,13 @@
 #include "render/Material.h"
 #include "render/Renderer.h"
 #include "data/MaterialSchema.h"
+#include "math/Mat4.h"
+#include "support/DebugOutputCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -84,6 +87,31 @@ TEST(GraphicsSpecialConstant, MaterialColourIsTheItemTimesTheDraw)
     ASSERT_TRUE(GraphicsSpecialConstantEval(&item, &context, &value));
     const float expected[4] = {0, 1, 0, 1};
     EXPECT_EQ(memcmp(value.pRegisters, expected, sizeof(expected)), 0);
+}
+
+// More bones than the shader's constant holds (both from files) upload the whole bones that fit,
+// said once for the pair of counts.
+TEST(GraphicsSpecialConstant, BonesBeyondTheConstantAreLeftOut)
+{
+    Mat43 bones[4] = {};
+    MaterialRenderState item = {MATERIAL_ATTRIB_G_BONES, 10, 7, nullptr, {}};
+    GraphicsSpecialConstant value = {};
+    for (int pass = 0; pass < 2; pass++)
+    {
+        DebugOutputCapture capture;
+        GraphicsSpecialConstantBones(bones, 4, &item, &value);
+        EXPECT_EQ(value.registerCount, 6);
+        EXPECT_EQ(value.pRegisters, (const float*)bones);
+        EXPECT_EQ(capture.Text().find("gBones holds 7 registers but the animation has 4 bones") != std::string::npos,
+                  pass == 0)
+            << capture.Text();
+    }
+    item.registerCount = 12;
+    GraphicsSpecialConstantBones(bones, 4, &item, &value);
+    EXPECT_EQ(value.registerCount, 12);
+    DebugOutputCapture capture;
+    GraphicsSpecialConstantBones(nullptr, 0, &item, &value);
+    EXPECT_NE(capture.Text().find("Can't use bones shader on non-animation structure"), std::string::npos);
 }
 
 TEST(GraphicsInterface, BaseDrawsNothing)

@@ -18,6 +18,7 @@
 #include "code/objects/Knights.h"
 #include "code/objects/MonsterTurns.h"
 #include "code/objects/ObjectCombat.h"
+#include "code/objects/ObjectAnim.h"
 #include "code/objects/ObjectDraw.h"
 #include "code/objects/Oozes.h"
 #include "code/objects/Physics.h"
@@ -187,9 +188,9 @@ void OozlingClick(GameObject* pOozling) { DoubleVoid("OozlingClick", pOozling); 
 void TurtleClick(GameObject* pTurtle) { DoubleVoid("TurtleClick", pTurtle); }
 
 // ItemPickups
-GameObject* GorbLaunchFromObject(const GorbItem* pItem, GameObject* pSource)
+void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource)
 {
-    return DoubleReturn<GameObject*>("GorbLaunchFromObject", pItem, pSource);
+    DoubleVoid("GorbLaunchFromObject", pItem, pSource);
 }
 bool PlayerCanGatherHerbs() { return DoubleReturn<bool>("PlayerCanGatherHerbs"); }
 void PlayerGainHerb(int herbType) { DoubleVoid("PlayerGainHerb", herbType); }

@@ -138,6 +138,7 @@ int MinimapGetEntranceLocationIndex(const Minimap2* pMap)
 {
     return DoubleReturn<int>("MinimapGetEntranceLocationIndex", pMap);
 }
+const char* Minimap2Check(const Minimap2* pMap) { return DoubleReturn<const char*>("Minimap2Check", pMap); }
 
 // MinimapDraw
 bool Minimap2HitTest(const Minimap2* pMap, Vec2 point, int* pLocationIndex)

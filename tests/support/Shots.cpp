@@ -69,7 +69,7 @@ static uint8_t sChannel(unsigned long pixel, unsigned long mask)
 }
 
 // The window's pixels from the X server, as a screen grab reads them.
-static bool sReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
 {
     if (gMainWindow == nullptr || gMainWindow->mSdlWindow == nullptr)
         return false;
@@ -108,21 +108,18 @@ std::string TestShotPath(const char* name)
     return std::string(TEST_SHOTS_DIR) + "/" + name + ".png";
 }
 
-bool TestSaveShot(const char* name)
+static bool sValidName(const char* name)
 {
-    if (!std::regex_match(name, std::regex("[a-z0-9]+(_[a-z0-9]+)*")))
-    {
-        ADD_FAILURE() << "a shot's name is lower case with '_' between words: " << name;
+    if (std::regex_match(name, std::regex("[a-z0-9]+(_[a-z0-9]+)*")))
+        return true;
+    ADD_FAILURE() << "a shot's name is lower case with '_' between words: " << name;
+    return false;
+}
+
+bool TestSavePixels(const char* name, const std::vector<uint8_t>& rgb, int width, int height)
+{
+    if (!sValidName(name))
         return false;
-    }
-    std::vector<uint8_t> rgb;
-    int width = 0;
-    int height = 0;
-    if (!sReadWindow(&rgb, &width, &height))
-    {
-        ADD_FAILURE() << "no window to take the shot " << name << " from";
-        return false;
-    }
     std::vector<uint8_t> png;
     std::filesystem::create_directories(TEST_SHOTS_DIR);
     std::string path = TestShotPath(name);
@@ -133,4 +130,19 @@ bool TestSaveShot(const char* name)
         return false;
     }
     return true;
+}
+
+bool TestSaveShot(const char* name)
+{
+    if (!sValidName(name))
+        return false;
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    if (!TestReadWindow(&rgb, &width, &height))
+    {
+        ADD_FAILURE() << "no window to take the shot " << name << " from";
+        return false;
+    }
+    return TestSavePixels(name, rgb, width, height);
 }

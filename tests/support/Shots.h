@@ -2,10 +2,17 @@
 // written as shots/<name>.png in the build's tests folder (beside the test programs).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 std::string TestShotPath(const char* name);
 
 // The name is lower case with '_' between words ("combat_board"). False, with a test failure,
 // when there is no main window on an X11 display or the file cannot be written.
 bool TestSaveShot(const char* name);
+
+// The main window's pixels as the display shows them: rows of r, g, b bytes from the top.
+bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight);
+// Any picture of that form, written as shots/<name>.png like a shot.
+bool TestSavePixels(const char* name, const std::vector<uint8_t>& rgb, int width, int height);

@@ -7,8 +7,11 @@
 #include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
 
+#include "D3DByteCode.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -50,11 +53,25 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Both stages of one file: the vertex stage's entry and the pixel stage's.
+const std::string kShortTwoStages = "float4 MainVS(float4 p:POSITION):POSITION{return p;}\n"
+                                    "float4 MainPS():COLOR{return 1;}\n";
+
+// The stage's byte code, read back as the device reads it.
+D3DByteCode ByteCode(const DefShaderImportData* pImport)
+{
+    D3DByteCode code;
+    EXPECT_TRUE(D3DByteCodeRead(pImport->pCompiledShaderDx, (size_t)pImport->compiledShaderDxSize, &code));
+    return code;
+}
+
 // The OpenGL form keeps the text with its terminator: 100 characters take 101 bytes.
 TEST_F(ShaderImportTest, BothStagesKeepTheTextAndCompileWithTheDefaults)
 {
-    WriteFile("res/test.hlsl", std::string(99, 'x') + "\n");
-    ASSERT_TRUE(Import("res/test.hlsl"));
+    std::string source = kShortTwoStages + "//" + std::string(100 - kShortTwoStages.size() - 3, 'x') + "\n";
+    ASSERT_EQ(source.size(), 100u);
+    WriteFile("res/test.hlsl", source);
+    ASSERT_TRUE(Import("res/test.hlsl")) << mMessages;
     for (int stage = 0; stage < 2; stage++)
     {
         SCOPED_TRACE(stage);
@@ -63,27 +80,28 @@ TEST_F(ShaderImportTest, BothStagesKeepTheTextAndCompileWithTheDefaults)
         EXPECT_EQ(pImport->compiledShaderOpenGLSize, 101);
         EXPECT_EQ(pImport->pCompiledShaderOpenGL[99], '\n');
         EXPECT_EQ(pImport->pCompiledShaderOpenGL[100], 0);
-        EXPECT_EQ(pImport->compiledShaderDxSize, 0);
+        EXPECT_EQ(ByteCode(pImport).stage, stage);
         EXPECT_EQ(pImport->constantTableDx.constantCount, 0);
+        EXPECT_EQ(pImport->constantTableDx.pConstants, nullptr);
     }
-    EXPECT_TRUE(Contains(mMessages, "MainVS vs_3_0 of '")) << mMessages;
-    EXPECT_TRUE(Contains(mMessages, "MainPS ps_3_0 of '")) << mMessages;
 }
 
+// The defaults name no function of this source: only the stage's own entry compiles.
 TEST_F(ShaderImportTest, AStagesOwnProfileAndEntryReachTheCompiler)
 {
-    WriteFile("res/test.hlsl", "void main() {}\n");
+    const std::string source = "float4 VertexMain(float4 p : POSITION) : POSITION { return p; }\n"
+                               "float4 MainPS() : COLOR { return 1; }\n";
+    WriteFile("res/test.hlsl", source);
     Stage(0).profile = 2;
     DefDeepCopyString(&Stage(0).mainFunction, "VertexMain");
-    ASSERT_TRUE(Import("res/test.hlsl"));
-    EXPECT_TRUE(Contains(mMessages, "VertexMain vs_2_0 of '")) << mMessages;
-    EXPECT_TRUE(Contains(mMessages, "MainPS ps_3_0 of '")) << mMessages;
+    ASSERT_TRUE(Import("res/test.hlsl")) << mMessages;
+    EXPECT_EQ(ByteCode(Stage(0).pShaderImportData).stage, 0);
     // A second import replaces the data of both stages.
     ASSERT_TRUE(Import("res/test.hlsl"));
-    EXPECT_EQ(Stage(1).pShaderImportData->compiledShaderOpenGLSize, 16);
+    EXPECT_EQ(Stage(1).pShaderImportData->compiledShaderOpenGLSize, (int)source.size() + 1);
 }
 
-TEST_F(ShaderImportTest, ASourceThatGivesNoCompleteTextFails)
+TEST_F(ShaderImportTest, ASourceThatDoesNotCompileFails)
 {
     struct Case
     {
@@ -92,10 +110,10 @@ TEST_F(ShaderImportTest, ASourceThatGivesNoCompleteTextFails)
         const char* mCause;
     };
     const Case cases[] = {
-        {"empty", "", "OpenGl shader failed to read file: "},
-        {"missing", nullptr, "OpenGl shader failed to read file: "},
-        {"includes itself", "#include \"test.hlsl\"\nvoid main() {}\n", "OpenGl shader includes nest too deep"},
-        {"missing include", "#include \"absent.hlsl\"\n", "OpenGl shader failed to read file: "},
+        {"empty", "", "entry point not found"},
+        {"missing", nullptr, "cannot open the file"},
+        {"includes itself", "#include \"test.hlsl\"\nvoid main() {}\n", "#include"},
+        {"missing include", "#include \"absent.hlsl\"\n", "absent.hlsl"},
     };
     for (const Case& c : cases)
     {
@@ -104,11 +122,25 @@ TEST_F(ShaderImportTest, ASourceThatGivesNoCompleteTextFails)
         if (c.mText != nullptr)
             WriteFile("res/test.hlsl", c.mText);
         EXPECT_FALSE(Import("res/test.hlsl"));
+        EXPECT_TRUE(Contains(mMessages, "VS compile error on " + TreePath("res/test.hlsl") + ":\n")) << mMessages;
         EXPECT_TRUE(Contains(mMessages, c.mCause)) << mMessages;
-        std::string failure = "shader Vertex Shader opengl reimport failed to read '" + TreePath("res/test.hlsl") + "'";
+        std::string failure = "shader Vertex Shader reimport failed to read '" + TreePath("res/test.hlsl") + "'";
         EXPECT_TRUE(Contains(mMessages, failure)) << mMessages;
         EXPECT_EQ(Stage(0).pShaderImportData, nullptr);
     }
+}
+
+// The vertex stage compiled before the pixel stage failed keeps its new data.
+TEST_F(ShaderImportTest, AFailingPixelStageLeavesTheVertexStage)
+{
+    WriteFile("res/test.hlsl", "float4 MainVS(float4 p : POSITION) : POSITION { return p; }\n"
+                               "float4 MainPS(float4 p : POSITION) : COLOR { return p; }\n");
+    EXPECT_FALSE(Import("res/test.hlsl"));
+    EXPECT_TRUE(Contains(mMessages, "a pixel shader cannot read POSITION")) << mMessages;
+    EXPECT_TRUE(Contains(mMessages, "shader Pixel Shader reimport failed to read")) << mMessages;
+    ASSERT_NE(Stage(0).pShaderImportData, nullptr);
+    EXPECT_EQ(ByteCode(Stage(0).pShaderImportData).stage, 0);
+    EXPECT_EQ(Stage(1).pShaderImportData, nullptr);
 }
 
 } // namespace

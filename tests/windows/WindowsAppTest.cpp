@@ -19,6 +19,22 @@
 namespace
 {
 
+// A window without SDL carries no device: the recording back end takes the entry's place before
+// the window is made.
+class HeadlessApp : public RecordingApp
+{
+public:
+    void UpcallInitForApp() override
+    {
+        gGraphicsInterface->GraphicsInterfaceDispose();
+        mpGraphics = new TestGraphics();
+        gGraphicsInterface = mpGraphics;
+        RecordingApp::UpcallInitForApp();
+    }
+
+    TestGraphics* mpGraphics = nullptr;
+};
+
 // The whole shell on a window without SDL: the test feeds the window procedure itself.
 class WindowsAppHeadless : public testing::Test
 {
@@ -27,10 +43,7 @@ protected:
     {
         PlatformSetHeadlessWindows(true);
         ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
-        // A recording back end in place of the empty one the entry made.
-        gGraphicsInterface->GraphicsInterfaceDispose();
-        mGraphics = new TestGraphics();
-        gGraphicsInterface = mGraphics;
+        mGraphics = mApp.mpGraphics;
         AppSetActive(true);
         AppUpdate();
         ASSERT_TRUE(GameIsInitialized());
@@ -55,7 +68,7 @@ protected:
         return mApp.mInputs;
     }
 
-    RecordingApp mApp;
+    HeadlessApp mApp;
     TestGraphics* mGraphics = nullptr;
 };
 

@@ -1,0 +1,303 @@
+#include "GameObjectTypes.h"
+
+#include "EffectObjects.h"
+#include "GameObject.h"
+#include "Hazards.h"
+#include "ItemPickups.h"
+#include "MonsterTurns.h"
+#include "Monsters.h"
+#include "ObjectCombat.h"
+#include "ObjectDeath.h"
+#include "ObjectDraw.h"
+#include "Oozes.h"
+
+#include "code/Board.h"
+#include "core/XAssert.h"
+
+// ---- Taps ----
+
+constexpr int GOSTATE_CHEST_LANDING = 27;
+constexpr int GOSTATE_BAT2_THREATEN = 46;
+constexpr int GOSTATE_BAT2_RISE = 50;
+
+static bool sClickAlways(const GameObject*)
+{
+    return true;
+}
+
+static bool sClickAtRest(const GameObject* pObject)
+{
+    return pObject->mState == GOSTATE_NORMAL;
+}
+
+static bool sClickHerb(const GameObject* pObject)
+{
+    return pObject->mState == GOSTATE_NORMAL && pObject->IsHerb() && PlayerCanGatherHerbs();
+}
+
+static bool sClickCrow(const GameObject* pObject)
+{
+    return pObject->mCrowClickable;
+}
+
+static bool sClickBat(const GameObject* pObject)
+{
+    return pObject->mState >= GOSTATE_BAT2_THREATEN && pObject->mState <= GOSTATE_BAT2_RISE;
+}
+
+static bool sClickWell(const GameObject* pObject)
+{
+    return !pObject->mWellUsed;
+}
+
+// Items wait to be tapped until they fly off; a beaten party taps nothing.
+static bool sClickItem(const GameObject* pObject)
+{
+    return gBoard->mState != BOARD_STATE_DEFEAT && !pObject->IsGorbFlyingToScore();
+}
+
+static bool sClickChest(const GameObject* pObject)
+{
+    return !pObject->mChestOpened && pObject->mState != GOSTATE_CHEST_LANDING;
+}
+
+// ---- Health-bar anchors ----
+
+static Vec2 sAnchorScarecrow(const GameObject*)
+{
+    return Vec2{0.0f, -175.0f};
+}
+
+static Vec2 sAnchorBarrel(const GameObject*)
+{
+    return Vec2{0.0f, -115.0f};
+}
+
+static Vec2 sAnchorBat(const GameObject*)
+{
+    return Vec2{0.0f, -50.0f};
+}
+
+static Vec2 sAnchorSkeleton(const GameObject*)
+{
+    return Vec2{0.0f, -123.0f};
+}
+
+static Vec2 sAnchorSkeletonKing(const GameObject* pKing)
+{
+    return Vec2{0.0f, -128.0f} * pKing->mScale;
+}
+
+static Vec2 sAnchorTurtle(const GameObject*)
+{
+    return Vec2{0.0f, -110.0f};
+}
+
+static Vec2 sAnchorSpearOrc(const GameObject* pOrc)
+{
+    return Vec2{0.0f, pOrc->mHasSpear ? -139.0f : -128.0f};
+}
+
+static Vec2 sAnchorOgre(const GameObject*)
+{
+    return Vec2{40.0f, -128.0f};
+}
+
+// ---- Combat hooks ----
+
+static void sShieldSkeletonShatter(GameObject* pSkeleton)
+{
+    ShieldSkeletonLoseShield(pSkeleton, true);
+}
+
+static void sPunchingBagHit(GameObject* pBag, int damage)
+{
+    if (damage > 0)
+        PunchingBagStrikeBack(pBag);
+}
+
+// ---- The rows ----
+
+constexpr float BLOB_SHADOW_LARGE = 1.5f;
+
+#define KNIGHT_ROW(name)                                                                                       \
+    {.mName = name, .mDrawShadow = GameObjectDrawFlanimShadow, .mShadowPass = SHADOW_PASS_ALWAYS,             \
+     .mOnZeroHealth = KnightAtZeroHealth}
+
+static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
+    {.mName = "GO_NONE", .mValid = false},
+    KNIGHT_ROW("GO_KNIGHT_DAGGER"),
+    KNIGHT_ROW("GO_KNIGHT_SHIELD"),
+    KNIGHT_ROW("GO_KNIGHT_SWORD"),
+    KNIGHT_ROW("GO_KNIGHT_HAMMER"),
+    KNIGHT_ROW("GO_KNIGHT_HEAL"),
+    // Made at a run start when a save holds an item in slot 24; it has no behaviour.
+    {.mName = "GO_RESERVED_6", .mDrawShadow = GameObjectDrawFlanimShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_BAT2",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mIsClickable = sClickBat,
+     .mHealthBarAnchor = sAnchorBat,
+     .mDeathBurst = DEATH_BURST_CENTRED,
+     .mDropsTreasure = false},
+    {.mName = "GO_GORB",
+     .mDrawShadow = GameObjectDrawItemShadow,
+     .mShadowPass = SHADOW_PASS_ITEM_ON_GROUND,
+     .mIsClickable = sClickItem},
+    {.mName = "GO_GORB_BOX",
+     .mDrawShadow = GameObjectDrawItemShadow,
+     .mShadowPass = SHADOW_PASS_ITEM_ON_GROUND,
+     .mIsClickable = sClickItem},
+    {.mName = "GO_GORB_SPAWNER"},
+    {.mName = "GO_CANDY_EGG",
+     .mDrawShadow = GameObjectDrawItemShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mIsClickable = sClickAlways},
+    {.mName = "GO_CHEST", .mIsClickable = sClickChest},
+    {.mName = "GO_PROJECTILE", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_PROJECTILE_ARC", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_PROJECTILE2", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_FLOATING_TEXT", .mInit = FloatingTextInit, .mUpdate = FloatingTextUpdate, .mDraw = FloatingTextDraw},
+    {.mName = "GO_LINKED_EFFECT", .mInit = LinkedEffectInit, .mUpdate = LinkedEffectUpdate},
+    {.mName = "GO_SUMMON_SMOKE"},
+    {.mName = "GO_LIGHTNING"},
+    {.mName = "GO_CLUTTER", .mShadowPass = SHADOW_PASS_ALWAYS, .mIsClickable = sClickHerb},
+    {.mName = "GO_BARREL",
+     .mHealthBarAnchor = sAnchorBarrel,
+     .mOnDie = BarrelBreak,
+     .mDeathBurst = DEATH_BURST_NONE,
+     .mDropsTreasure = false},
+    {.mName = "GO_SKELETON",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mHealthBarAnchor = sAnchorSkeleton,
+     .mOnHitTaken = SkeletonHitReaction},
+    {.mName = "GO_SKELETON_ARCHER",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mHealthBarAnchor = sAnchorSkeleton},
+    {.mName = "GO_SKELETON_SHIELD",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mHealthBarAnchor = sAnchorSkeleton,
+     .mOnSmashed = sShieldSkeletonShatter},
+    {.mName = "GO_SKELETON_KING",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mHealthBarAnchor = sAnchorSkeletonKing,
+     .mOnDie = SkeletonKingDie},
+    {.mName = "GO_STAR_WUBBET", .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_SCARECROW",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mHealthBarAnchor = sAnchorScarecrow},
+    {.mName = "GO_WARNING_ICON", .mIsClickable = sClickAlways},
+    {.mName = "GO_HAYBALE",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mIsClickable = sClickAlways},
+    {.mName = "GO_CROW",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mIsClickable = sClickCrow},
+    {.mName = "GO_PUNCHING_BAG",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mOnHitSurvived = sPunchingBagHit},
+    {.mName = "GO_TURTLE",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mHealthBarAnchor = sAnchorTurtle},
+    {.mName = "GO_ORC",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_ORC_ARMOR",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_ORC_AXE",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_ORC_SPEAR",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mHealthBarAnchor = sAnchorSpearOrc,
+     .mOnSmashed = SpearOrcDropSpear,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_BAT_GUY",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mBlobShadowScale = BLOB_SHADOW_LARGE,
+     .mFlanimScale = 1.0f},
+    {.mName = "GO_ORC_WITCH",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_OGRE",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mHealthBarAnchor = sAnchorOgre},
+    {.mName = "GO_SNAKEDEUSA", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_SWALLIGATOR",
+     .mDrawShadow = GameObjectDrawFlanimShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mHitFlashLowered = true,
+     .mOnDie = SwalligatorDie,
+     .mConfetti = CONFETTI_SWALLIGATOR},
+    {.mName = "GO_OOZE",
+     .mOnZeroHealth = OozeAtZeroHealth,
+     .mKnockedUp = true,
+     .mConfetti = CONFETTI_OOZE},
+    {.mName = "GO_OOZLING",
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mIsClickable = OozlingIsTappable,
+     .mOnDie = OozeOozlingLost,
+     .mConfetti = CONFETTI_OOZE},
+    {.mName = "GO_OOZE_POISON",
+     .mOnZeroHealth = OozeAtZeroHealth,
+     .mKnockedUp = true,
+     .mConfetti = CONFETTI_OOZE},
+    {.mName = "GO_OOZLING_POISON", .mIsClickable = OozlingIsTappable, .mConfetti = CONFETTI_OOZE},
+    {.mName = "GO_LEAF_MONSTER", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_BUNNY", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_ORC_WIZARD",
+     .mDrawShadow = GameObjectDrawBlobShadow,
+     .mShadowPass = SHADOW_PASS_ALWAYS,
+     .mConfetti = CONFETTI_ORC},
+    {.mName = "GO_VASE", .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
+    {.mName = "GO_PEDESTAL", .mIsClickable = sClickAtRest},
+    {.mName = "GO_DECORATION", .mShadowPass = SHADOW_PASS_EFFECT_CARRIER},
+    {.mName = "GO_DAMAGE_CLOUD"},
+    {.mName = "GO_GORB_RAT", .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
+    {.mName = "GO_PARALLAX"},
+    {.mName = "GO_NOVA", .mInit = NovaInit, .mUpdate = NovaUpdate, .mDraw = NovaDraw},
+    {.mName = "GO_MISSILE", .mInit = MissileInit, .mUpdate = MissileUpdate, .mDraw = MissileDraw},
+    {.mName = "GO_CLOUD_PLATFORM", .mIsClickable = sClickAlways},
+    {.mName = "GO_HEALING_WELL", .mIsClickable = sClickWell},
+};
+
+#undef KNIGHT_ROW
+
+const GameObjectTypeRow& GameObjectTypeGet(int objectType)
+{
+    bool known = objectType >= 0 && objectType < GO_TYPE_COUNT;
+    return sTypeRows[known ? objectType : GO_NONE];
+}
+
+GameObjectTypeRow GameObjectTypeReplace(int objectType, const GameObjectTypeRow& row)
+{
+    XASSERT(objectType > GO_NONE && objectType < GO_TYPE_COUNT);
+    GameObjectTypeRow replaced = sTypeRows[objectType];
+    sTypeRows[objectType] = row;
+    return replaced;
+}

@@ -1,0 +1,67 @@
+// The kit of the game-object tests (tests/objects): a real Board as the Board scene mode makes
+// it (object and room pools, combat grid, services) with one combat room at the origin as its
+// current room, in combat (board state 3) at depth factor 0.5; the run library and the screens
+// are the recording doubles (DoubleRecorder.h), which the kit answers as a plain run would:
+//   - GorbItemInitOfType fills the item's type; GorbCreateForDrop makes a bat (item type 20);
+//   - KnightGetWeaponPower is 6; the expected powers of level n are 10 + n (attack) and 8 + n
+//     (defence); KnightGetArmorPower is 2;
+//   - KnightHasAffix and AnyKnightHasAffix answer what GiveAffix and GiveAnyKnightAffix set.
+// A test sets other answers with DoubleAnswer / DoubleAnswerWith after SetUp.
+// Every sound of the asset table is a short silent memory sound played through the real sound
+// front end on the DirectSound stand-in's manual device, so a play stays in the instance pool
+// until ForgetSounds: SoundsPlayed lists what the objects played. gRandom starts from seed 1.
+// Flanims, particles and attachments are the engine's own pools (empty until their modules are
+// built: creation answers as a full pool does).
+#pragma once
+
+#include "code/objects/CombatPlace.h"
+#include "code/objects/GameObjectTypes.h"
+#include "support/GameFixture.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct GameObject;
+
+class ObjectKit : public GameFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:   // the helpers are for the tests' own lambdas too
+    // Made through Board::CreateObject (so through the type's own init), placed in the room at
+    // the cell, post-initialised; not updated yet.
+    GameObject* Spawn(int type, CombatPlace place, int subtype = 0, int monsterType = 0);
+    // Fighters set up for the combat rules whatever their type's init does: in the room's combat
+    // zone at the cell, with that many hearts of health.
+    GameObject* MakeMonster(int type, CombatPlace place, int hearts, int level = 3);   // side 1, ready
+    GameObject* MakeKnight(int type, CombatPlace place, int hearts);                   // side 2
+    CombatPlace Cell(int x, int z) const;   // a cell of the room's monster block (x 1..4, z 0..2), or
+                                            // of the knights' side (x 0, -1, ...)
+
+    // One Board step: every object updates once (objects made during the step wait for the
+    // next), then the Board frees the objects flagged for removal.
+    void Step(int steps = 1);
+    std::vector<GameObject*> ObjectsOfType(int type);
+    std::vector<std::string> Popups();      // texts of the popup objects, in pool order
+
+    // Stands a row in for a type until the test ends (a family whose own rows are not built).
+    void StandInRow(int type, const GameObjectTypeRow& row);
+
+    void GiveAffix(const GameObject* pKnight, int affixId);
+    void GiveAnyKnightAffix(int affixId);
+
+    std::vector<std::string> SoundsPlayed();   // asset paths, sorted
+    void ForgetSounds();
+
+    uint32_t mRoomId = 0;
+
+private:
+    void AnswerLikeARun();
+    std::set<std::pair<uint32_t, int>> mAffixes;   // {object id, affix}
+    std::set<int> mAnyKnightAffixes;
+    std::vector<std::pair<int, GameObjectTypeRow>> mReplacedRows;
+};

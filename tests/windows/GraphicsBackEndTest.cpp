@@ -1,0 +1,99 @@
+// One scene drawn by each back end through the engine's materials, read back from the window: the
+// two must agree, pixel for pixel within one step per channel.
+#include "GraphicsDisplay.h"
+
+#include "data/MaterialSchema.h"
+#include "math/Mat4.h"
+#include "render/Texture.h"
+#include "support/Shots.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+struct BackEnd
+{
+    const char* mName;
+    bool mOpenGL;
+};
+
+constexpr BackEnd kBackEnds[] = {{"direct3d", false}, {"opengl", true}};
+
+class BackEnds : public GraphicsDisplay
+{
+public:
+    // The shell with the back end, the scene as one frame, the window as shown, the shell gone.
+    WindowImage DrawWith(const BackEnd& backEnd, void (BackEnds::*scene)())
+    {
+        WindowImage image;
+        EXPECT_TRUE(StartShell(backEnd.mOpenGL)) << backEnd.mName;
+        (this->*scene)();
+        image = ReadWindow();
+        StopShell();
+        return image;
+    }
+
+    // Clear; a render target drawn into at its own size; a patterned sprite and a blended one at
+    // one texel a pixel; a structure quad through its 3-D matrix; the target drawn as a sprite.
+    void Scene()
+    {
+        MaterialState sprite = Bind("sys/sprite.material");
+        MaterialState structure = Bind("sys/defaultstructure.material");
+        XAsset* pPattern = MemoryTexture(4, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF, 0xFF202020,
+                                                0xFFC08040, 0x00000000, 0xFFFFFF00});
+        XAsset* pWhite = MemoryTexture(1, 1, {0xFFFFFFFF});
+        XAsset* pTarget = TextureCreateRenderTarget(256, 256, TEXTUREFORMAT_ARGB8888);
+        ASSERT_TRUE(BeginFrame(ColorRgbaI{40, 60, 80, 255}));
+        gGraphicsInterface->GraphicsSetRenderTarget(pTarget);
+        gGraphicsInterface->GraphicsClearRenderTarget(ColorRgbaI{200, 30, 30, 255});
+        DrawSprite(&sprite, pPattern, 10, 20, 14, 22);
+        DrawSprite(&sprite, pWhite, 100, 0, 256, 40, ColorRgbaI{0, 255, 128, 160});
+        gGraphicsInterface->GraphicsRestoreRenderTarget();
+        gGraphicsInterface->SetViewport(RectI{0, 0, mApp.mWidth, mApp.mHeight});
+        DrawSprite(&sprite, pPattern, 100, 100, 104, 102);
+        DrawSprite(&sprite, pWhite, 120, 90, 300, 180, ColorRgbaI{255, 128, 0, 128}, ColorRgbaI{20, 40, 60, 0});
+        // Edges three quarters into a pixel: Direct3D's centres on integers and GL's on halves then
+        // cover the same pixels (x 301 to 500, y 202 to 351), as they would not at every edge.
+        Mat4 worldViewProj = MAT4_IDENTITY;
+        worldViewProj.m11 = 0.78125f;
+        worldViewProj.m22 = 0.78125f;
+        worldViewProj.m14 = -445.0f / 2048.0f;
+        worldViewProj.m24 = 143.0f / 512.0f;
+        DrawStructureQuad(structure, worldViewProj, 0.5f, ColorRgbaI{0, 200, 100, 255}, ColorRgba{1, 0.5f, 1, 1});
+        DrawSprite(&sprite, pTarget, 600, 300, 856, 556);
+        EndFrame();
+    }
+};
+
+// A mismatch leaves both pictures and their difference beside the test programs.
+TEST_F(BackEnds, DrawTheSameScene)
+{
+    WindowImage direct3d = DrawWith(kBackEnds[0], &BackEnds::Scene);
+    WindowImage opengl = DrawWith(kBackEnds[1], &BackEnds::Scene);
+    ASSERT_EQ(direct3d.width, opengl.width);
+    ASSERT_EQ(direct3d.height, opengl.height);
+    ASSERT_EQ(direct3d.width, mApp.mWidth);
+    std::vector<uint8_t> difference(direct3d.rgb.size());
+    int mismatches = 0;
+    for (size_t i = 0; i < difference.size(); i++)
+    {
+        int delta = abs((int)direct3d.rgb[i] - (int)opengl.rgb[i]);
+        difference[i] = (uint8_t)std::min(255, delta * 64);
+        mismatches += delta > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(mismatches, 0);
+    if (mismatches != 0)
+    {
+        TestSavePixels("backends_direct3d", direct3d.rgb, direct3d.width, direct3d.height);
+        TestSavePixels("backends_opengl", opengl.rgb, opengl.width, opengl.height);
+        TestSavePixels("backends_difference", difference, direct3d.width, direct3d.height);
+    }
+    // The scene is not empty: the sprite of the pattern shows its first texel on both.
+    const uint8_t* red = direct3d.At(100, 100);
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[1], 0);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "GraphicsDisplay.h"
+
+#include "Windows/WindowsApp.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/MaterialSchema.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/VertexFormat.h"
+#include "support/Shots.h"
+
+void GraphicsDisplay::SetUp()
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    mApp.mTitle = "Gorb Wubbet";
+    mApp.mDepthBuffer = true;
+    std::filesystem::create_directories(mTree.Path() / "res");
+    std::filesystem::create_directories(mTree.Path() / "sys");
+    for (const char* name : {"sprite.hlsl", "sprite.material.xml", "defaultstructure.hlsl",
+                             "defaultstructure.material.xml", "white_pixel.png"})
+        std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR "/../../../sys") / name,
+                                   mTree.Path() / "sys" / name);
+    mPreviousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(mTree.Path());
+}
+
+void GraphicsDisplay::TearDown()
+{
+    StopShell();
+    if (!mPreviousFolder.empty())
+        std::filesystem::current_path(mPreviousFolder);
+}
+
+bool GraphicsDisplay::StartShell(bool openGL)
+{
+    std::vector<const char*> arguments = {"gorb"};
+    if (openGL)
+        arguments.push_back("-opengl");
+    return TestShellStart(&mApp, arguments) && gMainWindow != nullptr;
+}
+
+void GraphicsDisplay::StopShell()
+{
+    for (GraphicsHandle buffer : mBuffers)
+        gGraphicsInterface->ReleaseVertexBuffer(buffer);
+    mBuffers.clear();
+    TestShellStop();
+}
+
+MaterialState GraphicsDisplay::Bind(const char* materialPath)
+{
+    MaterialState state = {};
+    MaterialSimpleStateBind(&state, AssetPtrFromPath(materialPath, ASSET_TYPE_MATERIAL));
+    return state;
+}
+
+XAsset* GraphicsDisplay::MemoryTexture(int width, int height, std::vector<uint32_t> argb)
+{
+    mTexels.push_back(std::make_unique<std::vector<uint32_t>>(std::move(argb)));
+    std::vector<uint32_t>& texels = *mTexels.back();
+    return TextureCreateMemoryTexture(width, height, (int)(texels.size() * 4), TEXTUREFORMAT_ARGB8888, texels.data());
+}
+
+uint32_t GraphicsDisplay::VertexColor(ColorRgbaI color) const
+{
+    return gGraphicsInterface->UsesRgbaVertexColors() ? ColorRgbaIToAbgr8888(color) : ColorRgbaIToArgb8888(color);
+}
+
+bool GraphicsDisplay::BeginFrame(ColorRgbaI clearColor)
+{
+    gpRendererAppData->clearColor = clearColor;
+    gpRendererAppData->clearTarget = true;
+    if (!gGraphicsInterface->StartFrame() || !gGraphicsInterface->BeginScene())
+        return false;
+    gGraphicsInterface->SetViewport(RectI{0, 0, mApp.mWidth, mApp.mHeight});
+    return true;
+}
+
+void GraphicsDisplay::EndFrame()
+{
+    gGraphicsInterface->EndScene();
+}
+
+void GraphicsDisplay::DrawSprite(MaterialState* pState, XAsset* pTexture, float x0, float y0, float x1, float y1,
+                                 ColorRgbaI normal, ColorRgbaI additive)
+{
+    MaterialStateReplaceTexture(pState, MATERIAL_ATTRIB_TEX_DIFFUSE, pTexture);
+    uint32_t c0 = VertexColor(normal), c1 = VertexColor(additive);
+    const DefVertexSprite vertices[6] = {
+        {{x0, y0}, {0, 0}, {c0}, {c1}}, {{x1, y0}, {1, 0}, {c0}, {c1}}, {{x1, y1}, {1, 1}, {c0}, {c1}},
+        {{x0, y0}, {0, 0}, {c0}, {c1}}, {{x1, y1}, {1, 1}, {c0}, {c1}}, {{x0, y1}, {0, 1}, {c0}, {c1}},
+    };
+    MaterialSetupParams context = {};
+    context.pMaterialState = pState;
+    gGraphicsInterface->Get2DProjection(&context.worldViewProj);
+    Draw(context, vertices, sizeof(vertices), VERTEX_FORMAT_SPRITE, 2);
+}
+
+void GraphicsDisplay::DrawStructureQuad(const MaterialState& state, const Mat4& worldViewProj, float z,
+                                        ColorRgbaI color, ColorRgba materialColor)
+{
+    const float corners[6][2] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f},
+                                 {-0.25f, -0.25f}, {0.25f, 0.25f},  {-0.25f, 0.25f}};
+    DefVertexPosNormColTex vertices[6] = {};
+    for (int i = 0; i < 6; i++)
+    {
+        vertices[i].position = DefVertPos{corners[i][0], corners[i][1], z};
+        vertices[i].normal = DefVertNorm{0, 0, -1};
+        vertices[i].diffuse.argb = VertexColor(color);
+    }
+    MaterialSetupParams context = {};
+    context.pMaterialState = &state;
+    context.worldViewProj = worldViewProj;
+    context.materialColor = materialColor;
+    Draw(context, vertices, sizeof(vertices), VERTEX_FORMAT_POS_NORM_COL_TEX, 2);
+}
+
+void GraphicsDisplay::Draw(const MaterialSetupParams& context, const void* pVertices, int bytes, int vertexFormat,
+                           int triangles)
+{
+    ASSERT_TRUE(gGraphicsInterface->GraphicsMaterialSetup(&context));
+    GraphicsHandle buffer = gGraphicsInterface->CreateVertexBuffer(pVertices, bytes, vertexFormat, false);
+    ASSERT_NE(buffer, 0u);
+    mBuffers.push_back(buffer);
+    gGraphicsInterface->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, 0, vertexFormat, triangles,
+                                      triangles * 3);
+}
+
+WindowImage GraphicsDisplay::ReadWindow()
+{
+    WindowImage image;
+    EXPECT_TRUE(TestReadWindow(&image.rgb, &image.width, &image.height));
+    return image;
+}

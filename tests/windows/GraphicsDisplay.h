@@ -1,0 +1,65 @@
+// The program's shell under the test display with either graphics back end, inside a small asset
+// tree holding the engine's sys/ content: draws go through the graphics interface and the engine's
+// materials, as the renderer's would, and the window is read back as the display shows it.
+#pragma once
+
+#include "render/GraphicsInterface.h"
+#include "render/Material.h"
+#include "support/ScratchFolder.h"
+#include "support/TestShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+struct XAsset;
+
+// Pixels as rows of r, g, b bytes from the top.
+struct WindowImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* At(int x, int y) const { return &rgb[((size_t)y * width + x) * 3]; }
+};
+
+class GraphicsDisplay : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The shell in the tree, Direct3D 9 unless openGL; false when it did not come up.
+    bool StartShell(bool openGL);
+    void StopShell();
+
+    MaterialState Bind(const char* materialPath);
+    // A memory texture of A8R8G8B8 words, rows from the top; it lives as long as the test.
+    XAsset* MemoryTexture(int width, int height, std::vector<uint32_t> argb);
+    uint32_t VertexColor(ColorRgbaI color) const;   // packed as the back end wants it
+
+    // A frame begun and its viewport set over the virtual screen; false when the back end skipped it.
+    bool BeginFrame(ColorRgbaI clearColor);
+    void EndFrame();
+
+    // Through the sprite material's state with its texture: (x0, y0)-(x1, y1) in pixels of the
+    // current target, texture coordinates 0 to 1, as two clockwise triangles.
+    void DrawSprite(MaterialState* pState, XAsset* pTexture, float x0, float y0, float x1, float y1,
+                    ColorRgbaI normal = ColorRgbaI{255, 255, 255, 255}, ColorRgbaI additive = ColorRgbaI{0, 0, 0, 0});
+    // A square of half-width 0.25 about (0, 0, z) before the matrix, in one colour.
+    void DrawStructureQuad(const MaterialState& state, const Mat4& worldViewProj, float z, ColorRgbaI color,
+                           ColorRgba materialColor = ColorRgba{1, 1, 1, 1});
+    void Draw(const MaterialSetupParams& context, const void* pVertices, int bytes, int vertexFormat, int triangles);
+
+    WindowImage ReadWindow();
+
+    RecordingApp mApp;
+    ScratchFolder mTree{"graphics-display"};
+    std::filesystem::path mPreviousFolder;
+    std::vector<GraphicsHandle> mBuffers;
+    std::vector<std::unique_ptr<std::vector<uint32_t>>> mTexels;   // behind the memory textures
+};
