@@ -14,6 +14,9 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The GDI stand-in's glyphs: faces found by fontconfig, rasterised by FreeType.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
   # Tests read the window's pixels from the X server for their shots.

@@ -68,4 +68,13 @@ struct FixedEncounter
     int32_t parameter;
 };
 
+// A run type's row of the run table.
+struct EndlessDef
+{
+    int32_t numRooms;
+    int32_t runType;
+    int32_t background;
+};
+
 inline bool RunIsEndless(int runType) { return runType >= 2 && runType <= 7; }
+const EndlessDef* FindEndlessDef(int runType);      // null for a run type without a row

@@ -76,7 +76,10 @@ struct Cross
         const spvc_reflected_resource* pList = nullptr;
         size_t count = 0;
         spvc_resources_get_resource_list_for_type(mResources, type, &pList, &count);
-        return std::vector<spvc_reflected_resource>(pList, pList + count);
+        std::vector<spvc_reflected_resource> list;
+        for (size_t i = 0; i < count; i++)
+            list.push_back(pList[i]);
+        return list;
     }
 
     bool IsActive(spvc_variable_id id) const { return mActive.count(id) != 0; }

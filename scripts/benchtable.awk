@@ -1,8 +1,7 @@
-# Turns one benchmark program's CSV (medians of repeated runs, or single runs) into the table
-# scripts/bench prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with "<case>/<baseline>[/args]".
-BEGIN { FS = ","; unit["ns"] = 1; unit["us"] = 1e3; unit["ms"] = 1e6; unit["s"] = 1e9 }
-
-function plain(text) { gsub(/"/, "", text); return text }
+# Turns one benchmark program's JSON report (medians of repeated runs, or single runs) into the
+# table scripts/bench prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with
+# "<case>/<baseline>[/args]".
+BEGIN { unit["ns"] = 1; unit["us"] = 1e3; unit["ms"] = 1e6; unit["s"] = 1e9 }
 
 function show(ns) {
   if (ns < 1e3) return sprintf("%.1f ns", ns)
@@ -11,12 +10,29 @@ function show(ns) {
   return sprintf("%.2f s", ns / 1e9)
 }
 
-NR == 1 { next }
-plain($9) == "true" { failed[++failures] = plain($1) ": " plain($10); next }
-$1 ~ /_median"$/ { name = plain($1); sub(/_median$/, "", name); order[++count] = name; cpu[name] = $4 * unit[$5]; next }
-$1 ~ /_BigO"$/ { name = plain($1); sub(/_BigO$/, "", name); fits[++fitCount] = name " grows as O(" $5 ")"; next }
-# A single run per case has no aggregates: its one figure stands.
-$1 !~ /_(mean|stddev|cv|RMS)"$/ { name = plain($1); single[++singles] = name; once[name] = $4 * unit[$5] }
+# One run, aggregate or error, once its object has been read.
+function take(   name) {
+  name = field["run_name"]
+  if (field["error_occurred"] == "true")
+    failed[++failures] = field["name"] ": " field["error_message"]
+  else if (field["aggregate_name"] == "median") {
+    order[++count] = name; cpu[name] = field["cpu_time"] * unit[field["time_unit"]]
+  } else if (field["aggregate_name"] == "BigO")
+    fits[++fitCount] = name " grows as O(" field["big_o"] ")"
+  else if (field["run_type"] == "iteration") {
+    # A single run per case has no aggregates: its one figure stands.
+    single[++singles] = name; once[name] = field["cpu_time"] * unit[field["time_unit"]]
+  }
+}
+
+# The report puts one "key": value per line; objects end with a line of their own.
+/^ *"[a-z_]+": / {
+  key = $0; sub(/^ *"/, "", key); sub(/".*/, "", key)
+  value = $0; sub(/^ *"[a-z_]+": */, "", value); sub(/,$/, "", value); gsub(/^"|"$/, "", value)
+  field[key] = value
+  next
+}
+/^ *}/ { if ("run_name" in field) take(); split("", field) }
 
 END {
   if (count == 0)

@@ -8,12 +8,11 @@
 
 #include "support/AssertCapture.h"
 #include "support/DoubleRecorder.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -506,7 +505,6 @@ TEST_F(GorbDropTest, DroppedItemsAreNewAndRolledForTheZonesLevel)
 }
 
 // A seeded run of drops, item by item: a change in any draw or its order shows here.
-// GORB_WRITE_GOLDEN=1 writes the file afresh.
 TEST_F(GorbDropTest, ASeededRunRepeatsItsDrops)
 {
     RandomSeed(&gRandom, 20240601);
@@ -539,14 +537,7 @@ TEST_F(GorbDropTest, ASeededRunRepeatsItsDrops)
             trace << " " << item.mAffixes[a];
         trace << " " << item.mPower << " " << item.mItemLevel << "\n";
     }
-    std::string path = std::string(TEST_DATA_DIR) + "/gorb_drops.txt";
-    if (getenv("GORB_WRITE_GOLDEN") != nullptr)
-        std::ofstream(path) << trace.str();
-    std::ifstream file(path);
-    ASSERT_TRUE(file.good()) << path;
-    std::stringstream golden;
-    golden << file.rdbuf();
-    EXPECT_EQ(trace.str(), golden.str());
+    ExpectGoldenText(trace.str(), std::string(TEST_DATA_DIR) + "/gorb_drops.txt");
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 #include "code/objects/GameObject.h"
 #include "code/objects/HammerSmash.h"
 #include "code/objects/ObjectCombat.h"
+#include "render/Particle.h"
 #include "sound/Sound.h"
 
 #include "support/AssertCapture.h"
@@ -210,6 +211,28 @@ TEST_F(HammerSmashTest, ASmashStunsAndKnocksWhatItHits)
     pTurtle->mState = GOSTATE_TURTLE_HIDING;
     SmashKnock(pSmash, pTurtle);
     EXPECT_EQ(pTurtle->mNumBuffs, 0);
+}
+
+// The smash's dust lies under and over whatever stands at the cell, sorted by its depth.
+TEST_F(HammerSmashTest, EachImpactLaysDustUnderAndOverItsCell)
+{
+    GameObject* pSmash = Smash(1);
+    GameObject* pOrc = MakeMonster(GO_ORC, Cell(2, 1), 3);
+    pOrc->mPosition.z -= 3.5f;
+    SmashImpactAt(pSmash, Cell(2, 1));
+    SmashImpactAt(pSmash, Cell(3, 2));
+    std::vector<ParticleSystem*> under = ParticlesOf(gPrt_particle_hammer_smash_underlay);
+    std::vector<ParticleSystem*> over = ParticlesOf(gPrt_particle_hammer_smash_overlay);
+    ASSERT_EQ(under.size(), 2u);
+    ASSERT_EQ(over.size(), 2u);
+    EXPECT_EQ(under[0]->mMatrix.m34, pOrc->mPosition.z);
+    EXPECT_EQ(under[0]->mSortKey, (int)pOrc->mPosition.z + 130001);
+    EXPECT_EQ(over[0]->mSortKey, (int)pOrc->mPosition.z + 129999);
+    Vec3 empty = CombatPlaceToWorld(Cell(3, 2));
+    EXPECT_EQ(under[1]->mMatrix.m14, empty.x);
+    EXPECT_EQ(over[1]->mSortKey, (int)empty.z + 129999);
+    SmashImpactAt(pSmash, Cell(3, 3));
+    EXPECT_EQ(ParticlesOf(gPrt_particle_hammer_smash_underlay).size(), 2u);
 }
 
 TEST_F(HammerSmashTest, SmashesStayInTheRoomsRowsAndSkipWhatCannotBeHit)

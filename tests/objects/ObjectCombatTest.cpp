@@ -1,12 +1,14 @@
 // The combat rules on a real Board: every hit through GameObject::TakeDamage, with its affixes,
 // buffs, flags, blocks, armour and health, and what it shows and plays.
 #include "code/Board.h"
+#include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/objects/Buffs.h"
 #include "code/objects/EffectObjects.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/ObjectCombat.h"
 #include "code/screens/Player.h"
+#include "render/Particle.h"
 
 #include "support/AssertCapture.h"
 #include "support/DoubleRecorder.h"
@@ -256,8 +258,15 @@ TEST_F(ObjectCombatTest, LifestealHealsTheAttacker)
     GameObject* pKnight = Knight();
     pKnight->mHealth = 50;
     GiveAffix(pKnight, AFFIX_LIFESTEAL);
-    Orc()->TakeDamage(pKnight, 6.0f, 24, 0, NextDamageId());
+    GameObject* pOrc = Orc();
+    pOrc->TakeDamage(pKnight, 6.0f, 24, 0, NextDamageId());
     EXPECT_EQ(pKnight->mHealth, 62);
+    std::vector<ParticleSystem*> steals = ParticlesOf(gPrt_particle_life_steal);
+    ASSERT_EQ(steals.size(), 1u);
+    EXPECT_EQ(steals[0]->mSortKey, pOrc->GetSortKey() + 1);
+    EXPECT_EQ(steals[0]->mOwnerMode, PARTICLE_OWNER_BOARD);
+    EXPECT_EQ(steals[0]->mMatrix.m14, pOrc->mPosition.x);
+    EXPECT_EQ(steals[0]->mMatrix.m34, pOrc->mPosition.z);
     Orc()->TakeDamage(pKnight, 6.0f, 24, 0, NextDamageId());
     EXPECT_EQ(pKnight->mHealth, 72);   // never above its full health
     // A special steals only with the special's own affix.

@@ -9,6 +9,7 @@
 #include "code/objects/ObjectDeath.h"
 #include "code/screens/Player.h"
 #include "math/Random.h"
+#include "render/Particle.h"
 #include "sound/Sound.h"
 
 #include "support/DoubleRecorder.h"
@@ -68,6 +69,9 @@ TEST_F(ObjectDeathTest, ABarrelBreaksWithoutConfettiOrDrops)
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), FLIPPY), sounds.end());
     // Hit puffs and the hit's candy are the hit's; a death burst would be one more decoration.
     EXPECT_EQ(Bursts().size(), 2u);
+    std::vector<ParticleSystem*> pieces = ParticlesOf(gPrt_particle_barrel_breaking);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->mSortKey, pBarrel->GetSortKey() + 1);
 }
 
 TEST_F(ObjectDeathTest, ABatBurstsWhereItIsAndDropsNothing)

@@ -15,6 +15,7 @@
 #include "data/DefHeader.h"
 #include "data/SoundSchema.h"
 #include "math/Random.h"
+#include "render/Particle.h"
 #include "sound/Sound.h"
 #include "sound/SoundInterface.h"
 
@@ -184,6 +185,18 @@ void ObjectKit::GiveAffix(const GameObject* pKnight, int affixId)
 void ObjectKit::GiveAnyKnightAffix(int affixId)
 {
     mAnyKnightAffixes.insert(affixId);
+}
+
+std::vector<ParticleSystem*> ObjectKit::ParticlesOf(XAsset* pParticle)
+{
+    std::vector<ParticleSystem*> systems;
+    ParticleSystem* pSystem = nullptr;
+    while (ParticleIterateNextActive(&pSystem))
+    {
+        if (pSystem->mAsset == pParticle)
+            systems.push_back(pSystem);
+    }
+    return systems;
 }
 
 std::vector<std::string> ObjectKit::SoundsPlayed()

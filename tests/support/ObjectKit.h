@@ -10,8 +10,8 @@
 // Every sound of the asset table is a short silent memory sound played through the real sound
 // front end on the DirectSound stand-in's manual device, so a play stays in the instance pool
 // until ForgetSounds: SoundsPlayed lists what the objects played. gRandom starts from seed 1.
-// Flanims, particles and attachments are the engine's own pools (empty until their modules are
-// built: creation answers as a full pool does).
+// Flanims, particles and attachments are the engine's own pools (flanims and attachments empty
+// until their modules are built: creation answers as a full pool does).
 #pragma once
 
 #include "code/objects/CombatPlace.h"
@@ -24,6 +24,8 @@
 #include <vector>
 
 struct GameObject;
+struct ParticleSystem;
+struct XAsset;
 
 class ObjectKit : public GameFixture
 {
@@ -53,6 +55,8 @@ public:   // the helpers are for the tests' own lambdas too
 
     void GiveAffix(const GameObject* pKnight, int affixId);
     void GiveAnyKnightAffix(int affixId);
+
+    std::vector<ParticleSystem*> ParticlesOf(XAsset* pParticle);   // live systems, in pool order
 
     std::vector<std::string> SoundsPlayed();   // asset paths, sorted
     void ForgetSounds();

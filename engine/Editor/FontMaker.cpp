@@ -1,0 +1,704 @@
+#include "FontMaker.h"
+
+#include "core/EnumTable.h"
+#include "core/XFileReplace.h"
+#include "core/XLog.h"
+#include "core/XMemory.h"
+#include "core/XTime.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetPath.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "data/DefHeader.h"
+#include "data/Definition.h"
+#include "data/FontMakerSchema.h"
+#include "data/FontSchema.h"
+#include "data/TextureSchema.h"
+#include "import/TextureImport.h"
+#include "render/TextureFormat.h"
+
+#include "WinGdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static constexpr std::array<int, FONT_MAKER_CHARACTER_COUNT> sFontMakerCharacterSet()
+{
+    std::array<int, FONT_MAKER_CHARACTER_COUNT> codes = {};
+    int n = 0;
+    for (int c = 0x20; c <= 0x7E; c++)
+        codes[n++] = c;
+    for (int c = 0xA1; c <= 0xFF; c++)
+        codes[n++] = c;
+    codes[n++] = 0x20AC;
+    codes[n++] = 0x3B1;
+    return codes;
+}
+
+const std::array<int, FONT_MAKER_CHARACTER_COUNT> gFontMakerCharacters = sFontMakerCharacterSet();
+
+constexpr uint32_t FONT_MAKER_ALPHA_MASK = 0xFF000000u;
+constexpr int FONT_MAKER_PAGE_PITCH = FONT_MAKER_BITMAP_SIZE * 4;
+
+// One font being made: its settings file (every message names it) and the output base.
+struct FontMakerJob
+{
+    const DefFontMaker* mpSettings;
+    XString mBase;                           // the settings' asset path without its extension
+};
+
+static bool sFontMakerFail(const FontMakerJob& job, const char* reason)
+{
+    XDebugLogPrintf("font maker: %s.fontmaker: %s", job.mBase.CStr(), reason);
+    return false;
+}
+
+// ---- GDI set-up ----
+
+static HFONT sFontMakerCreateFont(const DefFontMaker* pSettings, HDC dc, bool smallCaps, int sampleWidth)
+{
+    LOGFONTA logFont = {};
+    int size = smallCaps && pSettings->smallCapsPoints != 0 ? pSettings->smallCapsPoints : pSettings->fontPoints;
+    logFont.lfHeight = pSettings->usePhotoshopPointSize ? -size : -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    logFont.lfHeight *= sampleWidth;
+    logFont.lfItalic = pSettings->italic ? 1 : 0;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_TT_PRECIS;
+    logFont.lfQuality = pSettings->antiAliasTechnique != 0 ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+    strncpy(logFont.lfFaceName, pSettings->fontTypefaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&logFont);
+}
+
+// The drawing fonts of one layer: the main one, the small-caps one, and their supersampled twins
+// (the same fonts when not supersampling). Null members were not asked for.
+struct FontMakerFonts
+{
+    HFONT mMain = nullptr;
+    HFONT mMainBig = nullptr;
+    HFONT mSmallCaps = nullptr;
+    HFONT mSmallCapsBig = nullptr;
+    int mSampleWidth = 1;
+    int mSmallCapsOffset = 0;
+
+    ~FontMakerFonts()
+    {
+        for (HFONT font : {mMain, mMainBig, mSmallCaps, mSmallCapsBig})
+        {
+            if (font != nullptr)
+                DeleteObject(font);
+        }
+    }
+};
+
+static int sFontMakerSampleWidth(int antiAliasTechnique)
+{
+    return antiAliasTechnique == 2 ? 2 : antiAliasTechnique == 3 ? 4 : 1;
+}
+
+static bool sFontMakerCreateFonts(const FontMakerJob& job, HDC dc, FontMakerFonts* pFonts)
+{
+    const DefFontMaker* pSettings = job.mpSettings;
+    pFonts->mSampleWidth = sFontMakerSampleWidth(pSettings->antiAliasTechnique);
+    pFonts->mMain = sFontMakerCreateFont(pSettings, dc, false, 1);
+    bool big = pFonts->mSampleWidth > 1;
+    if (big && pFonts->mMain != nullptr)
+        pFonts->mMainBig = sFontMakerCreateFont(pSettings, dc, false, pFonts->mSampleWidth);
+    bool smallCaps = pSettings->smallCapsPoints != 0;
+    if (smallCaps)
+        pFonts->mSmallCaps = sFontMakerCreateFont(pSettings, dc, true, 1);
+    if (smallCaps && big)
+        pFonts->mSmallCapsBig = sFontMakerCreateFont(pSettings, dc, true, pFonts->mSampleWidth);
+    if (pFonts->mMain == nullptr || (big && pFonts->mMainBig == nullptr) ||
+        (smallCaps && (pFonts->mSmallCaps == nullptr || (big && pFonts->mSmallCapsBig == nullptr))))
+    {
+        std::string reason = std::string("the face '") + pSettings->fontTypefaceName + "' at " +
+                             std::to_string(pSettings->fontPoints) + " points is not installed";
+        return sFontMakerFail(job, reason.c_str());
+    }
+    return true;
+}
+
+// ---- Laying out the glyphs ----
+
+struct FontMakerCursor
+{
+    int mBorder;
+    int mSpacing;
+    int mEdgeOffset;
+    int mPageWidth;
+    int mX;
+    int mY;
+};
+
+static int sFontMakerGlyphWidth(HDC dc, int code)
+{
+    ABC abc = {};
+    return GetCharABCWidthsW(dc, (UINT)code, (UINT)code, &abc) ? (int)abc.abcB : 0;
+}
+
+static int sFontMakerPageWidth(HDC dc, int spacing)
+{
+    int width = 0;
+    for (int c = 'A'; c <= 'M'; c++)
+        width += spacing + sFontMakerGlyphWidth(dc, c);
+    int power = 1;
+    while (power < width && power < FONT_MAKER_BITMAP_SIZE)
+        power *= 2;
+    return power;
+}
+
+static bool sFontMakerIsSmallCapsLetter(int code)
+{
+    return (code >= 'a' && code <= 'z') || (code >= 0xDF && code <= 0xFE && code != 0xF7);
+}
+
+static int sFontMakerUpper(int code)
+{
+    if (code == 0xDF)
+        return code;                         // no single upper-case letter
+    return code - 0x20;                      // a..z and à..þ sit 32 below their capitals
+}
+
+static bool sFontMakerHasGlyph(HDC dc, int code)
+{
+    WCHAR text = (WCHAR)code;
+    WORD glyph = 0;
+    return GetGlyphIndicesW(dc, &text, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != GDI_MISSING_GLYPH;
+}
+
+// The supersampled glyph is drawn in the bottom-right area and box-filtered into its cell.
+static void sFontMakerDownsample(uint32_t* pPage, int sampleWidth, int x, int y, int width, int height)
+{
+    int area = FONT_MAKER_BITMAP_SIZE - FONT_MAKER_BIG_CHAR_SIZE;
+    int samples = sampleWidth * sampleWidth;
+    for (int row = 0; row < height; row++)
+    {
+        for (int column = 0; column < width; column++)
+        {
+            int sums[4] = {};
+            for (int sy = 0; sy < sampleWidth; sy++)
+            {
+                const uint32_t* pRow = pPage + (size_t)(area + row * sampleWidth + sy) * FONT_MAKER_BITMAP_SIZE;
+                for (int sx = 0; sx < sampleWidth; sx++)
+                {
+                    uint32_t pixel = pRow[area + column * sampleWidth + sx];
+                    for (int c = 0; c < 4; c++)
+                        sums[c] += (int)(pixel >> (8 * c)) & 0xFF;
+                }
+            }
+            uint32_t out = 0;
+            for (int c = 0; c < 4; c++)
+                out |= (uint32_t)(sums[c] / samples) << (8 * c);
+            pPage[(size_t)(y + row) * FONT_MAKER_BITMAP_SIZE + x + column] = out;
+        }
+    }
+    int clear = area - FONT_MAKER_OVERDRAW_SPACE;
+    for (int row = clear; row < FONT_MAKER_BITMAP_SIZE; row++)
+        std::fill_n(pPage + (size_t)row * FONT_MAKER_BITMAP_SIZE + clear, FONT_MAKER_BITMAP_SIZE - clear, 0u);
+}
+
+struct FontMakerLayerState
+{
+    const FontMakerJob* mpJob;
+    const DefFontMakerLayer* mpLayerSettings;
+    HDC mDC;
+    uint32_t* mpPage;
+    FontMakerFonts* mpFonts;
+    Font* mpFont;
+    DefFontLayer* mpLayer;
+};
+
+// Where the glyph goes; false when it is too large for the page or the supersampling area.
+static bool sFontMakerPlace(const FontMakerLayerState& state, FontMakerCursor* pCursor, int width)
+{
+    int fontHeight = state.mpFont->fontHeight;
+    if (pCursor->mX + width + pCursor->mEdgeOffset >= pCursor->mPageWidth)
+    {
+        pCursor->mY += pCursor->mSpacing + fontHeight;
+        pCursor->mX = pCursor->mEdgeOffset;
+    }
+    if (pCursor->mY + fontHeight + pCursor->mEdgeOffset > FONT_MAKER_BITMAP_SIZE)
+        return sFontMakerFail(*state.mpJob, "the glyphs do not fit on the 2048 × 2048 page");
+    int s = state.mpFonts->mSampleWidth;
+    if (s == 1)
+        return true;
+    if (width * s >= FONT_MAKER_BIG_CHAR_SIZE || fontHeight * s >= FONT_MAKER_BIG_CHAR_SIZE)
+        return sFontMakerFail(*state.mpJob, "a supersampled glyph is 1000 pixels or more");
+    int clear = FONT_MAKER_BITMAP_SIZE - FONT_MAKER_BIG_CHAR_SIZE - FONT_MAKER_OVERDRAW_SPACE;
+    if (pCursor->mX + width + pCursor->mBorder + 1 >= clear && pCursor->mY + fontHeight + pCursor->mBorder + 1 >= clear)
+        return sFontMakerFail(*state.mpJob, "the glyphs reach the supersampling area");
+    return true;
+}
+
+static void sFontMakerDraw(const FontMakerLayerState& state, const FontMakerCursor& cursor, int drawCode, bool smallCaps,
+                           ABC abc)
+{
+    const FontMakerFonts& fonts = *state.mpFonts;
+    int s = fonts.mSampleWidth;
+    WCHAR text = (WCHAR)drawCode;
+    int offset = smallCaps ? fonts.mSmallCapsOffset : 0;
+    if (s == 1)
+    {
+        TextOutW(state.mDC, cursor.mX - abc.abcA, cursor.mY + offset, &text, 1);
+        return;
+    }
+    SelectObject(state.mDC, smallCaps ? fonts.mSmallCapsBig : fonts.mMainBig);
+    int area = FONT_MAKER_BITMAP_SIZE - FONT_MAKER_BIG_CHAR_SIZE;
+    TextOutW(state.mDC, area - abc.abcA * s - s / 2, area + offset * s, &text, 1);
+    sFontMakerDownsample(state.mpPage, s, cursor.mX + 1, cursor.mY, (int)abc.abcB, state.mpFont->fontHeight);
+}
+
+static bool sFontMakerGlyph(const FontMakerLayerState& state, FontMakerCursor* pCursor, int code, int* pCount)
+{
+    const FontMakerFonts& fonts = *state.mpFonts;
+    bool smallCaps = fonts.mSmallCaps != nullptr && sFontMakerIsSmallCapsLetter(code);
+    int drawCode = smallCaps ? sFontMakerUpper(code) : code;
+    SelectObject(state.mDC, smallCaps ? fonts.mSmallCaps : fonts.mMain);
+    if (!sFontMakerHasGlyph(state.mDC, drawCode))
+        return true;
+    WCHAR text = (WCHAR)drawCode;
+    SIZE extent = {};
+    ABC abc = {};
+    GetTextExtentPoint32W(state.mDC, &text, 1, &extent);
+    GetCharABCWidthsW(state.mDC, (UINT)drawCode, (UINT)drawCode, &abc);
+    if (extent.cy > state.mpFont->fontHeight)
+        return sFontMakerFail(*state.mpJob, "a glyph is taller than the line");
+    if (fonts.mSampleWidth > 1)
+    {
+        abc.abcA -= 1;
+        abc.abcB += 2;
+    }
+    if (!sFontMakerPlace(state, pCursor, (int)abc.abcB))
+        return false;
+    int x = pCursor->mX;
+    int y = pCursor->mY;
+    int b = pCursor->mBorder;
+    int height = state.mpFont->fontHeight;
+    DefFontGlyph& glyph = state.mpLayer->pGlyphs[(*pCount)++];
+    glyph.unicodeChar = code;
+    glyph.rectGlyph = RectF{(float)(x - b), (float)(y - b), (float)(x + (int)abc.abcB + b), (float)(y + height + b)};
+    glyph.nOffsetX = (float)(abc.abcA - b);
+    glyph.nOffsetY = (float)-b;
+    glyph.nSpacingWidth = extent.cx;
+    glyph.kerningIndex = -1;
+    sFontMakerDraw(state, *pCursor, drawCode, smallCaps, abc);
+    if (state.mpLayerSettings->generateWithEdges)
+    {
+        RECT frame = {x - b - 1, y - b - 1, x + (LONG)abc.abcB + b + 1, y + height + b + 1};
+        FrameRect(state.mDC, &frame, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    }
+    pCursor->mX += (int)abc.abcB + pCursor->mSpacing;
+    return true;
+}
+
+static bool sFontCreateTexturePage(const FontMakerLayerState& state)
+{
+    const DefFontMakerLayer* pLayerSettings = state.mpLayerSettings;
+    FontMakerCursor cursor = {};
+    cursor.mBorder = pLayerSettings->generatedBorderSpace;
+    cursor.mSpacing = 2 * cursor.mBorder + (pLayerSettings->generateWithEdges ? 1 : 0);
+    cursor.mEdgeOffset = cursor.mBorder + (pLayerSettings->generateWithEdges ? 1 : 0);
+    cursor.mX = cursor.mY = cursor.mEdgeOffset;
+    SelectObject(state.mDC, state.mpFonts->mMain);
+    cursor.mPageWidth = sFontMakerPageWidth(state.mDC, cursor.mSpacing);
+    XASSERT(state.mpLayer->pGlyphs == NULL);
+    state.mpLayer->pGlyphs = (DefFontGlyph*)XMallocZero(FONT_MAKER_CHARACTER_COUNT * (int)sizeof(DefFontGlyph));
+    int count = 0;
+    bool made = true;
+    for (int i = 0; i < FONT_MAKER_CHARACTER_COUNT && made; i++)
+        made = sFontMakerGlyph(state, &cursor, gFontMakerCharacters[i], &count);
+    state.mpLayer->glyphCount = count;
+    if (count == 0)
+    {
+        XFree(state.mpLayer->pGlyphs);
+        state.mpLayer->pGlyphs = nullptr;
+    }
+    SelectObject(state.mDC, state.mpFonts->mMain);
+    return made && (count > 0 || sFontMakerFail(*state.mpJob, "the face has none of the characters"));
+}
+
+// ---- Colour and outline ----
+
+static void FontApplyColor(uint32_t* pPage, int width, int height, ColorRgbaI color)
+{
+    uint32_t rgb = ((uint32_t)color.r << 16) | ((uint32_t)color.g << 8) | color.b;
+    for (int y = 0; y < height; y++)
+    {
+        for (int x = 0; x < width; x++)
+        {
+            uint32_t& pixel = pPage[(size_t)y * FONT_MAKER_BITMAP_SIZE + x];
+            if (pixel == 0)
+                continue;
+            uint32_t alpha = ((uint32_t)color.a * (pixel & 0xFF) + 128) / 255;
+            pixel = (alpha << 24) | rgb;
+        }
+    }
+}
+
+float FontStrokeDistance(const uint32_t* pPixels, int width, int height, int pitch, int x, int y, float radius)
+{
+    int reach = (int)ceilf(radius);
+    float best = radius + 1.0f;
+    for (int dy = -reach; dy <= reach; dy++)
+    {
+        if (y + dy < 0 || y + dy >= height)
+            continue;
+        for (int dx = -reach; dx <= reach; dx++)
+        {
+            if (x + dx < 0 || x + dx >= width)
+                continue;
+            float squared = (float)(dx * dx + dy * dy);
+            if (squared >= (best + 1.0f) * (best + 1.0f))
+                continue;
+            uint32_t alpha = pPixels[(size_t)(y + dy) * pitch + x + dx] >> 24;
+            if (alpha != 0)
+                best = std::min(best, sqrtf(squared) + (float)(255 - alpha) / 255.0f);
+        }
+    }
+    return best;
+}
+
+uint8_t FontStrokeAlpha(float distance, float radius)
+{
+    if (distance <= radius)
+        return 255;
+    if (distance >= radius + 1.0f)
+        return 0;
+    return (uint8_t)(255 - (int)((distance - radius) * 255.0f));
+}
+
+static uint32_t sFontStrokePixel(uint32_t old, uint8_t alpha)
+{
+    uint32_t oldAlpha = old >> 24;
+    uint32_t out = (uint32_t)alpha << 24;
+    for (int c = 0; c < 3; c++)
+    {
+        uint32_t channel = (old >> (8 * c)) & 0xFF;
+        out |= std::min(255u, (channel * oldAlpha + 128) / 255) << (8 * c);
+    }
+    return out;
+}
+
+// Only the part of the page the glyphs and their outline can reach is walked: the rest stays 0.
+static void FontApplyStroke(uint32_t* pPage, int width, int height, float radius)
+{
+    uint64_t start = TimerGetTicks();
+    std::vector<uint32_t> copy(pPage, pPage + (size_t)FONT_MAKER_BITMAP_SIZE * height);
+    for (int y = 0; y < height; y++)
+    {
+        for (int x = 0; x < width; x++)
+        {
+            float d = FontStrokeDistance(copy.data(), width, height, FONT_MAKER_BITMAP_SIZE, x, y, radius);
+            pPage[(size_t)y * FONT_MAKER_BITMAP_SIZE + x] =
+                sFontStrokePixel(copy[(size_t)y * FONT_MAKER_BITMAP_SIZE + x], FontStrokeAlpha(d, radius));
+        }
+    }
+    XDebugLogPrintf("stroke time: %d ms", TimerGetElapsedMs(start));
+}
+
+// The used part of the page: up to the largest glyph edge, and what an outline adds beyond it.
+static void sFontMakerUsedSize(const DefFontLayer* pLayer, int margin, int* pWidth, int* pHeight)
+{
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (int i = 0; i < pLayer->glyphCount; i++)
+    {
+        right = std::max(right, pLayer->pGlyphs[i].rectGlyph.x1);
+        bottom = std::max(bottom, pLayer->pGlyphs[i].rectGlyph.y1);
+    }
+    *pWidth = std::min((int)ceilf(right) + margin, FONT_MAKER_BITMAP_SIZE);
+    *pHeight = std::min((int)ceilf(bottom) + margin, FONT_MAKER_BITMAP_SIZE);
+}
+
+// ---- Kerning ----
+
+static bool sFontMakerLayerHas(const DefFontLayer& layer, int code)
+{
+    for (int i = 0; i < layer.glyphCount; i++)
+    {
+        if (layer.pGlyphs[i].unicodeChar == code)
+            return true;
+    }
+    return false;
+}
+
+static void FontCreateKerningInfo(HDC dc, Font* pFont)
+{
+    std::vector<KERNINGPAIR> found(FONT_MAKER_MAX_KERNING_PAIRS);
+    DWORD count = GetKerningPairsA(dc, FONT_MAKER_MAX_KERNING_PAIRS, found.data());
+    XASSERT(pFont->layerCount > 0);
+    std::vector<DefFontKerningPair> pairs;
+    for (DWORD i = 0; i < count; i++)
+    {
+        const KERNINGPAIR& pair = found[i];
+        if (pair.iKernAmount != 0 && sFontMakerLayerHas(pFont->pLayers[0], pair.wFirst) &&
+            sFontMakerLayerHas(pFont->pLayers[0], pair.wSecond))
+            pairs.push_back(DefFontKerningPair{pair.wFirst, pair.wSecond, pair.iKernAmount});
+    }
+    if (pairs.empty())
+        return;
+    std::sort(pairs.begin(), pairs.end(), [](const DefFontKerningPair& a, const DefFontKerningPair& b) {
+        return a.firstChar != b.firstChar ? a.firstChar < b.firstChar : a.secondChar < b.secondChar;
+    });
+    for (int l = 0; l < pFont->layerCount; l++)
+    {
+        DefFontLayer& layer = pFont->pLayers[l];
+        for (int g = 0; g < layer.glyphCount; g++)
+        {
+            auto first = std::find_if(pairs.begin(), pairs.end(), [&](const DefFontKerningPair& pair) {
+                return pair.firstChar == layer.pGlyphs[g].unicodeChar;
+            });
+            layer.pGlyphs[g].kerningIndex = first != pairs.end() ? (int)(first - pairs.begin()) : -1;
+        }
+    }
+    pFont->kerningPairCount = (int)pairs.size();
+    pFont->pKerningPairs = (DefFontKerningPair*)XMalloc(pFont->kerningPairCount * (int)sizeof(DefFontKerningPair));
+    std::copy(pairs.begin(), pairs.end(), pFont->pKerningPairs);
+}
+
+// ---- Layers ----
+
+// One layer's page as drawn, ARGB8888 (0xAARRGGBB) in its used size.
+struct FontMakerPage
+{
+    std::vector<uint32_t> mPixels;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mFormat = TEXTUREFORMAT_ARGB8888;    // what the texture is to hold
+};
+
+struct FontMakerDC
+{
+    HDC mDC = nullptr;
+    HBITMAP mBitmap = nullptr;
+    HGDIOBJ mOldBitmap = nullptr;
+    uint32_t* mpBits = nullptr;
+
+    FontMakerDC()
+    {
+        mDC = CreateCompatibleDC(nullptr);
+        XASSERT(mDC);
+        SetMapMode(mDC, MM_TEXT);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), FONT_MAKER_BITMAP_SIZE, -FONT_MAKER_BITMAP_SIZE, 1, 32, BI_RGB,
+                          0, 0, 0, 0, 0};
+        mBitmap = CreateDIBSection(mDC, &info, DIB_RGB_COLORS, (void**)&mpBits, nullptr, 0);
+        XASSERT(mBitmap);
+        mOldBitmap = SelectObject(mDC, mBitmap);
+    }
+    ~FontMakerDC()
+    {
+        SelectObject(mDC, mOldBitmap);
+        DeleteObject(mBitmap);
+        DeleteDC(mDC);
+    }
+    FontMakerDC(const FontMakerDC&) = delete;
+    FontMakerDC& operator=(const FontMakerDC&) = delete;
+};
+
+static void sFontMakerMetrics(const FontMakerJob& job, HDC dc, HFONT smallCaps, Font* pFont, FontMakerFonts* pFonts)
+{
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    pFont->fontHeight = metrics.tmHeight;
+    pFont->fontAscent = metrics.tmAscent;
+    pFont->fontLineSpacing = metrics.tmHeight + metrics.tmExternalLeading + job.mpSettings->lineSpacingOffset;
+    pFont->fontLineBreakSpacing = metrics.tmHeight + metrics.tmExternalLeading + job.mpSettings->softLineBreakOffset;
+    if (smallCaps == nullptr)
+        return;
+    SelectObject(dc, smallCaps);
+    TEXTMETRICA small = {};
+    GetTextMetricsA(dc, &small);
+    pFonts->mSmallCapsOffset = pFont->fontAscent - small.tmAscent;
+}
+
+static bool FontMakerMakeLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
+                               DefFontLayer* pLayer, int layerIndex, FontMakerPage* pPage)
+{
+    FontMakerDC page;
+    FontMakerFonts fonts;
+    if (!sFontMakerCreateFonts(job, page.mDC, &fonts))
+        return false;
+    HGDIOBJ oldFont = SelectObject(page.mDC, fonts.mMain);
+    SetBkColor(page.mDC, RGB(0, 0, 0));
+    SetBkMode(page.mDC, OPAQUE);
+    SetTextColor(page.mDC, RGB(255, 255, 255));
+    sFontMakerMetrics(job, page.mDC, fonts.mSmallCaps, pFont, &fonts);
+    SelectObject(page.mDC, fonts.mMain);
+    RECT whole = {0, 0, FONT_MAKER_BITMAP_SIZE, FONT_MAKER_BITMAP_SIZE};
+    FillRect(page.mDC, &whole, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    FontMakerLayerState state = {&job, pLayerSettings, page.mDC, page.mpBits, &fonts, pFont, pLayer};
+    bool made = sFontCreateTexturePage(state);
+    if (made)
+    {
+        int stroke = std::max(pLayerSettings->generatedStrokeSize, 0);
+        int width, height;
+        sFontMakerUsedSize(pLayer, stroke > 0 ? stroke + 2 : 0, &width, &height);
+        FontApplyColor(page.mpBits, width, height, pLayerSettings->generateColor);
+        if (stroke > 0)
+            FontApplyStroke(page.mpBits, width, height, (float)stroke);
+        XString texturePath;
+        texturePath.Format("%s-%d.texture", job.mBase.CStr(), layerIndex);
+        pLayer->assetTexture = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
+        sFontMakerUsedSize(pLayer, 0, &pPage->mWidth, &pPage->mHeight);
+        pPage->mFormat = pLayerSettings->generatedTextureFormat;
+        pPage->mPixels.resize((size_t)pPage->mWidth * pPage->mHeight);
+        for (int y = 0; y < pPage->mHeight; y++)
+            std::copy_n(page.mpBits + (size_t)y * FONT_MAKER_BITMAP_SIZE, pPage->mWidth,
+                        pPage->mPixels.data() + (size_t)y * pPage->mWidth);
+        if (layerIndex == pFont->layerCount - 1)
+            FontCreateKerningInfo(page.mDC, pFont);
+    }
+    SelectObject(page.mDC, oldFont);
+    return made;
+}
+
+// ---- Pages and saving ----
+
+// The page is written from its ARGB8888 pixels whatever the texture is to hold; another format is
+// asked of the texture import by the settings beside the image.
+static bool FontCreateTextureFromBits(const FontMakerJob& job, const FontMakerPage& page, int layerIndex)
+{
+    XString pngPath;
+    pngPath.Format("%s-%d.png", job.mBase.CStr(), layerIndex);
+    if (!TextureWritePngFile(FullPathFromAssetPath(pngPath), TEXTUREFORMAT_ARGB8888, page.mPixels.data(),
+                             page.mWidth * 4, page.mWidth, page.mHeight))
+    {
+        XDebugLogPrintf("failed to write %s", pngPath.CStr());
+        return false;
+    }
+    XString texturePath;
+    texturePath.Format("%s-%d.texture", job.mBase.CStr(), layerIndex);
+    XString sideCar = FullPathFromAssetPath(texturePath + ".xml");
+    bool ok = true;
+    if (page.mFormat != TEXTUREFORMAT_ARGB8888)
+    {
+        XString text;
+        text.Format("<Texture>\n  <textureStorageEncoding>RawBits</textureStorageEncoding>\n"
+                    "  <textureFormat>%s</textureFormat>\n</Texture>\n",
+                    EnumTableGetName(gTextureFormatTable, page.mFormat));
+        ok = XFileReplaceWithBytes(sideCar, text.CStr(), (size_t)text.Length());
+    }
+    else
+    {
+        remove(sideCar);
+    }
+    XAsset* pTexture = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
+    if (pTexture->lockCount == 0)
+        AssetCatalogResetAsset(pTexture);
+    return ok;
+}
+
+static XAsset* sFontMakerSave(const XString& outputPath, Font* pFont)
+{
+    AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(outputPath));
+    bool saved = AssetUtilSaveNewAsset(outputPath, pFont, ASSET_TYPE_FONT);
+    AssetSourceSetRelativeDir(XString());
+    if (!saved)
+        return nullptr;
+    XAsset* pAsset = AssetPtrFromPath(outputPath, ASSET_TYPE_FONT);
+    if (pAsset->lockCount == 0)
+        AssetCatalogPurgeAsset(pAsset);
+    return pAsset;
+}
+
+static XAsset* sFontMakerMakeRegular(const FontMakerJob& job)
+{
+    const DefFontMaker* pSettings = job.mpSettings;
+    if (pSettings->fontLayerCount < 1)
+    {
+        sFontMakerFail(job, "the settings have no layers");
+        return nullptr;
+    }
+    Font* pFont = (Font*)DefinitionNew(gpFontDefMap);
+    pFont->layerCount = pSettings->fontLayerCount;
+    pFont->pLayers = (DefFontLayer*)XMallocZero(pFont->layerCount * (int)sizeof(DefFontLayer));
+    std::vector<FontMakerPage> pages(pFont->layerCount);
+    bool made = true;
+    for (int i = 0; i < pFont->layerCount && made; i++)
+        made = FontMakerMakeLayer(job, &pSettings->pFontLayers[i], pFont, &pFont->pLayers[i], i, &pages[i]);
+    for (int i = 0; i < pFont->layerCount && made; i++)
+        made = FontCreateTextureFromBits(job, pages[i], i);
+    if (!made)
+    {
+        DefinitionDelete(pFont, gpFontDefMap);
+        return nullptr;
+    }
+    return sFontMakerSave(job.mBase + ".font", pFont);
+}
+
+static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
+{
+    XAsset* pRegular = AssetPtrFromPath(job.mBase + ".font", ASSET_TYPE_FONT);
+    const Font* pSource = FontGetDef(pRegular);
+    if (pSource->layerCount < 2)
+    {
+        sFontMakerFail(job, "the font to copy has fewer than 2 layers");
+        return nullptr;
+    }
+    Font* pFont = (Font*)DefinitionNew(gpFontDefMap);
+    pFont->fontHeight = pSource->fontHeight;
+    pFont->fontAscent = pSource->fontAscent;
+    pFont->fontLineSpacing = pSource->fontLineSpacing;
+    pFont->fontLineBreakSpacing = pSource->fontLineBreakSpacing;
+    pFont->kerningPairCount = pSource->kerningPairCount;
+    if (pSource->kerningPairCount > 0)
+    {
+        int bytes = pSource->kerningPairCount * (int)sizeof(DefFontKerningPair);
+        pFont->pKerningPairs = (DefFontKerningPair*)XMalloc(bytes);
+        memcpy(pFont->pKerningPairs, pSource->pKerningPairs, (size_t)bytes);
+    }
+    pFont->layerCount = 1;
+    pFont->pLayers = (DefFontLayer*)XMallocZero((int)sizeof(DefFontLayer));
+    DefinitionDeepCopyReplaceBlock(&pSource->pLayers[1], pFont->pLayers, gpDefFontLayerDefMap);
+    return sFontMakerSave(job.mBase + "nooutline.font", pFont);
+}
+
+XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline)
+{
+    FontMakerJob job = {pSettings, base};
+    return noOutline ? sFontMakerMakeNoOutline(job) : sFontMakerMakeRegular(job);
+}
+
+XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
+{
+    XString assetPath = AssetPathNormalize(path);
+    const char* dot = strrchr(assetPath.CStr(), '.');
+    const char* slash = strrchr(assetPath.CStr(), '/');
+    if (dot == nullptr || (slash != nullptr && dot < slash))
+    {
+        XDebugLogPrintf("font maker: %s: the settings file has no extension", path);
+        return nullptr;
+    }
+    XString base(assetPath.CStr(), (int)(dot - assetPath.CStr()));
+    if (!AssetPathIsValid(base + "nooutline.font"))
+    {
+        XDebugLogPrintf("font maker: %s: not a path under res/ or sys/", path);
+        return nullptr;
+    }
+    XAsset* pFont = FontMakerMakeFontType(pSettings, base, false);
+    if (pFont != nullptr && pSettings->generateNoOutline && pSettings->fontLayerCount >= 2)
+        pFont = FontMakerMakeFontType(pSettings, base, true);
+    return pFont;
+}
+
+XAsset* FontMakerMakeFontFromFile(const char* path)
+{
+    uint64_t start = TimerGetTicks();
+    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefFontMakerDefMap, FullPathFromAssetPath(path));
+    if (pHeader == nullptr)
+    {
+        XDebugLogPrintf("failed to read %s", path);
+        return nullptr;
+    }
+    XAsset* pFont = FontMakerMakeFont((const DefFontMaker*)pHeader->pDefinition, path);
+    DefHeaderFree(pHeader);
+    if (pFont != nullptr)
+        XDebugLogPrintf("Font %s generation time: %d ms", pFont->assetPath.CStr(), TimerGetElapsedMs(start));
+    return pFont;
+}

@@ -1,0 +1,318 @@
+#include "Editor/FontMaker.h"
+
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "data/FontSchema.h"
+#include "data/TextureSchema.h"
+#include "import/Image.h"
+#include "import/Png.h"
+#include "render/Font.h"
+#include "render/Texture.h"
+#include "render/TextureFormat.h"
+#include "support/DebugOutputCapture.h"
+#include "support/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct MakerLayer
+{
+    const char* mFormat = "ARGB8888";
+    int mBorder = 1;
+    int mStroke = 0;
+    bool mEdges = false;
+};
+
+struct MakerSettings
+{
+    std::string mFace = "DejaVu Sans";
+    int mPoints = 15;
+    std::vector<MakerLayer> mLayers = {MakerLayer{}};
+    bool mNoOutline = false;
+    int mAntiAlias = 1;
+    int mSmallCaps = 0;
+};
+
+std::string SettingsText(const MakerSettings& settings)
+{
+    std::string text = "<DefFontMaker><fontTypefaceName>" + settings.mFace + "</fontTypefaceName><fontPoints>" +
+                       std::to_string(settings.mPoints) + "</fontPoints><antiAliasTechnique>" +
+                       std::to_string(settings.mAntiAlias) + "</antiAliasTechnique><smallCapsPoints>" +
+                       std::to_string(settings.mSmallCaps) + "</smallCapsPoints>";
+    if (settings.mNoOutline)
+        text += "<generateNoOutline>1</generateNoOutline>";
+    for (const MakerLayer& layer : settings.mLayers)
+    {
+        text += "<pFontLayers>";
+        if (layer.mFormat != nullptr)
+            text += std::string("<generatedTextureFormat>") + layer.mFormat + "</generatedTextureFormat>";
+        text += "<generatedBorderSpace>" + std::to_string(layer.mBorder) + "</generatedBorderSpace>" +
+                "<generatedStrokeSize>" + std::to_string(layer.mStroke) + "</generatedStrokeSize>" +
+                "<generateWithEdges>" + (layer.mEdges ? "1" : "0") + "</generateWithEdges></pFontLayers>";
+    }
+    return text + "</DefFontMaker>\n";
+}
+
+// Fonts made inside a small asset tree, and their pages read back.
+class FontMakerTest : public TextFixture
+{
+protected:
+    XAsset* Make(const char* name, const MakerSettings& settings)
+    {
+        std::string path = std::string("res/font/") + name + ".fontmaker";
+        WriteFile(path, SettingsText(settings));
+        StartOnce();
+        return FontMakerMakeFontFromFile(path.c_str());
+    }
+
+    void StartOnce()
+    {
+        if (!mSourcesStarted)
+            StartSources();
+        mSourcesStarted = true;
+    }
+
+    bool Exists(const std::string& relativePath) const { return std::filesystem::exists(TreePath(relativePath)); }
+
+    // The page as written: ARGB8888, rows top first.
+    ImageSpec ReadPage(const char* name, int layer)
+    {
+        ImageSpec image = {};
+        std::string path = TreePath(std::string("res/font/") + name + "-" + std::to_string(layer) + ".png");
+        EXPECT_TRUE(PngImportFileToImageSpec(&image, path.c_str())) << path;
+        mImages.push_back(image);
+        return image;
+    }
+
+    static uint8_t Alpha(const ImageSpec& image, int x, int y)
+    {
+        return image.pImage[(size_t)y * image.pitch + x * 4 + 3];
+    }
+
+    void TearDown() override
+    {
+        for (ImageSpec& image : mImages)
+            ImageSpecFree(&image);
+        TextFixture::TearDown();
+    }
+
+    std::vector<ImageSpec> mImages;
+    bool mSourcesStarted = false;
+};
+
+const DefFontGlyph* GlyphOf(const Font* pFont, int layer, int code)
+{
+    return FontUnicodeToGlyph(pFont, layer, code);
+}
+
+TEST_F(FontMakerTest, KerningPairsComeFromTheFaceAndGlyphsPointAtTheirFirst)
+{
+    XAsset* pFont = Make("kerned", MakerSettings{});
+    ASSERT_NE(pFont, nullptr);
+    const Font* pDef = FontGetDef(pFont);
+    ASSERT_EQ(pDef->layerCount, 1);
+    EXPECT_EQ(pDef->pLayers[0].glyphCount, FONT_MAKER_CHARACTER_COUNT);
+    int firstT = -1;
+    bool foundTo = false;
+    for (int i = 0; i < pDef->kerningPairCount; i++)
+    {
+        const DefFontKerningPair& pair = pDef->pKerningPairs[i];
+        if (i > 0)
+        {
+            const DefFontKerningPair& before = pDef->pKerningPairs[i - 1];
+            EXPECT_TRUE(before.firstChar < pair.firstChar ||
+                        (before.firstChar == pair.firstChar && before.secondChar < pair.secondChar));
+        }
+        EXPECT_NE(pair.kernPixels, 0);
+        if (pair.firstChar == 'T' && firstT < 0)
+            firstT = i;
+        foundTo = foundTo || (pair.firstChar == 'T' && pair.secondChar == 'o');
+    }
+    EXPECT_TRUE(foundTo) << "DejaVu Sans kerns T and o";
+    EXPECT_EQ(GlyphOf(pDef, 0, 'T')->kerningIndex, firstT);
+    EXPECT_LT(FontGetStringWidth(pFont, "To"), FontGetStringWidth(pFont, "T") + FontGetStringWidth(pFont, "o"));
+    EXPECT_TRUE(Exists("res/font/kerned-0.png"));
+    EXPECT_TRUE(Exists("res/font/kerned.font.xml"));
+}
+
+TEST_F(FontMakerTest, EdgesFrameEachCellAndMoveThePen)
+{
+    MakerSettings settings;
+    settings.mLayers = {MakerLayer{"ARGB8888", 2, 0, true}};
+    XAsset* pFont = Make("edged", settings);
+    ASSERT_NE(pFont, nullptr);
+    const DefFontLayer& layer = FontGetDef(pFont)->pLayers[0];
+    const DefFontGlyph& first = layer.pGlyphs[0];
+    const DefFontGlyph& second = layer.pGlyphs[1];
+    EXPECT_EQ(first.rectGlyph.x0 + 2, 3.0f) << "the pen starts at (3, 3)";
+    EXPECT_EQ(first.rectGlyph.y0 + 2, 3.0f);
+    EXPECT_EQ((second.rectGlyph.x0 + 2) - (first.rectGlyph.x1 - 2), 5.0f) << "cells 5 pixels apart";
+    EXPECT_EQ(first.nOffsetY, -2.0f);
+    ImageSpec page = ReadPage("edged", 0);
+    EXPECT_EQ(Alpha(page, 0, 0), 128) << "the grey frame, coloured";
+    EXPECT_EQ(Alpha(page, 2, 2), 0) << "inside the frame of the space";
+}
+
+TEST_F(FontMakerTest, AnOutlineIsOpaqueWithinItsRadiusAndFadesWithinAPixel)
+{
+    // One opaque pixel at (5, 5) of a small page.
+    std::vector<uint32_t> pixels(11 * 11, 0);
+    pixels[5 * 11 + 5] = 0xFFFFFFFFu;
+    struct Case
+    {
+        int x, y;
+        uint8_t alpha;
+    };
+    const Case cases[] = {{5, 5, 255}, {7, 5, 255}, {6, 6, 255}, {7, 6, 195}, {8, 5, 0}, {7, 7, 44}, {9, 5, 0}};
+    for (const Case& c : cases)
+    {
+        float d = FontStrokeDistance(pixels.data(), 11, 11, 11, c.x, c.y, 2.0f);
+        EXPECT_EQ(FontStrokeAlpha(d, 2.0f), c.alpha) << c.x << ", " << c.y;
+    }
+    // Half-covered pixels count as further away.
+    pixels[5 * 11 + 5] = 0x80FFFFFFu;
+    EXPECT_NEAR(FontStrokeDistance(pixels.data(), 11, 11, 11, 7, 5, 2.0f), 2.0f + 127.0f / 255.0f, 1e-5f);
+
+    MakerSettings settings;
+    settings.mLayers = {MakerLayer{"ARGB8888", 3, 2, false}};
+    XAsset* pFont = Make("stroked", settings);
+    ASSERT_NE(pFont, nullptr);
+    ImageSpec page = ReadPage("stroked", 0);
+    const DefFontGlyph* pGlyph = GlyphOf(FontGetDef(pFont), 0, 'l');
+    ASSERT_NE(pGlyph, nullptr);
+    // Beside the stem of 'l', along its middle row: fully covered out to 2 pixels, clear from 3.
+    int y = (int)((pGlyph->rectGlyph.y0 + pGlyph->rectGlyph.y1) / 2);
+    int left = -1;
+    for (int x = (int)pGlyph->rectGlyph.x0; x < (int)pGlyph->rectGlyph.x1 && left < 0; x++)
+    {
+        if (Alpha(page, x, y) == 255 && Alpha(page, x + 2, y) == 255 && Alpha(page, x + 1, y) == 255)
+            left = x;
+    }
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(Alpha(page, left - 2, y), 0) << "the fade ends within a pixel of the opaque outline";
+}
+
+TEST_F(FontMakerTest, NoOutlineFontsShareTheKerningOfTheSecondLayer)
+{
+    MakerSettings settings;
+    settings.mNoOutline = true;
+    settings.mLayers = {MakerLayer{"ARGB8888", 3, 2, false}, MakerLayer{"ARGB8888", 3, 0, false}};
+    XAsset* pMade = Make("pair", settings);
+    XAsset* pRegular = AssetPtrFromPath("res/font/pair.font", ASSET_TYPE_FONT);
+    XAsset* pNoOutline = AssetPtrFromPath("res/font/pairnooutline.font", ASSET_TYPE_FONT);
+    EXPECT_EQ(pMade, pNoOutline);
+    const Font* pBoth = FontGetDef(pRegular);
+    const Font* pOne = FontGetDef(pNoOutline);
+    ASSERT_EQ(pBoth->layerCount, 2);
+    ASSERT_EQ(pOne->layerCount, 1);
+    ASSERT_GT(pBoth->kerningPairCount, 0);
+    ASSERT_EQ(pOne->kerningPairCount, pBoth->kerningPairCount);
+    for (int i = 0; i < pOne->kerningPairCount; i++)
+        EXPECT_EQ(pOne->pKerningPairs[i].kernPixels, pBoth->pKerningPairs[i].kernPixels);
+    EXPECT_EQ(pOne->fontHeight, pBoth->fontHeight);
+    EXPECT_EQ(pOne->pLayers[0].assetTexture, AssetPtrFromPath("res/font/pair-1.texture", ASSET_TYPE_TEXTURE));
+    EXPECT_EQ(pOne->pLayers[0].glyphCount, pBoth->pLayers[1].glyphCount);
+    EXPECT_EQ(GlyphOf(pOne, 0, 'T')->kerningIndex, GlyphOf(pBoth, 1, 'T')->kerningIndex);
+    EXPECT_EQ(FontGetStringWidth(pNoOutline, "To Vo"), FontGetStringWidth(pRegular, "To Vo"));
+}
+
+TEST_F(FontMakerTest, SmallCapsDrawCapitalsButRecordTheLetter)
+{
+    MakerSettings settings;
+    settings.mFace = "Liberation Serif";
+    settings.mPoints = 20;
+    settings.mSmallCaps = 14;
+    XAsset* pFont = Make("caps", settings);
+    ASSERT_NE(pFont, nullptr);
+    const Font* pDef = FontGetDef(pFont);
+    const DefFontGlyph* pSmall = GlyphOf(pDef, 0, 'a');
+    const DefFontGlyph* pCapital = GlyphOf(pDef, 0, 'A');
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(pSmall->unicodeChar, 'a');
+    EXPECT_LT(pSmall->nSpacingWidth, pCapital->nSpacingWidth);
+    EXPECT_GT(pSmall->nSpacingWidth, GlyphOf(pDef, 0, 'i')->nSpacingWidth) << "a small A, wider than an i";
+}
+
+TEST_F(FontMakerTest, SupersamplingDrawsLargerAndAveragesIntoTheCell)
+{
+    MakerSettings settings;
+    settings.mAntiAlias = 3;
+    settings.mPoints = 20;
+    XAsset* pFont = Make("sampled", settings);
+    ASSERT_NE(pFont, nullptr);
+    ImageSpec page = ReadPage("sampled", 0);
+    const DefFontGlyph* pGlyph = GlyphOf(FontGetDef(pFont), 0, 'O');
+    int covered = 0;
+    for (int y = (int)pGlyph->rectGlyph.y0; y < (int)pGlyph->rectGlyph.y1; y++)
+    {
+        for (int x = (int)pGlyph->rectGlyph.x0; x < (int)pGlyph->rectGlyph.x1; x++)
+            covered += Alpha(page, x, y) != 0;
+    }
+    EXPECT_GT(covered, 40) << "the O reached its cell";
+}
+
+TEST_F(FontMakerTest, DefaultA8PagesAreWrittenAndLoadAsA8)
+{
+    MakerSettings settings;
+    settings.mLayers = {MakerLayer{nullptr, 1, 0, false}};
+    XAsset* pFont = Make("alpha", settings);
+    ASSERT_NE(pFont, nullptr);
+    ImageSpec page = ReadPage("alpha", 0);
+    EXPECT_GT(page.width, 0);
+    XAsset* pPage = FontGetDef(pFont)->pLayers[0].assetTexture;
+    ASSERT_NE(TextureGetDef(pPage)->pTextureImportData, nullptr);
+    EXPECT_EQ(TextureGetDef(pPage)->pTextureImportData->texFormat, TEXTUREFORMAT_A8);
+}
+
+struct RefusedCase
+{
+    const char* mLabel;
+    MakerSettings mSettings;
+    const char* mMessage;
+};
+
+TEST_F(FontMakerTest, SettingsThatCannotBeMadeFailNamingTheFileAndSaveNothing)
+{
+    const RefusedCase cases[] = {
+        {"unknown face", MakerSettings{"No Such Face"}, "'No Such Face' at 15 points is not installed"},
+        {"unknown style", MakerSettings{"DejaVu Sans:style=Wobbly"}, "is not installed"},
+        {"page full", MakerSettings{"DejaVu Sans", 400}, "do not fit"},
+        {"supersampled too large", MakerSettings{"DejaVu Sans", 200, {MakerLayer{}}, false, 3},
+         "1000 pixels or more"},
+        {"into the supersampling area", MakerSettings{"DejaVu Sans", 140, {MakerLayer{}}, false, 2},
+         "reach the supersampling area"},
+        {"no layers", MakerSettings{"DejaVu Sans", 15, {}}, "no layers"},
+    };
+    for (const RefusedCase& c : cases)
+    {
+        DebugOutputCapture output;
+        EXPECT_EQ(Make("refused", c.mSettings), nullptr) << c.mLabel;
+        EXPECT_NE(output.Text().find("res/font/refused.fontmaker: "), std::string::npos) << c.mLabel;
+        EXPECT_NE(output.Text().find(c.mMessage), std::string::npos) << c.mLabel << ": " << output.Text();
+        EXPECT_FALSE(Exists("res/font/refused.font.xml")) << c.mLabel;
+        EXPECT_FALSE(Exists("res/font/refused-0.png")) << c.mLabel;
+    }
+    DebugOutputCapture output;
+    StartOnce();
+    EXPECT_EQ(FontMakerMakeFontFromFile("res/font/missing.fontmaker"), nullptr);
+    EXPECT_NE(output.Text().find("failed to read res/font/missing.fontmaker"), std::string::npos);
+}
+
+TEST_F(FontMakerTest, APageThatCannotBeWrittenSavesNothing)
+{
+    std::filesystem::create_directories(TreePath("res/font/blocked-0.png"));
+    DebugOutputCapture output;
+    EXPECT_EQ(Make("blocked", MakerSettings{}), nullptr);
+    EXPECT_NE(output.Text().find("failed to write res/font/blocked-0.png"), std::string::npos) << output.Text();
+    EXPECT_FALSE(Exists("res/font/blocked.font.xml"));
+}
+
+}  // namespace
