@@ -51,6 +51,12 @@ static const XCurveShape* sXCurveShape(int type)
     return type >= 0 && type < XCURVE_TYPE_COUNT ? &sXCurveShapes[type] : nullptr;
 }
 
+bool XCurveTypeIsValid(int type)
+{
+    const XCurveShape* pShape = sXCurveShape(type);
+    return pShape != nullptr && pShape->mShape != nullptr;
+}
+
 float XCurveEvalNormal(float t, float start, float end, int type)
 {
     const XCurveShape* pShape = sXCurveShape(type);

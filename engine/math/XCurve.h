@@ -32,6 +32,7 @@ constexpr int XCURVE_TYPE_COUNT = 18;
 // The names definitions store a curve type by: the six named types, ended by a null name.
 extern const EnumTableEntry gXCurveTypeNames[];
 
+bool XCurveTypeIsValid(int type);                                       // one XCurveEvalNormal takes
 float XCurveEvalNormal(float t, float start, float end, int type);      // t unclamped
 float XCurveEvalClamped(float t, float start, float end, int type);     // start before t = 0; end or start from t = 1
 float XCurveEvalFloat(int timeStart, int timeEnd, int time, float start, float end, int type);

@@ -112,7 +112,7 @@ TEST_F(AutoParticlesTest, AFullPoolStoresAndDrawsNothing)
 {
     ParticleSystem* pStale = Request(mKeyB, 1);
     ParticleDestroy(pStale);
-    while (ParticleCreateAtVec2(nullptr, Vec2{}) != nullptr)
+    while (ParticleCreateAtVec2(gPrt_particle_minimap_dot, Vec2{}) != nullptr)
     {
     }
     EXPECT_EQ(Request(mKeyA, 2), nullptr);

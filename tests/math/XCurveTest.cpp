@@ -118,6 +118,7 @@ TEST(XCurve, Assertions)
     for (int type : invalidTypes)
     {
         SCOPED_TRACE(type);
+        EXPECT_FALSE(XCurveTypeIsValid(type));
         EXPECT_XASSERT(XCurveEvalNormal(0.5f, 0, 1, type), "");
         EXPECT_XASSERT(XCurveEvalFloat(0, 10, 5, 0, 1, type), "");
         // At the ends the shape is never consulted.
@@ -125,6 +126,8 @@ TEST(XCurve, Assertions)
         EXPECT_EQ(XCurveEvalFloat(0, 10, 10, 3, 4, type), 4.0f);
     }
     EXPECT_XASSERT(XCurveEvalFloatParam(0, 10, 5, 0, 1, XCURVE_LINEAR, 1.0f), "");
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 16, 17})
+        EXPECT_TRUE(XCurveTypeIsValid(type)) << type;
 }
 
 TEST(XCurve, ParametricCurves)

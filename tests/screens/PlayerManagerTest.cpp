@@ -106,11 +106,13 @@ public:
         return profiles;
     }
 
+    // The files of the save folder (the game's asset folders stand beside them).
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
-            names.insert(entry.path().filename().string());
+            if (entry.is_regular_file())
+                names.insert(entry.path().filename().string());
         return names;
     }
 

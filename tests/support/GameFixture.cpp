@@ -6,6 +6,7 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/screens/Player.h"
+#include "data/AssetSource.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
 #include "render/Particle.h"
@@ -21,6 +22,11 @@ void GameFixture::SetUp()
     gSoundInterface = new SoundInterface();
     SoundInitForApp();
     DataSystemInitForApp();
+    // Assets compile from this folder's (empty) res/ and sys/: anything the game loads, such as
+    // the effect of a particle system, is the failure asset of its type.
+    std::filesystem::create_directories(mFolder.Path() / "res");
+    std::filesystem::create_directories(mFolder.Path() / "sys");
+    AssetSourceInitForApp();
     GameAssetsBind();
     GameAppRegisterAppInterface();
     RendererInitForApp();
@@ -46,6 +52,7 @@ void GameFixture::TearDown()
     RendererDisposeForApp();
     AppSetInterface(nullptr);
     DefinitionSetAssetResolver(nullptr);
+    AssetSourceDisposeForApp();
     DataSystemDisposeForApp();
     SoundDisposeForApp();
     std::filesystem::current_path(mPreviousFolder);

@@ -2,7 +2,8 @@
 // silent sound front end running, the asset handles bound to the new catalog, the game's
 // application interface and a zeroed application record for a 1024 × 768 screen, a game's clocks
 // at 0 and its particle pool, a current profile, and the recording doubles emptied. The working
-// folder (the save folder in compiling mode) is a private one.
+// folder (the save folder in compiling mode) is a private one, with empty res/ and sys/ folders
+// that assets compile from.
 #pragma once
 
 #include "code/GameApp.h"

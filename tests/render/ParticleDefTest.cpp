@@ -1,0 +1,237 @@
+#include "ParticleFixture.h"
+
+#include "render/ParameterTrack.h"
+#include "render/ParticleDef.h"
+
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "math/Random.h"
+#include "math/Rand.h"
+#include "math/XCurve.h"
+#include "support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace
+{
+
+class ParticleDefTest : public ParticleFixture
+{
+protected:
+    // A launcher (definition 0) with one particle of each later definition, all living long.
+    ParticleSystem* Family(const std::string& launcher, const std::vector<std::string>& children)
+    {
+        std::vector<std::string> emitters = {launcher + ParticleTrack("SpawnMin", 1.0f) +
+                                             ParticleTrack("ParticleDuration", 1000.0f)};
+        for (const std::string& child : children)
+            emitters.push_back(ParticleValue("Indent", "1") + ParticleTrack("ParticleDuration", 1000.0f) + child);
+        ParticleSystem* pSystem = Create(NewParticle("family", emitters));
+        Step(pSystem);
+        return pSystem;
+    }
+
+    ParticleEmitter* Launcher(ParticleSystem* pSystem) { return &pSystem->mEmitterList.GetHead(); }
+
+    ParticleEmitter* Child(ParticleSystem* pSystem, int emitterIndex)
+    {
+        std::vector<ParticleEmitter*> children = ParticleChildrenOf(Launcher(pSystem)->mChildren, emitterIndex);
+        EXPECT_EQ(children.size(), 1u) << "definition " << emitterIndex;
+        return children.empty() ? nullptr : children[0];
+    }
+};
+
+TEST_F(ParticleDefTest, AbsentAttributesReadTheirDefaults)
+{
+    ParticleSystem* pSystem = Create(NewParticle("bare", {""}));
+    const ParticleEmitter* pEmitter = Launcher(pSystem);
+    struct Case
+    {
+        int mTag;
+        float mValue;
+    } cases[] = {
+        {PARTICLE_ATTRIB_PARTICLE_DURATION, 100.0f}, {PARTICLE_ATTRIB_LIGHTNESS, 0.5f}, {PARTICLE_ATTRIB_RED, 1.0f},
+        {PARTICLE_ATTRIB_GREEN, 1.0f},  {PARTICLE_ATTRIB_BLUE, 1.0f},        {PARTICLE_ATTRIB_ALPHA, 1.0f},
+        {PARTICLE_ATTRIB_SCALE, 1.0f},  {PARTICLE_ATTRIB_SPACE_SCALE_Z, 1.0f}, {PARTICLE_ATTRIB_IMAGE_ROWS, 1.0f},
+        {PARTICLE_ATTRIB_SPAWN_RATE, 0.0f}, {PARTICLE_ATTRIB_WOBBLE_X, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(EmitterEvalTrack(pEmitter, c.mTag), c.mValue) << c.mTag;
+        float value;
+        EXPECT_FALSE(EmitterEvalTrackIfSet(pEmitter, c.mTag, &value)) << c.mTag;
+    }
+    EXPECT_TRUE(EmitterGetBool(pEmitter, PARTICLE_ATTRIB_ON_GROUND_STOP_SPIN));
+    EXPECT_FALSE(EmitterGetBool(pEmitter, PARTICLE_ATTRIB_LOOPS));
+    EXPECT_EQ(EmitterGetInt(pEmitter, PARTICLE_ATTRIB_INDENT), 0);
+    EXPECT_EQ(EmitterGetImage(pEmitter), nullptr);
+    EXPECT_FLOAT_EQ(pEmitter->mStep, 0.01f);
+}
+
+TEST_F(ParticleDefTest, ProductsMultiplyDownTheLaunchersWhileTracksInherit)
+{
+    ParticleSystem* pSystem = Family(ParticleTrack("Red", 0.5f) + ParticleTrack("SpinSpeed", 10.0f),
+                                     {"",
+                                      ParticleTrack("Red", 0.5f) + ParticleTrack("SpinSpeed", 5.0f),
+                                      ParticleTrack("Red", {ParamRange{0.5f, 0.5f, 0.0f, 1}}, "<inherit>0</inherit>") +
+                                          ParticleTrack("SpinSpeed", {ParamRange{5, 5, 0, 1}}, "<inherit>0</inherit>")});
+    struct Case
+    {
+        int mEmitterIndex;
+        float mRed;
+        float mSpinSum;
+    } cases[] = {{1, 0.5f, 10.0f}, {2, 0.25f, 15.0f}, {3, 0.5f, 5.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mEmitterIndex);
+        const ParticleEmitter* pChild = Child(pSystem, c.mEmitterIndex);
+        float value = 0.0f;
+        ASSERT_TRUE(EmitterEvalProduct(pChild, PARTICLE_ATTRIB_RED, &value));
+        EXPECT_FLOAT_EQ(value, c.mRed);
+        ASSERT_TRUE(EmitterEvalSum(pChild, PARTICLE_ATTRIB_SPIN_SPEED, &value));
+        EXPECT_FLOAT_EQ(value, c.mSpinSum);
+        EXPECT_FLOAT_EQ(EmitterEvalInheritedSum(pChild, PARTICLE_ATTRIB_SPIN_SPEED), c.mSpinSum);
+        EXPECT_FALSE(EmitterEvalProduct(pChild, PARTICLE_ATTRIB_GREEN, &value)) << "nobody sets it";
+        EXPECT_FALSE(EmitterEvalSum(pChild, PARTICLE_ATTRIB_SPIN_POSITION, &value));
+        EXPECT_EQ(EmitterEvalProductOrTrack(pChild, PARTICLE_ATTRIB_LIGHTNESS), 0.5f);
+    }
+    EXPECT_FALSE(EmitterTrackInherits(Launcher(pSystem), PARTICLE_ATTRIB_RED)) << "no launcher";
+    EXPECT_TRUE(EmitterTrackInherits(Child(pSystem, 1), PARTICLE_ATTRIB_RED));
+    EXPECT_FALSE(EmitterTrackInherits(Child(pSystem, 3), PARTICLE_ATTRIB_RED));
+}
+
+// Launch values come from the launcher's track at its life time, with a draw from gRandom only
+// when the launcher sets the attribute.
+TEST_F(ParticleDefTest, ParentTracksDrawFromTheGameGeneratorOnlyWhenSet)
+{
+    ParticleSystem* pSystem = Family(ParticleTrack("LaunchSpeed", {ParamRange{10.0f, 20.0f, 0.0f, 1}}), {""});
+    ParticleEmitter* pChild = Child(pSystem, 1);
+    float value = 0.0f;
+    Random before = gRandom;
+    EXPECT_FALSE(EmitterEvalParentTrackIfSet(pChild, PARTICLE_ATTRIB_LAUNCH_RADIUS, &value));
+    EXPECT_FALSE(EmitterEvalParentTrackIfSet(Launcher(pSystem), PARTICLE_ATTRIB_LAUNCH_SPEED, &value));
+    EXPECT_EQ(memcmp(&before, &gRandom, sizeof(Random)), 0) << "nothing drawn";
+    float expected = 10.0f + 10.0f * RandFloat01();
+    gRandom = before;
+    ASSERT_TRUE(EmitterEvalParentTrackIfSet(pChild, PARTICLE_ATTRIB_LAUNCH_SPEED, &value));
+    EXPECT_FLOAT_EQ(value, expected);
+}
+
+// With wobbleFactor 0 a range key gives one number for a particle's whole life, a different one
+// for another particle; with 1 the number changes with the life time.
+TEST_F(ParticleDefTest, WobbleFactorZeroIsConstantPerParticle)
+{
+    ParticleSystem* pSystem = Create(NewParticle(
+        "wobble", {ParticleTrack("Scale", {ParamRange{0.0f, 100.0f, 0.0f, 1}}) +
+                   ParticleTrack("Alpha", {ParamRange{0.0f, 1.0f, 0.0f, 1}}, "<wobbleFactor>1</wobbleFactor>")}));
+    ParticleEmitter* pEmitter = Launcher(pSystem);
+    std::set<float> perSeed;
+    for (int32_t seed : {1, 2, 3, 1000, 77777, 123456789, 0x7FFFFFFE})
+    {
+        pEmitter->mSeed = seed;
+        std::set<float> overLife;
+        std::set<float> wobbling;
+        for (float time : {0.0f, 0.1f, 0.25f, 0.5f, 0.9f})
+        {
+            pEmitter->mTime = time;
+            overLife.insert(EmitterEvalTrack(pEmitter, PARTICLE_ATTRIB_SCALE));
+            wobbling.insert(EmitterEvalTrack(pEmitter, PARTICLE_ATTRIB_ALPHA));
+        }
+        EXPECT_EQ(overLife.size(), 1u) << seed;
+        EXPECT_EQ(wobbling.size(), 5u) << seed;
+        perSeed.insert(*overLife.begin());
+    }
+    EXPECT_EQ(perSeed.size(), 7u);
+}
+
+// The keys tag × (seed + tag) wrap in 32 bits (the sanitizer stops on an int overflow); the
+// values were computed apart from the engine.
+TEST_F(ParticleDefTest, RandomKeysWrapInUnsignedArithmetic)
+{
+    struct Case
+    {
+        int32_t mSeed;
+        int mTag;
+        float mValue;
+    } cases[] = {
+        {0x7FFFFFFE, 68, 0.086203575f}, {2000000000, 41, 0.143735051f}, {0, 1, 0.672240019f}, {12345, 59, 0.736159563f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ParticleRandomForTag(c.mSeed, c.mTag, 0.0f, 0.7f), c.mValue) << c.mSeed;
+        EXPECT_EQ(ParticleRandomForTag(c.mSeed, c.mTag, 0.0f, 0.0f), c.mValue);
+    }
+    uint32_t key = 68u * (0x7FFFFFFEu + 68u);
+    EXPECT_EQ(ParticleRandomWobbled(key, 0.5f, 0.7f),
+              Lerp(ParticleRandomAt(key, 0.0f), ParticleRandomAt(key, 0.7f), 0.5f));
+}
+
+TEST_F(ParticleDefTest, TheFailureParticleIsOneSpinningPlaceholder)
+{
+    Particle* pParticle = ParticleGetDef(AssetCatalogGetFailureAsset(ASSET_TYPE_PARTICLE));
+    ASSERT_EQ(pParticle->mEmitterCount, 1);
+    const AttribMap* pMap = &pParticle->emitter[0].mEmitterAttribs;
+    XAsset* pImage = AttribMapGetAssetPtr(&gParticleAttribTable, pMap, PARTICLE_ATTRIB_IMAGE);
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(AssetGetPath(pImage), XString("sys/dummy_particle_image.texture"));
+    struct Case
+    {
+        int mTag;
+        float mValue;
+    } cases[] = {{PARTICLE_ATTRIB_SPAWN_MIN, 5.0f}, {PARTICLE_ATTRIB_SPIN_SPEED, 100.0f}};
+    for (const Case& c : cases)
+    {
+        const DefScalarTrack* pTrack =
+            (const DefScalarTrack*)AttribMapGetDef(&gParticleAttribTable, pMap, gpDefScalarTrackDefMap, c.mTag);
+        ASSERT_EQ(pTrack->pCount, 1);
+        EXPECT_EQ(pTrack->p[0].min, c.mValue);
+        EXPECT_EQ(pTrack->p[0].max, c.mValue);
+        EXPECT_EQ(pTrack->p[0].t, 0.0f);
+    }
+    EXPECT_EQ(pMap->tagValueCount, 3);
+
+    DebugOutputCapture capture;
+    Particle* pMissing = ParticleGetDef(AssetPtrFromPath("res/fx/missing.particle", ASSET_TYPE_PARTICLE));
+    EXPECT_NE(capture.Text().find("Can't load asset: 'res/fx/missing.particle'"), std::string::npos);
+    ASSERT_EQ(pMissing->mEmitterCount, 1);
+}
+
+// Codes a file may hold that no curve or distribution has: read as Linear and Uniform, with one
+// message for the asset.
+TEST_F(ParticleDefTest, UnknownCurveAndDistributionCodesReadAsLinearAndUniform)
+{
+    XAsset* pAsset = NewParticle(
+        "codes", {ParticleTrack("Scale", {ParamRange{0, 0, 0, 1}, ParamRange{10, 10, 1, 8}}, "<distribution>9</distribution>") +
+                  ParticleTrack("Alpha", {ParamRange{1, 1, 0, 99}}) + ParticleTrack("Red", {ParamRange{0, 1, 0, 3}})});
+    DebugOutputCapture capture;
+    ParticleSystem* pSystem = Create(pAsset);
+    const std::string message =
+        "Particle res/fx/codes.particle: 3 unknown curve or distribution codes read as Linear or Uniform\n";
+    size_t at = capture.Text().find(message);
+    ASSERT_NE(at, std::string::npos) << capture.Text();
+    EXPECT_EQ(capture.Text().find("unknown curve", at + message.size()), std::string::npos) << "one message";
+    ParticleEmitter* pEmitter = Launcher(pSystem);
+    const DefScalarTrack* pScale = EmitterGetTrack(pEmitter, PARTICLE_ATTRIB_SCALE);
+    EXPECT_EQ(pScale->distribution, TRACK_DISTRIBUTION_UNIFORM);
+    EXPECT_EQ(pScale->p[1].curve, XCURVE_LINEAR);
+    EXPECT_EQ(EmitterGetTrack(pEmitter, PARTICLE_ATTRIB_RED)->p[0].curve, XCURVE_EASE_OUT) << "valid codes stay";
+    pEmitter->mTime = 0.5f;
+    EXPECT_FLOAT_EQ(EmitterEvalTrack(pEmitter, PARTICLE_ATTRIB_SCALE), 5.0f);
+}
+
+// A stored track without keys has no value of its own: it reads the attribute's default.
+TEST_F(ParticleDefTest, ATrackWithoutKeysReadsTheDefault)
+{
+    ParticleSystem* pSystem = Create(NewParticle(
+        "empty", {ParticleTrack("Scale", {}, "<wobbleFactor>1</wobbleFactor>") + ParticleTrack("ParticleDuration", {}, "<inherit>1</inherit>")}));
+    const ParticleEmitter* pEmitter = Launcher(pSystem);
+    float value = 0.0f;
+    ASSERT_TRUE(EmitterEvalTrackIfSet(pEmitter, PARTICLE_ATTRIB_SCALE, &value)) << "still set";
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(EmitterEvalTrack(pEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION), 100.0f);
+    EXPECT_FLOAT_EQ(pEmitter->mStep, 0.01f);
+}
+
+} // namespace

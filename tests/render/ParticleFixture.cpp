@@ -1,0 +1,99 @@
+#include "ParticleFixture.h"
+
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "math/Random.h"
+
+#include <sstream>
+
+void ParticleFixture::SetUp()
+{
+    AssetFixture::SetUp();
+    StartSources();
+    gpGameData = &mGameData;
+    ParticleInitForGame();
+    RandomSeed(&gRandom, 5489);
+}
+
+void ParticleFixture::TearDown()
+{
+    ParticleDisposeForGame();
+    gpGameData = nullptr;
+    AssetFixture::TearDown();
+}
+
+XAsset* ParticleFixture::NewParticle(const char* name, const std::vector<std::string>& emitters)
+{
+    std::string text = "<Particle>\n";
+    for (const std::string& emitter : emitters)
+        text += "  <emitter>" + emitter + "</emitter>\n";
+    text += "</Particle>\n";
+    // A loaded asset keeps its definition, so a name written again gets a number.
+    int uses = mNameUses[name]++;
+    std::string path = std::string("res/fx/") + name + (uses > 0 ? std::to_string(uses) : "") + ".particle";
+    WriteFile(path, text);
+    return AssetPtrFromPath(path.c_str(), ASSET_TYPE_PARTICLE);
+}
+
+ParticleSystem* ParticleFixture::Create(XAsset* pParticle, Vec2 position)
+{
+    ParticleSystem* pSystem = ParticleCreateAtVec2(pParticle, position);
+    EXPECT_NE(pSystem, nullptr);
+    return pSystem;
+}
+
+void ParticleFixture::Step(ParticleSystem* pSystem, int steps)
+{
+    for (int i = 0; i < steps; i++)
+        ParticleUpdate(pSystem);
+}
+
+std::string ParticleTrack(const char* attribute, const std::vector<ParamRange>& keys, const std::string& extra)
+{
+    std::ostringstream text;
+    text.precision(9);
+    text << "<" << attribute << ">";
+    for (const ParamRange& key : keys)
+    {
+        text << "<p><min>" << key.min << "</min><max>" << key.max << "</max><t>" << key.t << "</t>";
+        if (key.curve != 1)
+            text << "<curve>" << key.curve << "</curve>";
+        text << "</p>";
+    }
+    text << extra << "</" << attribute << ">";
+    return text.str();
+}
+
+std::string ParticleTrack(const char* attribute, float value)
+{
+    return ParticleTrack(attribute, {ParamRange{value, value, 0.0f, 1}});
+}
+
+std::string ParticleValue(const char* attribute, const std::string& value)
+{
+    return std::string("<") + attribute + ">" + value + "</" + attribute + ">";
+}
+
+std::vector<ParticleEmitter*> ParticleChildren(const XList<ParticleEmitter>& list)
+{
+    std::vector<ParticleEmitter*> children;
+    for (XList<ParticleEmitter>::Node* pNode = list.mpHead; pNode != nullptr; pNode = pNode->mpNext)
+        children.push_back(&pNode->mValue);
+    return children;
+}
+
+std::vector<ParticleEmitter*> ParticleChildrenOf(const XList<ParticleEmitter>& list, int emitterIndex)
+{
+    std::vector<ParticleEmitter*> children;
+    for (ParticleEmitter* pChild : ParticleChildren(list))
+    {
+        if (pChild->mEmitterIndex == emitterIndex)
+            children.push_back(pChild);
+    }
+    return children;
+}
+
+Vec3 ParticlePosition(const ParticleEmitter* pEmitter)
+{
+    return Vec3{pEmitter->mMatrix.m14, pEmitter->mMatrix.m24, pEmitter->mMatrix.m34};
+}
