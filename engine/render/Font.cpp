@@ -266,16 +266,14 @@ void FontCheckAtlas(XAsset* pFont)
 
 // ---- Drawing ----
 
-static void sFontSpriteQuad(const Vec2[4], const Vec2[4], SpriteColor, XAsset*)
+static void sFontSpriteQuad(const Vec2 points[4], const Vec2 uvs[4], SpriteColor color, XAsset* pTexture)
 {
-    // The sprite batch takes the quads once it is built.
+    SpriteDrawVerts(points, uvs, &color, false, pTexture, nullptr);
 }
 
 static void sFontSpriteImage(XAsset* pImage, const Mat3& parent, float x, float y, float scale, SpriteColor color)
 {
-    Vec2 size = TextureGetSize(pImage);
-    SpriteDrawSubRectMatrix(pImage, parent, RectF{x, y, x + size.x * scale, y + size.y * scale},
-                            RectF{0.0f, 0.0f, size.x, size.y}, color);
+    SpriteDrawParentedScaled(pImage, parent, x, y, scale, scale, color);
 }
 
 static const FontDrawSink kFontSpriteSink = {sFontSpriteQuad, sFontSpriteImage};
@@ -299,12 +297,12 @@ static XAsset* sFontLayerPage(const DefFontLayer& layer)
     return pPage;
 }
 
-static void sFontDrawGlyph(const Mat3& m, const DefFontGlyph& glyph, float penX, Vec2 pageSize, SpriteColor color,
-                           XAsset* pPage)
+static void sFontDrawGlyph(const Mat3& m, const DefFontGlyph& glyph, float penX, Vec2 offset, Vec2 pageSize,
+                           SpriteColor color, XAsset* pPage)
 {
     const RectF& r = glyph.rectGlyph;
-    float left = penX + glyph.nOffsetX;
-    float top = glyph.nOffsetY;
+    float left = penX + glyph.nOffsetX + offset.x;
+    float top = glyph.nOffsetY + offset.y;
     float right = left + RectWidth(r);
     float bottom = top + RectHeight(r);
     Vec2 points[4] = {Mat3TransformPoint2D(m, Vec2{left, top}), Mat3TransformPoint2D(m, Vec2{right, top}),
@@ -316,8 +314,8 @@ static void sFontDrawGlyph(const Mat3& m, const DefFontGlyph& glyph, float penX,
     FontGetDrawSink()->mQuad(points, uvs, color, pPage);
 }
 
-static void sFontDrawLayer(const Mat3& m, const Font* pFont, int layerIndex, SpriteColor color, XAsset* pPage,
-                           const char* text, int length)
+static void sFontDrawLayer(const Mat3& m, const Font* pFont, int layerIndex, Vec2 offset, SpriteColor color,
+                           XAsset* pPage, const char* text, int length)
 {
     Vec2 pageSize = TextureGetSize(pPage);
     float penX = 0.0f;
@@ -327,7 +325,7 @@ static void sFontDrawLayer(const Mat3& m, const Font* pFont, int layerIndex, Spr
         const DefFontGlyph* pGlyph = FontUnicodeToGlyph(pFont, layerIndex, code);
         if (pGlyph == nullptr)
             continue;
-        sFontDrawGlyph(m, *pGlyph, penX, pageSize, color, pPage);
+        sFontDrawGlyph(m, *pGlyph, penX, offset, pageSize, color, pPage);
         penX += (float)FontGetAdvance(pGlyph, pFont, code, nextCode);
     }
 }
@@ -337,6 +335,7 @@ static void sFontDrawGlyphs(const Mat3& m, XAsset* pFont, ColorRgbaI color, cons
     FontCheckAtlas(pFont);
     Font* pDefFont = nullptr;
     DefAutoLock lock(pFont, ASSET_TYPE_FONT, (void**)&pDefFont);
+    Vec2 offset = SpriteGetOffset();
     for (int l = 0; l < pDefFont->layerCount; l++)
     {
         const DefFontLayer& layer = pDefFont->pLayers[l];
@@ -344,7 +343,7 @@ static void sFontDrawGlyphs(const Mat3& m, XAsset* pFont, ColorRgbaI color, cons
         if (pPage == nullptr)
             return;
         SpriteColor layerColor = layer.dontColorize ? gSpriteColorDefault : SpriteColorFromRgbaI(color);
-        sFontDrawLayer(m, pDefFont, l, layerColor, pPage, text, length);
+        sFontDrawLayer(m, pDefFont, l, offset, layerColor, pPage, text, length);
     }
 }
 
@@ -440,8 +439,6 @@ void FontDebugDrawTexture(XAsset* pFont)
 {
     Font* pDefFont = nullptr;
     DefAutoLock lock(pFont, ASSET_TYPE_FONT, (void**)&pDefFont);
-    if (pDefFont->layerCount < 1 || pDefFont->pLayers[0].assetTexture == nullptr)
-        return;
-    FontGetDrawSink()->mImage(pDefFont->pLayers[0].assetTexture, MAT3_IDENTITY, 10.0f, 100.0f, 1.0f,
-                              gSpriteColorDefault);
+    if (pDefFont->layerCount > 0 && pDefFont->pLayers[0].assetTexture != nullptr)
+        SpriteDraw(pDefFont->pLayers[0].assetTexture, 10.0f, 100.0f);
 }

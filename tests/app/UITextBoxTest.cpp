@@ -257,19 +257,17 @@ TEST_F(UITextBoxTest, CharacterPositionsFollowTheFont)
 class UITextBoxDrawTest : public UITextBoxTest
 {
 protected:
-    void SetUp() override
+    void StartDrawing() override
     {
-        UITextBoxTest::SetUp();
         gGraphicsInterface = &mGraphics;
         AppUseDefaultInterface();
         RendererInitForApp();
     }
-    void TearDown() override
+    void StopDrawing() override
     {
         RendererDisposeForApp();
         AppSetInterface(nullptr);
         gGraphicsInterface = nullptr;
-        UITextBoxTest::TearDown();
     }
     void Draw()
     {

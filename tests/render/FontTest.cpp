@@ -5,6 +5,7 @@
 #include "data/AssetType.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
+#include "render/Sprite.h"
 #include "render/Texture.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
@@ -94,6 +95,15 @@ TEST_F(FontTest, EachLayerDrawsTheWholeStringInTurn)
     EXPECT_FLOAT_EQ(mQuads[0].mUVs[0].y, 20.0f / 64.0f);
     EXPECT_FLOAT_EQ(mQuads[2].mUVs[3].x, 128.0f / 128.0f);
     EXPECT_FLOAT_EQ(mQuads[2].mUVs[3].y, 60.0f / 64.0f);
+}
+
+TEST_F(FontTest, TheSpriteOffsetMovesEveryGlyphBeforeTheTransform)
+{
+    SpriteSetOffset(5.0f, 7.0f);
+    DrawStringScaled("A", 100.0f, 50.0f, mpFont, RED, 1, 2.0f);
+    ASSERT_EQ(Layer0().size(), 1u);
+    EXPECT_EQ(Layer0()[0].mPoints[0].x, 110.0f);
+    EXPECT_EQ(Layer0()[0].mPoints[0].y, 64.0f);
 }
 
 TEST_F(FontTest, NothingIsDrawnForEmptyOrMissingText)

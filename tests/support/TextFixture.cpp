@@ -4,6 +4,7 @@
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "data/FontSchema.h"
+#include "render/Sprite.h"
 #include "render/Texture.h"
 #include "support/ImageFiles.h"
 
@@ -93,15 +94,27 @@ void TextFixture::SetUp()
     FontInitForApp();
     gpRecording = this;
     FontSetDrawSink(&kRecordingSink);
+    StartDrawing();
 }
 
 void TextFixture::TearDown()
 {
+    StopDrawing();
     FontSetDrawSink(nullptr);
     gpRecording = nullptr;
     FontDisposeForApp();
     TextureDisposeForApp();
     AssetFixture::TearDown();
+}
+
+void TextFixture::StartDrawing()
+{
+    SpriteInitForApp();
+}
+
+void TextFixture::StopDrawing()
+{
+    SpriteDisposeForApp();
 }
 
 XAsset* TextFixture::MakeFont(const char* name, const TestFontOptions& options)

@@ -56,6 +56,9 @@ class TextFixture : public AssetFixture
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What drawing needs, started last and stopped first: the sprite module's state.
+    virtual void StartDrawing();
+    virtual void StopDrawing();
 
     // Writes the font (res/font/<name>.font.xml) and its pages, starts the sources when not yet
     // started and returns the handle.
