@@ -745,10 +745,12 @@ constexpr LONG_PTR DX_WINDOWED_STYLE = (LONG_PTR)(WS_OVERLAPPEDWINDOW | WS_VISIB
 
 void Dx9GraphicsInterface::ApplyFullScreen()
 {
+    // The rectangle is taken while the window still has its frame: a popup has none, and going
+    // back to it would shrink the window by the frame each time.
     if (gAppInterface->mFullScreen)
     {
-        SetWindowLongPtrA(window, GWL_STYLE, DX_FULL_SCREEN_STYLE);
         GetWindowRect(window, &savedWindowRect);
+        SetWindowLongPtrA(window, GWL_STYLE, DX_FULL_SCREEN_STYLE);
     }
     else
         SetWindowLongPtrA(window, GWL_STYLE, DX_WINDOWED_STYLE);

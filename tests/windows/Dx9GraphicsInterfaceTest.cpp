@@ -359,6 +359,27 @@ TEST_F(Dx9Display, ALostDeviceSkipsFramesUntilItResets)
     mDx->ReleaseVertexBuffer(again);
 }
 
+// Full screen takes a popup window and the display; back in a window, the rectangle returns.
+TEST_F(Dx9Display, FullScreenAndBackKeepDrawing)
+{
+    RECT before = {};
+    GetWindowRect(gMainWindow, &before);
+    mApp.mFullScreen = true;
+    mDx->ApplyFullScreen();
+    EXPECT_TRUE(mApp.mFullScreen);
+    EXPECT_EQ(mDx->savedWindowRect.right - mDx->savedWindowRect.left, before.right - before.left);
+    ASSERT_TRUE(BeginFrame(kBlack));
+    EndFrame();
+    mApp.mFullScreen = false;
+    mDx->ApplyFullScreen();
+    ASSERT_TRUE(BeginFrame(kBlack));
+    EndFrame();
+    RECT after = {};
+    GetWindowRect(gMainWindow, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
 // A full-screen reset the device refuses logs both lines, falls back to windowed mode and
 // resets there once nothing holds the device back.
 TEST_F(Dx9Display, AFailedFullScreenResetFallsBackToWindowed)
