@@ -3,15 +3,71 @@
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+static uint32_t sArgb(float r, float g, float b, float a)
+{
+    auto byte = [](float f) { return (uint32_t)std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f); };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+static bool sWrite(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return TextureWritePngFile(path.c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), width * 4, width, height);
+}
 
 // The texture sprites draw untextured shapes with: one opaque white pixel.
 static bool sMakeWhitePixel(const std::string& root)
 {
-    const uint32_t white = 0xFFFFFFFF;
-    return TextureWritePngFile((root + "/sys/white_pixel.png").c_str(), TEXTUREFORMAT_ARGB8888, &white, 4, 1, 1);
+    return sWrite(root + "/sys/white_pixel.png", {0xFFFFFFFF}, 1, 1);
+}
+
+// A white glow whose alpha falls smoothly from the centre to nothing at the rim; drawn
+// additively, so the effect gives its colour.
+static bool sMakeGlow(const std::string& path, int size, float core)
+{
+    std::vector<uint32_t> pixels((size_t)size * size);
+    float half = (float)size * 0.5f;
+    for (int y = 0; y < size; y++)
+    {
+        for (int x = 0; x < size; x++)
+        {
+            float dx = ((float)x + 0.5f - half) / half;
+            float dy = ((float)y + 0.5f - half) / half;
+            float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            float alpha = std::min(1.0f, falloff * falloff * core);
+            pixels[(size_t)y * size + x] = sArgb(1.0f, 1.0f, 1.0f, alpha);
+        }
+    }
+    return sWrite(path, pixels, size, size);
+}
+
+// The failure particle's image: a pink disc in an ink ring, plainly not content.
+static bool sMakeDummyParticleImage(const std::string& root)
+{
+    const int size = 16;
+    std::vector<uint32_t> pixels((size_t)size * size);
+    for (int y = 0; y < size; y++)
+    {
+        for (int x = 0; x < size; x++)
+        {
+            float distance = std::hypot((float)x + 0.5f - 8.0f, (float)y + 0.5f - 8.0f);
+            uint32_t pixel = 0;
+            if (distance < 5.5f)
+                pixel = 0xFFD97FA6;
+            else if (distance < 7.5f)
+                pixel = 0xFF2A1F33;
+            pixels[(size_t)y * size + x] = pixel;
+        }
+    }
+    return sWrite(root + "/sys/dummy_particle_image.png", pixels, size, size);
 }
 
 int main(int argc, char** argv)
@@ -21,5 +77,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: make_images <content root>\n");
         return 2;
     }
-    return sMakeWhitePixel(argv[1]) ? 0 : 1;
+    std::string root = argv[1];
+    bool ok = sMakeWhitePixel(root);
+    ok = sMakeDummyParticleImage(root) && ok;
+    ok = sMakeGlow(root + "/res/particle/torch_flare.png", 64, 1.6f) && ok;
+    ok = sMakeGlow(root + "/res/particle/firefly.png", 16, 2.5f) && ok;
+    return ok ? 0 : 1;
 }

@@ -21,6 +21,7 @@ if(GORB_TESTS)
   find_package(GTest REQUIRED)
   # Tests read the window's pixels from the X server for their shots.
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  find_package(glm REQUIRED)          # header-only reference of the camera tests
 endif()
 if(GORB_BENCH)
   find_package(benchmark REQUIRED)

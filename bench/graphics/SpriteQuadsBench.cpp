@@ -166,7 +166,7 @@ bool DrawEngineFrame(EngineSprites* pSprites)
     if (!gGraphicsInterface->StartFrame() || !gGraphicsInterface->BeginScene())
         return false;
     gGraphicsInterface->SetViewport(RectI{0, 0, WIDTH, HEIGHT});
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.pMaterialState = &pSprites->state;
     gGraphicsInterface->Get2DProjection(&context.worldViewProj);
     int bytes = BATCH * 4 * (int)sizeof(DefVertexSprite);

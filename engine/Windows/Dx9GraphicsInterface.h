@@ -68,7 +68,7 @@ public:
     void DrawPrimitive(int primitiveType, GraphicsHandle vertexBuffer, GraphicsHandle indexBuffer, int vertexFormat,
                        int primitiveCount, int vertexCount) override;
     Vec2* GetRenderSize(Vec2* pOut) override;
-    bool GraphicsMaterialSetup(const GraphicsDrawContext* pContext) override;
+    bool GraphicsMaterialSetup(const MaterialSetupParams* pContext) override;
     GraphicsHandle CreateShaderBuffer(XAsset* pShader, int stage) override;
     void ReleaseShaderBuffer(int stage, GraphicsHandle shader) override;
     bool StartFrame() override;

@@ -7,6 +7,7 @@
 #include "data/MaterialSchema.h"
 #include "render/GraphicsSpecialConstant.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
@@ -38,7 +39,7 @@ static int sMatrixRegisters(const MaterialRenderState* pItem)
 }
 
 bool GraphicsSetSpecialRenderState(const MaterialRenderState* pItem, bool vertexStage,
-                                   const GraphicsDrawContext* pContext)
+                                   const MaterialSetupParams* pContext)
 {
     GraphicsSpecialConstant value;
     if (!GraphicsSpecialConstantEval(pItem, pContext, &value))
@@ -84,7 +85,7 @@ void GraphicsSetGenericRenderState(const MaterialRenderState* pItem, bool vertex
     }
 }
 
-static void sSetItems(const MaterialShaderBinding& binding, bool vertexStage, const GraphicsDrawContext* pContext)
+static void sSetItems(const MaterialShaderBinding& binding, bool vertexStage, const MaterialSetupParams* pContext)
 {
     for (int i = 0; i < binding.constantCount; i++)
     {
@@ -94,7 +95,7 @@ static void sSetItems(const MaterialShaderBinding& binding, bool vertexStage, co
 }
 
 // The vertex stage may already be set when the pixel shader turns out to be missing.
-bool Dx9GraphicsInterface::GraphicsMaterialSetup(const GraphicsDrawContext* pContext)
+bool Dx9GraphicsInterface::GraphicsMaterialSetup(const MaterialSetupParams* pContext)
 {
     const MaterialState* pState = pContext->pMaterialState;
     GraphicsHandle vertexShader = ShaderGetShaderBuffer(pState->vertexShader.shader, GRAPHICS_STAGE_VERTEX);

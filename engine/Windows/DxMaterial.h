@@ -5,13 +5,13 @@
 
 #include "D3D9.h"
 
-struct GraphicsDrawContext;
+struct MaterialSetupParams;
 struct MaterialFunctionalRenderState;
 struct MaterialRenderState;
 
 // False: the item's tag is not special.
 bool GraphicsSetSpecialRenderState(const MaterialRenderState* pItem, bool vertexStage,
-                                   const GraphicsDrawContext* pContext);
+                                   const MaterialSetupParams* pContext);
 // By the item's value type: an int or float constant, or the texture of sampler registerIndex.
 void GraphicsSetGenericRenderState(const MaterialRenderState* pItem, bool vertexStage);
 // In list order: render states, the states of samplers 0 and 1, and fog.

@@ -10,6 +10,7 @@
 #include "data/MaterialSchema.h"
 #include "render/GraphicsSpecialConstant.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
 #include "render/Texture.h"
 
 #include <cstring>
@@ -40,7 +41,7 @@ static void sUploadSpecial(GLint location, const GraphicsSpecialConstant& value)
     }
 }
 
-bool GLGraphicsSetSpecialRenderState(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext)
+bool GLGraphicsSetSpecialRenderState(const MaterialRenderState* pItem, const MaterialSetupParams* pContext)
 {
     GraphicsSpecialConstant value;
     if (!GraphicsSpecialConstantEval(pItem, pContext, &value))
@@ -121,7 +122,7 @@ void GLSetTextureUniform(GraphicsHandle texture, int unit, GLint location, const
     GLDupCheck_glUniform1i(location, unit);
 }
 
-void GLGraphicsSetGenericRenderState(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext)
+void GLGraphicsSetGenericRenderState(const MaterialRenderState* pItem, const MaterialSetupParams* pContext)
 {
     switch (pItem->renderStateType->defType)
     {
@@ -151,7 +152,7 @@ void GLGraphicsSetGenericRenderState(const MaterialRenderState* pItem, const Gra
     }
 }
 
-void GLMaterialSetupProgram(GraphicsHandle program, const GraphicsDrawContext* pContext)
+void GLMaterialSetupProgram(GraphicsHandle program, const MaterialSetupParams* pContext)
 {
     GLDupCheck_glUseProgram(GLGetBufferData(program, GLBUFFER_PROGRAM)->mGLName);
     const MaterialState* pState = pContext->pMaterialState;

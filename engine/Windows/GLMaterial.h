@@ -9,8 +9,8 @@
 struct MaterialRenderState;
 
 // The rest of GraphicsMaterialSetup once the shader's program is known.
-void GLMaterialSetupProgram(GraphicsHandle program, const GraphicsDrawContext* pContext);
-bool GLGraphicsSetSpecialRenderState(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext);
-void GLGraphicsSetGenericRenderState(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext);
+void GLMaterialSetupProgram(GraphicsHandle program, const MaterialSetupParams* pContext);
+bool GLGraphicsSetSpecialRenderState(const MaterialRenderState* pItem, const MaterialSetupParams* pContext);
+void GLGraphicsSetGenericRenderState(const MaterialRenderState* pItem, const MaterialSetupParams* pContext);
 // A texture on a unit for a sampler uniform, with the material's sampler states of that unit.
 void GLSetTextureUniform(GraphicsHandle texture, int unit, GLint location, const MaterialState* pMaterialState);

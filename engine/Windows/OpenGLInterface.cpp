@@ -231,7 +231,7 @@ GraphicsHandle OpenGLInterface::CreateShaderBuffer(XAsset* pShader, int stage)
 }
 
 // A material that names two shaders cannot be drawn with one program: the draw is skipped.
-bool OpenGLInterface::GraphicsMaterialSetup(const GraphicsDrawContext* pContext)
+bool OpenGLInterface::GraphicsMaterialSetup(const MaterialSetupParams* pContext)
 {
     const MaterialState* pState = pContext->pMaterialState;
     if (pState->vertexShader.shader != pState->pixelShader.shader)
@@ -462,6 +462,7 @@ void OpenGLInterface::DrawPrimitive(int primitiveType, GraphicsHandle vertexBuff
                                     int vertexFormat, int primitiveCount, int vertexCount)
 {
     const GLPrimitive& primitive = sPrimitive(primitiveType);
+    gpRendererAppData->drawCalls++;
     OpenGLBufferData* pVertexData = GLGetBufferData(vertexBuffer, GLBUFFER_VERTEX);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, pVertexData->mGLName);
     sBindVertexArray(pVertexData, indexBuffer, vertexFormat);

@@ -323,3 +323,24 @@ Mat3* Mat3ScaleXY(Mat3* pM, float sx, float sy)
     pM->m32 *= sy;
     return pM;
 }
+
+// The unit square's map to the quadrilateral (a parallelogram has no perspective terms), then the
+// screen scaled down to the unit square.
+Mat3* Mat3ScreenToQuad(Mat3* pOut, float width, float height, const Vec2 corners[4])
+{
+    const Vec2 p0 = corners[0], p1 = corners[1], p2 = corners[2], p3 = corners[3];
+    Vec2 sum = p0 - p1 - p2 + p3;
+    Vec2 d1 = p1 - p3;
+    Vec2 d2 = p2 - p3;
+    float g = 0.0f;
+    float h = 0.0f;
+    if (sum.x != 0.0f || sum.y != 0.0f)
+    {
+        float det = Determinant2x2(d1.x, d2.x, d1.y, d2.y);
+        g = Determinant2x2(sum.x, d2.x, sum.y, d2.y) / det;
+        h = Determinant2x2(d1.x, sum.x, d1.y, sum.y) / det;
+    }
+    Vec2 u = p1 * (g + 1.0f) - p0;
+    Vec2 v = p2 * (h + 1.0f) - p0;
+    return Mat3Set(pOut, u.x / width, v.x / height, p0.x, u.y / width, v.y / height, p0.y, g / width, h / height, 1.0f);
+}

@@ -72,3 +72,6 @@ Mat3* Mat3Translate(Mat3* pM, Vec2 v);
 Mat3* Mat3PreRotate(Mat3* pM, Rotation2D rotation);             // m = R·m
 Mat3* Mat3PreRotateAngle(Mat3* pM, float angle);
 Mat3* Mat3ScaleXY(Mat3* pM, float sx, float sy);                // m = m·diag(sx, sy, 1)
+// The projective map taking the corners (0, 0), (w, 0), (0, h), (w, h) to corners[0..3]: a point
+// p goes to (row 1 · (p, 1), row 2 · (p, 1)) / (row 3 · (p, 1)).
+Mat3* Mat3ScreenToQuad(Mat3* pOut, float width, float height, const Vec2 corners[4]);

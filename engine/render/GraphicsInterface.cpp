@@ -17,7 +17,7 @@ bool GraphicsInterface::IsIndexBufferValid(GraphicsHandle) { return false; }
 void GraphicsInterface::ReleaseIndexBuffer(GraphicsHandle) {}
 void GraphicsInterface::DrawPrimitive(int, GraphicsHandle, GraphicsHandle, int, int, int) {}
 Vec2* GraphicsInterface::GetRenderSize(Vec2* pOut) { return pOut; }
-bool GraphicsInterface::GraphicsMaterialSetup(const GraphicsDrawContext*) { return false; }
+bool GraphicsInterface::GraphicsMaterialSetup(const MaterialSetupParams*) { return false; }
 GraphicsHandle GraphicsInterface::CreateShaderBuffer(XAsset*, int) { return 0; }
 void GraphicsInterface::ReleaseShaderBuffer(int, GraphicsHandle) {}
 bool GraphicsInterface::StartFrame() { return true; }

@@ -6,7 +6,6 @@
 #include "math/Rect.h"
 #include "math/Vector.h"
 #include "render/Color.h"
-#include "render/Light.h"
 
 #include "WinTypes.h"
 
@@ -14,6 +13,7 @@
 
 struct AttribMap;
 struct MaterialFunctionalRenderState;
+struct MaterialSetupParams;
 struct MaterialState;
 struct XAsset;
 
@@ -46,24 +46,6 @@ enum GraphicsShaderStage
     GRAPHICS_STAGE_PIXEL = 1,
 };
 
-// What one draw hands to GraphicsMaterialSetup; the special shader constants read it.
-struct GraphicsDrawContext
-{
-    Mat4 world;
-    Mat4 worldView;
-    Mat4 worldViewProj;                  // the sprite batcher writes only this, from Get2DProjection
-    Mat4 view;
-    Mat4 viewProj;
-    Vec3 eyePosition;
-    const LightID* pLightIds;            // point lights touching the draw
-    int lightCount;
-    Vec3 dirLightFacing;
-    ColorRgba dirLightColor;
-    const void* pStructure;              // the structure drawn (its bones), or null
-    ColorRgba materialColor;
-    const MaterialState* pMaterialState;
-};
-
 class GraphicsInterface
 {
 public:
@@ -90,7 +72,7 @@ public:
     virtual void DrawPrimitive(int primitiveType, GraphicsHandle vertexBuffer, GraphicsHandle indexBuffer,
                                int vertexFormat, int primitiveCount, int vertexCount);
     virtual Vec2* GetRenderSize(Vec2* pOut);                         // pixels rendered to
-    virtual bool GraphicsMaterialSetup(const GraphicsDrawContext* pContext);   // false: skip the draw
+    virtual bool GraphicsMaterialSetup(const MaterialSetupParams* pContext);   // false: skip the draw
     virtual GraphicsHandle CreateShaderBuffer(XAsset* pShader, int stage);      // also fills the constant table
     virtual void ReleaseShaderBuffer(int stage, GraphicsHandle shader);
     virtual bool StartFrame();                                       // false: skip the whole frame

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
-typedef void (*SpecialFill)(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+typedef void (*SpecialFill)(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                             GraphicsSpecialConstant* pOut);
 
 static void sSetRegister(GraphicsSpecialConstant* pOut, int index, float x, float y, float z, float w)
@@ -62,34 +62,34 @@ static int sItemRegisters(const MaterialRenderState* pItem)
     return std::clamp(pItem->registerCount, 0, GRAPHICS_SPECIAL_MAX_REGISTERS);
 }
 
-static void sWorld(const MaterialRenderState*, const GraphicsDrawContext* pContext, GraphicsSpecialConstant* pOut)
+static void sWorld(const MaterialRenderState*, const MaterialSetupParams* pContext, GraphicsSpecialConstant* pOut)
 {
     sSetMatrix(pOut, pContext->world);
 }
 
-static void sWorldView(const MaterialRenderState*, const GraphicsDrawContext* pContext, GraphicsSpecialConstant* pOut)
+static void sWorldView(const MaterialRenderState*, const MaterialSetupParams* pContext, GraphicsSpecialConstant* pOut)
 {
     sSetMatrix(pOut, pContext->worldView);
 }
 
-static void sWorldViewProj(const MaterialRenderState*, const GraphicsDrawContext* pContext,
+static void sWorldViewProj(const MaterialRenderState*, const MaterialSetupParams* pContext,
                            GraphicsSpecialConstant* pOut)
 {
     sSetMatrix(pOut, pContext->worldViewProj);
 }
 
-static void sView(const MaterialRenderState*, const GraphicsDrawContext* pContext, GraphicsSpecialConstant* pOut)
+static void sView(const MaterialRenderState*, const MaterialSetupParams* pContext, GraphicsSpecialConstant* pOut)
 {
     sSetMatrix(pOut, pContext->view);
 }
 
-static void sViewProj(const MaterialRenderState*, const GraphicsDrawContext* pContext, GraphicsSpecialConstant* pOut)
+static void sViewProj(const MaterialRenderState*, const MaterialSetupParams* pContext, GraphicsSpecialConstant* pOut)
 {
     sSetMatrix(pOut, pContext->viewProj);
 }
 
 // Registers beyond the draw's lights stay as they were.
-static void sPointLightPos(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sPointLightPos(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                            GraphicsSpecialConstant* pOut)
 {
     int count = std::min(sItemRegisters(pItem), std::max(pContext->lightCount, 0));
@@ -101,7 +101,7 @@ static void sPointLightPos(const MaterialRenderState* pItem, const GraphicsDrawC
     pOut->registerCount = count;
 }
 
-static void sPointLightColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sPointLightColor(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                              GraphicsSpecialConstant* pOut)
 {
     pOut->registerCount = sItemRegisters(pItem);
@@ -114,7 +114,7 @@ static void sPointLightColor(const MaterialRenderState* pItem, const GraphicsDra
     }
 }
 
-static void sPointLightAtten(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sPointLightAtten(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                              GraphicsSpecialConstant* pOut)
 {
     pOut->registerCount = sItemRegisters(pItem);
@@ -127,7 +127,7 @@ static void sPointLightAtten(const MaterialRenderState* pItem, const GraphicsDra
     }
 }
 
-static void sTextureMatrix(const MaterialRenderState*, const GraphicsDrawContext* pContext,
+static void sTextureMatrix(const MaterialRenderState*, const MaterialSetupParams* pContext,
                            GraphicsSpecialConstant* pOut)
 {
     const Mat3& m = pContext->pMaterialState->textureMatrix;
@@ -163,7 +163,7 @@ void GraphicsSpecialConstantBones(const Mat43* pBones, int boneCount, const Mate
     pOut->registerCount = numShaderConstants;
 }
 
-static void sBones(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sBones(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                    GraphicsSpecialConstant* pOut)
 {
     int boneCount = 0;
@@ -173,33 +173,33 @@ static void sBones(const MaterialRenderState* pItem, const GraphicsDrawContext* 
     GraphicsSpecialConstantBones(pBones, boneCount, pItem, pOut);
 }
 
-static void sMaterialColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sMaterialColor(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                            GraphicsSpecialConstant* pOut)
 {
     sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->materialColor));
     pOut->registerCount = 1;
 }
 
-static void sEyePosition(const MaterialRenderState*, const GraphicsDrawContext* pContext,
+static void sEyePosition(const MaterialRenderState*, const MaterialSetupParams* pContext,
                          GraphicsSpecialConstant* pOut)
 {
     sSetVector3(pOut, pContext->eyePosition);
 }
 
-static void sDirLightFacing(const MaterialRenderState*, const GraphicsDrawContext* pContext,
+static void sDirLightFacing(const MaterialRenderState*, const MaterialSetupParams* pContext,
                             GraphicsSpecialConstant* pOut)
 {
     sSetVector3(pOut, pContext->dirLightFacing);
 }
 
-static void sDirLightColor(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+static void sDirLightColor(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                            GraphicsSpecialConstant* pOut)
 {
     sSetColor(pOut, 0, sModulate(sItemColor(pItem), pContext->dirLightColor));
     pOut->registerCount = 1;
 }
 
-static void sTimes(const MaterialRenderState*, const GraphicsDrawContext*, GraphicsSpecialConstant* pOut)
+static void sTimes(const MaterialRenderState*, const MaterialSetupParams*, GraphicsSpecialConstant* pOut)
 {
     // Tools draw without a game; their clocks then read 0.
     float shaderParam = gpRendererAppData != nullptr ? gpRendererAppData->shaderParam : 0.0f;
@@ -235,7 +235,7 @@ static const SpecialConstantEntry kSpecialConstants[] = {
     {MATERIAL_ATTRIB_G_TIMES, GRAPHICS_CONSTANT_VECTOR4, sTimes},
 };
 
-bool GraphicsSpecialConstantEval(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+bool GraphicsSpecialConstantEval(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                                  GraphicsSpecialConstant* pOut)
 {
     for (const SpecialConstantEntry& entry : kSpecialConstants)

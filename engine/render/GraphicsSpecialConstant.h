@@ -1,8 +1,8 @@
-// Special shader constants: values a draw computes from its GraphicsDrawContext rather than take
+// Special shader constants: values a draw computes from its MaterialSetupParams rather than take
 // from the material. Both back ends evaluate them here and upload the registers their own way.
 #pragma once
 
-struct GraphicsDrawContext;
+struct MaterialSetupParams;
 struct Mat43;
 struct MaterialRenderState;
 
@@ -28,7 +28,7 @@ struct GraphicsSpecialConstant
 };
 
 // False when the item's tag is not special: it is then set from its value.
-bool GraphicsSpecialConstantEval(const MaterialRenderState* pItem, const GraphicsDrawContext* pContext,
+bool GraphicsSpecialConstantEval(const MaterialRenderState* pItem, const MaterialSetupParams* pContext,
                                  GraphicsSpecialConstant* pOut);
 // gBones from a structure's bone matrices (null: none, which is logged): as many whole bones as
 // the item's registers hold.

@@ -8,3 +8,4 @@ WorldID WorldCreate(void*) { return 0; }
 void WorldActivate(WorldID) {}
 void WorldDeactivate(WorldID) {}
 void WorldUpdateAll() {}
+LightID WorldGetDefaultLight() { return 0; }

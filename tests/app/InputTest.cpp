@@ -47,6 +47,9 @@ TEST_F(Input, HotKeysToggleTheirDebugFlagsUnderTheirModifierRules)
         {"a key-up is never a hot key", InputData{INPUT_KEY_UP, VK_F1, 0, 0, {}, false}, 0, true},
         {"a character is never a hot key", InputData{INPUT_CHAR, VK_F1, 0, 0, {}, false}, 0, true},
     };
+    // Seen by the step: the sprite trace flag lasts only until the frame's overlay ends.
+    uint32_t inStep = 0;
+    mApp.mOnUpdate = [&] { inStep = GetGameData()->mDebugFlags; };
     for (const HotKeyCase& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
@@ -54,7 +57,7 @@ TEST_F(Input, HotKeysToggleTheirDebugFlagsUnderTheirModifierRules)
         mApp.mInputs.clear();
         Post(c.mEvent);
         ASSERT_EQ(TestAppRunSteps(1), 1);
-        EXPECT_EQ(GetGameData()->mDebugFlags ^ before, c.mFlagsToggled);
+        EXPECT_EQ(inStep ^ before, c.mFlagsToggled);
         EXPECT_EQ(mApp.mInputs.size(), c.mReachesApp ? 1u : 0u);
     }
 }

@@ -1,8 +1,12 @@
 #include "app/UITextBox.h"
 
+#include "app/AppInterface.h"
 #include "app/Input.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/TestGraphics.h"
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -249,16 +253,43 @@ TEST_F(UITextBoxTest, CharacterPositionsFollowTheFont)
     EXPECT_XASSERT(mpBox->Utf8StringRightOneIndex(4), "index < mText.Length()");
 }
 
-TEST_F(UITextBoxTest, DrawShowsTheTextAndTheSelectedPartAgain)
+// The box's own fills go to the sprite batch: drawing happens inside a span of a started renderer.
+class UITextBoxDrawTest : public UITextBoxTest
+{
+protected:
+    void SetUp() override
+    {
+        UITextBoxTest::SetUp();
+        gGraphicsInterface = &mGraphics;
+        AppUseDefaultInterface();
+        RendererInitForApp();
+    }
+    void TearDown() override
+    {
+        RendererDisposeForApp();
+        AppSetInterface(nullptr);
+        gGraphicsInterface = nullptr;
+        UITextBoxTest::TearDown();
+    }
+    void Draw()
+    {
+        SpriteDrawBegin();
+        mpBox->Draw();
+        SpriteDrawEnd();
+    }
+    TestGraphics mGraphics;
+};
+
+TEST_F(UITextBoxDrawTest, DrawShowsTheTextAndTheSelectedPartAgain)
 {
     SetText("abcd", 3, 1);
-    mpBox->Draw();
+    Draw();
     // The whole text, then "bc" in the selected colour.
     ASSERT_EQ(QuadsOf(Page("test", 0)).size(), 6u);
     EXPECT_EQ(QuadsOf(Page("test", 0))[4].mPoints[0].x, 66.0f);
     mQuads.clear();
     mpBox->mHidden = true;
-    mpBox->Draw();
+    Draw();
     EXPECT_TRUE(mQuads.empty());
 }
 

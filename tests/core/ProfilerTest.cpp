@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/GameState.h"
 #include "app/Input.h"
+#include "render/Sprite.h"
 #include "support/AssertCapture.h"
 #include "support/MemoryFixture.h"
 #include "support/TestApp.h"
@@ -726,7 +727,9 @@ TEST_F(ProfilerInApp, DrawingIsTimedByItsOwnScopes)
 {
     TestAppRunSteps(1);
     ProfilerBeginFrame();
+    SpriteDrawBegin();
     ProfilerDraw();
+    SpriteDrawEnd();
     std::vector<std::string> names;
     const ProfilerFrame& frame = gProfilerGlobals->mFrames[gProfilerGlobals->mCurrentFrame];
     for (int i = 0; i < frame.mEventCount; i++)

@@ -1,6 +1,7 @@
 #include "math/Mat3.h"
 
 #include "MathExpect.h"
+#include "math/Intersect.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"
 #include "math/Transform2D.h"
@@ -325,6 +326,45 @@ TEST(Mat3, ThroughMat4AndBack)
     Mat3 block;
     EXPECT_TRUE(Near(*Mat3FromMat4Rotation(&block, full), MakeMat3(1, 2, 3, 5, 6, 7, 9, 10, 11), 0));
     EXPECT_TRUE(Near(*Mat3FromMat4Rotation(&block, rows), MakeMat3(1, 2, 3, 5, 6, 7, 9, 10, 11), 0));
+}
+
+Vec2 ProjectivePoint(const Mat3& m, Vec2 p)
+{
+    float w = m.m31 * p.x + m.m32 * p.y + m.m33;
+    return Vec2{(m.m11 * p.x + m.m12 * p.y + m.m13) / w, (m.m21 * p.x + m.m22 * p.y + m.m23) / w};
+}
+
+// The screen's corners land on the quad's; straight lines stay straight, so the screen's centre
+// lands where the quad's diagonals cross.
+TEST(Mat3, ScreenToQuadTakesTheScreenCornersToTheQuad)
+{
+    struct Case
+    {
+        const char* mLabel;
+        Vec2 mCorners[4];
+    };
+    const Case cases[] = {
+        {"the screen itself", {{0, 0}, {1024, 0}, {0, 768}, {1024, 768}}},
+        {"a parallelogram", {{10, 20}, {110, 40}, {0, 220}, {100, 240}}},
+        {"a trapezoid", {{300, 0}, {724, 0}, {0, 768}, {1024, 768}}},
+        {"a skewed quad", {{100, 50}, {900, 0}, {-20, 700}, {1000, 800}}},
+    };
+    const Vec2 screen[4] = {{0, 0}, {1024, 0}, {0, 768}, {1024, 768}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        Mat3 m;
+        Mat3ScreenToQuad(&m, 1024, 768, c.mCorners);
+        EXPECT_EQ(m.m33, 1.0f);
+        for (int i = 0; i < 4; i++)
+            EXPECT_TRUE(Near(ProjectivePoint(m, screen[i]), c.mCorners[i], 1e-3f)) << i;
+        float t, u;
+        ASSERT_TRUE(IntersectSegments2D(c.mCorners[0], c.mCorners[3], c.mCorners[1], c.mCorners[2], &t, &u));
+        Vec2 crossing = Lerp(c.mCorners[0], c.mCorners[3], t);
+        EXPECT_TRUE(Near(ProjectivePoint(m, Vec2{512, 384}), crossing, 1e-3f));
+    }
+    Mat3 identity;
+    EXPECT_TRUE(Near(*Mat3ScreenToQuad(&identity, 1024, 768, screen), MAT3_IDENTITY, 1e-6f));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "render/GraphicsInterface.h"
 #include "render/GraphicsSpecialConstant.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
 #include "data/MaterialSchema.h"
 #include "math/Mat4.h"
 #include "support/DebugOutputCapture.h"
@@ -13,9 +14,9 @@
 namespace
 {
 
-GraphicsDrawContext ContextWithMatrices()
+MaterialSetupParams ContextWithMatrices()
 {
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     Mat4* matrices[] = {&context.world, &context.worldView, &context.worldViewProj, &context.view, &context.viewProj};
     for (int i = 0; i < 5; i++)
         *matrices[i] = Mat4{(float)i + 1.0f};
@@ -25,7 +26,7 @@ GraphicsDrawContext ContextWithMatrices()
 // Tags as the Material table numbers them: gWorld is 49, gTimes 68.
 TEST(GraphicsSpecialConstant, MatrixTagsReadTheirOwnMatrix)
 {
-    GraphicsDrawContext context = ContextWithMatrices();
+    MaterialSetupParams context = ContextWithMatrices();
     const struct
     {
         int mTag;
@@ -47,7 +48,7 @@ TEST(GraphicsSpecialConstant, MatrixTagsReadTheirOwnMatrix)
 
 TEST(GraphicsSpecialConstant, TimesAndTagsBeyondTheTable)
 {
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     GraphicsSpecialConstant value;
     MaterialRenderState times = {MATERIAL_ATTRIB_G_TIMES, 0, 1, nullptr, {}};
     ASSERT_TRUE(GraphicsSpecialConstantEval(&times, &context, &value));
@@ -61,7 +62,7 @@ TEST(GraphicsSpecialConstant, TimesAndTagsBeyondTheTable)
 // Without lights: positions stay unwritten, colours read (0, 0, 0, 1), attenuations (1, 1, 1, 1).
 TEST(GraphicsSpecialConstant, NoLightsWriteTheConstants)
 {
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     GraphicsSpecialConstant value;
     MaterialRenderState position = {MATERIAL_ATTRIB_G_POINT_LIGHT_POS, 0, 4, nullptr, {}};
     ASSERT_TRUE(GraphicsSpecialConstantEval(&position, &context, &value));
@@ -79,7 +80,7 @@ TEST(GraphicsSpecialConstant, NoLightsWriteTheConstants)
 
 TEST(GraphicsSpecialConstant, MaterialColourIsTheItemTimesTheDraw)
 {
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.materialColor = ColorRgba{0.5f, 1.0f, 1.0f, 1.0f};
     MaterialRenderState item = {MATERIAL_ATTRIB_G_MATERIAL_COLOR, 0, 1, nullptr, {0xFF00FF00}};   // opaque green
     GraphicsSpecialConstant value;

@@ -15,7 +15,7 @@ void MaterialFixture::SetUp()
     mGraphics = new TestGraphics();
     gGraphicsInterface = mGraphics;
     StartSources();
-    MaterialInitForApp();
+    StartModules();
     mpShader = NewShader("res/test.shader");
 }
 
@@ -27,10 +27,20 @@ void MaterialFixture::TearDown()
         AttribMapFree(&gMaterialAttribTable, &pParams->paramMap);
         delete pParams;
     }
-    MaterialDisposeForApp();
+    StopModules();
     AssetFixture::TearDown();
     delete mGraphics;
     gGraphicsInterface = nullptr;
+}
+
+void MaterialFixture::StartModules()
+{
+    MaterialInitForApp();
+}
+
+void MaterialFixture::StopModules()
+{
+    MaterialDisposeForApp();
 }
 
 XAsset* MaterialFixture::NewShader(const char* path)

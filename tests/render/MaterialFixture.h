@@ -17,6 +17,9 @@ class MaterialFixture : public AssetFixture
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The modules under test, started once the back end and the asset sources are up.
+    virtual void StartModules();
+    virtual void StopModules();
 
     // A shader whose two stages have import data (no code: the recording back end needs none).
     XAsset* NewShader(const char* path);

@@ -13,10 +13,28 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 namespace
 {
+
+// A file of the repository: TEST_DATA_DIR is <root>/tests/render/data.
+std::string RepositoryPath(const std::string& relativePath)
+{
+    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path() / relativePath).string();
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class ParticleDefTest : public ParticleFixture
 {
@@ -232,6 +250,109 @@ TEST_F(ParticleDefTest, ATrackWithoutKeysReadsTheDefault)
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(EmitterEvalTrack(pEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION), 100.0f);
     EXPECT_FLOAT_EQ(pEmitter->mStep, 0.01f);
+}
+
+// What a shipped file says, read apart from the definition system: per emitter, each attribute
+// element in order with its text, or the keys of a track.
+struct WrittenAttribute
+{
+    std::string mName;
+    std::string mText;                       // a plain value
+    std::vector<ParamRange> mKeys;           // a track's (min, max, t)
+    std::string mTrackItems;                 // a track's other items, as written
+};
+
+std::string ElementText(const std::string& text, const std::string& name)
+{
+    std::smatch match;
+    std::regex pattern("<" + name + ">([^<]*)</" + name + ">");
+    return std::regex_search(text, match, pattern) ? match[1].str() : "";
+}
+
+std::vector<std::vector<WrittenAttribute>> ReadWrittenEffect(const std::string& text)
+{
+    std::vector<std::vector<WrittenAttribute>> emitters;
+    std::regex emitterPattern("<emitter>([\\s\\S]*?)</emitter>");
+    std::regex attributePattern("<(\\w+)>([\\s\\S]*?)</\\1>");
+    std::regex keyPattern("<p>([\\s\\S]*?)</p>");
+    for (std::sregex_iterator e(text.begin(), text.end(), emitterPattern), end; e != end; ++e)
+    {
+        std::vector<WrittenAttribute>& attributes = emitters.emplace_back();
+        std::string body = (*e)[1].str();
+        for (std::sregex_iterator a(body.begin(), body.end(), attributePattern); a != end; ++a)
+        {
+            WrittenAttribute& attribute = attributes.emplace_back();
+            attribute.mName = (*a)[1].str();
+            std::string inner = (*a)[2].str();
+            if (inner.find('<') == std::string::npos)
+                attribute.mText = inner;
+            attribute.mTrackItems = inner;
+            for (std::sregex_iterator k(inner.begin(), inner.end(), keyPattern); k != end; ++k)
+            {
+                std::string key = (*k)[1].str();
+                attribute.mKeys.push_back(ParamRange{std::stof(ElementText(key, "min")), std::stof(ElementText(key, "max")),
+                                                     std::stof(ElementText(key, "t")), 0});
+            }
+        }
+    }
+    return emitters;
+}
+
+void ExpectLoadedAsWritten(const AttribMap* pMap, const std::vector<WrittenAttribute>& written)
+{
+    ASSERT_EQ(pMap->tagValueCount, (int)written.size());
+    for (int i = 0; i < pMap->tagValueCount; i++)
+    {
+        const WrittenAttribute& attribute = written[i];
+        SCOPED_TRACE(attribute.mName);
+        int tag = pMap->tagValues[i].tag;
+        EXPECT_STREQ(AttribTagGetName(&gParticleAttribTable, tag), attribute.mName.c_str());
+        const DefMap* pType = AttribTagGetDefMap(&gParticleAttribTable, tag);
+        if (pType == gpDefScalarTrackDefMap)
+        {
+            const DefScalarTrack* pTrack = (const DefScalarTrack*)pMap->tagValues[i].value.pBlock;
+            ASSERT_EQ(pTrack->pCount, (int)attribute.mKeys.size());
+            for (int k = 0; k < pTrack->pCount; k++)
+            {
+                EXPECT_EQ(pTrack->p[k].min, attribute.mKeys[k].min) << k;
+                EXPECT_EQ(pTrack->p[k].max, attribute.mKeys[k].max) << k;
+                EXPECT_EQ(pTrack->p[k].t, attribute.mKeys[k].t) << k;
+            }
+            const std::string& items = attribute.mTrackItems;
+            std::string wobble = ElementText(items, "wobbleFactor");
+            EXPECT_EQ(pTrack->wobbleFactor, wobble.empty() ? 0.0f : std::stof(wobble));
+            EXPECT_EQ(pTrack->inherit, ElementText(items, "inherit") != "0");
+            EXPECT_EQ(pTrack->playOnceAndHold, ElementText(items, "playOnceAndHold") == "1");
+            EXPECT_EQ(pTrack->distribution, ElementText(items, "distribution") == "Low" ? TRACK_DISTRIBUTION_LOW
+                                                                                         : TRACK_DISTRIBUTION_UNIFORM);
+        }
+        else if (tag == PARTICLE_ATTRIB_IMAGE)
+            EXPECT_EQ(AssetGetPath(pMap->tagValues[i].value.pAsset),
+                      XString(("res/particle/" + attribute.mText + ".texture").c_str()));
+        else if (tag == PARTICLE_ATTRIB_NAME)
+            EXPECT_STREQ(pMap->tagValues[i].value.pText, attribute.mText.c_str());
+        else
+            EXPECT_EQ(pMap->tagValues[i].value.i, std::stoi(attribute.mText));
+    }
+}
+
+TEST_F(ParticleDefTest, ShippedEffectsLoadWithTheAttributesTheyWereWrittenWith)
+{
+    for (const char* name : {"torch", "confetti", "impact", "firefly"})
+    {
+        SCOPED_TRACE(name);
+        std::string file = std::string("res/particle/") + name + ".particle";
+        std::string text = ReadTextFile(RepositoryPath(file));
+        ASSERT_FALSE(text.empty());
+        WriteFile(file, text);
+        DebugOutputCapture capture;
+        Particle* pParticle = ParticleGetDef(AssetPtrFromPath(file.c_str(), ASSET_TYPE_PARTICLE));
+        EXPECT_EQ(capture.Text().find("Can't"), std::string::npos) << capture.Text();
+        std::vector<std::vector<WrittenAttribute>> written = ReadWrittenEffect(text);
+        ASSERT_EQ(pParticle->mEmitterCount, (int)written.size());
+        for (int i = 0; i < pParticle->mEmitterCount; i++)
+            ExpectLoadedAsWritten(&pParticle->emitter[i].mEmitterAttribs, written[i]);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/DefHeader.h"
 #include "data/ShaderSchema.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(ShaderTest, AStageWithoutImportDataHasNoDeviceShader)
     EXPECT_EQ(ShaderGetShaderBuffer(mpShader, 0), 0u);
     EXPECT_EQ(ShaderGetShaderBuffer(nullptr, 0), 0u);
     EXPECT_TRUE(mGraphics->mShadersMade.empty());
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     MaterialState state;
     Build(&state);
     context.pMaterialState = &state;

@@ -114,7 +114,7 @@ TEST_F(Dx9Display, CullModesNameTheTurnOnScreen)
             if (sprite.renderStates[i].tag == MATERIAL_ATTRIB_CULL_MODE)
                 sprite.renderStates[i].value = c.mCullMode;
         ASSERT_TRUE(BeginFrame(kBlack));
-        GraphicsDrawContext context = {};
+        MaterialSetupParams context = {};
         context.pMaterialState = &sprite;
         mDx->Get2DProjection(&context.worldViewProj);
         Draw(context, vertices, sizeof(vertices), VERTEX_FORMAT_SPRITE, 2);
@@ -235,7 +235,7 @@ TEST_F(Dx9Display, ConstantItemsFillTheirRegisters)
     const float half = 0.5f;
     MaterialRenderState item = {};
     memcpy(&item.value.bits, &half, sizeof(half));
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.worldViewProj = MAT4_IDENTITY;
     struct Case
     {
@@ -271,7 +271,7 @@ TEST_F(Dx9Display, ConstantItemsFillTheirRegisters)
 TEST_F(Dx9Display, AnUncompiledShaderLeavesTheDeviceShadersAlone)
 {
     MaterialState state = {};
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.pMaterialState = &state;
     StartLog();
     EXPECT_FALSE(mDx->GraphicsMaterialSetup(&context));
@@ -299,7 +299,7 @@ TEST_F(Dx9Display, CorruptByteCodeIsRefusedAndItsDrawsSkipped)
         EXPECT_EQ(ShaderGetShaderBuffer(pShader, stage), 0u);
         const char* message = stage == GRAPHICS_STAGE_VERTEX ? "Failed to CreateVertexShader" : "Failed to CreatePixelShader";
         EXPECT_NE(capture.Text().find(message), std::string::npos) << capture.Text();
-        GraphicsDrawContext context = {};
+        MaterialSetupParams context = {};
         context.pMaterialState = &sprite;
         EXPECT_FALSE(mDx->GraphicsMaterialSetup(&context));
         pImport->pCompiledShaderDx[5] ^= 0xFF;

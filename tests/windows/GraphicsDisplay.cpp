@@ -91,7 +91,7 @@ void GraphicsDisplay::DrawSprite(MaterialState* pState, XAsset* pTexture, float 
         {{x0, y0}, {0, 0}, {c0}, {c1}}, {{x1, y0}, {1, 0}, {c0}, {c1}}, {{x1, y1}, {1, 1}, {c0}, {c1}},
         {{x0, y0}, {0, 0}, {c0}, {c1}}, {{x1, y1}, {1, 1}, {c0}, {c1}}, {{x0, y1}, {0, 1}, {c0}, {c1}},
     };
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.pMaterialState = pState;
     gGraphicsInterface->Get2DProjection(&context.worldViewProj);
     Draw(context, vertices, sizeof(vertices), VERTEX_FORMAT_SPRITE, 2);
@@ -109,14 +109,14 @@ void GraphicsDisplay::DrawStructureQuad(const MaterialState& state, const Mat4& 
         vertices[i].normal = DefVertNorm{0, 0, -1};
         vertices[i].diffuse.argb = VertexColor(color);
     }
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.pMaterialState = &state;
     context.worldViewProj = worldViewProj;
     context.materialColor = materialColor;
     Draw(context, vertices, sizeof(vertices), VERTEX_FORMAT_POS_NORM_COL_TEX, 2);
 }
 
-void GraphicsDisplay::Draw(const GraphicsDrawContext& context, const void* pVertices, int bytes, int vertexFormat,
+void GraphicsDisplay::Draw(const MaterialSetupParams& context, const void* pVertices, int bytes, int vertexFormat,
                            int triangles)
 {
     ASSERT_TRUE(gGraphicsInterface->GraphicsMaterialSetup(&context));

@@ -53,7 +53,7 @@ protected:
     // A square of half-width 0.25 about (0, 0, z) before the matrix, in one colour.
     void DrawStructureQuad(const MaterialState& state, const Mat4& worldViewProj, float z, ColorRgbaI color,
                            ColorRgba materialColor = ColorRgba{1, 1, 1, 1});
-    void Draw(const GraphicsDrawContext& context, const void* pVertices, int bytes, int vertexFormat, int triangles);
+    void Draw(const MaterialSetupParams& context, const void* pVertices, int bytes, int vertexFormat, int triangles);
 
     WindowImage ReadWindow();
 

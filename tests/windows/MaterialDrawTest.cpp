@@ -83,7 +83,7 @@ protected:
         uint32_t added = SpriteVertex(0, 0, 0, 0, additive).color0.argb;
         for (DefVertexSprite& vertex : vertices)
             vertex.color1.argb = added;
-        GraphicsDrawContext context = {};
+        MaterialSetupParams context = {};
         context.pMaterialState = &state;
         mGL->Get2DProjection(&context.worldViewProj);
         ASSERT_TRUE(mGL->GraphicsMaterialSetup(&context));
@@ -110,7 +110,7 @@ protected:
             vertices[i].normal = DefVertNorm{0, 0, -1};
             vertices[i].diffuse.argb = SpriteVertex(0, 0, 0, 0, color).color0.argb;
         }
-        GraphicsDrawContext context = {};
+        MaterialSetupParams context = {};
         context.pMaterialState = &state;
         context.worldViewProj = worldViewProj;
         context.materialColor = materialColor;
@@ -235,7 +235,7 @@ TEST_F(MaterialDisplay, AMaterialOfTwoShadersOrAShaderOfOneStageIsNotDrawn)
     ASSERT_TRUE(StartShell());
     MaterialState state = Bind("sys/sprite.material");
     state.pixelShader.shader = AssetPtrFromPath("sys/defaultstructure.shader", ASSET_TYPE_SHADER);
-    GraphicsDrawContext context = {};
+    MaterialSetupParams context = {};
     context.pMaterialState = &state;
     DebugOutputCapture twoShaders;
     EXPECT_FALSE(mGL->GraphicsMaterialSetup(&context));

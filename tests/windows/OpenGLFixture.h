@@ -4,6 +4,7 @@
 
 #include "Windows/OpenGLInterface.h"
 #include "render/Material.h"
+#include "render/Renderer.h"
 #include "data/ShaderSchema.h"
 #include "render/VertexFormat.h"
 #include "support/TestShell.h"
@@ -49,7 +50,7 @@ protected:
     DefShaderImportData mImport[2] = {};
     std::string mShaderText;
     MaterialState mState = {};
-    GraphicsDrawContext mContext = {};
+    MaterialSetupParams mContext = {};
     std::vector<GraphicsHandle> mBuffers;
 };
 

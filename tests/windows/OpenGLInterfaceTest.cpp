@@ -61,6 +61,20 @@ TEST_F(OpenGLDisplay, SpriteShaderDrawsATexturedQuadPixelExact)
     mGL->ReleaseShaderBuffer(GRAPHICS_STAGE_VERTEX, program);
 }
 
+// The statistics' draw calls come from the back end, one a primitive draw.
+TEST_F(OpenGLDisplay, EachDrawCountsOneDrawCall)
+{
+    ASSERT_TRUE(StartShell());
+    GraphicsHandle program = MakeSpriteProgram();
+    mState = MakeMaterialState();
+    GraphicsHandle texture = MakeTexture(1, 1, {kWhite});
+    gpRendererAppData->drawCalls = 0;
+    DrawQuad(program, texture, 0, 0, 10, 10);
+    DrawQuad(program, texture, 10, 0, 20, 10);
+    EXPECT_EQ(gpRendererAppData->drawCalls, 2);
+    mGL->ReleaseTextureBuffer(texture);
+}
+
 TEST_F(OpenGLDisplay, VertexColourMultipliesTheTexture)
 {
     ASSERT_TRUE(StartShell());
@@ -172,7 +186,7 @@ TEST_F(OpenGLDisplay, OneBufferDrawsWithProgramsOfAnyAttributeOrder)
                                             otherTable.pConstants[0].registerIndex, 1,
                                             AttribTagGetDefMap(&gMaterialAttribTable, MATERIAL_ATTRIB_G_WORLD_VIEW_PROJ),
                                             {}};
-    GraphicsDrawContext context = mContext;
+    MaterialSetupParams context = mContext;
     context.pMaterialState = &secondState;
     Mat4 shifted = MAT4_IDENTITY;
     shifted.m14 = 200.0f;   // the same quad 200 pixels to the right
