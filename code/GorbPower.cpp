@@ -57,7 +57,7 @@ void GorbGetPowerRange(int type, int itemLevel, float* pLo, float* pHi)
     }
     float offset = gear ? 14.8f : 13.8f;
     *pLo = powf(1.15f, (float)itemLevel + offset);
-    *pHi = powf(1.15f, (float)(itemLevel + 1) + offset) - 1.0f;
+    *pHi = powf(1.15f, (float)itemLevel + 1.0f + offset) - 1.0f;
 }
 
 float GorbExpectedPower(int itemLevel, int type)

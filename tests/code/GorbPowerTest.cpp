@@ -75,6 +75,8 @@ TEST(GorbPower, ExpectedPowersAreTheMiddleOfTheRange)
     EXPECT_FLOAT_EQ(GorbExpectedPower(5, 38), 10.0f);
     EXPECT_XASSERT(GetExpectedPlayerAttackPower(0), "aPlayerLevel > 0");
     EXPECT_XASSERT(GetExpectedPlayerDefensePower(-1), "aPlayerLevel > 0");
+    // Stored items carry any level: the top of the range is computed without an int overflow.
+    EXPECT_GT(GorbExpectedPower(INT32_MAX, GORB_HEALING_HEARTS), 0.0f);
 }
 
 TEST(GorbPower, EveryEquippableTypeHasItsSlot)

@@ -12,12 +12,18 @@
 // until ForgetSounds: SoundsPlayed lists what the objects played. gRandom starts from seed 1.
 // Flanims, particles and attachments are the engine's own pools (flanims and attachments empty
 // until their modules are built: creation answers as a full pool does).
+// Drawing tests call StartDrawing: the recording graphics back end (TestGraphics) takes the
+// sprite batch, drawn with memory sprite materials; SizedTexture gives a table handle a memory
+// texture of a known size; Draw runs a drawing inside a sprite span and answers its quads.
 #pragma once
 
 #include "code/objects/CombatPlace.h"
 #include "code/objects/GameObjectTypes.h"
 #include "support/GameFixture.h"
 
+#include "render/Color.h"
+
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +32,17 @@
 struct GameObject;
 struct ParticleSystem;
 struct XAsset;
+class TestGraphics;
+
+// One quad of the sprite batch: points in strip order (top left, top right, bottom left, bottom
+// right), texture coordinates, colour and texture.
+struct KitQuad
+{
+    Vec2 mPoints[4];
+    Vec2 mUVs[4];
+    SpriteColor mColor;
+    XAsset* mpTexture;
+};
 
 class ObjectKit : public GameFixture
 {
@@ -58,6 +75,10 @@ public:   // the helpers are for the tests' own lambdas too
 
     std::vector<ParticleSystem*> ParticlesOf(XAsset* pParticle);   // live systems, in pool order
 
+    void StartDrawing();
+    void SizedTexture(XAsset* pHandle, int width, int height);
+    std::vector<KitQuad> Draw(const std::function<void()>& draw);
+
     std::vector<std::string> SoundsPlayed();   // asset paths, sorted
     void ForgetSounds();
 
@@ -68,4 +89,5 @@ private:
     std::set<std::pair<uint32_t, int>> mAffixes;   // {object id, affix}
     std::set<int> mAnyKnightAffixes;
     std::vector<std::pair<int, GameObjectTypeRow>> mReplacedRows;
+    TestGraphics* mpGraphics = nullptr;
 };
