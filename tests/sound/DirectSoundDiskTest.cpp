@@ -46,14 +46,20 @@ IDirectSoundBuffer* PlayLooping(IDirectSound8* pDevice, const std::vector<int16_
     return pBuffer;
 }
 
+uintmax_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
 // Waits for the driver's thread to have written enough; a driver that writes nothing fails
 // the test after a generous bound instead of hanging it.
 bool WaitForBytes(const std::string& path, uintmax_t bytes)
 {
     for (int i = 0; i < 30000; i++)
     {
-        std::error_code error;
-        if (std::filesystem::file_size(path, error) >= bytes && !error)
+        if (FileSize(path) >= bytes)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -120,7 +126,9 @@ TEST(DirectSoundDisk, OutputFileCarriesTheTone)
     IDirectSound8* pDevice = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pDevice, nullptr), S_OK);
     IDirectSoundBuffer* pBuffer = PlayLooping(pDevice, Tone());
-    bool written = WaitForBytes(path, WANTED_BYTES * 2);
+    // The driver writes silence from the moment the device opens, faster than real time: on a busy
+    // machine seconds of it can precede the play, so the wait counts from the play on.
+    bool written = WaitForBytes(path, FileSize(path) + WANTED_BYTES * 2);
     pBuffer->Release();
     EXPECT_EQ(pDevice->Release(), 0u);
     ASSERT_TRUE(written);
