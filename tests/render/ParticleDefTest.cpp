@@ -338,7 +338,7 @@ void ExpectLoadedAsWritten(const AttribMap* pMap, const std::vector<WrittenAttri
 
 TEST_F(ParticleDefTest, ShippedEffectsLoadWithTheAttributesTheyWereWrittenWith)
 {
-    for (const char* name : {"torch", "confetti", "impact", "firefly"})
+    for (const char* name : {"torch", "confetti", "impact", "firefly", "minimap_dot"})
     {
         SCOPED_TRACE(name);
         std::string file = std::string("res/particle/") + name + ".particle";

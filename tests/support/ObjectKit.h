@@ -20,6 +20,7 @@
 #include "code/objects/CombatPlace.h"
 #include "code/objects/GameObjectTypes.h"
 #include "support/GameFixture.h"
+#include "support/SpriteRecorder.h"
 
 #include "render/Color.h"
 
@@ -32,17 +33,6 @@
 struct GameObject;
 struct ParticleSystem;
 struct XAsset;
-class TestGraphics;
-
-// One quad of the sprite batch: points in strip order (top left, top right, bottom left, bottom
-// right), texture coordinates, colour and texture.
-struct KitQuad
-{
-    Vec2 mPoints[4];
-    Vec2 mUVs[4];
-    SpriteColor mColor;
-    XAsset* mpTexture;
-};
 
 // The kit's Board and fighters, for fixtures that bring up the application their own way (the
 // display tests): the Board made and initialised with gRandom seeded first, its one room current;
@@ -99,5 +89,5 @@ private:
     std::set<std::pair<uint32_t, int>> mAffixes;   // {object id, affix}
     std::set<int> mAnyKnightAffixes;
     std::vector<std::pair<int, GameObjectTypeRow>> mReplacedRows;
-    TestGraphics* mpGraphics = nullptr;
+    SpriteRecorder mSprites;
 };
