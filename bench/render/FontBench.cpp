@@ -37,6 +37,7 @@ namespace
 {
 
 constexpr float WRAP_WIDTH = 600.0f;
+constexpr float PARAGRAPH_HEIGHT = 100000.0f;   // taller than the paragraph's lines
 constexpr int EM_PIXELS = 24;
 constexpr int BAKE_SIZE = 512;
 constexpr const char* FACE_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -200,10 +201,12 @@ private:
     std::vector<std::vector<uint8_t>> mBuffers;
 };
 
+// The whole paragraph, as the baseline lays it out: its lines run past the bottom of the screen on
+// both sides.
 void DrawOurs(XAsset* pFont)
 {
     SpriteDrawBegin();
-    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, 768.0f}, pFont, WHITE, TA_TOP_LEFT);
+    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, PARAGRAPH_HEIGHT}, pFont, WHITE, TA_TOP_LEFT);
     SpriteDrawEnd();
 }
 
