@@ -10,8 +10,6 @@
 // timed. The program's shell (and so a display: run under xvfb-run) is started once.
 #include "Editor/FontMaker.h"
 #include "Windows/OpenGLInterface.h"
-#include "Windows/WindowsApp.h"
-#include "app/AppInterface.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
@@ -23,7 +21,7 @@
 #include "render/Sprite.h"
 #include "render/TextWrap.h"
 
-#include "WinMain.h"
+#include "RenderBenchShell.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -148,8 +146,8 @@ int StbLayout(const std::string& text, float width, std::vector<StbQuad>* pQuads
 
 // ---- Ours ----
 
-// The shell with the OpenGL back end in a scratch asset tree holding the sprite material and our
-// font, started once; null without a display or when the font cannot be made.
+// Our font made in the shared shell's tree, once; null without a display or when the font cannot
+// be made.
 XAsset* OurFont()
 {
     static int sState = -1;
@@ -157,26 +155,14 @@ XAsset* OurFont()
     if (sState >= 0)
         return spFont;
     sState = 0;
-    if (getenv("DISPLAY") == nullptr)
-        return nullptr;
-    static AppInterface sApp;
-    sApp.mPackFile = "absent-for-benchmarks.xpack";
-    std::filesystem::path source = GORB_SOURCE_DIR;
-    std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-fonts";
-    std::filesystem::remove_all(tree);
+    std::filesystem::path tree = RenderBenchTree();
     std::filesystem::create_directories(tree / "res/font");
-    std::filesystem::copy(source / "sys", tree / "sys", std::filesystem::copy_options::recursive);
     std::ofstream(tree / "res/font/bench.fontmaker")
         << "<DefFontMaker><fontTypefaceName>DejaVu Sans</fontTypefaceName><fontPoints>" << EM_PIXELS
         << "</fontPoints><usePhotoshopPointSize>1</usePhotoshopPointSize><antiAliasTechnique>1</antiAliasTechnique>"
            "<pFontLayers><generatedTextureFormat>ARGB8888</generatedTextureFormat>"
            "<generatedBorderSpace>1</generatedBorderSpace></pFontLayers></DefFontMaker>\n";
-    std::filesystem::current_path(tree);
-    static const char* sArguments[] = {"gorb", "-opengl"};
-    PlatformSetArguments(2, (char**)sArguments);
-    RegisterGameWindowClass(nullptr);
-    int exitCode = 0;
-    if (!InitInstance(nullptr, 1, [] { AppSetInterface(&sApp); }, &exitCode) || gOpenGLInterface == nullptr)
+    if (!RenderBenchShell())
         return nullptr;
     spFont = FontMakerMakeFontFromFile("res/font/bench.fontmaker");
     sState = 1;
