@@ -20,8 +20,8 @@
 #include "render/Sprite.h"
 #include "sound/Sound.h"
 
-const char TITLE_HOME_PAGE[] = "https://www.brindlecove.example/";
-const char TITLE_HOME_PAGE_LABEL[] = "www.brindlecove.example";
+const char TITLE_HOME_PAGE[] = "https://gorb.example/";
+const char TITLE_HOME_PAGE_LABEL[] = "gorb.example";
 
 // The developer buttons' labels; the last two act on nothing and start hidden.
 static const char* const kDeveloperLabels[TITLE_DEVELOPER_BUTTON_COUNT] = {"Pick Monster", "Pick Test Mode", "Town",
