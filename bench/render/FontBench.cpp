@@ -39,6 +39,7 @@ namespace
 {
 
 constexpr float WRAP_WIDTH = 600.0f;
+constexpr float PARAGRAPH_HEIGHT = 100000.0f;   // taller than the paragraph's lines
 constexpr int EM_PIXELS = 24;
 constexpr int BAKE_SIZE = 512;
 constexpr const char* FACE_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -160,7 +161,7 @@ XAsset* OurFont()
         return nullptr;
     static AppInterface sApp;
     sApp.mPackFile = "absent-for-benchmarks.xpack";
-    std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::filesystem::path source = GORB_SOURCE_DIR;
     std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-fonts";
     std::filesystem::remove_all(tree);
     std::filesystem::create_directories(tree / "res/font");
@@ -214,10 +215,12 @@ private:
     std::vector<std::vector<uint8_t>> mBuffers;
 };
 
+// The whole paragraph, as the baseline lays it out: its lines run past the bottom of the screen on
+// both sides.
 void DrawOurs(XAsset* pFont)
 {
     SpriteDrawBegin();
-    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, 768.0f}, pFont, WHITE, TA_TOP_LEFT);
+    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, PARAGRAPH_HEIGHT}, pFont, WHITE, TA_TOP_LEFT);
     SpriteDrawEnd();
 }
 
