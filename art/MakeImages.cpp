@@ -1,5 +1,6 @@
 // Writes the images the engine and the game draw that are made by program rather than drawn,
 // with the engine's own PNG writer, under the content folder given (the repository's root).
+#include "effects/SheenMask.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 
@@ -82,5 +83,6 @@ int main(int argc, char** argv)
     ok = sMakeDummyParticleImage(root) && ok;
     ok = sMakeGlow(root + "/res/particle/torch_flare.png", 64, 1.6f) && ok;
     ok = sMakeGlow(root + "/res/particle/firefly.png", 16, 2.5f) && ok;
+    ok = MakeSheenMask(root) && ok;
     return ok ? 0 : 1;
 }

@@ -66,6 +66,7 @@ void AppInterfaceGameApp::UpcallDisposeForApp()
     EffectsDisposeForApp();
     MusicDisposeForApp();
     SheenDisposeForApp();
+    TitleScreenDisposeForApp();
 }
 
 void AppInterfaceGameApp::UpcallUpdate(int)

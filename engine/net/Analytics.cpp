@@ -16,6 +16,7 @@ static const char kClientId[] = "555";
 static char gAnalyticsHost[ANALYTICS_SETTING_SIZE];
 static char gEventTrackingId[ANALYTICS_SETTING_SIZE];
 static char gScreenViewTrackingId[ANALYTICS_SETTING_SIZE];
+static AnalyticsEventHook gAnalyticsEventHook;   // set and cleared by whoever watches the events
 
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId)
 {
@@ -85,8 +86,15 @@ static bool sIsConfigured(const char* pTrackingId)
     return gAnalyticsHost[0] != 0 && pTrackingId[0] != 0;
 }
 
+void AnalyticsSetEventHook(AnalyticsEventHook hook)
+{
+    gAnalyticsEventHook = hook;
+}
+
 void AnalyticsReportEvent(const char* pAction, int value)
 {
+    if (gAnalyticsEventHook != nullptr)
+        gAnalyticsEventHook(pAction, value);
     if (sIsConfigured(gEventTrackingId))
         NetHttpPost(gAnalyticsHost, "/collect", AnalyticsEventHit(pAction, value));
 }

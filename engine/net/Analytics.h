@@ -11,6 +11,10 @@ extern const char ANALYTICS_PLATFORM_SUFFIX[];   // behind the version in an eve
 // False, and nothing changed, when a text does not fit.
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId);
 void AnalyticsReportEvent(const char* pAction, int value);
+// Sees every event reported, whether or not a service is set, so callers' events can be checked
+// without a network; null: none.
+typedef void (*AnalyticsEventHook)(const char* pAction, int value);
+void AnalyticsSetEventHook(AnalyticsEventHook hook);
 void AnalyticsReportScreenView();
 // Drains the network message queue; the game calls it in each update step.
 void AnalyticsUpdate();

@@ -217,6 +217,7 @@ bool TitleScreen::HandleInput(const InputData& event)
 {
     return DoubleReturn<bool>("TitleScreen::HandleInput", this, &event);
 }
+void TitleScreenDisposeForApp() { DoubleVoid("TitleScreenDisposeForApp"); }
 
 // WorldQuest
 XString BossDefGetName(int bossType, int subtype) { return DoubleReturn<XString>("BossDefGetName", bossType, subtype); }
