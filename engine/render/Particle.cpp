@@ -335,6 +335,9 @@ static Vec3 sParticleWobbleNoise(const ParticleEmitter* p, float rate, int ticks
 {
     static const uint32_t salts[3] = {55, 56, 57};
     float x = (float)ticks * rate * 0.01f;
+    // Rates from a file may make x too large for an int (or NaN): the noise then stands still.
+    if (!(std::fabs(x) < 2.0e9f))
+        x = 0.0f;
     uint32_t k = (uint32_t)(int)std::floor(x);
     float f = std::fmod(x, 1.0f);
     Vec3 noise;
@@ -460,13 +463,13 @@ static int sParticleLaunchCell(const ParticleEmitter* pEmitter, int tag)
     return RandInt(count);
 }
 
-// A duration below one step (0 or negative from a file) would never end the life: one step.
+// A duration below one step (0, negative or NaN from a file) would never end the life: one step.
 static float sParticleLifeStep(const ParticleEmitter* pEmitter)
 {
     float duration;
     if (!EmitterEvalTrackIfSet(pEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION, &duration))
         return 0.01f;
-    return 1.0f / MaxFloat(duration, 1.0f);
+    return duration >= 1.0f ? 1.0f / duration : 1.0f;
 }
 
 // Draws from gRandom in a fixed order: seed, colour, spin, direction and launcher values, cells.
@@ -494,7 +497,7 @@ static void sParticleEmitterInit(ParticleEmitter* pEmitter)
 {
     pEmitter->mpSystem->mLiveCount++;
     sParticleLaunch(pEmitter);
-    int preroll = EmitterGetInt(pEmitter, PARTICLE_ATTRIB_PREROLL);
+    int preroll = MinInt(EmitterGetInt(pEmitter, PARTICLE_ATTRIB_PREROLL), PARTICLE_MAX_PREROLL);
     for (int i = 0; i < preroll; i++)
         sParticleEmitterUpdate(pEmitter);
 }
@@ -571,9 +574,12 @@ static int sParticleEmitterAccumulateSpawnRate(ParticleEmitter* pEmitter)
         return 0;
     float total = rate / 100.0f + pEmitter->mSpawnAccumulator;
     float whole = std::floor(total);
-    pEmitter->mSpawnAccumulator = total - whole;
+    // A rate from a file may be infinite or NaN: nothing is carried, and nothing launched for NaN.
+    pEmitter->mSpawnAccumulator = std::isfinite(total) ? total - whole : 0.0f;
+    if (!(whole > 0.0f))
+        return 0;
     // More than the live limit in one step would be refused anyway.
-    return (int)Clamp(whole, 0.0f, (float)PARTICLE_MAX_LIVE_INSTANCES);
+    return (int)MinFloat(whole, (float)PARTICLE_MAX_LIVE_INSTANCES);
 }
 
 // ---- Stepping ----
@@ -588,11 +594,15 @@ static void sParticleGroundStep(ParticleEmitter* pParticle)
     pParticle->mVelocity = Vec3{0.0f, 0.0f, 0.0f};
 }
 
-// Grid sizes from a file may be below 1: one row or column.
+int ParticleGridSize(const ParticleEmitter* pParticle, int tag)
+{
+    return ClampInt(EmitterEvalInt(pParticle, tag), 1, PARTICLE_MAX_GRID);
+}
+
 static void sParticleStripStep(ParticleEmitter* pParticle)
 {
-    int rows = MaxInt(1, EmitterEvalInt(pParticle, PARTICLE_ATTRIB_IMAGE_ROWS));
-    int cols = MaxInt(1, EmitterEvalInt(pParticle, PARTICLE_ATTRIB_IMAGE_COLS));
+    int rows = ParticleGridSize(pParticle, PARTICLE_ATTRIB_IMAGE_ROWS);
+    int cols = ParticleGridSize(pParticle, PARTICLE_ATTRIB_IMAGE_COLS);
     int cells = rows * cols;
     if (cells <= 1)
         return;
@@ -655,7 +665,3 @@ void ParticleUpdate(ParticleSystem* pSystem)
         pSystem->mDone = true;
 }
 
-// Drawing ends in the sprite batcher's matrix and fill operations, which come with it; until then
-// systems draw nothing.
-void ParticleDrawMatrix(ParticleSystem*, const Mat4&) {}
-void ParticleDraw(ParticleSystem*) {}
