@@ -554,8 +554,14 @@ static void sParticleEmitterSpawn(ParticleEmitter* pEmitter, int count)
     const ParticleSystem* pSystem = pEmitter->mpSystem;
     if (pSystem->mFadeLength > 0 && EmitterGetBool(pEmitter, PARTICLE_ATTRIB_FADES_SPAWNING))
         return;
+    int minimum;
+    bool hasMinimum = EmitterEvalIntIfSet(pEmitter, PARTICLE_ATTRIB_SPAWN_MIN, &minimum);
+    // The other limits only lower the count: without a minimum, nothing asked is nothing launched.
+    if (count <= 0 && !hasMinimum)
+        return;
     int live = pEmitter->mChildren.GetCount();
-    count = MaxInt(count, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MIN, 0) - live);
+    if (hasMinimum)
+        count = MaxInt(count, minimum - live);
     count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX, INT32_MAX) - live));
     int launched = pEmitter->mLaunchedCount;
     count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED, INT32_MAX) - launched));

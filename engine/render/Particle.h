@@ -27,7 +27,7 @@ constexpr int32_t PARTICLE_GROUND_HIDE_AIRBORNE = 2;
 
 constexpr int PARTICLE_POOL_SIZE = 1024;
 constexpr int PARTICLE_MAX_LIVE_INSTANCES = 10001;  // per system; launches beyond it are refused
-constexpr int PARTICLE_MAX_PREROLL = 1000;          // steps; a longer "Preroll" runs this many
+constexpr int PARTICLE_MAX_PREROLL = 300;           // steps; a longer "Preroll" runs this many
 constexpr int PARTICLE_MAX_GRID = 4096;             // rows or columns of an image grid
 
 // One entry of a weighted colour list.
