@@ -14,6 +14,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/MaterialSchema.h"
+#include "data/TextureSchema.h"
 #include "math/Mat4.h"
 
 SpriteAppData* gpSpriteAppData = nullptr;
@@ -253,6 +254,13 @@ void SpriteDrawVerts(const Vec2 points[4], const Vec2 uvs[4], const SpriteColor*
                      XAsset* pTexture, XAsset* pMaterial)
 {
     XASSERT(gpSpriteAppData->spritesDrawing);
+    // A texture on an atlas page draws from the page, so its quads batch with the page's others.
+    Vec2 pageUVs[4];
+    if (pTexture != nullptr && TextureAtlasRemapUVs(pTexture, uvs, pageUVs, 4))
+    {
+        pTexture = TextureGetDef(pTexture)->pTextureImportData->atlasTexture;
+        uvs = pageUVs;
+    }
     if (sMustSubmit(pTexture, pMaterial))
     {
         SpriteDrawBuffers();

@@ -2,7 +2,10 @@
 
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefHeader.h"
+#include "data/Definition.h"
 #include "data/MaterialSchema.h"
+#include "data/TextureSchema.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "render/VertexFormat.h"
@@ -45,6 +48,16 @@ XAsset* RenderFixture::NewSpriteMaterial(const char* path, const std::string& at
 XAsset* RenderFixture::TextureHandle(const char* path)
 {
     return AssetPtrFromPath(path, ASSET_TYPE_TEXTURE);
+}
+
+XAsset* RenderFixture::SizedTexture(const char* path, int width, int height)
+{
+    DefHeader* pHeader = DefHeaderNew(gpTextureDefMap);
+    DefTextureImportData* pData = (DefTextureImportData*)DefinitionNew(gpDefTextureImportDataDefMap);
+    pData->width = width;
+    pData->height = height;
+    ((Texture*)pHeader->pDefinition)->pTextureImportData = pData;
+    return AssetCatalogNewAsset(path, ASSET_TYPE_TEXTURE, pHeader);
 }
 
 std::vector<DrawnQuad> RenderFixture::Quads(const TestGraphics::DrawRecord& draw) const

@@ -42,6 +42,8 @@ protected:
     XAsset* NewSpriteMaterial(const char* path, const std::string& attributes = "");
     // A texture's handle; nothing loads it.
     XAsset* TextureHandle(const char* path);
+    // A texture in memory with its size and no pixels (the recording back end needs none).
+    XAsset* SizedTexture(const char* path, int width, int height);
 
     std::vector<DrawnQuad> Quads(const TestGraphics::DrawRecord& draw) const;
     // The texture the draw's set-up hands to texDiffuse.

@@ -8,9 +8,11 @@
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
 #include "data/ShaderSchema.h"
+#include "data/TextureSchema.h"
 #include "render/GraphicsInterface.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
+#include "render/Texture.h"
 #include "render/VertexFormat.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
@@ -182,6 +184,49 @@ TEST_F(SpriteTest, QuadsWithoutATextureBatchTogether)
     EXPECT_EQ(Quads(Draws()[0]).size(), 2u);
 }
 
+// Textures on one atlas page draw from the page, their coordinates moved into their place on it,
+// and batch together; one whose page no longer holds it draws on its own with its own coordinates.
+TEST_F(SpriteTest, TexturesOfOneAtlasPageShareADraw)
+{
+    XAsset* pPage = SizedTexture("res/page.texture", 128, 64);
+    XAsset* pA = SizedTexture("res/a.texture", 16, 16);
+    XAsset* pB = SizedTexture("res/b.texture", 32, 16);
+    XAsset* pStale = SizedTexture("res/stale.texture", 16, 16);
+    TextureGetDef(pPage)->pTextureImportData->atlasKey = 7;
+    struct Placed
+    {
+        XAsset* pTexture;
+        int key;
+        Vec2I offset;
+    };
+    for (const Placed& placed : {Placed{pA, 7, {0, 0}}, Placed{pB, 7, {64, 32}}, Placed{pStale, 6, {16, 0}}})
+    {
+        DefTextureImportData* pData = TextureGetDef(placed.pTexture)->pTextureImportData;
+        pData->atlasTexture = pPage;
+        pData->atlasKey = placed.key;
+        pData->atlasOffset = placed.offset;
+    }
+    SpriteDrawBegin();
+    Quad(0, pA);
+    Quad(1, pB);
+    Quad(2, pStale);
+    SpriteDrawEnd();
+    ASSERT_EQ(Draws().size(), 2u);
+    EXPECT_EQ(DrawTexture(Draws()[0]), pPage);
+    std::vector<DrawnQuad> quads = Quads(Draws()[0]);
+    ASSERT_EQ(quads.size(), 2u);
+    const Vec2 a[4] = {{0, 0}, {0.125f, 0}, {0, 0.25f}, {0.125f, 0.25f}};
+    const Vec2 b[4] = {{0.5f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.75f}, {0.75f, 0.75f}};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(quads[0].uvs[i], a[i]) << i;
+        EXPECT_EQ(quads[1].uvs[i], b[i]) << i;
+        EXPECT_EQ(Quads(Draws()[1])[0].uvs[i], kUVs[i]) << i;
+    }
+    EXPECT_EQ(DrawTexture(Draws()[1]), pStale);
+    EXPECT_EQ(gpRendererAppData->textureSwaps, 1);
+}
+
 // Both colour orders, one colour for the quad or one a vertex: the bytes come back as given.
 TEST_F(SpriteTest, ColoursAreWrittenInTheBackEndsOrder)
 {
@@ -293,8 +338,8 @@ TEST_F(SpriteTest, TheSwapTraceNamesWhatChanged)
     GameData game = {};
     game.mDebugFlags = GAME_DEBUG_SPRITE_SWAP_TRACE;
     gpGameData = &game;
-    XAsset* pA = TextureHandle("res/a.texture");
-    XAsset* pB = TextureHandle("res/b.texture");
+    XAsset* pA = SizedTexture("res/a.texture", 1, 1);
+    XAsset* pB = SizedTexture("res/b.texture", 1, 1);
     DebugOutputCapture output;
     SpriteDrawBegin();
     Quad(0, pA);

@@ -8,6 +8,7 @@
 #include "code/Board.h"
 #include "code/BoardGrid.h"
 #include "code/GameAssets.h"
+#include "code/GameNew.h"
 #include "code/Gorb.h"
 #include "code/objects/GameObject.h"
 #include "core/XMemory.h"
@@ -70,15 +71,20 @@ void ObjectKit::SetUp()
 {
     GameFixture::SetUp();
     sStartRealSound();
+    mRoomId = ObjectKitStartBoard();
+    AnswerLikeARun();
+}
+
+uint32_t ObjectKitStartBoard()
+{
     RandomSeed(&gRandom, KIT_SEED);
-    MakeBoard();
+    GameNew<Board>()->Init();
     RoomInstance* pRoom = DataArrayAlloc(&gBoard->mRoomInstances);
     pRoom->mKind = ROOM_KIND_ENCOUNTER;
-    mRoomId = DataArrayGetId(pRoom);
-    gBoard->mCurrentRoomID = mRoomId;
+    gBoard->mCurrentRoomID = DataArrayGetId(pRoom);
     gBoard->mState = BOARD_STATE_COMBAT;
     gBoard->mDepthFactor = KIT_DEPTH_FACTOR;
-    AnswerLikeARun();
+    return gBoard->mCurrentRoomID;
 }
 
 // The catalog's dispose unloads the materials through the back end, so it goes last.
@@ -102,10 +108,7 @@ void ObjectKit::AnswerLikeARun()
         *pItem = GorbItem{};
         pItem->mGorbType = KIT_DROP_ITEM_TYPE;
     });
-    DoubleAnswer<float>("KnightGetWeaponPower", 6.0f);
-    DoubleAnswer<float>("KnightGetArmorPower", 2.0f);
-    DoubleAnswerWith<float, int>("GetExpectedPlayerAttackPower", [](int level) { return 10.0f + (float)level; });
-    DoubleAnswerWith<float, int>("GetExpectedPlayerDefensePower", [](int level) { return 8.0f + (float)level; });
+    ObjectKitAnswerPowers();
     DoubleAnswerWith<bool, const GameObject*, int>("KnightHasAffix", [this](const GameObject* pKnight, int affixId) {
         return mAffixes.count({GameObjectGetId(pKnight), affixId}) > 0;
     });
@@ -113,15 +116,23 @@ void ObjectKit::AnswerLikeARun()
                                 [this](int affixId) { return mAnyKnightAffixes.count(affixId) > 0; });
 }
 
+void ObjectKitAnswerPowers()
+{
+    DoubleAnswer<float>("KnightGetWeaponPower", 6.0f);
+    DoubleAnswer<float>("KnightGetArmorPower", 2.0f);
+    DoubleAnswerWith<float, int>("GetExpectedPlayerAttackPower", [](int level) { return 10.0f + (float)level; });
+    DoubleAnswerWith<float, int>("GetExpectedPlayerDefensePower", [](int level) { return 8.0f + (float)level; });
+}
+
 CombatPlace ObjectKit::Cell(int x, int z) const
 {
     return RoomGetPlace(mRoomId, x, 0, z);
 }
 
-GameObject* ObjectKit::Spawn(int type, CombatPlace place, int subtype, int monsterType)
+GameObject* ObjectKitSpawn(uint32_t roomId, int type, CombatPlace place, int subtype, int monsterType)
 {
     GameObject* pObject = gBoard->CreateObject(type, subtype, monsterType);
-    pObject->mRoomInstanceId = mRoomId;
+    pObject->mRoomInstanceId = roomId;
     pObject->mPosition = CombatPlaceToWorld(place);
     pObject->GameObjectPostInit();
     return pObject;
@@ -134,24 +145,39 @@ static void sMakeFighter(GameObject* pObject, int side, int hearts)
     pObject->mHealthTotal = pObject->mHealth = hearts * HEALTH_PER_HEART;
 }
 
-GameObject* ObjectKit::MakeMonster(int type, CombatPlace place, int hearts, int level)
+GameObject* ObjectKitMakeMonster(uint32_t roomId, int type, CombatPlace place, int hearts, int level)
 {
-    GameObject* pMonster = Spawn(type, place, 0, MONSTER_TYPE_NORMAL);
+    GameObject* pMonster = ObjectKitSpawn(roomId, type, place, 0, MONSTER_TYPE_NORMAL);
     sMakeFighter(pMonster, SIDE_MONSTERS, hearts);
     pMonster->mMonsterLevel = level;
     pMonster->mState = GOSTATE_READY;
     return pMonster;
 }
 
-GameObject* ObjectKit::MakeKnight(int type, CombatPlace place, int hearts)
+GameObject* ObjectKitMakeKnight(uint32_t roomId, int type, CombatPlace place, int hearts)
 {
-    GameObject* pKnight = Spawn(type, place);
+    GameObject* pKnight = ObjectKitSpawn(roomId, type, place, 0, 0);
     sMakeFighter(pKnight, SIDE_KNIGHTS, hearts);
     pKnight->mMonsterLevel = 1;
     return pKnight;
 }
 
-void ObjectKit::Step(int steps)
+GameObject* ObjectKit::Spawn(int type, CombatPlace place, int subtype, int monsterType)
+{
+    return ObjectKitSpawn(mRoomId, type, place, subtype, monsterType);
+}
+
+GameObject* ObjectKit::MakeMonster(int type, CombatPlace place, int hearts, int level)
+{
+    return ObjectKitMakeMonster(mRoomId, type, place, hearts, level);
+}
+
+GameObject* ObjectKit::MakeKnight(int type, CombatPlace place, int hearts)
+{
+    return ObjectKitMakeKnight(mRoomId, type, place, hearts);
+}
+
+void ObjectKitStep(int steps)
 {
     for (int step = 0; step < steps; step++)
     {
@@ -163,6 +189,11 @@ void ObjectKit::Step(int steps)
             pUpdated->GameObjectUpdate();
         gBoard->FreeRemovedObjects();
     }
+}
+
+void ObjectKit::Step(int steps)
+{
+    ObjectKitStep(steps);
 }
 
 std::vector<GameObject*> ObjectKit::ObjectsOfType(int type)

@@ -44,6 +44,16 @@ struct KitQuad
     XAsset* mpTexture;
 };
 
+// The kit's Board and fighters, for fixtures that bring up the application their own way (the
+// display tests): the Board made and initialised with gRandom seeded first, its one room current;
+// the room's id.
+uint32_t ObjectKitStartBoard();
+GameObject* ObjectKitSpawn(uint32_t roomId, int type, CombatPlace place, int subtype, int monsterType);
+GameObject* ObjectKitMakeMonster(uint32_t roomId, int type, CombatPlace place, int hearts, int level);
+GameObject* ObjectKitMakeKnight(uint32_t roomId, int type, CombatPlace place, int hearts);
+void ObjectKitStep(int steps);   // as ObjectKit::Step
+void ObjectKitAnswerPowers();   // the knights' and the expected powers the kit answers
+
 class ObjectKit : public GameFixture
 {
 protected:

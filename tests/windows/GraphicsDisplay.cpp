@@ -11,14 +11,14 @@
 
 void GraphicsDisplay::SetUp()
 {
-    if (getenv("DISPLAY") == nullptr)
+    if (NeedsDisplay() && getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs a display";
     mApp.mTitle = "Gorb Wubbet";
     mApp.mDepthBuffer = true;
     std::filesystem::create_directories(mTree.Path() / "res");
     std::filesystem::create_directories(mTree.Path() / "sys");
-    for (const char* name : {"sprite.hlsl", "sprite.material.xml", "defaultstructure.hlsl",
-                             "defaultstructure.material.xml", "white_pixel.png"})
+    for (const char* name : {"sprite.hlsl", "sprite.material.xml", "spriteadditive.material.xml",
+                             "defaultstructure.hlsl", "defaultstructure.material.xml", "white_pixel.png"})
         std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR "/../../../sys") / name,
                                    mTree.Path() / "sys" / name);
     mPreviousFolder = std::filesystem::current_path();

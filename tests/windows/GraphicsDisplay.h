@@ -32,6 +32,8 @@ class GraphicsDisplay : public testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // False for a fixture that brings its own video driver and needs no X display.
+    virtual bool NeedsDisplay() const { return true; }
 
     // The shell in the tree, Direct3D 9 unless openGL; false when it did not come up.
     bool StartShell(bool openGL);
