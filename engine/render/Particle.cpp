@@ -16,6 +16,7 @@
 #include "math/XCurve.h"
 #include "render/Color.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -541,10 +542,14 @@ static bool sParticleEmitterLaunchChildren(ParticleEmitter* pEmitter)
     return true;
 }
 
-static int sParticleIntOr(const ParticleEmitter* pEmitter, int tag, int fallback)
+// How many more a limit allows over what is already there, never below 0; 64-bit, since a limit
+// from a file may be anywhere in the int range.
+static int sParticleRoomUnder(const ParticleEmitter* pEmitter, int tag, int used)
 {
-    int value;
-    return EmitterEvalIntIfSet(pEmitter, tag, &value) ? value : fallback;
+    int limit;
+    if (!EmitterEvalIntIfSet(pEmitter, tag, &limit))
+        return INT32_MAX;
+    return (int)std::max<int64_t>(0, (int64_t)limit - used);
 }
 
 // After the first refusal the rest of the launches are not tried: a rate or minimum from a file
@@ -561,10 +566,9 @@ static void sParticleEmitterSpawn(ParticleEmitter* pEmitter, int count)
         return;
     int live = pEmitter->mChildren.GetCount();
     if (hasMinimum)
-        count = MaxInt(count, minimum - live);
-    count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX, INT32_MAX) - live));
-    int launched = pEmitter->mLaunchedCount;
-    count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED, INT32_MAX) - launched));
+        count = (int)std::max<int64_t>(count, (int64_t)minimum - live);
+    count = MinInt(count, sParticleRoomUnder(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX, live));
+    count = MinInt(count, sParticleRoomUnder(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED, pEmitter->mLaunchedCount));
     for (int i = 0; i < count; i++)
     {
         if (!sParticleEmitterLaunchChildren(pEmitter))

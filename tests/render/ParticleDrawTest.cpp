@@ -292,6 +292,23 @@ TEST_F(ParticleDrawTest, ValuesBeyondAnyRangeStayBounded)
     EXPECT_EQ(pSystem->mLiveCount, PARTICLE_MAX_LIVE_INSTANCES);
     ParticleDestroy(pSystem);
 
+    // Limits at the bottom of the int range, less what is already there.
+    struct Limits
+    {
+        const char* mLimit;
+        int mLive;
+    } limits[] = {{"SpawnMin", 3}, {"SpawnMax", 0}, {"SpawnMaxLaunched", 0}};
+    for (const Limits& c : limits)
+    {
+        SCOPED_TRACE(c.mLimit);
+        pSystem = Create(NewParticle("low", {ParticleTrack("SpawnRate", 100.0f) + ParticleTrack(c.mLimit, -1.0e30f) +
+                                                 ParticleTrack("ParticleDuration", 1000.0f),
+                                             ParticleValue("Indent", "1") + ParticleTrack("ParticleDuration", 1000.0f)}));
+        Step(pSystem, 3);
+        EXPECT_EQ(pSystem->mLiveCount, 1 + c.mLive);
+        ParticleDestroy(pSystem);
+    }
+
     pSystem = Spark(ParticleTrack("ImageRows", 1.0e30f) + ParticleTrack("ImageCols", 1.0e30f) +
                     ParticleValue("StripAnimate", "1") + ParticleTrack("WobbleRate", 1.0e30f) +
                     ParticleTrack("WobbleX", {ParamRange{-5, 5, 0, 1}}) + ParticleTrack("Red", 1.0e30f) +
