@@ -16,6 +16,7 @@
 #include "math/XCurve.h"
 #include "render/Color.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -335,6 +336,9 @@ static Vec3 sParticleWobbleNoise(const ParticleEmitter* p, float rate, int ticks
 {
     static const uint32_t salts[3] = {55, 56, 57};
     float x = (float)ticks * rate * 0.01f;
+    // Rates from a file may make x too large for an int (or NaN): the noise then stands still.
+    if (!(std::fabs(x) < 2.0e9f))
+        x = 0.0f;
     uint32_t k = (uint32_t)(int)std::floor(x);
     float f = std::fmod(x, 1.0f);
     Vec3 noise;
@@ -460,13 +464,13 @@ static int sParticleLaunchCell(const ParticleEmitter* pEmitter, int tag)
     return RandInt(count);
 }
 
-// A duration below one step (0 or negative from a file) would never end the life: one step.
+// A duration below one step (0, negative or NaN from a file) would never end the life: one step.
 static float sParticleLifeStep(const ParticleEmitter* pEmitter)
 {
     float duration;
     if (!EmitterEvalTrackIfSet(pEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION, &duration))
         return 0.01f;
-    return 1.0f / MaxFloat(duration, 1.0f);
+    return duration >= 1.0f ? 1.0f / duration : 1.0f;
 }
 
 // Draws from gRandom in a fixed order: seed, colour, spin, direction and launcher values, cells.
@@ -494,7 +498,7 @@ static void sParticleEmitterInit(ParticleEmitter* pEmitter)
 {
     pEmitter->mpSystem->mLiveCount++;
     sParticleLaunch(pEmitter);
-    int preroll = EmitterGetInt(pEmitter, PARTICLE_ATTRIB_PREROLL);
+    int preroll = MinInt(EmitterGetInt(pEmitter, PARTICLE_ATTRIB_PREROLL), PARTICLE_MAX_PREROLL);
     for (int i = 0; i < preroll; i++)
         sParticleEmitterUpdate(pEmitter);
 }
@@ -538,10 +542,14 @@ static bool sParticleEmitterLaunchChildren(ParticleEmitter* pEmitter)
     return true;
 }
 
-static int sParticleIntOr(const ParticleEmitter* pEmitter, int tag, int fallback)
+// How many more a limit allows over what is already there, never below 0; 64-bit, since a limit
+// from a file may be anywhere in the int range.
+static int sParticleRoomUnder(const ParticleEmitter* pEmitter, int tag, int used)
 {
-    int value;
-    return EmitterEvalIntIfSet(pEmitter, tag, &value) ? value : fallback;
+    int limit;
+    if (!EmitterEvalIntIfSet(pEmitter, tag, &limit))
+        return INT32_MAX;
+    return (int)std::max<int64_t>(0, (int64_t)limit - used);
 }
 
 // After the first refusal the rest of the launches are not tried: a rate or minimum from a file
@@ -551,11 +559,16 @@ static void sParticleEmitterSpawn(ParticleEmitter* pEmitter, int count)
     const ParticleSystem* pSystem = pEmitter->mpSystem;
     if (pSystem->mFadeLength > 0 && EmitterGetBool(pEmitter, PARTICLE_ATTRIB_FADES_SPAWNING))
         return;
+    int minimum;
+    bool hasMinimum = EmitterEvalIntIfSet(pEmitter, PARTICLE_ATTRIB_SPAWN_MIN, &minimum);
+    // The other limits only lower the count: without a minimum, nothing asked is nothing launched.
+    if (count <= 0 && !hasMinimum)
+        return;
     int live = pEmitter->mChildren.GetCount();
-    count = MaxInt(count, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MIN, 0) - live);
-    count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX, INT32_MAX) - live));
-    int launched = pEmitter->mLaunchedCount;
-    count = MinInt(count, MaxInt(0, sParticleIntOr(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED, INT32_MAX) - launched));
+    if (hasMinimum)
+        count = (int)std::max<int64_t>(count, (int64_t)minimum - live);
+    count = MinInt(count, sParticleRoomUnder(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX, live));
+    count = MinInt(count, sParticleRoomUnder(pEmitter, PARTICLE_ATTRIB_SPAWN_MAX_LAUNCHED, pEmitter->mLaunchedCount));
     for (int i = 0; i < count; i++)
     {
         if (!sParticleEmitterLaunchChildren(pEmitter))
@@ -571,9 +584,12 @@ static int sParticleEmitterAccumulateSpawnRate(ParticleEmitter* pEmitter)
         return 0;
     float total = rate / 100.0f + pEmitter->mSpawnAccumulator;
     float whole = std::floor(total);
-    pEmitter->mSpawnAccumulator = total - whole;
+    // A rate from a file may be infinite or NaN: nothing is carried, and nothing launched for NaN.
+    pEmitter->mSpawnAccumulator = std::isfinite(total) ? total - whole : 0.0f;
+    if (!(whole > 0.0f))
+        return 0;
     // More than the live limit in one step would be refused anyway.
-    return (int)Clamp(whole, 0.0f, (float)PARTICLE_MAX_LIVE_INSTANCES);
+    return (int)MinFloat(whole, (float)PARTICLE_MAX_LIVE_INSTANCES);
 }
 
 // ---- Stepping ----
@@ -588,11 +604,15 @@ static void sParticleGroundStep(ParticleEmitter* pParticle)
     pParticle->mVelocity = Vec3{0.0f, 0.0f, 0.0f};
 }
 
-// Grid sizes from a file may be below 1: one row or column.
+int ParticleGridSize(const ParticleEmitter* pParticle, int tag)
+{
+    return ClampInt(EmitterEvalInt(pParticle, tag), 1, PARTICLE_MAX_GRID);
+}
+
 static void sParticleStripStep(ParticleEmitter* pParticle)
 {
-    int rows = MaxInt(1, EmitterEvalInt(pParticle, PARTICLE_ATTRIB_IMAGE_ROWS));
-    int cols = MaxInt(1, EmitterEvalInt(pParticle, PARTICLE_ATTRIB_IMAGE_COLS));
+    int rows = ParticleGridSize(pParticle, PARTICLE_ATTRIB_IMAGE_ROWS);
+    int cols = ParticleGridSize(pParticle, PARTICLE_ATTRIB_IMAGE_COLS);
     int cells = rows * cols;
     if (cells <= 1)
         return;
@@ -655,7 +675,3 @@ void ParticleUpdate(ParticleSystem* pSystem)
         pSystem->mDone = true;
 }
 
-// Drawing ends in the sprite batcher's matrix and fill operations, which come with it; until then
-// systems draw nothing.
-void ParticleDrawMatrix(ParticleSystem*, const Mat4&) {}
-void ParticleDraw(ParticleSystem*) {}

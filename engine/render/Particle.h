@@ -9,6 +9,7 @@
 #include "core/XList.h"
 #include "math/Mat4.h"
 #include "math/Vector.h"
+#include "render/Color.h"
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ constexpr int32_t PARTICLE_GROUND_HIDE_AIRBORNE = 2;
 
 constexpr int PARTICLE_POOL_SIZE = 1024;
 constexpr int PARTICLE_MAX_LIVE_INSTANCES = 10001;  // per system; launches beyond it are refused
+constexpr int PARTICLE_MAX_PREROLL = 300;           // steps; a longer "Preroll" runs this many
+constexpr int PARTICLE_MAX_GRID = 4096;             // rows or columns of an image grid
 
 // One entry of a weighted colour list.
 struct ParticleColor
@@ -97,6 +100,11 @@ bool ParticleIterateNextActive(ParticleSystem** ppCursor);   // null starts; ski
 void ParticleUpdate(ParticleSystem* pSystem);       // one simulation step
 void ParticleDrawMatrix(ParticleSystem* pSystem, const Mat4& parent);
 void ParticleDraw(ParticleSystem* pSystem);
+
+// What an instance is drawn in: its colour factors, tinted by its colour-list entry or its own
+// hue, faded, brightened.
+ColorRgbaI ParticleComputeColor(const ParticleEmitter* pParticle);
+ColorRgba ParticleColorFromHsl(float hue, float saturation, float lightness);   // each 0..1, alpha 1
 
 // The instance's placement: under its launcher's (the system's for its own emitters), or where
 // it was launched with "DontFollow".

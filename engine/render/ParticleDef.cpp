@@ -218,9 +218,22 @@ bool EmitterEvalTrackIfSet(const ParticleEmitter* pEmitter, int tag, float* pVal
     return true;
 }
 
+// A file may give any float: beyond the int range it saturates, and NaN reads as 0.
+static int sTrackValueToInt(float value)
+{
+    constexpr double limit = 2147483000.0;
+    if (!(value == value))
+        return 0;
+    if ((double)value >= limit)
+        return INT32_MAX;
+    if ((double)value <= -limit)
+        return INT32_MIN;
+    return RoundToInt(value);
+}
+
 int EmitterEvalInt(const ParticleEmitter* pEmitter, int tag)
 {
-    return RoundToInt(EmitterEvalTrack(pEmitter, tag));
+    return sTrackValueToInt(EmitterEvalTrack(pEmitter, tag));
 }
 
 bool EmitterEvalIntIfSet(const ParticleEmitter* pEmitter, int tag, int* pValue)
@@ -228,7 +241,7 @@ bool EmitterEvalIntIfSet(const ParticleEmitter* pEmitter, int tag, int* pValue)
     float value;
     if (!EmitterEvalTrackIfSet(pEmitter, tag, &value))
         return false;
-    *pValue = RoundToInt(value);
+    *pValue = sTrackValueToInt(value);
     return true;
 }
 

@@ -40,7 +40,8 @@ float EmitterEvalTrackPrev(const ParticleEmitter* pEmitter, int tag);
 float EmitterEvalTrackWithRandom(const ParticleEmitter* pEmitter, int tag, float x);
 float EmitterEvalTrackPrevWithRandom(const ParticleEmitter* pEmitter, int tag, float x);
 bool EmitterEvalTrackIfSet(const ParticleEmitter* pEmitter, int tag, float* pValue);
-int EmitterEvalInt(const ParticleEmitter* pEmitter, int tag);       // rounded, halves away from zero
+// Rounded, halves away from zero; beyond the int range the nearest end, NaN 0.
+int EmitterEvalInt(const ParticleEmitter* pEmitter, int tag);
 bool EmitterEvalIntIfSet(const ParticleEmitter* pEmitter, int tag, int* pValue);
 float ParticleEvalTrack(const ParticleEmitter* pParticle, int tag);
 float ParticleEvalTrackDelta(const ParticleEmitter* pParticle, int tag);   // the change over the last step

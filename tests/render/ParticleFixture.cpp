@@ -3,13 +3,15 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "math/Random.h"
+#include "render/Sprite.h"
+#include "support/ImageFiles.h"
 
+#include <filesystem>
 #include <sstream>
 
 void ParticleFixture::SetUp()
 {
-    AssetFixture::SetUp();
-    StartSources();
+    RenderFixture::SetUp();
     gpGameData = &mGameData;
     ParticleInitForGame();
     RandomSeed(&gRandom, 5489);
@@ -19,7 +21,7 @@ void ParticleFixture::TearDown()
 {
     ParticleDisposeForGame();
     gpGameData = nullptr;
-    AssetFixture::TearDown();
+    RenderFixture::TearDown();
 }
 
 XAsset* ParticleFixture::NewParticle(const char* name, const std::vector<std::string>& emitters)
@@ -46,6 +48,33 @@ void ParticleFixture::Step(ParticleSystem* pSystem, int steps)
 {
     for (int i = 0; i < steps; i++)
         ParticleUpdate(pSystem);
+}
+
+XAsset* ParticleFixture::NewImage(const char* name, int width, int height)
+{
+    std::string path = std::string("res/fx/") + name;
+    std::filesystem::create_directories(TreePath("res/fx"));
+    TestWriteBytes(TreePath(path + ".png"), TestPngFile(TEST_PNG_RGBA, width, height).bytes);
+    return AssetPtrFromPath((path + ".texture").c_str(), ASSET_TYPE_TEXTURE);
+}
+
+std::vector<ParticleQuad> ParticleFixture::DrawQuads(ParticleSystem* pSystem, const Mat4& parent)
+{
+    mGraphics->mDraws.clear();
+    SpriteDrawBegin();
+    ParticleDrawMatrix(pSystem, parent);
+    SpriteDrawEnd();
+    std::vector<ParticleQuad> quads;
+    for (const TestGraphics::DrawRecord& draw : mGraphics->mDraws)
+    {
+        const MaterialState& state = DrawState(draw);
+        bool additive = false;
+        for (int i = 0; i < state.renderStateCount; i++)
+            additive = additive || state.renderStates[i].tag == MATERIAL_ATTRIB_DEST_BLEND;
+        for (const DrawnQuad& quad : Quads(draw))
+            quads.push_back(ParticleQuad{quad, DrawTexture(draw), additive});
+    }
+    return quads;
 }
 
 std::string ParticleTrack(const char* attribute, const std::vector<ParamRange>& keys, const std::string& extra)

@@ -1,8 +1,9 @@
-// Particle tests: a scratch asset tree in compiling mode, a game's particle pool, and gRandom
-// from a fixed seed. Effects are written as text files under res/fx/ and load through the catalog.
+// Particle tests: the renderer over the recording back end in a scratch asset tree in compiling
+// mode, a game's particle pool, and gRandom from a fixed seed. Effects are written as text files
+// under res/fx/ and load through the catalog; what systems draw is read back as quads.
 #pragma once
 
-#include "support/AssetFixture.h"
+#include "RenderFixture.h"
 
 #include "app/GameState.h"
 #include "data/ParticleSchema.h"
@@ -12,7 +13,15 @@
 #include <string>
 #include <vector>
 
-class ParticleFixture : public AssetFixture
+// One quad as the batcher received it, with its texture and whether it was drawn additively.
+struct ParticleQuad
+{
+    DrawnQuad mQuad;
+    XAsset* mpTexture;
+    bool mAdditive;
+};
+
+class ParticleFixture : public RenderFixture
 {
 protected:
     void SetUp() override;
@@ -23,6 +32,10 @@ protected:
     XAsset* NewParticle(const char* name, const std::vector<std::string>& emitters);
     ParticleSystem* Create(XAsset* pParticle, Vec2 position = Vec2{0.0f, 0.0f});
     void Step(ParticleSystem* pSystem, int steps = 1);
+    // res/fx/<name>.png of the test picture at that size, and its texture.
+    XAsset* NewImage(const char* name, int width, int height);
+    // The quads of one sprite span in which the system draws under the parent.
+    std::vector<ParticleQuad> DrawQuads(ParticleSystem* pSystem, const Mat4& parent = MAT4_IDENTITY);
 
     GameData mGameData = {};
 
