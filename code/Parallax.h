@@ -23,3 +23,4 @@ struct ParallaxImageData
 
 const ParallaxImageData* ParallaxGetImageDataByIndex(int index);   // 0..19
 Mat3 ParallaxGetLayerMatrix(int background, int layer);             // for the Board's camera
+void ParallaxInitForRoom(uint32_t roomInstanceId);                  // when a room is spawned

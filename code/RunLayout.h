@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+struct Minimap2;
+struct MinimapLocation;
+
 constexpr int MAX_ROOMS_PER_LAYOUT = 10;
 
 // Room kinds.
@@ -78,3 +81,35 @@ struct EndlessDef
 
 inline bool RunIsEndless(int runType) { return runType >= 2 && runType <= 7; }
 const EndlessDef* FindEndlessDef(int runType);      // null for a run type without a row
+const EndlessDef* GetEndlessDef(int runType);       // asserts for a run type without a row
+
+// Lays the location's run out afresh in the layout (numRooms back to 0 first).
+void RunLayoutGenerate(const Minimap2* pMap, int locationIndex, RunLayout* pLayout);
+void RunLayoutFromLocation(const MinimapLocation* pLocation, RunLayout* pLayout);
+// Every laid-out room has been used: the repeating runs roll their next rooms, the others lay
+// their location out again. A run started without a location takes the active quest's entrance.
+void RollMoreRooms(RunLayout* pLayout);
+void RollRepeatRooms(int runType, RunLayout* pLayout);
+
+// Appending rooms; each returns the new room, zeroed before it is filled.
+RoomLayout* AllocRoom(RunLayout* pLayout);
+RoomLayout* AddRoom(int runType, int level, bool hard, RunLayout* pLayout);
+RoomLayout* AddEntrance(int runType, int level, RunLayout* pLayout);
+RoomLayout* AddBoss(int runType, int level, int bossType, int rewardType, RunLayout* pLayout);
+RoomLayout* AddChoiceRoom(int runType, RunLayout* pLayout);
+RoomLayout* AddEndRoom(int runType, int level, int content, RunLayout* pLayout);
+RoomLayout* AddFixedRoom(int runType, int level, RunLayout* pLayout);
+
+// The room's formation, content and parameter from its run type's encounter source; roomNumber
+// counts the layout's rooms from 1, the entrance included.
+void RoomRollEncounter(int runType, int roomNumber, int level, bool hard, RoomLayout* pRoom);
+
+int RunGetRoomBackground(int runType);
+int CalcEntranceBackground(int runType);
+int CalcEndBackground(int runType);
+int CalcChoiceBackground(int runType, int n);       // n 5 picks the second picture
+
+// Strength of a room's monsters at a level: P(L) / n with P(L) = 3 x 1.2^L and n its whole part,
+// wrapped into 12..36; pBudget (may be null) receives n.
+float CalcRoomMonsterScaling(int level, int* pBudget);
+float CalcBossMonsterScaling(int level);            // P(L) / P(1)

@@ -10,8 +10,6 @@
 // timed. The program's shell (and so a display: run under xvfb-run) is started once.
 #include "Editor/FontMaker.h"
 #include "Windows/OpenGLInterface.h"
-#include "Windows/WindowsApp.h"
-#include "app/AppInterface.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
@@ -23,7 +21,7 @@
 #include "render/Sprite.h"
 #include "render/TextWrap.h"
 
-#include "WinMain.h"
+#include "RenderBenchShell.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -39,6 +37,7 @@ namespace
 {
 
 constexpr float WRAP_WIDTH = 600.0f;
+constexpr float PARAGRAPH_HEIGHT = 100000.0f;   // taller than the paragraph's lines
 constexpr int EM_PIXELS = 24;
 constexpr int BAKE_SIZE = 512;
 constexpr const char* FACE_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -147,8 +146,8 @@ int StbLayout(const std::string& text, float width, std::vector<StbQuad>* pQuads
 
 // ---- Ours ----
 
-// The shell with the OpenGL back end in a scratch asset tree holding the sprite material and our
-// font, started once; null without a display or when the font cannot be made.
+// Our font made in the shared shell's tree, once; null without a display or when the font cannot
+// be made.
 XAsset* OurFont()
 {
     static int sState = -1;
@@ -156,26 +155,14 @@ XAsset* OurFont()
     if (sState >= 0)
         return spFont;
     sState = 0;
-    if (getenv("DISPLAY") == nullptr)
-        return nullptr;
-    static AppInterface sApp;
-    sApp.mPackFile = "absent-for-benchmarks.xpack";
-    std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-fonts";
-    std::filesystem::remove_all(tree);
+    std::filesystem::path tree = RenderBenchTree();
     std::filesystem::create_directories(tree / "res/font");
-    std::filesystem::copy(source / "sys", tree / "sys", std::filesystem::copy_options::recursive);
     std::ofstream(tree / "res/font/bench.fontmaker")
         << "<DefFontMaker><fontTypefaceName>DejaVu Sans</fontTypefaceName><fontPoints>" << EM_PIXELS
         << "</fontPoints><usePhotoshopPointSize>1</usePhotoshopPointSize><antiAliasTechnique>1</antiAliasTechnique>"
            "<pFontLayers><generatedTextureFormat>ARGB8888</generatedTextureFormat>"
            "<generatedBorderSpace>1</generatedBorderSpace></pFontLayers></DefFontMaker>\n";
-    std::filesystem::current_path(tree);
-    static const char* sArguments[] = {"gorb", "-opengl"};
-    PlatformSetArguments(2, (char**)sArguments);
-    RegisterGameWindowClass(nullptr);
-    int exitCode = 0;
-    if (!InitInstance(nullptr, 1, [] { AppSetInterface(&sApp); }, &exitCode) || gOpenGLInterface == nullptr)
+    if (!RenderBenchShell())
         return nullptr;
     spFont = FontMakerMakeFontFromFile("res/font/bench.fontmaker");
     sState = 1;
@@ -214,10 +201,12 @@ private:
     std::vector<std::vector<uint8_t>> mBuffers;
 };
 
+// The whole paragraph, as the baseline lays it out: its lines run past the bottom of the screen on
+// both sides.
 void DrawOurs(XAsset* pFont)
 {
     SpriteDrawBegin();
-    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, 768.0f}, pFont, WHITE, TA_TOP_LEFT);
+    DrawStringWrapped(Paragraph().c_str(), RectF{0.0f, 0.0f, WRAP_WIDTH, PARAGRAPH_HEIGHT}, pFont, WHITE, TA_TOP_LEFT);
     SpriteDrawEnd();
 }
 

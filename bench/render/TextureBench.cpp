@@ -4,15 +4,13 @@
 // device cases need a display (run the program under xvfb-run); without one they are skipped.
 #include "render/Texture.h"
 
+#include "RenderBenchShell.h"
+
 #include "Windows/OpenGLInterface.h"
-#include "Windows/WindowsApp.h"
-#include "app/AppInterface.h"
 #include "core/XMemory.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
 #include "import/Png.h"
-
-#include "WinMain.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -145,30 +143,6 @@ BENCHMARK(PngDecodeStb)->Name("PngDecode512b/StbiLoadFromMemory");
 
 // ---- Device buffers ----
 
-// The program's shell with the OpenGL back end, started once in a scratch asset tree and kept
-// until the program ends; false without a display.
-bool StartShell()
-{
-    static int sStarted = -1;
-    if (sStarted >= 0)
-        return sStarted == 1;
-    sStarted = 0;
-    if (getenv("DISPLAY") == nullptr)
-        return false;
-    static AppInterface sApp;
-    sApp.mPackFile = "absent-for-benchmarks.xpack";
-    std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-textures";
-    std::filesystem::create_directories(tree / "res");
-    std::filesystem::create_directories(tree / "sys");
-    std::filesystem::current_path(tree);
-    static const char* sArguments[] = {"gorb", "-opengl"};
-    PlatformSetArguments(2, (char**)sArguments);
-    RegisterGameWindowClass(nullptr);
-    int exitCode = 0;
-    sStarted = InitInstance(nullptr, 1, [] { AppSetInterface(&sApp); }, &exitCode) && gOpenGLInterface != nullptr;
-    return sStarted == 1;
-}
-
 std::vector<uint8_t> ReadBack(GLuint name)
 {
     std::vector<uint8_t> pixels((size_t)SIZE * SIZE * 4);
@@ -199,7 +173,7 @@ GraphicsHandle ModuleTexture(XAsset* pTexture)
 
 void CreateTextureBufferOurs(benchmark::State& state)
 {
-    if (!StartShell())
+    if (!RenderBenchShell())
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
@@ -218,7 +192,7 @@ void CreateTextureBufferOurs(benchmark::State& state)
 
 void CreateTextureBufferPlain(benchmark::State& state)
 {
-    if (!StartShell())
+    if (!RenderBenchShell())
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;

@@ -193,6 +193,13 @@ private:
     {
         if (mpNext >= mpEnd)
             return 0;
+        // Most text is ASCII: a byte below 0x80 is its own code point.
+        unsigned char byte = (unsigned char)*mpNext;
+        if (byte != 0 && byte < 0x80)
+        {
+            mpNext++;
+            return byte;
+        }
         int code = Xutf8_decode_next_tolerant(&mpNext);
         return code != 0 ? code : XUTF8_REPLACEMENT_CHAR;
     }

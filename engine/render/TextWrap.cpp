@@ -169,9 +169,8 @@ static void WrapperEmitText(WrapperData& w, int start, int end)
                         (float)w.mYOffset + w.mLineY, w.mFont, w.mColor, TA_TOP_LEFT, w.mScale);
 }
 
-static void sWrapperPlace(WrapperData& w, int end)
+static void sWrapperPlace(WrapperData& w, int end, float width)
 {
-    float width = sWrapperWidth(w, w.mCurrentTextPtr, end);
     WrapperEmitText(w, w.mCurrentTextPtr, end);
     w.mCurrentTextPtr = end;
     w.mCursorX += width;
@@ -194,16 +193,20 @@ static void WrapperLine(WrapperData& w)
             continue;
         }
         int end = WrapperNextWordEnd(w);
-        if (w.mCursorX + sWrapperWidth(w, w.mCurrentTextPtr, end) <= w.mLineWidth)
+        float width = sWrapperWidth(w, w.mCurrentTextPtr, end);
+        if (w.mCursorX + width <= w.mLineWidth)
         {
-            sWrapperPlace(w, end);
+            sWrapperPlace(w, end, width);
             if (w.mCurrentTextPtr < w.mTextLength && w.mTextData[w.mCurrentTextPtr] == '\r')
                 return;
             continue;
         }
         // A word wider than the whole line is cut; any other moves to the next line.
         if (w.mCursorX == 0.0f)
-            sWrapperPlace(w, WrapperFitPrefix(w, end));
+        {
+            int cut = WrapperFitPrefix(w, end);
+            sWrapperPlace(w, cut, sWrapperWidth(w, w.mCurrentTextPtr, cut));
+        }
         return;
     }
 }

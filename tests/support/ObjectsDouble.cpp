@@ -69,6 +69,10 @@ Vec2 GameObject::ScreenToWorld2D(Vec2 screenPoint) const
 bool IsCombatant(const GameObject* pObject) { return DoubleReturn<bool>("IsCombatant", pObject); }
 
 // CombatPlace
+CombatPlace RoomGetPlace(uint32_t roomInstanceId, int x, int y, int z)
+{
+    return DoubleReturn<CombatPlace>("RoomGetPlace", roomInstanceId, x, y, z);
+}
 CombatPlace CombatPlaceFromZoneSlotXZ(uint32_t roomInstanceId, int slot)
 {
     return DoubleReturn<CombatPlace>("CombatPlaceFromZoneSlotXZ", roomInstanceId, slot);
