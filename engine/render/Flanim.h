@@ -34,22 +34,32 @@ struct FlanimInstance
 {
     XAsset* mAsset;
     float mTime;                // 0 at the action's first frame, 1 at its last
-    float mStep;                // time added per update: the play rate
+    float mPrevTime;            // mTime before the last update
+    int32_t mStartFrame;        // first frame of the current action
+    int32_t mFrameCount;        // frames in it; 0 until an action is played
+    float mStep;                // time added per update: the play rate (negative plays backwards)
+    int32_t mPlayMode;          // FLANIM_PLAY_*
     int32_t mLoopCount;         // wraps done; 1 once a play-once action reached its end
     Mat4 mMatrix;
     SpriteColor mSpriteColor;
     FlanimLayerState* mpLayerStates;
     int32_t mNumAllocatedLayers;
+    int32_t mBlendFrames;       // length of the current pose blend, in updates
+    int32_t mBlendFramesLeft;
+    int32_t mLocatorLayer;      // layer whose first corner is pinned to the origin; -1 none
     bool mDone;                 // finished; destroyed at the end of the simulation step
     int32_t mSortKey;
     int32_t mOwnerMode;
     bool mNoInterpolation;      // frames shown without in-between poses
 };
 
+constexpr int FLANIM_POOL_SIZE = 1024;
+
 void FlanimInitForGame();
 void FlanimDisposeForGame();
+DataArray<FlanimInstance>* FlanimGetDataArray();
 void FlanimRemoveFinished();
-FlanimInstance* FlanimCreate(XAsset* pFlanim);          // null when the pool is full
+FlanimInstance* FlanimCreate(XAsset* pFlanim);          // null when the pool is full or it has no frames
 void FlanimDestroy(FlanimInstance* pFlanim);
 FlanimInstance* FlanimTryToGet(DataId id);              // null for 0 and stale ids
 DataId FlanimGetId(const FlanimInstance* pFlanim);
@@ -61,6 +71,7 @@ void FlanimPlayActionBlend(FlanimInstance* pFlanim, const char* action, int mode
 bool FlanimIsPlayingAction(const FlanimInstance* pFlanim, const char* action);
 float FlanimGetActionFPS(const FlanimInstance* pFlanim, const char* action);
 bool FlanimEventTriggered(const FlanimInstance* pFlanim, const char* event);   // in the last step
+bool FlanimTimeCrossed(const FlanimInstance* pFlanim, float time);             // in the last step
 
 int FlanimGetLayerIndex(const FlanimInstance* pFlanim, const char* layer);     // -1 when none
 void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut);

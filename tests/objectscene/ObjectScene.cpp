@@ -12,6 +12,7 @@
 #include "code/screens/Player.h"
 #include "data/AssetCatalog.h"
 #include "render/GraphicsInterface.h"
+#include "render/Flanim.h"
 #include "render/Particle.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -60,6 +61,7 @@ void ObjectScene::TearDown()
         GameDelete(gBoard);
         GameDelete(mpPlayer);
         gPlayer = nullptr;
+        FlanimDisposeForGame();
         ParticleDisposeForGame();
         gpGameData = nullptr;
         gGameApp = nullptr;
@@ -110,6 +112,7 @@ bool ObjectScene::Start()
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
     ParticleInitForGame();
+    FlanimInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();

@@ -9,6 +9,7 @@
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Flanim.h"
 #include "render/Particle.h"
 #include "render/Renderer.h"
 #include "sound/Sound.h"
@@ -34,6 +35,7 @@ void GameFixture::SetUp()
     gGameApp = &mGameApp;
     gpGameData = &mGameData;
     ParticleInitForGame();
+    FlanimInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -47,6 +49,7 @@ void GameFixture::TearDown()
     GameDelete(mpPlayer);
     gPlayer = nullptr;
     gGameApp = nullptr;
+    FlanimDisposeForGame();
     ParticleDisposeForGame();
     gpGameData = nullptr;
     RendererDisposeForApp();
