@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,15 @@ protected:
         return mMap.numLocations - 1;
     }
 
+    // The map's own pictures: the scratch tree holds no glow definition, so glows draw the failure
+    // particle's image; where they glow is TheFullMapGlowsOnClickablePlacesOnly's business.
     std::vector<KitQuad> DrawFullscreen(int partyLocation)
     {
-        return mSprites.Draw([&] { Minimap2DrawFullscreen(&mMap, partyLocation); });
+        std::vector<KitQuad> quads = mSprites.Draw([&] { Minimap2DrawFullscreen(&mMap, partyLocation); });
+        std::erase_if(quads, [](const KitQuad& quad) {
+            return strcmp(AssetGetPath(quad.mpTexture).CStr(), "sys/dummy_particle_image.texture") == 0;
+        });
+        return quads;
     }
 
     std::vector<KitQuad> DrawLocationAlone(const MinimapLocation& location)
