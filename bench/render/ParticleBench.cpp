@@ -108,8 +108,7 @@ XAsset* BenchEffect()
     static XAsset* spEffect = nullptr;
     if (spEffect != nullptr)
         return spEffect;
-    std::filesystem::path source =
-        std::filesystem::absolute(std::filesystem::path(__FILE__)).parent_path().parent_path().parent_path();
+    std::filesystem::path source = GORB_SOURCE_DIR;
     if (AssetSourceGetWorkingDirectory()[0] == '\0')
     {
         std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-particles";
