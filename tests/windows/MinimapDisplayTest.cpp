@@ -174,6 +174,8 @@ TEST_F(MinimapDisplay, TheFullMapShowsEachPlaceByItsRevealState)
         SCOPED_TRACE(testing::Message() << "place " << i << " of kind " << place.kind);
         if (i == mParty)
             continue;   // under the party's banner
+        if (place.kind == MINIMAP_KIND_BOSS)
+            continue;   // under the boss portrait, a failure picture until the portraits ship
         ColorRgbaI dot = place.revealState == MINIMAP_REVEAL_SEEN      ? GOLD
                          : place.revealState == MINIMAP_REVEAL_VISITED ? LEAF
                                                                        : STEEL;
