@@ -112,4 +112,19 @@ TEST_F(ToolCommandsTest, ThePackIsWrittenInCompilingModeOnly)
     EXPECT_NE(mErrors.find("remove absent-for-tests.xpack from the working folder"), std::string::npos) << mErrors;
 }
 
+TEST_F(ToolCommandsTest, TheWebBuildWritesItsPagesThenSaysDoneAndIsUpToDateAfter)
+{
+    testing::internal::CaptureStdout();
+    int exitCode = Run({"build_emscripten_assets"});
+    std::string out = testing::internal::GetCapturedStdout();
+    gTargetWeb = false;
+    EXPECT_EQ(exitCode, 0) << mErrors;
+    EXPECT_EQ(out, "building emscripten assets...\nDone!\n");
+    EXPECT_TRUE(Exists("xbin/web/atlases/res/atlas/t-ui-0.png"));
+    EXPECT_FALSE(Exists("xbin/atlases"));
+    EXPECT_EQ(Run({"build_emscripten_assets"}), 0);
+    gTargetWeb = false;
+    EXPECT_NE(mErrors.find("AtlasMaker: atlas is up to date."), std::string::npos) << mErrors;
+}
+
 }  // namespace
