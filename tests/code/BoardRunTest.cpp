@@ -57,6 +57,25 @@ TEST_F(BoardRunTest, TheTeamsCardsBecomeKnightsAtTheirHomes)
     EXPECT_XASSERT(SpawnKnightByType(GORB_CANDY), "");
 }
 
+TEST_F(BoardRunTest, AQuestPlaceStartsItsRunUnlessTreasureRunsShowTheEntranceFirst)
+{
+    mpPlayer->mLastRunQuestIndex = 1;
+    WorldQuest& quest = mpPlayer->mWorldQuests[1];
+    quest.questState = QS_OPEN;
+    quest.mMinimap.numLocations = 3;
+    quest.mMinimap.locations[2].runType = 14;
+    mpPlayer->mSlots[40].mGorbType = GORB_CANDY;
+    mpPlayer->mSlots[40].mFoundThisRun = 1;
+    mpBoard->mSkipToGorbRun = true;
+    mpBoard->StartRunAtMapLocation(2);
+    EXPECT_EQ(mpBoard->mRunType, 14);
+    EXPECT_EQ(mpBoard->mMapLocationIndex, 2);
+    EXPECT_EQ(mpPlayer->mSlots[40].mFoundThisRun, 0);
+    EXPECT_EQ(DoubleCount("EntranceScreen::EntranceScreenOpen"), 1);
+    EXPECT_EQ(mpBoard->mState, BOARD_STATE_NONE) << "the entrance screen starts the run when it closes";
+    EXPECT_XASSERT(mpBoard->StartRunAtMapLocation(3), "aMinimapLocation < aQuest->minimap.numLocations");
+}
+
 // The town is walked into from five columns further on, facing back, and keeps the run's result.
 TEST_F(BoardRunTest, TheTownKeepsTheRunsCandyMusicAndResult)
 {
