@@ -1,10 +1,14 @@
 #include "CombatPlace.h"
 
 #include "GameObject.h"
+#include "ObjectAnim.h"
 
 #include "code/Board.h"
 #include "code/BoardGrid.h"
 #include "core/XAssert.h"
+#include "math/XWeightedArray.h"
+
+#include <iterator>
 
 constexpr Vec3I MONSTER_BASE_OFFSET = {2, 0, -4};
 constexpr Vec3I ROOM_ENTRANCE_LOCAL = {-4, 0, 1};
@@ -47,6 +51,10 @@ Vec3 RoomGetCenterWorldPos(uint32_t roomInstanceId)
     return RoomCombatCoordToWorld(Vec3FromVec3I(ROOM_CENTER_LOCAL), gBoard->GetRoomInstance(roomInstanceId));
 }
 
+// Where a monster may step to, in the order they are tried.
+static constexpr Vec3I kStepCandidates[] = {{-1, 0, -1}, {-1, 0, 0}, {-1, 0, 1}, {0, 0, -1}, {0, 0, 1}};
+constexpr int REFORM_STEPS = 25;
+
 // Formations come with the knights.
 Vec3I GetFormationOffset(int) { return Vec3I{}; }
 
@@ -58,4 +66,64 @@ CombatPlace GameObjectGetCombatPlace(const GameObject* pObject)
 bool IsInCombatZone(const GameObject* pObject)
 {
     return pObject->mZone != COMBATZONE_NONE && !pObject->mIsRunningAway && pObject->mState != GOSTATE_DEATH;
+}
+
+bool IsCombatSlotEmpty(int zone, CombatPlace place)
+{
+    XASSERT_CHECK(zone != COMBATZONE_NONE, "zone != COMBATZONE_NONE", "");
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+    {
+        bool standing = IsInCombatZone(pObject) && pObject->mZone == zone &&
+                        CombatPlaceEquals(GameObjectGetCombatPlace(pObject), place);
+        bool reserved = pObject->mTargetZone == zone && CombatPlaceEquals(pObject->mTargetPlace, place);
+        if (standing || reserved)
+            return false;
+    }
+    return true;
+}
+
+bool IsAheadOfKnights(CombatPlace place)
+{
+    GameObject* pKnight = nullptr;
+    while (IterateNextKnight(&pKnight))
+    {
+        if (GameObjectGetCombatPlace(pKnight).mCoord.x >= place.mCoord.x)
+            return false;
+    }
+    return true;
+}
+
+bool PickFreeStepCell(const GameObject* pObject, CombatPlace* pOut)
+{
+    CombatPlace here = GameObjectGetCombatPlace(pObject);
+    CombatPlace cells[std::size(kStepCandidates)];
+    XAutoWeightedArray picks;
+    for (size_t i = 0; i < std::size(kStepCandidates); i++)
+    {
+        cells[i] = CombatPlace{here.mCoord + kStepCandidates[i]};
+        if (IsAheadOfKnights(cells[i]) && IsCombatSlotEmpty(pObject->mZone, cells[i]))
+            picks.AddIntItem((int)i, 1);
+    }
+    if (picks.mItemCount == 0)
+        return false;
+    *pOut = cells[picks.PickIntItem()];
+    return true;
+}
+
+void GameObject::DoReform(CombatPlace place)
+{
+    XASSERT_CHECK(IsCombatSlotEmpty(mZone, place), "IsCombatSlotEmpty(mZone, aCombatPlace)", "");
+    mState = GOSTATE_REFORM;
+    mTargetZone = mZone;
+    mTargetPlace = place;
+    mStateStartPos = mPosition;
+    mStateEndPos = CombatPlaceToWorld(place);
+    mMoveDuration = REFORM_STEPS;
+    mStateTimer = REFORM_STEPS;
+    if (mObjectType == GO_SWALLIGATOR)
+    {
+        ObjAnimStop(this);
+        ObjAnimSetIdle(this, mSwalligatorFull ? "walk_full" : "walk", 1.0f);
+    }
 }

@@ -25,6 +25,11 @@ inline CombatPlace CombatPlaceOffset(CombatPlace place, int dx, int dy, int dz)
     return CombatPlaceMake(place.mCoord.x + dx, place.mCoord.y + dy, place.mCoord.z + dz);
 }
 inline bool CombatPlaceEquals(CombatPlace a, CombatPlace b) { return a.mCoord == b.mCoord; }
+inline int Vec3IDistanceSq(Vec3I a, Vec3I b)
+{
+    Vec3I d = b - a;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
 
 // Room places: the monsters' block starts two columns right of the room's origin cell and four
 // rows nearer; slots 0..11 fill it front column first, middle row first.
@@ -35,6 +40,13 @@ CombatPlace RoomGetEntrancePlace(uint32_t roomInstanceId);   // where the party 
 CombatPlace RoomGetCenterPlace(uint32_t roomInstanceId);     // where the party walks to
 Vec3 RoomGetCenterWorldPos(uint32_t roomInstanceId);         // its y is the room's ground
 Vec3I GetFormationOffset(int teamPosition);                  // team positions 0..5
+
+// Occupancy: an object in the zone standing on the cell, or one that reserved it by moving there.
+bool IsCombatSlotEmpty(int zone, CombatPlace place);
+bool IsAheadOfKnights(CombatPlace place);   // every active knight stands in a lower column
+// A free cell ahead of the knights one step from the object (diagonals forward, straight forward,
+// sideways), picked with equal chances; false when there is none.
+bool PickFreeStepCell(const GameObject* pObject, CombatPlace* pOut);
 
 CombatPlace GameObjectGetCombatPlace(const GameObject* pObject);   // the cell nearest its position
 bool IsInCombatZone(const GameObject* pObject);   // in a zone, not running away and not dying

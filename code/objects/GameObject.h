@@ -240,6 +240,8 @@ struct GameObject
     void ReflectDamage(GameObject* pAttacker, float attackPower, int baseDamage, int flags);
     void Kill();                                    // a live monster dies at once
     void Interrupt();                               // ends the action under way
+    void MonsterHit(GameObject* pTarget, int flags, int baseDamage);   // a monster's direct hit
+    void DoReform(CombatPlace place);               // slides to the empty cell, reserving it
     void RestoreArmor();
 
     // Shared operations (EffectObjects).
@@ -348,6 +350,7 @@ struct GameObject
     uint8_t mBatGuyAngry;
     uint8_t mAxeSpinning;
     DataId mReticleParticleId;
+    DataId mChannelParticleId;          // the glow of a channelled action; 0 none
     int32_t mTurtleTapTime;
     uint8_t mCanSelfHeal;
     uint8_t mHasGazed;

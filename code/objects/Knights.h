@@ -7,6 +7,15 @@ struct GameObject;
 
 constexpr float KNIGHT_WALK_SPEED = 6.857143f;   // world units per step
 
+// Kinds of MoveTo: straight, easing out, and two arcs (falling onto the end, rising off the start).
+constexpr int MOVE_LINEAR = 0;
+constexpr int MOVE_EASE_OUT = 1;
+constexpr int MOVE_SWOOP = 2;
+constexpr int MOVE_RISE = 3;
+
+// The position at step t of a move of `time` steps; true once t reaches time.
+bool MoveTo(Vec3* pPosition, Vec3 start, Vec3 end, int time, int kind, int t);
+
 GameObject* SpawnKnightSword();
 GameObject* SpawnKnightDagger();
 GameObject* SpawnKnightShield();
@@ -27,3 +36,4 @@ bool KnightCanUseSpecial(const GameObject* pKnight);
 GameObject* KnightSwingStart(GameObject* pKnight);   // the target, or null when none
 void KnightChargeStart(GameObject* pKnight);
 void KnightDefeated(GameObject* pKnight);            // its health reached 0
+void KnightIdleOrReady(GameObject* pKnight);         // the end of a knight's action

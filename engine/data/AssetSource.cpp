@@ -279,8 +279,36 @@ static XString sAssetPathFromSourceExtension(const XString& base, const char* ex
     return XString();
 }
 
+// A source extension of two parts (".anim.xml") is taken before the last part alone, which would
+// read the file as another asset's side-car.
+static bool sAssetPathFromLongExtension(const char* path, XString* pAssetPath)
+{
+    size_t length = strlen(path);
+    for (const AssetSourceTypeRow& row : sAssetSourceRows)
+    {
+        for (int i = 0; i < row.count; i++)
+        {
+            const char* ext = row.extensions[i];
+            size_t extLength = strlen(ext);
+            if (strchr(ext + 1, '.') == nullptr || extLength >= length)
+                continue;
+            const char* tail = path + length - extLength;
+            if (!XAsciiEqualNoCase(tail, ext) || tail[-1] == '/')
+                continue;
+            XString assetPath =
+                AssetPathFromFullPath(XString(path, (int)(tail - path))) + "." + AssetTypeGetExtension(row.assetType);
+            *pAssetPath = AssetPathIsValid(assetPath) ? assetPath : XString();
+            return true;
+        }
+    }
+    return false;
+}
+
 XString AssetPathFromSourceFile(const char* path)
 {
+    XString assetPath;
+    if (sAssetPathFromLongExtension(path, &assetPath))
+        return assetPath;
     const char* ext = strrchr(path, '.');
     const char* slash = strrchr(path, '/');
     if (ext == nullptr || (slash != nullptr && ext < slash))

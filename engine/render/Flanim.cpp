@@ -1,18 +1,26 @@
 #include "Flanim.h"
 
 #include "FlanimDef.h"
+#include "FlanimSample.h"
 #include "app/GameState.h"
 #include "core/XAlloc.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "data/AssetCatalog.h"
+#include "data/AssetType.h"
 #include "data/AssetUtil.h"
+#include "import/FlanimImport.h"
 #include "render/Attachment.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
+
+static const bool sFlanimTypeRegistered = [] {
+    AssetRegistrySetOperations(ASSET_TYPE_FLANIM, AssetTypeOps{FlanimAssetAttach, nullptr, FlanimImportFromSource, nullptr});
+    return true;
+}();
 
 void FlanimInitForGame()
 {
@@ -64,10 +72,9 @@ static void sFlanimFreeLayerStates(FlanimInstance* pFlanim)
     pFlanim->mNumAllocatedLayers = 0;
 }
 
-static void sFlanimAllocLayerStates(FlanimInstance* pFlanim)
+static void sFlanimAllocLayerStates(FlanimInstance* pFlanim, int count)
 {
     sFlanimFreeLayerStates(pFlanim);
-    int count = FlanimGetDef(pFlanim->mAsset)->mLayerCount;
     if (count <= 0)
         return;
     pFlanim->mNumAllocatedLayers = count;
@@ -90,7 +97,7 @@ FlanimInstance* FlanimCreate(XAsset* pAsset)
     pFlanim->mMatrix = MAT4_IDENTITY;
     pFlanim->mSpriteColor = gSpriteColorDefault;
     pFlanim->mLocatorLayer = -1;
-    sFlanimAllocLayerStates(pFlanim);
+    sFlanimAllocLayerStates(pFlanim, FlanimGetDef(pAsset)->mLayerCount);
     return pFlanim;
 }
 
@@ -110,6 +117,33 @@ DataId FlanimGetId(const FlanimInstance* pFlanim)
     return DataArrayGetId(pFlanim);
 }
 
+// Called before the asset holds the new definition: only pDefinition tells its sizes.
+void FlanimAssetAttach(const char* assetPath, void* pDefinition)
+{
+    if (!GameIsInitialized())
+        return;
+    const Flanim* pDef = (const Flanim*)pDefinition;
+    XAsset* pAsset = AssetPtrFromPath(assetPath, ASSET_TYPE_FLANIM);
+    int lastFrame = pDef->mFrameCount > 0 ? pDef->mFrameCount - 1 : 0;
+    FlanimInstance* pFlanim = nullptr;
+    while (IterateNext(FlanimGetDataArray(), &pFlanim))
+    {
+        if (pFlanim->mAsset != pAsset)
+            continue;
+        if (pFlanim->mNumAllocatedLayers != pDef->mLayerCount)
+            sFlanimAllocLayerStates(pFlanim, pDef->mLayerCount);
+        if (pFlanim->mLocatorLayer >= pDef->mLayerCount)
+            pFlanim->mLocatorLayer = pDef->mLayerCount - 1;
+        if (pFlanim->mStartFrame > lastFrame)
+        {
+            pFlanim->mStartFrame = lastFrame;
+            pFlanim->mFrameCount = 1;
+        }
+        else if (pFlanim->mStartFrame + pFlanim->mFrameCount > pDef->mFrameCount)
+            pFlanim->mFrameCount = pDef->mFrameCount - pFlanim->mStartFrame;
+    }
+}
+
 bool FlanimIterateNextActive(FlanimInstance** ppCursor)
 {
     while (IterateNext(FlanimGetDataArray(), ppCursor))
@@ -127,10 +161,20 @@ void FlanimPlayAction(FlanimInstance* pFlanim, const char* action, int mode, flo
     FlanimPlayActionBlend(pFlanim, action, mode, speed, 0);
 }
 
+static void sFlanimSampleLayer(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut)
+{
+    FlanimFrameTime frameTime;
+    FlanimGetFrameTime(pFlanim, &frameTime);
+    FlanimGetTransformAtFrameTime(FlanimGetDef(pFlanim->mAsset), layer, frameTime, pOut);
+}
+
 void FlanimPlayActionBlend(FlanimInstance* pFlanim, const char* action, int mode, float speed, int blendFrames)
 {
     pFlanim->mBlendFrames = blendFrames;
     pFlanim->mBlendFramesLeft = blendFrames;
+    // The pose of the action playing now; a blend still running is not part of it.
+    for (int i = 0; blendFrames > 0 && i < pFlanim->mNumAllocatedLayers; i++)
+        sFlanimSampleLayer(pFlanim, i, &pFlanim->mpLayerStates[i].mSnapshot);
     float fps = 0.0f;
     if (!FlanimFindAction(pFlanim->mAsset, action, &pFlanim->mStartFrame, &pFlanim->mFrameCount, &fps))
         XDebugPrintf("missing flanim action %s in %s", action, AssetGetPath(pFlanim->mAsset).CStr());
@@ -220,6 +264,13 @@ bool FlanimEventTriggered(const FlanimInstance* pFlanim, const char* event)
     return to > from && FlanimDefFindEventInRange(pDef, event, from + 1, to - from) != nullptr;
 }
 
+void FlanimGetFrameTime(const FlanimInstance* pFlanim, FlanimFrameTime* pOut)
+{
+    FlanimCalcFrameTime(pFlanim->mStartFrame, pFlanim->mFrameCount, pFlanim->mTime, pOut);
+    if (pFlanim->mNoInterpolation)
+        pOut->mFraction = 0.0f;
+}
+
 bool FlanimTimeCrossed(const FlanimInstance* pFlanim, float time)
 {
     float prev = pFlanim->mPrevTime;
@@ -282,11 +333,19 @@ void FlanimSetPosition(FlanimInstance* pFlanim, Vec2 position)
     pFlanim->mMatrix.m24 = position.y;
 }
 
-// Sampling layer quads and drawing them come with the track decoder; until then a layer has no
-// quad and draws nothing.
-void FlanimGetLayerTransform(const FlanimInstance*, int, DefFlanimTransform* pOut)
+void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut)
 {
-    memset((void*)pOut, 0, sizeof(DefFlanimTransform));
+    sFlanimSampleLayer(pFlanim, layer, pOut);
+    if (layer < 0 || layer >= pFlanim->mNumAllocatedLayers)
+        return;
+    bool blending = pFlanim->mBlendFramesLeft > 0 && pFlanim->mBlendFrames > 0;
+    if (!blending && !pFlanim->mHoldSnapshot)
+        return;
+    const DefFlanimTransform& snapshot = pFlanim->mpLayerStates[layer].mSnapshot;
+    if (snapshot.mImage == nullptr || FlanimTransformsNotBlendable(*pOut, snapshot))
+        return;
+    float weight = pFlanim->mHoldSnapshot ? 1.0f : (float)pFlanim->mBlendFramesLeft / (float)pFlanim->mBlendFrames;
+    FlanimTransformLerp(pOut, *pOut, snapshot, weight);
 }
 
 void FlanimDrawGroup(FlanimInstance*, int, const Mat4&) {}

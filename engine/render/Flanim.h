@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/DataArray.h"
+#include "data/FlanimSchema.h"
 #include "math/Mat4.h"
 #include "math/Vector.h"
 #include "render/Color.h"
 
 #include <cstdint>
 
-struct DefFlanimTransform;
+struct FlanimFrameTime;
 struct XAsset;
 
 // Owner modes of an instance: who updates and draws it.
@@ -23,6 +24,7 @@ constexpr int FLANIM_PLAY_CLAMP = 2;               // holds its last frame
 
 struct FlanimLayerState
 {
+    DefFlanimTransform mSnapshot;   // the pose when the last blend started
     XAsset* mImageOverride;     // null: the frame's own image
     int32_t mDrawGroup;         // 0 by default
     ColorRgbaI mTint;
@@ -49,7 +51,9 @@ struct FlanimInstance
     int32_t mLocatorLayer;      // layer whose first corner is pinned to the origin; -1 none
     bool mDone;                 // finished; destroyed at the end of the simulation step
     int32_t mSortKey;
+    XAsset* mpMaterial;         // for the layer quads; null: the sprite material
     int32_t mOwnerMode;
+    bool mHoldSnapshot;         // while set, every layer shows its snapshot
     bool mNoInterpolation;      // frames shown without in-between poses
 };
 
@@ -63,6 +67,9 @@ FlanimInstance* FlanimCreate(XAsset* pFlanim);          // null when the pool is
 void FlanimDestroy(FlanimInstance* pFlanim);
 FlanimInstance* FlanimTryToGet(DataId id);              // null for 0 and stale ids
 DataId FlanimGetId(const FlanimInstance* pFlanim);
+// The asset type's attach: instances of a reloaded flanim get layer states and an action range
+// that fit its new layers and frames.
+void FlanimAssetAttach(const char* assetPath, void* pDefinition);
 bool FlanimIterateNextActive(FlanimInstance** ppCursor);   // null starts; skips finished instances
 
 void FlanimUpdate(FlanimInstance* pFlanim);
@@ -73,7 +80,11 @@ float FlanimGetActionFPS(const FlanimInstance* pFlanim, const char* action);
 bool FlanimEventTriggered(const FlanimInstance* pFlanim, const char* event);   // in the last step
 bool FlanimTimeCrossed(const FlanimInstance* pFlanim, float time);             // in the last step
 
+void FlanimGetFrameTime(const FlanimInstance* pFlanim, FlanimFrameTime* pOut);
+
 int FlanimGetLayerIndex(const FlanimInstance* pFlanim, const char* layer);     // -1 when none
+// The layer's quad as drawn now, blended toward its snapshot while a blend runs; zeroed (no
+// image) for a layer the instance or its definition does not have.
 void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut);
 void FlanimSetLayerGroup(FlanimInstance* pFlanim, const char* prefix, int group);
 void FlanimSetLocator(FlanimInstance* pFlanim, const char* prefix);

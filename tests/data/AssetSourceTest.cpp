@@ -96,6 +96,9 @@ TEST_F(AssetSourceTest, SourceFilesStandForTheirAssets)
         {"res/ui/noext", ""},
         {"res/ui.d/noext", ""},
         {"res/ui/what.xml", ""},
+        // An animation export is a flanim, not the side-car of a skeletal animation "wizard.anim".
+        {"res/fx/wizard.anim.xml", "res/fx/wizard.flanim"},
+        {"res/fx/wizard.xan", "res/fx/wizard.anim"},
     };
     for (const Case& c : cases)
     {

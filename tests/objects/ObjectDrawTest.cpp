@@ -257,7 +257,6 @@ TEST_F(ObjectDrawTest, TheBarKeepsItsSizeOverItsTypesAnchor)
         {GO_SCARECROW, 1.0f, {0.0f, -175.0f}}, {GO_BARREL, 1.0f, {0.0f, -115.0f}}, {GO_BAT2, 1.0f, {0.0f, -50.0f}},
         {GO_SKELETON_KING, 1.3f, {0.0f, -128.0f * 1.3f}}, {GO_TURTLE, 1.0f, {0.0f, -110.0f}},
         {GO_OGRE, 1.0f, {40.0f, -128.0f}}, {GO_KNIGHT_SWORD, 1.0f, {0.0f, -128.0f}},
-        {GO_ORC_SPEAR, 1.0f, {0.0f, -128.0f}},
     };
     for (const AnchorCase& c : anchors)
     {
@@ -270,12 +269,15 @@ TEST_F(ObjectDrawTest, TheBarKeepsItsSizeOverItsTypesAnchor)
         EXPECT_NEAR(actual.x, expected.x, 1e-3f) << c.mType;
         EXPECT_NEAR(actual.y, expected.y, 1e-3f) << c.mType;
     }
+    // A spear orc holds its spear from the start; the bar drops back once it is thrown.
     GameObject* pSpearOrc = MakeMonster(GO_ORC_SPEAR, Cell(3, 1), 2);
-    pSpearOrc->mHasSpear = 1;
     Mat3 spearScreen;
     pSpearOrc->GetObjectToScreenMatrix(&spearScreen);
     EXPECT_EQ(Mat3TransformPoint2D(GameObjectGetHealthBarMatrix(pSpearOrc), Vec2{0.0f, 0.0f}),
               Mat3TransformPoint2D(spearScreen, Vec2{0.0f, -139.0f * 1.25f}));
+    pSpearOrc->mHasSpear = 0;
+    EXPECT_EQ(Mat3TransformPoint2D(GameObjectGetHealthBarMatrix(pSpearOrc), Vec2{0.0f, 0.0f}),
+              Mat3TransformPoint2D(spearScreen, Vec2{0.0f, -128.0f * 1.25f}));
 }
 
 // Without its body flanim (the pool was full) an object's actions end at once, in order.

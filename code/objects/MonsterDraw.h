@@ -1,0 +1,12 @@
+// Drawing of the monster types: flanim bodies or sprites by state, the health bar and the status
+// overlays at each type's offsets.
+#pragma once
+
+struct GameObject;
+
+void MonsterDraw(GameObject* pMonster, int pass);          // the flanim monsters
+void ShieldSkeletonDraw(GameObject* pSkeleton, int pass);  // flashes its shield after a block
+void OgreDraw(GameObject* pOgre, int pass);
+void SnakedeusaDraw(GameObject* pSnakedeusa, int pass);
+void BunnyDraw(GameObject* pBunny, int pass);
+void MonsterDrawBarAndOverlays(GameObject* pMonster);     // by the type's overlay offsets
