@@ -82,6 +82,24 @@ static bool sMakeFailureFlanimImage(const std::string& root)
     return sWrite(root + "/sys/failureflanim.png", pixels, size, size);
 }
 
+// The crate of res/first.structure: paper with an ink frame four pixels wide, so the middle of
+// every face is one flat colour.
+static bool sMakeFirstCrate(const std::string& root)
+{
+    constexpr int size = 64;
+    constexpr int frame = 4;
+    std::vector<uint32_t> pixels(size * size);
+    for (int y = 0; y < size; y++)
+    {
+        for (int x = 0; x < size; x++)
+        {
+            bool edge = x < frame || y < frame || x >= size - frame || y >= size - frame;
+            pixels[y * size + x] = edge ? 0xFF2A1F33u : 0xFFF4EFE6u;
+        }
+    }
+    return sWrite(root + "/res/first.png", pixels, size, size);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -96,5 +114,6 @@ int main(int argc, char** argv)
     ok = sMakeGlow(root + "/res/particle/torch_flare.png", 64, 1.6f) && ok;
     ok = sMakeGlow(root + "/res/particle/firefly.png", 16, 2.5f) && ok;
     ok = MakeSheenMask(root) && ok;
+    ok = sMakeFirstCrate(root) && ok;
     return ok ? 0 : 1;
 }

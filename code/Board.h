@@ -65,6 +65,24 @@ enum RunResult : int32_t
     RUN_RESULT_QUIT = 4                 // main menu, or the Board destroyed
 };
 
+// Run types the Board treats apart (mRunType).
+constexpr int32_t RUN_TYPE_QUICK = 1;               // ends in the "Run Finished" dialog, as type 3 does
+constexpr int32_t RUN_TYPE_QUICK_ENDLESS = 3;
+constexpr int32_t RUN_TYPE_CHEST_ROOMS = 6;         // a cleared room shows the centre button
+constexpr int32_t RUN_TYPE_OPEN_VIEW = 8;           // every room continues the view
+constexpr int32_t RUN_TYPE_FIRST_QUEST = 10;
+constexpr int32_t RUN_TYPE_TOWN = 12;
+
+// Phases of a combat turn (mCombatPhase).
+enum CombatPhase : int32_t
+{
+    COMBAT_PHASE_CHOOSE = 0,            // the knight's turn waits for the player
+    COMBAT_PHASE_MOVING = 1,            // the knight moves on the move pad
+    COMBAT_PHASE_MOVED = 2,             // moved, and may still act
+    COMBAT_PHASE_ACTION = 3,            // an action runs; the turn ends once combat is idle
+    COMBAT_PHASE_MONSTER_ADVANCED = 4   // the monster stepped forward; it acts once combat is idle
+};
+
 struct BoardCameraSmooth
 {
     Vec3 current;
@@ -117,7 +135,6 @@ struct Board
     // Frame update, fixed step and input (BoardUpdate.cpp).
     void Update();
     void Step();
-    bool HandleInput(const InputData& event);
     void UpdateCursor();
     void ChanneledSoundsPause();
     void ChanneledSoundsResume();
@@ -128,6 +145,9 @@ struct Board
     void DrawBagOpen();
     void DrawBag();
     void AppendDebugInfo(XString* pText);
+
+    // Input and the developer keys (BoardInput.cpp).
+    bool HandleInput(const InputData& event);
 
     // State machine (BoardState.cpp).
     void UpdateState();
@@ -312,3 +332,14 @@ extern const Vec2 gKidActionButtonSize; // face of a kid action button
 
 // Live knights neither flagged for removal nor running away.
 bool IterateNextKnight(GameObject** ppCursor);
+
+// State machine (BoardState.cpp).
+bool AreKnightsDoneWalking();           // no knight still walking with steps left
+
+// Combat turns (BoardCombat.cpp).
+int GetTurnPriority(const GameObject* pObject);   // lower goes first
+void CombatStateUpdate();               // once per Board step; acts only in combat
+
+// Run flow (BoardRun.cpp).
+bool AreKnightsOnePerRow();             // also true without knights
+GameObject* SpawnKnightByType(int cardType);      // a kid card 28..32

@@ -63,9 +63,11 @@ void Board::CollectAllGorb()
     }
 }
 
+// Acts once: the run it ends scores the items still in flight, and a boss reward among them
+// calls this again.
 void Board::EndRunAfterBossChest()
 {
-    if (mState != BOARD_STATE_BOSS_CHEST)
+    if (mState != BOARD_STATE_BOSS_CHEST || mRunResult != RUN_RESULT_RUNNING)
         return;
     CollectAllGorb();
     MarkMapLocationDone();

@@ -24,3 +24,7 @@ struct ParallaxImageData
 const ParallaxImageData* ParallaxGetImageDataByIndex(int index);   // 0..19
 Mat3 ParallaxGetLayerMatrix(int background, int layer);             // for the Board's camera
 void ParallaxInitForRoom(uint32_t roomInstanceId);                  // when a room is spawned
+bool ParallaxBackgroundHasLayers(int background);
+void ParallaxClear();                   // when a room is entered
+void ParallaxRemoveOffscreen();         // images that left the screen on the left
+void ParallaxUpdateWind();              // once per Board step

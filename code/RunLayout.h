@@ -20,6 +20,8 @@ constexpr int32_t ROOM_KIND_CHOICE = 2;
 constexpr int32_t ROOM_KIND_BOSS = 3;
 constexpr int32_t ROOM_KIND_END = 4;
 constexpr int32_t ROOM_KIND_PIT = 5;
+constexpr int32_t ROOM_KIND_BOSS_ALT = 6;           // cleared like a boss room
+constexpr int32_t ROOM_KIND_MAP_CHOICE = 8;         // arrived at like a choice room
 constexpr int32_t ROOM_KIND_PEDESTAL = 9;
 
 // Room contents, spawned with the room.

@@ -21,6 +21,9 @@ constexpr Vec2 GAZE_ORIGIN = {-225.0f, -220.0f};
 constexpr Vec2 BUNNY_ORIGIN = {-40.0f, -137.0f};
 constexpr int BUNNY_FIRST_BITE_ABOVE = 65;
 constexpr int BUNNY_LAST_BITE_FROM = 32;
+constexpr Vec2 SUMMON_SMOKE_ORIGIN = {-30.0f, -112.0f};
+constexpr Vec2 LIGHTNING_ORIGIN = {-105.0f, -233.0f};
+constexpr float LIGHTNING_SCALE = 0.5f;
 
 // Where the stun stars and the status icons sit over each type (x, stun y, icons y).
 struct OverlayRow
@@ -124,4 +127,15 @@ void BunnyDraw(GameObject* pBunny, int)
 {
     sDrawAt(pBunny, sBunnyImage(pBunny), BUNNY_ORIGIN);
     MonsterDrawBarAndOverlays(pBunny);
+}
+
+void SummonSmokeDraw(GameObject* pSmoke, int)
+{
+    ObjDrawSprite(pSmoke, gTex_summon_smoke, SUMMON_SMOKE_ORIGIN.x, SUMMON_SMOKE_ORIGIN.y);
+}
+
+void LightningDraw(GameObject* pLightning, int)
+{
+    XAsset* pImage = pLightning->mLightningFlag ? gTex_lightning_strike : gTex_lightning_cloud;
+    ObjDrawSpriteScaled(pLightning, pImage, LIGHTNING_ORIGIN.x, LIGHTNING_ORIGIN.y, LIGHTNING_SCALE, LIGHTNING_SCALE);
 }

@@ -10,3 +10,7 @@ void OgreDraw(GameObject* pOgre, int pass);
 void SnakedeusaDraw(GameObject* pSnakedeusa, int pass);
 void BunnyDraw(GameObject* pBunny, int pass);
 void MonsterDrawBarAndOverlays(GameObject* pMonster);     // by the type's overlay offsets
+
+// The effects of the summons and the storm.
+void SummonSmokeDraw(GameObject* pSmoke, int pass);
+void LightningDraw(GameObject* pLightning, int pass);     // the cloud, or its strike once flagged

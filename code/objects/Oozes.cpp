@@ -290,6 +290,9 @@ void DamageEffectInit(GameObject* pCloud)
         return;
     }
     MonsterSetBody(pCloud, gFla_monster_ooze_cloud_cloud, "idle");
+    // From its first frame, not at an idle's random phase: its one loop must reach its "contact".
+    if (FlanimInstance* pFlanim = GameObjectGetFlanim(pCloud))
+        FlanimPlayAction(pFlanim, "idle", FLANIM_PLAY_LOOP, 1.0f);
 }
 
 // One loop of its animation; each "contact" poisons the knights near it for a turn.

@@ -11,6 +11,7 @@
 #include "code/GameNew.h"
 #include "code/GameSettings.h"
 #include "code/Music.h"
+#include "app/App.h"
 #include "app/AppInterface.h"
 #include "core/XCursor.h"
 #include "core/XLog.h"
@@ -217,6 +218,7 @@ void TitleScreen::Update()
 
 void TitleScreen::Draw()
 {
+    AppMarkFirstScreenShown();
     SpriteDraw(gTex_titlescreen, 0.0f, 0.0f);
     mStartButton.Draw();
     mResetPlayerButton.Draw();

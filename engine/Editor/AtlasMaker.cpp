@@ -1,11 +1,769 @@
 #include "AtlasMaker.h"
 
-#include "core/XAscii.h"
+#include "AtlasPacker.h"
 
-// Nothing can be built until the atlas maker exists, so a build reports failure.
+#include "core/XAscii.h"
+#include "core/XLog.h"
+#include "core/XMemory.h"
+#include "core/XPlatform.h"
+#include "core/XTime.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetPath.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/AtlasMakerSchema.h"
+#include "data/DefHeader.h"
+#include "data/DefLoad.h"
+#include "data/DefMap.h"
+#include "data/Definition.h"
+#include "data/FontSchema.h"
+#include "data/TextureSchema.h"
+#include "import/Image.h"
+#include "import/TextureImport.h"
+#include "render/Texture.h"
+#include "render/TextureFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+// One ".atlasmaker" file being made.
+struct AtlasJob
+{
+    XString path;                               // its asset path
+    XString base;                               // "<xbin>/atlases/" + the path without its extension
+    bool failed;
+    bool fontTexturesKnown;
+    std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
+};
+
+// A texture's place, kept until the page image is written.
+struct AtlasTexturePlacement
+{
+    XAsset* pTexture;
+    Vec2I place;
+};
+
+// A glyph's trimmed rectangle on the page (all zero when empty) and its offsets.
+struct AtlasGlyphPlacement
+{
+    RectI rect;
+    Vec2I offset;
+};
+
+struct AtlasFontPlacement
+{
+    XAsset* pFont;
+    std::vector<std::vector<AtlasGlyphPlacement>> layers;
+};
+
+// One page being built.
+struct AtlasPage
+{
+    AtlasPacker packer;
+    uint8_t* pPixels;                           // ATLAS_PAGE_SIZE square, ARGB8888, zero-filled
+    XString name;                               // "<base>-<page name>-<n>" without an extension
+    XAsset* pPageTexture;
+    int32_t stamp;
+    std::vector<AtlasTexturePlacement> textures;
+    std::vector<AtlasFontPlacement> fonts;
+};
+
+enum AtlasPlaceAssetResult
+{
+    ATLAS_ASSET_NO_ROOM = 1,
+    ATLAS_ASSET_PLACED = 2,
+    ATLAS_ASSET_FAILED = 3,
+};
+
+// ---- Names and stamps ----
+
+static XString sAtlasPageName(const AtlasJob& job, const char* pageName, int number)
+{
+    return XStringFormat("%s-%s-%d", job.base.CStr(), pageName, number);
+}
+
+static XString sAtlasPageFullPath(const AtlasJob& job, const char* pageName, int number)
+{
+    return FullPathFromAssetPath(sAtlasPageName(job, pageName, number) + ".png");
+}
+
+// A page name becomes part of a file name: it may not leave the atlas folder.
+static bool sAtlasPageNameIsUsable(const AtlasJob& job, const char* pageName)
+{
+    bool plain = strchr(pageName, '/') == nullptr && strchr(pageName, '\\') == nullptr &&
+                 strstr(pageName, "..") == nullptr;
+    if (plain && AssetPathIsValid(sAtlasPageName(job, pageName, ATLAS_MAX_PAGES - 1) + ".texture"))
+        return true;
+    XDebugPrintf("AtlasMaker: page name refused: '%s'", pageName);
+    return false;
+}
+
+// Milliseconds of the clock, kept clear of the keys that mean "not atlased" and "released".
+static int32_t sAtlasBuildStamp()
+{
+    uint64_t ms = XGetTicks() / std::max<uint64_t>(XGetTickFrequency() / 1000, 1);
+    return (int32_t)(ms % (uint64_t)(INT32_MAX - ATLAS_KEY_FIRST_STAMP)) + ATLAS_KEY_FIRST_STAMP;
+}
+
+// ---- Rules ----
+
+bool AtlasWildcardMatch(const char* pattern, const char* path)
+{
+    // Greedy with one step back to the last '*': linear in both lengths for any pattern.
+    const char* pStar = nullptr;
+    const char* pResume = nullptr;
+    while (*path != 0)
+    {
+        char p = XAsciiToLower(*pattern);
+        bool slashes = (p == '/' || p == '\\') && (*path == '/' || *path == '\\');
+        if (p == '*')
+        {
+            pStar = pattern++;
+            pResume = path;
+        }
+        else if (p != 0 && (p == '?' || p == *path || slashes))
+        {
+            pattern++;
+            path++;
+        }
+        else if (pStar != nullptr)
+        {
+            pattern = pStar + 1;
+            path = ++pResume;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        pattern++;
+    return *pattern == 0;
+}
+
+static bool sAtlasIsFontTexture(AtlasJob* pJob, XAsset* pAsset)
+{
+    if (!pJob->fontTexturesKnown)
+    {
+        XList<XAsset*> fonts;
+        AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
+        for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+        {
+            const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
+            for (int i = 0; i < pFont->layerCount; i++)
+                pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
+        }
+        pJob->fontTexturesKnown = true;
+    }
+    return pJob->fontTextures.count(pAsset) != 0;
+}
+
+static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
+{
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE)
+        return false;
+    const DefTextureImportData* pData = ((Texture*)AssetGetPtr(pAsset))->pTextureImportData;
+    return pData != nullptr && (pData->width > size || pData->height > size);
+}
+
+// Moves the assets the test picks from one list to the end of the other (or nowhere).
+template <typename Test>
+static void sAtlasMoveMatching(std::vector<XAsset*>* pFrom, std::vector<XAsset*>* pTo, Test test)
+{
+    std::vector<XAsset*> kept;
+    for (XAsset* pAsset : *pFrom)
+    {
+        int verdict = test(pAsset);             // 0 stays, 1 moves, 2 only leaves
+        if (verdict == 0)
+            kept.push_back(pAsset);
+        else if (verdict == 1 && pTo != nullptr)
+            pTo->push_back(pAsset);
+    }
+    pFrom->swap(kept);
+}
+
+static void sAtlasApplyRule(AtlasJob* pJob, const char* rule, std::vector<XAsset*>* pPool,
+                            std::vector<XAsset*>* pPage)
+{
+    if (rule[0] == '-')
+    {
+        sAtlasMoveMatching(pPage, pPool, [&](XAsset* p) { return AtlasWildcardMatch(rule + 1, p->assetPath) ? 1 : 0; });
+        return;
+    }
+    if (rule[0] == '!')
+    {
+        int size = atoi(rule + 1);
+        if (size >= 1)
+            sAtlasMoveMatching(pPage, pPool, [&](XAsset* p) { return sAtlasTextureExceeds(p, size) ? 1 : 0; });
+        return;
+    }
+    sAtlasMoveMatching(pPool, pPage, [&](XAsset* p) {
+        if (!AtlasWildcardMatch(rule, p->assetPath))
+            return 0;
+        return p->assetType == ASSET_TYPE_TEXTURE && sAtlasIsFontTexture(pJob, p) ? 2 : 1;
+    });
+}
+
+void AtlasApplyFileMatch(const char* rule, std::vector<XAsset*>* pPool, std::vector<XAsset*>* pPage)
+{
+    AtlasJob job = {};
+    sAtlasApplyRule(&job, rule, pPool, pPage);
+}
+
+static int64_t sAtlasAssetArea(XAsset* pAsset)
+{
+    const DefTextureImportData* pData = ((Texture*)AssetGetPtr(pAsset))->pTextureImportData;
+    return pData != nullptr ? (int64_t)pData->width * pData->height : 0;
+}
+
+void AtlasAssetOrder(std::vector<XAsset*>* pAssets)
+{
+    std::stable_sort(pAssets->begin(), pAssets->end(), [](XAsset* a, XAsset* b) {
+        bool aTexture = a->assetType == ASSET_TYPE_TEXTURE;
+        bool bTexture = b->assetType == ASSET_TYPE_TEXTURE;
+        if (aTexture != bTexture)
+            return aTexture;
+        return aTexture && sAtlasAssetArea(a) > sAtlasAssetArea(b);
+    });
+}
+
+// ---- Up-to-date check ----
+
+static uint64_t sAtlasFileTime(const char* path)
+{
+    uint64_t time = 0;
+    XGetFileLastWriteTime(path, &time);
+    return time;
+}
+
+// The assets' compiled files are written between a page's image and its texture's compiled file,
+// so a page is as new as the later of the two.
+static bool sAtlasNewestPage(const AtlasJob& job, const char* pageName, uint64_t* pNewest)
+{
+    bool found = false;
+    for (int n = 0; n < ATLAS_MAX_PAGES; n++)
+    {
+        uint64_t imageTime = 0;
+        if (!XGetFileLastWriteTime(sAtlasPageFullPath(job, pageName, n), &imageTime))
+            break;
+        XString texturePath = sAtlasPageName(job, pageName, n) + ".texture";
+        uint64_t textureTime = sAtlasFileTime(DefLoadXbinPathFromAssetPath(texturePath));
+        *pNewest = std::max({*pNewest, imageTime, textureTime});
+        found = true;
+    }
+    return found;
+}
+
+static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& assets)
+{
+    uint64_t newest = 0;
+    uint64_t makerTime = 0;
+    if (!sAtlasNewestPage(job, pageName, &newest) || !XGetFileLastWriteTime(FullPathFromAssetPath(job.path), &makerTime))
+        return false;
+    bool upToDate = true;
+    if (makerTime >= newest)
+    {
+        XDebugPrintf("AtlasMaker: rebuilding page because atlasmaker file is new");
+        upToDate = false;
+    }
+    for (XAsset* pAsset : assets)
+    {
+        XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
+        uint64_t xbinTime = 0;
+        if (DefLoadXbinIsStale(pAsset))
+            return false;
+        if (!XGetFileLastWriteTime(xbinPath, &xbinTime))
+        {
+            XDebugPrintf("AtlasMaker: rebuilding page because no xbin for: '%s'", pAsset->assetPath.CStr());
+            return false;
+        }
+        if (xbinTime >= newest)
+        {
+            XDebugPrintf("AtlasMaker: rebuilding page because image is new: '%s'", pAsset->assetPath.CStr());
+            return false;
+        }
+    }
+    if (upToDate)
+        XDebugPrintf("AtlasMaker: atlas is up to date.");
+    return upToDate;
+}
+
+// ---- Loading ----
+
+static bool sAtlasReloadWritable(XAsset* pAsset)
+{
+    if (pAsset->lockCount > 0)
+    {
+        XDebugPrintf("AtlasMaker: %s is in use and cannot be reloaded; left out", pAsset->assetPath.CStr());
+        return false;
+    }
+    return AssetCatalogReloadAsWritable(pAsset);
+}
+
+// From its source, writable, so its compiled file can be written again; a font with its layer
+// textures.
+static bool sAtlasReloadAsset(XAsset* pAsset)
+{
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE && pAsset->assetType != ASSET_TYPE_FONT)
+    {
+        XDebugPrintf("AtlasMaker: I don't handle this asset type yet %s", pAsset->assetPath.CStr());
+        return false;
+    }
+    if (!sAtlasReloadWritable(pAsset))
+        return false;
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+        return true;
+    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        XAsset* pTexture = pFont->pLayers[i].assetTexture;
+        if (pTexture != nullptr && !sAtlasReloadWritable(pTexture))
+        {
+            XDebugPrintf("Failed to read texture %s; font left out: %s", pTexture->assetPath.CStr(),
+                         pAsset->assetPath.CStr());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The texture's first image in the page format, tightly pitched.
+static bool sAtlasLoadTextureImage(XAsset* pTexture, AtlasImageData* pImage)
+{
+    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+    if (pTexture->assetLocation == ASSET_LOCATION_FAILURE || pData == nullptr || pData->imageCount < 1 ||
+        pData->pImages[0].pImage == nullptr || DefHeaderGetHwBuffers(pTexture->pAssetData) != DEF_HW_BUFFERS_IN_MEMORY)
+        return false;
+    const DefTextureImage& stored = pData->pImages[0];
+    ImageSpec dest = {};
+    if (!ImageSpecAllocate(&dest, pData->width, pData->height, TEXTUREFORMAT_ARGB8888, pTexture->assetPath))
+        return false;
+    bool loaded = false;
+    if (pData->textureStorageEncoding != TEXTURE_TYPE_RAW_BITS)
+    {
+        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize);
+    }
+    else if (TextureFormatIsValid(pData->texFormat) && ImageFormatHasPixels(pData->texFormat) &&
+             stored.imageSize >= TextureFormatImageSize(pData->width, pData->height, pData->texFormat))
+    {
+        ImageSpec source = {stored.pImage, pData->width, pData->height,
+                            TextureFormatPitch(pData->width, pData->texFormat), pData->texFormat};
+        ImageBufferCopyToNewFormat(&source, &dest);
+        loaded = true;
+    }
+    if (!loaded)
+    {
+        ImageSpecFree(&dest);
+        return false;
+    }
+    *pImage = AtlasImageData{dest.width, dest.height, dest.pImage, 0, 0};
+    return true;
+}
+
+// ---- Placing ----
+
+static AtlasPlaceAssetResult sAtlasPlaceTexture(AtlasPage* pPage, XAsset* pTexture)
+{
+    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+    if (pData != nullptr && (pData->width > ATLAS_PAGE_SIZE || pData->height > ATLAS_PAGE_SIZE))
+    {
+        XDebugPrintf("AtlasMaker: Texture too large for atlas %s", pTexture->assetPath.CStr());
+        return ATLAS_ASSET_FAILED;
+    }
+    AtlasImageData image = {};
+    if (!sAtlasLoadTextureImage(pTexture, &image))
+    {
+        XDebugPrintf("AtlasMaker: Image load failed %s", pTexture->assetPath.CStr());
+        return ATLAS_ASSET_FAILED;
+    }
+    AtlasPlaceResult result = AtlasPackerPlaceImage(&pPage->packer, &image);
+    if (result != ATLAS_PLACE_PLACED)
+        XFree(image.pPixels);
+    if (result == ATLAS_PLACE_NO_ROOM)
+        return ATLAS_ASSET_NO_ROOM;
+    if (result == ATLAS_PLACE_DUPLICATE)
+        XDebugPrintf("Atlas Maker: Duplicate image only included once: %s", pTexture->assetPath.CStr());
+    else
+        AtlasPageCopyImage(pPage->pPixels, image);
+    pPage->textures.push_back(AtlasTexturePlacement{pTexture, Vec2I{image.x, image.y}});
+    return ATLAS_ASSET_PLACED;
+}
+
+static int sAtlasRound(float value)
+{
+    return (int)lroundf(value);
+}
+
+// A glyph rectangle from a file: false when it does not lie inside its layer's image.
+static bool sAtlasGlyphRect(const DefFontGlyph& glyph, const AtlasImageData& layer, RectI* pRect)
+{
+    const RectF& r = glyph.rectGlyph;
+    if (!(r.x0 >= 0.0f && r.y0 >= 0.0f && r.x1 <= (float)layer.width && r.y1 <= (float)layer.height))
+        return false;
+    *pRect = RectI{sAtlasRound(r.x0), sAtlasRound(r.y0), sAtlasRound(r.x1), sAtlasRound(r.y1)};
+    return pRect->l <= pRect->r && pRect->t <= pRect->b && pRect->r <= layer.width && pRect->b <= layer.height;
+}
+
+// One layer's glyphs into the scratch packer; ATLAS_ASSET_PLACED when all of them went in.
+static AtlasPlaceAssetResult sAtlasPlaceLayer(XAsset* pFont, int layerIndex, const AtlasImageData& layerImage,
+                                              AtlasPacker* pScratch, std::vector<AtlasGlyphPlacement>* pGlyphs)
+{
+    const DefFontLayer& layer = ((const Font*)pFont->pAssetData->pDefinition)->pLayers[layerIndex];
+    int pitch = layerImage.width * 4;
+    for (int g = 0; g < layer.glyphCount; g++)
+    {
+        const DefFontGlyph& glyph = layer.pGlyphs[g];
+        RectI rect;
+        if (!sAtlasGlyphRect(glyph, layerImage, &rect))
+        {
+            XDebugPrintf("AtlasMaker: glyph %d of layer %d lies outside its texture; font left out: %s", g,
+                         layerIndex, pFont->assetPath.CStr());
+            return ATLAS_ASSET_FAILED;
+        }
+        Vec2I offset = {sAtlasRound(glyph.nOffsetX), sAtlasRound(glyph.nOffsetY)};
+        AtlasTrimGlyph(layerImage.pPixels, pitch, &rect, &offset);
+        AtlasGlyphPlacement placement = {RectI{0, 0, 0, 0}, offset};
+        if (rect.l < rect.r && rect.t < rect.b)
+        {
+            AtlasImageData image = AtlasExtractGlyph(layerImage.pPixels, pitch, rect);
+            AtlasPlaceResult result = AtlasPackerPlaceImage(pScratch, &image);
+            if (result != ATLAS_PLACE_PLACED)
+                XFree(image.pPixels);
+            if (result == ATLAS_PLACE_NO_ROOM)
+                return ATLAS_ASSET_NO_ROOM;
+            placement.rect = RectI{image.x, image.y, image.x + image.width, image.y + image.height};
+        }
+        pGlyphs->push_back(placement);
+    }
+    return ATLAS_ASSET_PLACED;
+}
+
+// All glyphs of every layer or nothing: the attempt runs on a copy of the packer.
+static AtlasPlaceAssetResult sAtlasPlaceFont(AtlasPage* pPage, XAsset* pFont)
+{
+    AtlasPacker scratch = pPage->packer;
+    size_t firstNew = scratch.placedImages.size();
+    const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+    AtlasFontPlacement placement = {pFont, {}};
+    AtlasPlaceAssetResult result = ATLAS_ASSET_PLACED;
+    for (int i = 0; i < pDef->layerCount && result == ATLAS_ASSET_PLACED; i++)
+    {
+        XAsset* pTexture = pDef->pLayers[i].assetTexture;
+        AtlasImageData layerImage = {};
+        if (pTexture == nullptr || !sAtlasLoadTextureImage(pTexture, &layerImage))
+        {
+            XDebugPrintf("Failed to read texture %s; font left out: %s", pTexture != nullptr ? pTexture->assetPath.CStr() : "",
+                         pFont->assetPath.CStr());
+            result = ATLAS_ASSET_FAILED;
+            break;
+        }
+        placement.layers.emplace_back();
+        result = sAtlasPlaceLayer(pFont, i, layerImage, &scratch, &placement.layers.back());
+        XFree(layerImage.pPixels);
+    }
+    if (result != ATLAS_ASSET_PLACED)
+    {
+        AtlasPackerFreeImages(&scratch, firstNew);
+        return result;
+    }
+    for (size_t i = firstNew; i < scratch.placedImages.size(); i++)
+        AtlasPageCopyImage(pPage->pPixels, scratch.placedImages[i]);
+    pPage->packer = std::move(scratch);
+    pPage->fonts.push_back(std::move(placement));
+    return ATLAS_ASSET_PLACED;
+}
+
+// ---- Writing ----
+
+static void sAtlasDeleteImages(XAsset* pTexture)
+{
+    DefTextureImportData* pData = ((Texture*)pTexture->pAssetData->pDefinition)->pTextureImportData;
+    const DefField* pField = DefFindField(gpDefTextureImportDataDefMap, (int32_t)offsetof(DefTextureImportData, pImages));
+    DefinitionDeleteField(pData, pField, nullptr);
+    pData->pImages = nullptr;
+    pData->imageCount = 0;
+}
+
+static bool sAtlasApplyTexture(const AtlasPage& page, const AtlasTexturePlacement& placement)
+{
+    DefTextureImportData* pData = ((Texture*)placement.pTexture->pAssetData->pDefinition)->pTextureImportData;
+    pData->atlasTexture = page.pPageTexture;
+    pData->atlasKey = page.stamp;
+    pData->atlasOffset = placement.place;
+    sAtlasDeleteImages(placement.pTexture);
+    return DefLoadWriteCompiledFile(placement.pTexture);
+}
+
+static bool sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& placement)
+{
+    Font* pFont = (Font*)placement.pFont->pAssetData->pDefinition;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        DefFontLayer& layer = pFont->pLayers[i];
+        layer.assetTextureAtlas = page.pPageTexture;
+        layer.textureAtlasKey = page.stamp;
+        for (int g = 0; g < layer.glyphCount; g++)
+        {
+            const AtlasGlyphPlacement& glyph = placement.layers[(size_t)i][(size_t)g];
+            layer.pGlyphs[g].rectGlyph = RectF{(float)glyph.rect.l, (float)glyph.rect.t, (float)glyph.rect.r,
+                                               (float)glyph.rect.b};
+            layer.pGlyphs[g].nOffsetX = (float)glyph.offset.x;
+            layer.pGlyphs[g].nOffsetY = (float)glyph.offset.y;
+        }
+    }
+    return DefLoadWriteCompiledFile(placement.pFont);
+}
+
+// The page texture compiled from the image just written, with the build stamp.
+static bool sAtlasCompilePageTexture(const AtlasPage& page)
+{
+    XAsset* pPageTexture = page.pPageTexture;
+    if (!sAtlasReloadWritable(pPageTexture) || pPageTexture->assetLocation == ASSET_LOCATION_FAILURE)
+        return false;
+    ((Texture*)pPageTexture->pAssetData->pDefinition)->pTextureImportData->atlasKey = page.stamp;
+    return DefLoadWriteCompiledFile(pPageTexture);
+}
+
+// The image first: until it is on disk every asset keeps its own pixels.
+static bool sAtlasWritePage(const AtlasPage& page)
+{
+    XString fullPath = FullPathFromAssetPath(page.name + ".png");
+    MakeDirectoriesInFullPath(fullPath);
+    int width = std::max(page.packer.usedWidth, ATLAS_MIN_WRITE_SIZE);
+    int height = std::max(page.packer.usedHeight, ATLAS_MIN_WRITE_SIZE);
+    if (!TextureWritePngFile(fullPath, TEXTUREFORMAT_ARGB8888, page.pPixels, ATLAS_PAGE_PITCH, width, height))
+    {
+        XDebugPrintf("AtlasMaker: failed to png write %s", fullPath.CStr());
+        return false;
+    }
+    bool ok = true;
+    for (const AtlasTexturePlacement& placement : page.textures)
+        ok = sAtlasApplyTexture(page, placement) && ok;
+    for (const AtlasFontPlacement& placement : page.fonts)
+        ok = sAtlasApplyFont(page, placement) && ok;
+    return sAtlasCompilePageTexture(page) && ok;
+}
+
+// ---- Pages ----
+
+static AtlasPlaceAssetResult sAtlasPlaceAsset(AtlasPage* pPage, XAsset* pAsset)
+{
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+        return sAtlasPlaceTexture(pPage, pAsset);
+    if (pAsset->assetType == ASSET_TYPE_FONT)
+        return sAtlasPlaceFont(pPage, pAsset);
+    XDebugPrintf("AtlasMaker: I don't handle this asset type yet %s", pAsset->assetPath.CStr());
+    return ATLAS_ASSET_FAILED;
+}
+
+// Places what fits on page number n and writes it; the rest become the leftovers. False when the
+// page could not be written. *pMade tells whether a page was written at all.
+static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int number, std::vector<XAsset*> assets,
+                                 std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts, bool* pMade)
+{
+    AtlasPage page = {};
+    AtlasPackerInit(&page.packer, ATLAS_PAGE_SIZE);
+    page.name = sAtlasPageName(*pJob, pageName, number);
+    page.pPageTexture = AssetPtrFromPath(page.name + ".texture", ASSET_TYPE_TEXTURE);
+    page.stamp = sAtlasBuildStamp();
+    page.pPixels = (uint8_t*)XMallocZero(ATLAS_PAGE_PITCH * ATLAS_PAGE_SIZE);
+    AtlasAssetOrder(&assets);
+    for (XAsset* pAsset : assets)
+    {
+        AtlasPlaceAssetResult result = sAtlasPlaceAsset(&page, pAsset);
+        if (result == ATLAS_ASSET_NO_ROOM)
+            pLeftovers->push_back(pAsset);
+    }
+    bool empty = page.textures.empty() && page.fonts.empty();
+    // Whatever an empty page could not take, no page can.
+    if (empty)
+    {
+        for (XAsset* pAsset : *pLeftovers)
+            XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
+        pLeftovers->clear();
+    }
+    bool ok = empty || sAtlasWritePage(page);
+    *pMade = !empty && ok;
+    for (const AtlasFontPlacement& placement : page.fonts)
+        pPlacedFonts->push_back(placement.pFont);
+    AtlasPackerFreeImages(&page.packer);
+    XFree(page.pPixels);
+    return ok;
+}
+
+// A placed font's layer textures no longer need their pixels: the font draws from its page.
+static bool sAtlasReleaseFontTextures(XAsset* pFont)
+{
+    const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+    bool ok = true;
+    for (int i = 0; i < pDef->layerCount; i++)
+    {
+        XAsset* pTexture = pDef->pLayers[i].assetTexture;
+        if (pTexture == nullptr || pTexture->pAssetData == nullptr || pTexture->assetLocation == ASSET_LOCATION_FAILURE)
+            continue;
+        ((Texture*)pTexture->pAssetData->pDefinition)->pTextureImportData->atlasKey = ATLAS_KEY_RELEASED_FONT_TEXTURE;
+        sAtlasDeleteImages(pTexture);
+        ok = DefLoadWriteCompiledFile(pTexture) && ok;
+    }
+    return ok;
+}
+
+static void sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
+{
+    for (int n = first; n < ATLAS_MAX_PAGES; n++)
+    {
+        XString fullPath = sAtlasPageFullPath(job, pageName, n);
+        if (!XFileExists(fullPath))
+            break;
+        remove(fullPath);
+    }
+}
+
+static std::vector<XAsset*> sAtlasLoadAssets(const std::vector<XAsset*>& listed)
+{
+    uint64_t start = TimerGetTicks();
+    std::vector<XAsset*> loaded;
+    for (XAsset* pAsset : listed)
+    {
+        if (sAtlasReloadAsset(pAsset))
+            loaded.push_back(pAsset);
+    }
+    XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
+    return loaded;
+}
+
+static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
+{
+    const char* pageName = pageDef.pageName != nullptr ? pageDef.pageName : "";
+    XDebugPrintf("AtlasMaker: making page %s", pageName);
+    if (!sAtlasPageNameIsUsable(*pJob, pageName))
+        return false;
+    std::vector<XAsset*> listed;
+    for (int i = 0; i < pageDef.fileMatchCount; i++)
+        sAtlasApplyRule(pJob, pageDef.pFileMatch[i] != nullptr ? pageDef.pFileMatch[i] : "", pPool, &listed);
+    if (listed.empty())
+    {
+        XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
+        return true;
+    }
+    if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
+        return true;
+    std::vector<XAsset*> assets = sAtlasLoadAssets(listed);
+    std::vector<XAsset*> placedFonts;
+    bool ok = true;
+    int made = 0;
+    for (int n = 0; n < ATLAS_MAX_PAGES && !assets.empty() && ok; n++)
+    {
+        std::vector<XAsset*> leftovers;
+        bool pageMade = false;
+        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &pageMade);
+        made += pageMade ? 1 : 0;
+        assets.swap(leftovers);
+    }
+    for (XAsset* pAsset : assets)
+        XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
+    sAtlasDeleteStalePages(*pJob, pageName, made);
+    for (XAsset* pFont : placedFonts)
+        ok = sAtlasReleaseFontTextures(pFont) && ok;
+    return ok;
+}
+
+// ---- Files ----
+
+bool AtlasMakerMakeNoScan(const char* path)
+{
+    XString assetPath = AssetPathNormalize(XString(path));
+    const char* dot = strrchr(assetPath.CStr(), '.');
+    if (dot == nullptr || strchr(dot, '/') != nullptr)
+    {
+        XDebugPrintf("AtlasMaker: %s has no extension", path);
+        return false;
+    }
+    AtlasJob job = {};
+    job.path = assetPath;
+    job.base = XStringFormat("%satlases/%s", DefLoadXbinFolder(), XString(assetPath.CStr(), (int)(dot - assetPath.CStr())).CStr());
+    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(assetPath));
+    if (pHeader == nullptr)
+    {
+        XDebugPrintf("failed to read %s", path);
+        return false;
+    }
+    std::vector<XAsset*> pool;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        if ((pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT) &&
+            AssetIsSourceOrPack(pAsset))
+            pool.push_back(pAsset);
+    }
+    const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
+    bool ok = true;
+    for (int i = 0; i < pMaker->atlasPageCount; i++)
+        ok = sAtlasMakerMakePage(&job, pMaker->pAtlasPages[i], &pool) && ok;
+    DefHeaderFree(pHeader);
+    XDebugPrintf("AtlasMaker: done.");
+    return ok;
+}
+
+bool AtlasMakerMake(const char* path)
+{
+    uint64_t start = TimerGetTicks();
+    XDebugPrintf("AtlasMaker: scanning...");
+    AssetSourceScanAll();
+    XDebugPrintf("AtlasMaker: scan time %d ms", TimerGetElapsedMs(start));
+    bool ok = AtlasMakerMakeNoScan(path);
+    XDebugPrintf("AtlasMaker: total time %d ms", TimerGetElapsedMs(start));
+    return ok;
+}
+
+static bool sAtlasHasMakerExtension(const char* name)
+{
+    const char* dot = strrchr(name, '.');
+    return dot != nullptr && XAsciiEqualNoCase(dot, ".atlasmaker");
+}
+
+bool AtlasMakerSearchFolder(const XString& folder)
+{
+    bool ok = true;
+    std::vector<XString> files;
+    std::vector<XString> folders;
+    XFindFileData data;
+    if (XFindFirstFile(folder, &data))
+    {
+        do
+        {
+            const char* name = XFindFileGetName(&data);
+            if (XFindFileIsLink(&data))
+                continue;
+            if (!XFindFileIsDirectory(&data))
+                files.push_back(XString(name));
+            else if (name[0] != '.')
+                folders.push_back(XString(name));
+        } while (XFindNextFile(&data));
+        XFindClose(&data);
+    }
+    XString folderAssetPath = AssetPathFromFullPath(folder);
+    AssetSourceSetRelativeDir(folderAssetPath);
+    for (const XString& name : files)
+    {
+        XString assetPath = folderAssetPath + name;
+        if (!AssetPathIsHidden(assetPath) && sAtlasHasMakerExtension(name))
+            ok = AtlasMakerMakeNoScan(assetPath) && ok;
+    }
+    AssetSourceSetRelativeDir(XString());
+    for (const XString& name : folders)
+        ok = AtlasMakerSearchFolder(folder + name + "/") && ok;
+    return ok;
+}
+
 bool AtlasMakerBuildAll()
 {
-    return false;
+    XDebugPrintf("AtlasMaker: searching...");
+    return AtlasMakerSearchFolder(FullPathFromAssetPath("res/"));
 }
 
 const char* StringFindNoCase(const char* text, const char* pattern)

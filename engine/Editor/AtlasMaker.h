@@ -1,7 +1,38 @@
-// The atlas maker: packs textures and font glyphs into shared texture pages.
+// The atlas maker: packs textures and the glyphs of fonts, picked from the asset catalog by the
+// rules of an ".atlasmaker" file, onto 2048 × 2048 pages. Each page is written cropped as
+// "<xbin>/atlases/<atlas maker name>-<page name>-<n>.png" with its page texture beside it, and
+// every packed texture and font is rewritten to point into its page. Progress and every problem
+// go to the debugger output.
 #pragma once
 
-bool AtlasMakerBuildAll();   // every ".atlasmaker" file under "res/"; false when any failed
+#include "core/XString.h"
+
+#include <vector>
+
+struct XAsset;
+
+constexpr int ATLAS_MAX_PAGES = 100;            // per page group
+constexpr int ATLAS_MIN_WRITE_SIZE = 8;         // a page image is never written smaller
+constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
+constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 is "not atlased"
+
+// One ".atlasmaker" file by asset path; the first scans every asset file first. False when the
+// file cannot be read, a page name is refused or a page or compiled file cannot be written;
+// assets left out for their own reasons are reported but are no failure.
+bool AtlasMakerMake(const char* path);
+bool AtlasMakerMakeNoScan(const char* path);
+bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
+bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', recursive
+
+// The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)
+// gives back textures wider or taller than n, any other text moves matching pool assets onto
+// the page (a font's layer texture only leaves the pool: it goes with its font).
+void AtlasApplyFileMatch(const char* rule, std::vector<XAsset*>* pPool, std::vector<XAsset*>* pPage);
+// '*' any run of characters, '?' any one, '/' and '\' alike, the rest exact; the whole path.
+// A pattern is a path from a file and is read in lower case, as asset paths are.
+bool AtlasWildcardMatch(const char* pattern, const char* path);
+// Textures before fonts, larger textures first; equal ones keep their order.
+void AtlasAssetOrder(std::vector<XAsset*>* pAssets);
 
 // The leftmost place where pattern occurs in text, comparing ASCII letters without regard to
 // case; text itself for an empty pattern, null when it does not occur.

@@ -387,15 +387,34 @@ static const GLVertexElement kVertexElements[] = {
     {&gpDefVertShortTexDefMap, GL_ATTRIB_TEXCOORD0, 2, 2, GL_UNSIGNED_SHORT, GL_TRUE},
 };
 
-static const GLVertexElement* sVertexElement(const DefMap* pType)
+static const GLVertexElement* sFindVertexElement(const DefMap* pType)
 {
     for (const GLVertexElement& element : kVertexElements)
     {
         if (*element.mppType == pType)
             return &element;
     }
-    XASSERTFAIL("vertex element type without a GL attribute");
     return nullptr;
+}
+
+static const GLVertexElement* sVertexElement(const DefMap* pType)
+{
+    const GLVertexElement* pElement = sFindVertexElement(pType);
+    XASSERTMSG(pElement != nullptr, "vertex element type without a GL attribute");
+    return pElement;
+}
+
+// Every field of the format has a GL attribute.
+static bool sVertexFormatDraws(int vertexFormat)
+{
+    const DefMap* pFormat = VertexFormatGetDefMap(vertexFormat);
+    int32_t iter = DefMapFieldIterBegin(pFormat);
+    while (iter != -1)
+    {
+        if (sFindVertexElement(DefMapFieldIterNext(pFormat, &iter)->pDefMap) == nullptr)
+            return false;
+    }
+    return true;
 }
 
 // The attribute of each field, by the fixed locations every program is linked with.
@@ -462,6 +481,15 @@ void OpenGLInterface::DrawPrimitive(int primitiveType, GraphicsHandle vertexBuff
                                     int vertexFormat, int primitiveCount, int vertexCount)
 {
     const GLPrimitive& primitive = sPrimitive(primitiveType);
+    if (!sVertexFormatDraws(vertexFormat))
+    {
+        static bool sWarned = false;
+        if (!sWarned)
+            XDebugLogPrintf("vertex format %d has no OpenGL layout (skinned meshes draw on Direct3D 9 only): "
+                            "its draws are skipped", vertexFormat);
+        sWarned = true;
+        return;
+    }
     gpRendererAppData->drawCalls++;
     OpenGLBufferData* pVertexData = GLGetBufferData(vertexBuffer, GLBUFFER_VERTEX);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, pVertexData->mGLName);

@@ -3,6 +3,7 @@
 #include "Dx9GraphicsInterface.h"
 #include "EditorWindow.h"
 #include "OpenGLInterface.h"
+#include "ToolCommands.h"
 #include "WindowsSoundInterface.h"
 #include "WinsockNetworkInterface.h"
 
@@ -10,10 +11,6 @@
 #include "app/AppInterface.h"
 #include "app/Input.h"
 #include "core/XAssert.h"
-#include "data/AssetPath.h"
-#include "data/AssetSource.h"
-#include "Editor/AtlasMaker.h"
-#include "Editor/FontMaker.h"
 #include "math/Scalar.h"
 
 #include "WinCommandLine.h"
@@ -21,10 +18,7 @@
 
 #include <cstdlib>
 #include <cstdio>
-#include <filesystem>
-#include <string>
 #include <string_view>
-#include <vector>
 
 HWND gMainWindow = nullptr;
 bool gTargetWeb = false;
@@ -70,57 +64,6 @@ void PlatformDisposeInterfaces()
     gSoundInterface = nullptr;
 }
 
-// The web build: every source registered, then the atlases; a failure is the exit code.
-static int sBuildWebAssets()
-{
-    printf("building emscripten assets...\n");
-    fflush(stdout);
-    gTargetWeb = true;
-    AssetSourceScanAll();
-    if (!AtlasMakerBuildAll())
-    {
-        fprintf(stderr, "Failed to build emscripten assets\n");
-        return 1;
-    }
-    printf("Done!\n");
-    fflush(stdout);
-    return 0;
-}
-
-// The settings files after each "-make_font", made absolute: start-up moves the working folder.
-// False when the option has no file after it.
-static bool sMakeFontFiles(WCHAR** arguments, int count, std::vector<std::string>* pFiles)
-{
-    for (int i = 1; arguments != nullptr && i < count; i++)
-    {
-        if (std::u16string_view(arguments[i]) != u"-make_font")
-            continue;
-        if (i + 1 >= count)
-            return false;
-        char path[MAX_PATH * 4];
-        if (WideCharToMultiByte(CP_UTF8, 0, arguments[++i], -1, path, (int)sizeof(path), nullptr, nullptr) == 0)
-            return false;
-        pFiles->push_back(std::filesystem::absolute(path).lexically_normal().string());
-    }
-    return true;
-}
-
-// Each font in turn; a failure is the exit code once all were tried.
-static int sMakeFonts(const std::vector<std::string>& files)
-{
-    int failed = 0;
-    for (const std::string& file : files)
-    {
-        XString assetPath = AssetPathFromFullPath(file.c_str());
-        if (FontMakerMakeFontFromFile(assetPath) == nullptr)
-        {
-            fprintf(stderr, "Failed to make the font of %s\n", file.c_str());
-            failed++;
-        }
-    }
-    return failed == 0 ? 0 : 1;
-}
-
 static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenGL)
 {
     RECT rect = {0, 0, gAppInterface->mWidth, gAppInterface->mHeight};
@@ -145,13 +88,12 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     int count = 0;
     WCHAR** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     bool useOpenGL = HasCommandLineArg(arguments, count, u"-opengl");
-    bool buildWebAssets = HasCommandLineArg(arguments, count, u"build_emscripten_assets");
-    std::vector<std::string> fontFiles;
-    bool fontFilesRead = sMakeFontFiles(arguments, count, &fontFiles);
+    bool quitAtTitle = HasCommandLineArg(arguments, count, u"-quit_at_title");
+    ToolCommands tools;
+    bool toolsRead = ToolCommandsRead(arguments, count, &tools);
     LocalFree(arguments);
-    if (!fontFilesRead)
+    if (!toolsRead)
     {
-        fprintf(stderr, "-make_font needs a .fontmaker file after it\n");
         *pExitCode = 1;
         return false;
     }
@@ -159,16 +101,12 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
-    if (buildWebAssets)
+    if (ToolCommandsAny(tools))
     {
-        *pExitCode = sBuildWebAssets();
+        *pExitCode = ToolCommandsRun(tools);
         return false;
     }
-    if (!fontFiles.empty())
-    {
-        *pExitCode = sMakeFonts(fontFiles);
-        return false;
-    }
+    AppSetQuitAtFirstScreen(quitAtTitle);
 
     *pExitCode = 1;
     gMainWindow = sCreateMainWindow(instance, showCommand, useOpenGL);

@@ -144,10 +144,16 @@ static void sRunFrame(int steps)
     GpuEventEnd();
     uint64_t frameStamp = TimerGetTicks();
     ProfilerBeginFrame();
+    gpAppData->mFirstScreenShown = false;
     GameUpdateSimulation(steps);
     GameUpdateRender();
     RendererDrawFrame();
     ProfilerEndFrame();
+    if (gpAppData->mQuitAtFirstScreen && gpAppData->mFirstScreenShown)
+    {
+        gpAppData->mQuitAtFirstScreen = false;
+        XQuitApp();
+    }
     int frameMs = TimerGetElapsedMs(frameStamp);
     if (frameMs > APP_SLOW_FRAME_MS)
         XDebugPrintf("slow frame %d ms", frameMs);
@@ -261,4 +267,15 @@ void AppPauseOrStep()
         pGame->mSingleStep = true;
     else
         pGame->mPaused = true;
+}
+
+void AppSetQuitAtFirstScreen(bool quit)
+{
+    gpAppData->mQuitAtFirstScreen = quit;
+}
+
+void AppMarkFirstScreenShown()
+{
+    if (gpAppData != nullptr)
+        gpAppData->mFirstScreenShown = true;
 }

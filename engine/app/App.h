@@ -12,6 +12,8 @@ struct AppData
     int mGameRequestArg;            // handed to UpcallPostGameInitialize
     bool mGameRequestStop;
     bool mGameRunning;
+    bool mQuitAtFirstScreen;        // "-quit_at_title": quit once a frame has shown it
+    bool mFirstScreenShown;         // the game drew its first screen in the current frame
 };
 
 constexpr int APP_STEP_MS = 10;             // game time of one simulation step
@@ -33,6 +35,10 @@ bool AppIsActive();
 void AppSetActive(bool active);
 void AppSetOneStepPerFrame(bool oneStep);
 bool AppIsInEditMode();
+// Timed starts: the program quits after the first presented frame in which the game marked its
+// first screen as drawn.
+void AppSetQuitAtFirstScreen(bool quit);
+void AppMarkFirstScreenShown();     // by the game while it draws its first screen
 
 // Hot keys F5, F6 and F10; they need a running game.
 void AppResume();

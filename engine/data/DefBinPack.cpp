@@ -55,9 +55,18 @@ static bool sDefBinPackLockItems(const XList<XAsset*>& assets, XList<PackFileIte
     for (XListNode<XAsset*>* pNode = assets.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
         XAsset* pAsset = pNode->mValue;
-        AssetCatalogMakeWritable(pAsset);
+        // A locked asset keeps the data its holder reads and is written from it.
+        bool held = pAsset->lockCount > 0 && pAsset->pAssetData != nullptr;
+        if (!held)
+            AssetCatalogMakeWritable(pAsset);
         DefHeader* pDefHeader = AssetCatalogLockAsset(pAsset);
         pItems->AddTail(PackFileItem{pAsset, AssetGetPath(pAsset), pAsset->assetType, pDefHeader});
+        // Pack data leaves its hardware buffers in its file: they cannot be written from memory.
+        if (held && DefHeaderGetHwBuffers(pDefHeader) == DEF_HW_BUFFERS_IN_FILE && pAsset->sizeWithoutHWBuffers > 0)
+        {
+            XDebugPrintf("Can't pack asset that is in use with its buffers in a file: '%s'", pAsset->assetPath.CStr());
+            ok = false;
+        }
         // A failure copy would be stored as the real asset and hide the failure for good.
         if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         {

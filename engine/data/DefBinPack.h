@@ -49,8 +49,9 @@ struct PackLocation
 // Writes the assets, in list order, as one file that replaces the old one whole: on false the old
 // file is as it was, and the reason (naming the asset or the file) is on the debugger output.
 // Each asset is made writable (reloaded from source when it holds pack data) and locked while it
-// is written; every lock is released again. An asset that fell back to its failure copy is
-// refused. Compiling mode only.
+// is written; every lock is released again. An asset already locked is written from the data it
+// holds, and refused when that is pack data whose hardware buffers stay in its file. An asset
+// that fell back to its failure copy is refused. Compiling mode only.
 bool DefBinWritePack(const XList<XAsset*>& assets, const char* path);
 
 // Reads and checks a file's header and catalog, appending the accepted records. A record of the

@@ -26,6 +26,8 @@ DefMap* gpDefFontKerningPairDefMap = RegisterDefMapBeforeMain(&sDefFontKerningPa
 static DefField sDefFontLayerFields[] = {
     DEF_ASSET(DefFontLayer, assetTexture, ASSET_TYPE_TEXTURE, ""),
     DEF_ASSET(DefFontLayer, assetTextureAtlas, ASSET_TYPE_TEXTURE, ""),
+    // The atlas maker's build stamp: stored in the binary form only, outside the layout hash.
+    DefFlags(DEF_INT(DefFontLayer, textureAtlasKey, 0), DEF_FLAG_NO_TEXT | DEF_FLAG_NO_HASH),
     DEF_INT(DefFontLayer, firstGlyphChar, 0),
     DEF_ARRAY(DefFontLayer, pGlyphs, glyphCount, "DefFontGlyph"),
     DEF_BOOL(DefFontLayer, dontColorize, false),

@@ -31,7 +31,7 @@ struct DefFontLayer
 {
     XAsset* assetTexture;
     XAsset* assetTextureAtlas;
-    int32_t textureAtlasKey;                 // set by the font maker, kept by the binary form
+    int32_t textureAtlasKey;                 // the atlas page's build stamp; binary form only
     int32_t firstGlyphChar;
     int32_t glyphCount;
     DefFontGlyph* pGlyphs;

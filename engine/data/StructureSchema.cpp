@@ -82,13 +82,13 @@ static DefMap sDefSubMeshStateDefMap = DefMapMake("DefSubMeshState", sizeof(DefS
 DefMap* gpDefSubMeshStateDefMap = RegisterDefMapBeforeMain(&sDefSubMeshStateDefMap);
 
 static DefField sStructureFields[] = {
-    DefFlags(DEF_SUBDEF(Structure, pStructureImportData, "DefStructureImportData", nullptr), DEF_FLAG_NO_TEXT),
-    DEF_ARRAY(Structure, pSubMeshStateArray, subMeshStateCount, "DefSubMeshState"),
-    DEF_ASSET(Structure, assetAnimDefault, ASSET_TYPE_ANIM, ""),
-    DEF_ARRAY(Structure, pAttachments, attachmentCount, "DefStructureAttachment"),
-    DEF_FLOAT(Structure, scale, 1.0f),
-    DEF_ENUM(Structure, filterGroup, 0, sFilterGroupTable),
+    DefFlags(DEF_SUBDEF(DefStructure, pStructureImportData, "DefStructureImportData", nullptr), DEF_FLAG_NO_TEXT),
+    DEF_ARRAY(DefStructure, pSubMeshStateArray, subMeshStateCount, "DefSubMeshState"),
+    DEF_ASSET(DefStructure, assetAnimDefault, ASSET_TYPE_ANIM, ""),
+    DEF_ARRAY(DefStructure, pAttachments, attachmentCount, "DefStructureAttachment"),
+    DEF_FLOAT(DefStructure, scale, 1.0f),
+    DEF_ENUM(DefStructure, filterGroup, 0, sFilterGroupTable),
 };
-static DefMap sStructureDefMap = DefMapRunTime(DefMapMake("Structure", sizeof(Structure), sStructureFields, 0, ASSET_TYPE_STRUCTURE),
-                                               offsetof(Structure, runTimeData), sizeof(void*));
+static DefMap sStructureDefMap = DefMapRunTime(DefMapMake("Structure", sizeof(DefStructure), sStructureFields, 0, ASSET_TYPE_STRUCTURE),
+                                               offsetof(DefStructure, runTimeData), sizeof(void*));
 DefMap* gpStructureDefMap = RegisterDefMapBeforeMain(&sStructureDefMap);

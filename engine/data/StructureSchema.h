@@ -79,7 +79,7 @@ struct DefSubMeshState
     MaterialParams overrideMaterialParams;
 };
 
-struct Structure
+struct DefStructure
 {
     DefStructureImportData* pStructureImportData;
     void* runTimeData;                       // owned by the structure module

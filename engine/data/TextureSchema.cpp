@@ -45,6 +45,9 @@ DefMap* gpDefTextureImageDefMap = RegisterDefMapBeforeMain(&sDefTextureImageDefM
 static DefField sDefTextureImportDataFields[] = {
     DEF_INT(DefTextureImportData, width, 0),
     DEF_INT(DefTextureImportData, height, 0),
+    // Kept by the binary form outside the layout hash, which stays the one stored files carry.
+    DefFlags(DEF_INT(DefTextureImportData, mipLevelCount, 0), DEF_FLAG_NO_HASH),
+    DefFlags(DEF_INT(DefTextureImportData, textureStorageEncoding, 0), DEF_FLAG_NO_HASH),
     DEF_ENUM(DefTextureImportData, texFormat, 1, gTextureFormatTable),
     DEF_ENUM(DefTextureImportData, textureType, 0, sTextureTypeTable),
     DEF_ENUM(DefTextureImportData, mipMapGeneration, 1, sMipGenerationTable),

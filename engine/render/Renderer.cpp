@@ -24,6 +24,7 @@ RendererAppData* gpRendererAppData = nullptr;
 static const RendererStructureOps kStructureOps = {StructureRenderSubmitAll, StructureRenderDescribeItem};
 
 constexpr int RENDERER_FRAME_TIMES = 128;
+constexpr Vec3 RENDERER_DEFAULT_LIGHT_FACING = {-0.3f, -0.8f, -0.6f};
 constexpr int RENDERER_FRAME_RATE_SPAN_MS = 200;
 constexpr int RENDERER_FRAME_RATE_MIN_FRAMES = 2;
 
@@ -132,11 +133,16 @@ void RendererSubmitStructure(RenderLists* pLists, StructureID idStructure, const
 
 // ---- Drawing the lists ----
 
+// Without a current world the light is the one every world makes.
 static void sRendererSetDirectionalLight(MaterialSetupParams* pParams)
 {
     const Light* pLight = LightTryToGet(WorldGetDefaultLight());
     if (pLight == nullptr)
+    {
+        pParams->dirLightFacing = Norm(RENDERER_DEFAULT_LIGHT_FACING);
+        pParams->dirLightColor = ColorRgba{1.0f, 1.0f, 1.0f, 1.0f};
         return;
+    }
     pParams->dirLightFacing = LightGetFacing(pLight);
     pParams->dirLightColor = LightGetColor(pLight);
 }

@@ -1,5 +1,6 @@
 #include "code/Board.h"
 #include "code/BoardServices.h"
+#include "code/Minimap.h"
 #include "code/screens/Player.h"
 #include "app/GameState.h"
 
@@ -102,8 +103,14 @@ TEST_F(BoardServicesTest, CollectingBreaksEggsThenTakesClickableItems)
                        }));
 }
 
+// The chest's run is a quest run under way; scoring its item ends it once.
 TEST_F(BoardServicesTest, BossChestEndsTheRunOnlyWhileShown)
 {
+    gPlayer->mLastRunQuestIndex = 0;
+    gPlayer->mWorldQuests[0].questState = QS_OPEN;
+    gPlayer->mWorldQuests[0].mMinimap.numLocations = 2;
+    mpBoard->mRunType = 14;
+    mpBoard->mMapLocationIndex = 1;
     Add(GO_GORB);
     DoubleAnswer("GameObject::IsClickable", true);
     for (int state : {BOARD_STATE_COMBAT, BOARD_STATE_CLEARED, BOARD_STATE_DEFEAT})
@@ -115,6 +122,12 @@ TEST_F(BoardServicesTest, BossChestEndsTheRunOnlyWhileShown)
     mpBoard->mState = BOARD_STATE_BOSS_CHEST;
     mpBoard->EndRunAfterBossChest();
     EXPECT_EQ(DoubleCount("GameObject::GorbCollect"), 1);
+    EXPECT_EQ(mpBoard->mRunResult, RUN_RESULT_COMPLETED);
+    EXPECT_EQ(gPlayer->mWorldQuests[0].mMinimap.locations[1].revealState, MINIMAP_REVEAL_VISITED);
+    Add(GO_GORB);
+    mpBoard->mState = BOARD_STATE_BOSS_CHEST;
+    mpBoard->EndRunAfterBossChest();
+    EXPECT_EQ(DoubleCount("GameObject::GorbCollect"), 1) << "an ended run is not ended again";
 }
 
 }   // namespace

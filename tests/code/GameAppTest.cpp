@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // The Board's buttons read the input queue once it runs.
+        InputInitForApp();
         gCompilingMode = true;
         DoubleAnswerWith<void, PlayerManager*, const char*>("PlayerManager::AddPlayer",
                                                             [](PlayerManager* pList, const char*) {
@@ -79,6 +81,7 @@ protected:
         if (gGameApp == &mStarted)
             GameAppShutdown();
         gCompilingMode = true;
+        InputDisposeForApp();
         GameFixture::TearDown();
     }
 

@@ -303,7 +303,7 @@ TEST_F(MinimapTest, RunsWithoutAQuestGetAFreshStarterMapWithoutAssertion)
     pBoard->mRunType = QUEST_RUN_TYPE;
     EXPECT_EQ(GetCurrentMinimap2(), &gPlayer->mWorldQuests[1].mMinimap);
     AssertCapture capture;
-    for (int runType : {1, 3, 11, 12})
+    for (int runType : {1, 11, 12})
     {
         SCOPED_TRACE(testing::Message() << "run type " << runType);
         pBoard->mRunType = runType;
@@ -317,6 +317,9 @@ TEST_F(MinimapTest, RunsWithoutAQuestGetAFreshStarterMapWithoutAssertion)
         MinimapVisitLocation(pMap, 1);
         pMap->numLocations = 9;
     }
+    // Run type 3 has no quest either, but it repeats: it rolls its own rooms and asks for no map.
+    pBoard->mRunType = 3;
+    EXPECT_XASSERT(GetCurrentMinimap2(), "!gBoard->CurrentRunIsARepeater()");
 }
 
 TEST_F(MinimapTest, LeagueRewardsOfferMissingKidsFirstThenHeartsAndCandy)

@@ -96,7 +96,8 @@ TEST_F(DefLayoutHashTest, TheThirtyTwoBitLayoutsMatchTheStoredHashes)
     AddMirror(gpDefSoundImportDataDefMap, 28, {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {16, 0}, {24, 20}});
     DefMap* pTexture = AddMirror(gpTextureDefMap, 12, {{0, 0}});
     AddMirror(gpDefTextureImportDataDefMap, 56,
-              {{0, 0}, {4, 0}, {16, 0}, {20, 0}, {24, 0}, {28, 0}, {32, 0}, {36, 0}, {40, 0}, {52, 48}});
+              {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {16, 0}, {20, 0}, {24, 0}, {28, 0}, {32, 0}, {36, 0}, {40, 0},
+               {52, 48}});
     AddMirror(gpDefTextureImageDefMap, 8, {{4, 0}});
 
     // The material schemas come with the materials; their attribute table is checked through them.

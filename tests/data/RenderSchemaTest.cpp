@@ -44,7 +44,7 @@ TEST_F(RenderSchemaTest, NewRecordsTakeTheirDefaults)
     EXPECT_EQ(pMarker->pLightParams, nullptr);
     DefinitionDelete(pMarker, gpDefMarkerDefMap);
 
-    Structure* pStructure = (Structure*)DefinitionNew(gpStructureDefMap);
+    DefStructure* pStructure = (DefStructure*)DefinitionNew(gpStructureDefMap);
     EXPECT_EQ(pStructure->scale, 1.0f);
     EXPECT_EQ(pStructure->filterGroup, 0);
     EXPECT_EQ(pStructure->pStructureImportData, nullptr);
@@ -97,7 +97,7 @@ TEST_F(RenderSchemaTest, RecordSizesFollowTheirFields)
         {gpWorldDefMap, sizeof(World), ASSET_TYPE_WORLD},
         {gpMarkerSetDefMap, sizeof(MarkerSet), ASSET_TYPE_MARKERSET},
         {gpLightDefMap, sizeof(Light), ASSET_TYPE_LIGHT},
-        {gpStructureDefMap, sizeof(Structure), ASSET_TYPE_STRUCTURE},
+        {gpStructureDefMap, sizeof(DefStructure), ASSET_TYPE_STRUCTURE},
         {gpAnimationDefMap, sizeof(Animation), ASSET_TYPE_ANIM},
         {gpPaletteDefMap, sizeof(Palette), ASSET_TYPE_PALETTE},
         {gpDefShaderTypeDefMap, sizeof(DefShaderType), 0},

@@ -230,7 +230,7 @@ TEST(XOBJ, DuplicateFacesAreRemovedFromTheBack)
     }
 }
 
-// Writes the fuzz target's seeds from the test writer; run by hand after the writer changes
+// Writes the seeds of the mesh and animation fuzz targets from the test writers; run by hand after the writer changes
 // (--gtest_also_run_disabled_tests --gtest_filter=XOBJ.*).
 TEST(XOBJ, DISABLED_WriteTheCorpus)
 {
@@ -240,6 +240,10 @@ TEST(XOBJ, DISABLED_WriteTheCorpus)
         TestWriteBytes((folder / ("strip-v" + std::to_string(version) + ".xob")).string(),
                        XobTestWrite(XobTestStrip(), version));
     TestWriteBytes((folder / "empty.xob").string(), XobTestWrite(XobTestMesh{}, 9));
+    std::filesystem::path xan = std::filesystem::path(TEST_DATA_DIR) / "../../../fuzz/corpus/AnimImport";
+    std::filesystem::create_directories(xan);
+    std::string bend = XanTestStripBend();
+    TestWriteBytes((xan / "bend.xan").string(), Bytes(bend.begin(), bend.end()));
 }
 
 } // namespace

@@ -40,6 +40,8 @@ DefFlanimAction sActions[] = {
     {"lvl4_idle", 20, 30, 30.0f},             {"puddle", 20, 30, 30.0f},
 };
 DefFlanimEvent sEvents[] = {{"contact", 5, 0}};
+// The poison cloud plays one action, whose "contact" poisons.
+DefFlanimAction sCloudActions[] = {{"idle", 0, 10, 30.0f}};
 DefFlanimLayer sLayers[] = {
     {"body", {0, 0, 0, 0}},
     {"world locator", {1, 1, 1, 1}},
@@ -56,8 +58,9 @@ XAsset** const kMonsterFlanims[] = {
 void sSetDefinition(XAsset* pAsset, bool filled)
 {
     Flanim* pDef = FlanimGetDef(pAsset);
-    pDef->mActions = filled ? sActions : nullptr;
-    pDef->mActionCount = filled ? (int32_t)std::size(sActions) : 0;
+    bool cloud = pAsset == gFla_monster_ooze_cloud_cloud;
+    pDef->mActions = !filled ? nullptr : cloud ? sCloudActions : sActions;
+    pDef->mActionCount = !filled ? 0 : cloud ? (int32_t)std::size(sCloudActions) : (int32_t)std::size(sActions);
     pDef->mEvents = filled ? sEvents : nullptr;
     pDef->mEventCount = filled ? (int32_t)std::size(sEvents) : 0;
     pDef->mLayers = filled ? sLayers : nullptr;
@@ -97,13 +100,17 @@ void MonsterKit::TearDown()
     ObjectKit::TearDown();
 }
 
+// Placed and given its level before its post-init, as the Board's spawns do.
 GameObject* MonsterKit::Monster(int type, CombatPlace place, int variant)
 {
-    GameObject* pMonster = Spawn(type, place, 0, variant);
+    GameObject* pMonster = gBoard->CreateObject(type, 0, variant);
+    pMonster->mRoomInstanceId = mRoomId;
+    pMonster->mPosition = CombatPlaceToWorld(place);
     pMonster->mSide = SIDE_MONSTERS;
     pMonster->mZone = COMBATZONE_ROOM;
     pMonster->mMonsterLevel = 3;
     pMonster->mMonsterScaling = 1.0f;
+    pMonster->GameObjectPostInit();
     return pMonster;
 }
 

@@ -1,6 +1,6 @@
 // The object kit with monsters that act: every monster flanim of the asset table gets one
 // definition whose attacks and casts last 34 steps and fire "contact" halfway (step 17), whose
-// idles loop without events, with the layers the monsters name ("world locator", the shield and
+// idles loop without events (the poison cloud's one action fires it too), with the layers the monsters name ("world locator", the shield and
 // the bat outline). MonsterGetHP answers 3 hearts; the Board's monster spawns are answered by
 // the kit (side 1, in the room's zone). Turn drives a monster's turn as the Board does.
 #pragma once

@@ -73,11 +73,11 @@ TEST_F(ObjectLifeTest, TypesWithoutARowAreAssertionsWithoutAnExpression)
 
 TEST_F(ObjectLifeTest, AnObjectIsDrawnOnlyAfterItsFirstUpdate)
 {
-    GameObject* pSmoke = Spawn(GO_SUMMON_SMOKE, Cell(1, 1));
-    EXPECT_XASSERT(pSmoke->GameObjectDraw(0), "mObjectAge != 0");
+    GameObject* pInert = Spawn(GO_RESERVED_6, Cell(1, 1));
+    EXPECT_XASSERT(pInert->GameObjectDraw(0), "mObjectAge != 0");
     Step();
     AssertCapture noAssertions;
-    pSmoke->GameObjectDraw(0);
+    pInert->GameObjectDraw(0);
 }
 
 TEST_F(ObjectLifeTest, EachUpdateCountsTheTimersDownToZero)

@@ -1,5 +1,6 @@
 #include "support/XobFiles.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -238,4 +239,43 @@ XobTestMesh XobTestStrip()
     XobTestIdentity(top.matrix);
     mesh.hardPoints.push_back(top);
     return mesh;
+}
+
+static std::string sXanVec3(Vec3 v)
+{
+    char line[96];
+    snprintf(line, sizeof(line), "%g %g %g\r\n", v.x, v.y, v.z);
+    return line;
+}
+
+std::string XanTestText(const std::vector<std::string>& boneNames, const std::vector<XanTestFrame>& frames,
+                        int version)
+{
+    std::string text = "<Root><VERSION>" + std::to_string(version) + "</VERSION><BONELIST>";
+    for (const std::string& name : boneNames)
+        text += "<BONE>" + name + "</BONE>";
+    text += "</BONELIST><DATA>\r\n" + std::to_string(boneNames.size()) + "\r\n" + std::to_string(frames.size()) +
+            "\r\nexported by hand\r\nunits cm\r\n";
+    int f = 0;
+    for (const XanTestFrame& frame : frames)
+    {
+        text += "frame " + std::to_string(f++) + "\r\n" + sXanVec3(frame.root);
+        for (const XanTestBone& bone : frame.bones)
+            text += sXanVec3(bone.scale) + sXanVec3(bone.rows[0]) + sXanVec3(bone.rows[1]) + sXanVec3(bone.rows[2]) +
+                    sXanVec3(bone.translation);
+    }
+    return text + "</DATA></Root>";
+}
+
+XanTestBone XanTestUnturned(Vec3 translation)
+{
+    return XanTestBone{Vec3{1, 1, 1}, {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}, translation};
+}
+
+std::string XanTestStripBend()
+{
+    XanTestBone bent = {Vec3{1, 1, 1}, {Vec3{0, 1, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}}, Vec3{0, 2, 0}};
+    XanTestFrame first = {Vec3{0, 0, 0}, {XanTestUnturned(Vec3{0, 0, 0}), bent}};
+    XanTestFrame second = {Vec3{0, 0, 0}, {XanTestUnturned(Vec3{0, 0, 0}), XanTestUnturned(Vec3{0, 2, 0})}};
+    return XanTestText({"Root", "Tip"}, {first, second});
 }

@@ -66,3 +66,24 @@ void XobTestTranslation(float matrix[16], Vec3 t);
 // origin and "Tip" 2 up, its child. Vertices at y 0 and 1 follow the root, at 3 and 4 the tip, at
 // 2 half each. One sub-object named "strip", textured "strip.tga".
 XobTestMesh XobTestStrip();
+
+// ".xan" animation files: the bones listed (the root is implied), then per frame the root's
+// translation and per bone its scale, rotation rows (for row vectors) and translation.
+struct XanTestBone
+{
+    Vec3 scale;
+    Vec3 rows[3];
+    Vec3 translation;
+};
+
+struct XanTestFrame
+{
+    Vec3 root;
+    std::vector<XanTestBone> bones;
+};
+
+std::string XanTestText(const std::vector<std::string>& boneNames, const std::vector<XanTestFrame>& frames,
+                        int version = 2);
+XanTestBone XanTestUnturned(Vec3 translation);
+// The strip's bend: in frame 0 "Tip" is turned a quarter about z (toward -x), in frame 1 straight.
+std::string XanTestStripBend();

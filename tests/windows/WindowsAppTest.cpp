@@ -5,6 +5,7 @@
 #include "app/Input.h"
 #include "core/XPlatform.h"
 #include "render/GraphicsInterface.h"
+#include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 #include "support/TestGraphics.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -308,11 +311,18 @@ TEST(WindowsApp, CommandLineArgumentsMatchExactlyAfterTheProgramName)
 
 TEST(WindowsApp, BatchBuildThatFailsPrintsNoDoneAndExitsWithFailure)
 {
+    // An atlas maker file that cannot be read fails the batch (exit code 1).
+    ScratchFolder tree("webbatch");
+    std::filesystem::create_directories(tree.Path() / "res/atlas");
+    std::filesystem::create_directories(tree.Path() / "sys");
+    std::ofstream(tree.Path() / "res/atlas/broken.atlasmaker") << "<DefAtlasMaker><pAtlasPages>";
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(tree.Path());
     RecordingApp app;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    // The atlas maker cannot build yet, so the batch must not report success (exit code 1).
     EXPECT_FALSE(TestShellStart(&app, {"gorb", "build_emscripten_assets"}));
+    std::filesystem::current_path(previous);
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "building emscripten assets...\n");

@@ -1,0 +1,198 @@
+#include "ToolCommands.h"
+
+#include "WindowsApp.h"
+
+#include "app/AppInterface.h"
+#include "core/XPlatform.h"
+#include "data/AssetPath.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/AssetCatalog.h"
+#include "Editor/AtlasMaker.h"
+#include "Editor/FontMaker.h"
+#include "Editor/SdfMaker.h"
+#include "Editor/XPackMaker.h"
+
+#include "WinString.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+static bool sToolArgument(WCHAR* argument, std::string* pText)
+{
+    char text[MAX_PATH * 4];
+    if (WideCharToMultiByte(CP_UTF8, 0, argument, -1, text, (int)sizeof(text), nullptr, nullptr) == 0)
+        return false;
+    *pText = text;
+    return true;
+}
+
+static std::string sAbsolute(const std::string& path)
+{
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// A whole decimal number from 0 to the largest border.
+static bool sParseBorder(const std::string& text, int* pBorder)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *pBorder = atoi(text.c_str());
+    return *pBorder <= TOOL_COMMANDS_MAX_SDF_BORDER;
+}
+
+static bool sToolCommandsFail(const char* message)
+{
+    fprintf(stderr, "%s\n", message);
+    return false;
+}
+
+bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
+{
+    for (int i = 1; arguments != nullptr && i < count; i++)
+    {
+        std::u16string_view option(arguments[i]);
+        std::string value;
+        std::string border;
+        if (option == u"build_emscripten_assets")
+            pCommands->buildWebAssets = true;
+        else if (option == u"-make_pack")
+            pCommands->makePack = true;
+        else if (option == u"-make_font")
+        {
+            if (i + 1 >= count || !sToolArgument(arguments[++i], &value))
+                return sToolCommandsFail("-make_font needs a .fontmaker file after it");
+            pCommands->fontFiles.push_back(sAbsolute(value));
+        }
+        else if (option == u"-make_atlas")
+        {
+            if (i + 1 >= count || !sToolArgument(arguments[++i], &value))
+                return sToolCommandsFail("-make_atlas needs an .atlasmaker file or \"all\" after it");
+            pCommands->atlasFile = value == "all" ? value : sAbsolute(value);
+        }
+        else if (option == u"-make_sdf")
+        {
+            if (i + 2 >= count || !sToolArgument(arguments[i + 1], &value) || !sToolArgument(arguments[i + 2], &border) ||
+                !sParseBorder(border, &pCommands->sdfBorder))
+                return sToolCommandsFail("-make_sdf needs a texture and a border of 0 to 1024 pixels after it");
+            pCommands->sdfTexture = sAbsolute(value);
+            i += 2;
+        }
+    }
+    return true;
+}
+
+bool ToolCommandsAny(const ToolCommands& commands)
+{
+    return commands.buildWebAssets || commands.makePack || !commands.fontFiles.empty() ||
+           !commands.atlasFile.empty() || !commands.sdfTexture.empty();
+}
+
+// The web build: every source registered, then the atlases; a failure is the exit code.
+static int sBuildWebAssets()
+{
+    printf("building emscripten assets...\n");
+    fflush(stdout);
+    gTargetWeb = true;
+    AssetSourceScanAll();
+    if (!AtlasMakerBuildAll())
+    {
+        fprintf(stderr, "Failed to build emscripten assets\n");
+        return 1;
+    }
+    printf("Done!\n");
+    fflush(stdout);
+    return 0;
+}
+
+// Each font in turn; a failure is the exit code once all were tried.
+static bool sMakeFonts(const std::vector<std::string>& files)
+{
+    int failed = 0;
+    for (const std::string& file : files)
+    {
+        if (FontMakerMakeFontFromFile(AssetPathFromFullPath(file.c_str())) == nullptr)
+        {
+            fprintf(stderr, "Failed to make the font of %s\n", file.c_str());
+            failed++;
+        }
+    }
+    return failed == 0;
+}
+
+static bool sMakeAtlas(const std::string& file)
+{
+    bool made = false;
+    if (file == "all")
+    {
+        AssetSourceScanAll();
+        made = AtlasMakerBuildAll();
+    }
+    else
+    {
+        XString assetPath = AssetPathFromFullPath(file.c_str());
+        bool inAssetFolder = strncmp(assetPath, "res/", 4) == 0 || strncmp(assetPath, "sys/", 4) == 0;
+        made = inAssetFolder && AtlasMakerMake(assetPath);
+    }
+    if (!made)
+        fprintf(stderr, "Failed to make the atlas of %s\n", file.c_str());
+    return made;
+}
+
+// The texture by its asset path or by its source image.
+static XAsset* sSdfSource(const std::string& file)
+{
+    XString assetPath = AssetPathFromFullPath(file.c_str());
+    if (AssetTypeFromPath(assetPath) != ASSET_TYPE_TEXTURE)
+        assetPath = AssetPathFromSourceFile(file.c_str());
+    if (!AssetPathIsValid(assetPath) || AssetTypeFromPath(assetPath) != ASSET_TYPE_TEXTURE ||
+        AssetPathIsHidden(assetPath) || !AssetPathFileExists(assetPath))
+        return nullptr;
+    return AssetPtrFromPath(assetPath, ASSET_TYPE_TEXTURE);
+}
+
+static bool sMakeSdf(const std::string& file, int border)
+{
+    XAsset* pTexture = sSdfSource(file);
+    if (pTexture == nullptr)
+    {
+        fprintf(stderr, "-make_sdf: %s is no texture of the asset folders\n", file.c_str());
+        return false;
+    }
+    if (SdfCreate(pTexture, border) != nullptr)
+        return true;
+    fprintf(stderr, "Failed to make the SDF of %s\n", file.c_str());
+    return false;
+}
+
+static bool sMakePack()
+{
+    if (CreateXPack())
+        return true;
+    fprintf(stderr, "Failed to write xpack file\n");
+    return false;
+}
+
+int ToolCommandsRun(const ToolCommands& commands)
+{
+    if (commands.buildWebAssets)
+        return sBuildWebAssets();
+    bool needSources = commands.makePack || !commands.atlasFile.empty() || !commands.sdfTexture.empty();
+    if (needSources && !gCompilingMode)
+    {
+        fprintf(stderr, "Content is made from the sources: remove %s from the working folder first\n",
+                gAppInterface->mPackFile);
+        return 1;
+    }
+    bool ok = sMakeFonts(commands.fontFiles);
+    if (!commands.atlasFile.empty())
+        ok = sMakeAtlas(commands.atlasFile) && ok;
+    if (!commands.sdfTexture.empty())
+        ok = sMakeSdf(commands.sdfTexture, commands.sdfBorder) && ok;
+    if (commands.makePack)
+        ok = sMakePack() && ok;
+    return ok ? 0 : 1;
+}

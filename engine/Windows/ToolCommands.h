@@ -1,0 +1,29 @@
+// The tool commands of the command line: content built after the application's start-up, without
+// a window. "build_emscripten_assets" (the web build), "-make_font <file>" (repeatable),
+// "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>" and "-make_pack". Each
+// ends the process: 0 on success, 1 with the reason on standard error.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <string>
+#include <vector>
+
+constexpr int TOOL_COMMANDS_MAX_SDF_BORDER = 1024;
+
+struct ToolCommands
+{
+    bool buildWebAssets = false;
+    std::vector<std::string> fontFiles;         // absolute: start-up moves the working folder
+    std::string atlasFile;                      // absolute, or "all"; empty when not asked
+    std::string sdfTexture;                     // absolute; empty when not asked
+    int sdfBorder = 0;
+    bool makePack = false;
+};
+
+// False, with the reason on standard error, when an option lacks what must follow it.
+bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands);
+bool ToolCommandsAny(const ToolCommands& commands);
+// After AppInitialize: the web build alone when asked, else every command asked in the order
+// above; the exit code.
+int ToolCommandsRun(const ToolCommands& commands);

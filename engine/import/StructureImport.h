@@ -1,0 +1,24 @@
+// Structure import: XOB meshes and structure files turned into a structure asset's import data
+// (sub-meshes with their vertices, indices and materials, bones, hard points and bounds), keeping
+// the material overrides of sub-meshes whose names did not change.
+#pragma once
+
+#include "math/Vector.h"
+
+#include <cstdint>
+
+class XString;
+struct DefHeader;
+struct DefStructureImportData;
+struct DefSubMesh;
+struct Mat43;
+
+constexpr int STRUCTURE_IMPORT_MAX_VERTICES = 65536;   // indices are 16-bit
+
+// The structure type's import operation: ".xob" and ".xstructure" sources, in any case.
+bool StructureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath);
+// Formats 4 and 7 unskinned, 5 skinned.
+Vec3 StructureGetVertexPosition(const DefSubMesh* pSubMesh, int vertexIndex, bool skinned);
+Vec3 StructureGetSkinnedVertexPosition(const uint8_t* pVertex, const Mat43* pBoneMatrices);
+// Meshes, bounds and sub-mesh states of import data filled by a reader.
+void StructureImportComputeBounds(DefStructureImportData* pData);

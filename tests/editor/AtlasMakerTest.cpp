@@ -1,0 +1,520 @@
+#include "Editor/AtlasMaker.h"
+
+#include "core/XTime.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "data/DefLoad.h"
+#include "data/FontSchema.h"
+#include "data/TextureSchema.h"
+#include "import/Image.h"
+#include "import/Png.h"
+#include "import/TextureImport.h"
+#include "render/Texture.h"
+#include "render/TextureFormat.h"
+#include "support/DebugOutputCapture.h"
+#include "support/ImageFiles.h"
+#include "support/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct PageRules
+{
+    std::string name;
+    std::vector<std::string> rules;
+};
+
+std::string MakerText(const std::vector<PageRules>& pages)
+{
+    std::string text = "<DefAtlasMaker>";
+    for (const PageRules& page : pages)
+    {
+        text += "<pAtlasPages><pageName>" + page.name + "</pageName>";
+        for (const std::string& rule : page.rules)
+            text += "<pFileMatch>" + rule + "</pFileMatch>";
+        text += "</pAtlasPages>";
+    }
+    return text + "</DefAtlasMaker>\n";
+}
+
+// Pixel words 0xAARRGGBB of a picture that differs by seed, opaque.
+std::vector<uint32_t> Picture(int width, int height, uint32_t seed)
+{
+    std::vector<uint32_t> pixels((size_t)width * height);
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = 0xFF000000u | ((uint32_t)(i * 2654435761u + seed * 40503u) & 0x00FFFFFFu);
+    return pixels;
+}
+
+constexpr const char* kMaker = "res/atlas/test.atlasmaker";
+constexpr const char* kPages = "xbin/atlases/res/atlas/test-";
+
+// Atlases made inside a small asset tree; the results read back through the catalog.
+class AtlasMakerTest : public TextFixture
+{
+protected:
+    void WritePicture(const std::string& pngPath, int width, int height, const std::vector<uint32_t>& pixels)
+    {
+        std::filesystem::create_directories(std::filesystem::path(TreePath(pngPath)).parent_path());
+        ASSERT_TRUE(TextureWritePngFile(TreePath(pngPath).c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), width * 4,
+                                        width, height));
+    }
+
+    void Picture(const std::string& name, int width, int height, uint32_t seed)
+    {
+        WritePicture("res/" + name + ".png", width, height, ::Picture(width, height, seed));
+    }
+
+    // The text fixture's font; it starts the sources.
+    XAsset* TestFont(const char* name)
+    {
+        mStarted = true;
+        return MakeFont(name);
+    }
+
+    bool Run(const std::vector<PageRules>& pages)
+    {
+        WriteFile(kMaker, MakerText(pages));
+        if (!mStarted)
+            StartSources();
+        mStarted = true;
+        return AtlasMakerMake(kMaker);
+    }
+
+    // The texture as its compiled file gives it.
+    const DefTextureImportData* Reloaded(const char* path)
+    {
+        XAsset* pAsset = AssetPtrFromPath(path, ASSET_TYPE_TEXTURE);
+        AssetCatalogPurgeAsset(pAsset);
+        return TextureGetDef(pAsset)->pTextureImportData;
+    }
+
+    XAsset* PageTexture(const char* page, int n)
+    {
+        std::string path = std::string(kPages) + page + "-" + std::to_string(n) + ".texture";
+        return AssetPtrFromPath(path.c_str(), ASSET_TYPE_TEXTURE);
+    }
+
+    bool PageExists(const char* page, int n) const
+    {
+        return std::filesystem::exists(TreePath(std::string(kPages) + page + "-" + std::to_string(n) + ".png"));
+    }
+
+    ImageSpec ReadPage(const char* page, int n)
+    {
+        ImageSpec image = {};
+        std::string path = TreePath(std::string(kPages) + page + "-" + std::to_string(n) + ".png");
+        EXPECT_TRUE(PngImportFileToImageSpec(&image, path.c_str())) << path;
+        mImages.push_back(image);
+        return image;
+    }
+
+    const std::string& Out() const { return mCapture->Text(); }
+
+    static uint32_t Word(const ImageSpec& image, int x, int y)
+    {
+        uint32_t word = 0;
+        memcpy(&word, image.pImage + (size_t)y * image.pitch + (size_t)x * 4, 4);
+        return word;
+    }
+
+    // Captured from the end of the set-up, which takes the output over itself.
+    void SetUp() override
+    {
+        TextFixture::SetUp();
+        mCapture = std::make_unique<DebugOutputCapture>();
+    }
+
+    void TearDown() override
+    {
+        mCapture.reset();
+        for (ImageSpec& image : mImages)
+            ImageSpecFree(&image);
+        TextFixture::TearDown();
+    }
+
+    std::unique_ptr<DebugOutputCapture> mCapture;
+    std::vector<ImageSpec> mImages;
+    bool mStarted = false;
+};
+
+TEST_F(AtlasMakerTest, WildcardsMatchWholePathsAndEitherSlash)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"res/ui/*.texture", "res/ui/button.texture", true},
+        {"res/ui/*.texture", "res/ui/sub/button.texture", true},
+        {"res/ui/*.texture", "res/uix/button.texture", false},
+        {"res/*/icons/*.texture", "res/ui/icons/star.texture", true},
+        {"res/*/icons/*.texture", "res/ui/star.texture", false},
+        {"res\\ui\\b?tton.texture", "res/ui/button.texture", true},
+        {"res/ui/b?tton.texture", "res/ui/btton.texture", false},
+        {"RES/UI/*.TEXTURE", "res/ui/button.texture", true},
+        {"res/ui/*", "res/ui/", true},
+        {"res/ui/*.texture", "res/ui/button.texture.xml", false},
+        {"*a*a*a*a*a*b", "res/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"", "", true},
+        {"", "res/a.texture", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.path);
+        EXPECT_EQ(AtlasWildcardMatch(c.pattern, c.path), c.expected);
+    }
+}
+
+TEST_F(AtlasMakerTest, StringFindNoCaseFindsTheLeftmostMatchInAnyCase)
+{
+    const char* text = "res/TEXture/tex";
+    struct Case
+    {
+        const char* pattern;
+        int expected;                           // offset into text, -1 for null
+    };
+    const Case cases[] = {{"tex", 4}, {"TEX", 4}, {"ure/t", 8}, {"", 0}, {"texts", -1}, {"res/TEXture/texx", -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pattern);
+        const char* found = StringFindNoCase(text, c.pattern);
+        EXPECT_EQ(found == nullptr ? -1 : (int)(found - text), c.expected);
+    }
+    EXPECT_EQ(StringFindNoCase("", "a"), nullptr);
+    const char* empty = "";
+    EXPECT_EQ(StringFindNoCase(empty, ""), empty);
+}
+
+TEST_F(AtlasMakerTest, RulesTakeMatchesThenGiveBackLargeAndExcludedOnes)
+{
+    Picture("ui/small", 16, 16, 1);
+    Picture("ui/edge", 256, 8, 2);
+    Picture("ui/wide", 257, 8, 3);
+    Picture("ui/tall", 8, 300, 4);
+    Picture("ui/icons/star", 8, 8, 5);
+    Picture("other/thing", 8, 8, 6);
+    TestFont("face");
+    XAsset* pFont = AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT);
+    AssetSourceScanAll();
+    std::vector<std::string> all = {"res/ui/small.texture",  "res/ui/edge.texture",      "res/ui/wide.texture",
+                                    "res/ui/tall.texture",   "res/ui/icons/star.texture", "res/other/thing.texture",
+                                    "res/font/face-0.texture", "res/font/face-1.texture"};
+    struct Case
+    {
+        const char* label;
+        std::vector<std::string> rules;
+        std::vector<std::string> page;
+        int poolLeft;                           // of the eight textures and the font
+    };
+    const Case cases[] = {
+        {"a pattern", {"res/ui/*.texture"},
+         {"res/ui/small.texture", "res/ui/edge.texture", "res/ui/wide.texture", "res/ui/tall.texture",
+          "res/ui/icons/star.texture"}, 4},
+        {"then !256", {"res/ui/*.texture", "!256"},
+         {"res/ui/small.texture", "res/ui/edge.texture", "res/ui/icons/star.texture"}, 6},
+        {"then a narrower minus", {"res/ui/*.texture", "!256", "-res/ui/icons/*"},
+         {"res/ui/small.texture", "res/ui/edge.texture"}, 7},
+        {"a size below 1 does nothing", {"res/ui/s*", "!0"}, {"res/ui/small.texture"}, 8},
+        {"two stars", {"res/*/icons/*.texture"}, {"res/ui/icons/star.texture"}, 8},
+        {"a font takes its place, its textures only leave", {"res/font/*"}, {"res/font/face.font"}, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::vector<XAsset*> pool;
+        for (const std::string& path : all)
+            pool.push_back(AssetPtrFromPath(path.c_str(), ASSET_TYPE_TEXTURE));
+        pool.push_back(pFont);
+        std::vector<XAsset*> page;
+        for (const std::string& rule : c.rules)
+            AtlasApplyFileMatch(rule.c_str(), &pool, &page);
+        std::vector<std::string> paths;
+        for (XAsset* pAsset : page)
+            paths.push_back(pAsset->assetPath.CStr());
+        EXPECT_EQ(paths, c.page);
+        EXPECT_EQ((int)pool.size(), c.poolLeft);
+    }
+}
+
+TEST_F(AtlasMakerTest, AssetsAreOrderedTexturesFirstLargestFirst)
+{
+    Picture("ui/a", 4, 4, 1);
+    Picture("ui/b", 8, 8, 2);
+    Picture("ui/c", 2, 40, 3);
+    Picture("ui/d", 8, 8, 4);
+    XAsset* pFont = TestFont("face");
+    std::vector<XAsset*> assets = {pFont};
+    for (const char* name : {"a", "b", "c", "d"})
+        assets.push_back(AssetPtrFromPath((std::string("res/ui/") + name + ".texture").c_str(), ASSET_TYPE_TEXTURE));
+    AtlasAssetOrder(&assets);
+    std::vector<std::string> paths;
+    for (XAsset* pAsset : assets)
+        paths.push_back(pAsset->assetPath.CStr());
+    EXPECT_EQ(paths, (std::vector<std::string>{"res/ui/c.texture", "res/ui/b.texture", "res/ui/d.texture",
+                                               "res/ui/a.texture", "res/font/face.font"}));
+}
+
+TEST_F(AtlasMakerTest, TexturesMoveOntoAPageAndDuplicatesShareAPlace)
+{
+    Picture("ui/big", 20, 10, 1);
+    Picture("ui/small", 6, 6, 2);
+    Picture("ui/copy", 6, 6, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("Atlas Maker: Duplicate image only included once: res/ui/"), std::string::npos);
+    ASSERT_TRUE(PageExists("ui", 0));
+    EXPECT_FALSE(PageExists("ui", 1));
+
+    XAsset* pPage = PageTexture("ui", 0);
+    const DefTextureImportData* pPageData = Reloaded(pPage->assetPath.CStr());
+    ASSERT_NE(pPageData, nullptr);
+    EXPECT_GE(pPageData->atlasKey, ATLAS_KEY_FIRST_STAMP);
+    EXPECT_EQ(pPageData->width, 20) << "cropped to the used extent";
+    EXPECT_EQ(pPageData->height, 17) << "the big one above, one pixel, then the small one";
+
+    struct Expected
+    {
+        const char* path;
+        int x, y;
+    };
+    const Expected expected[] = {{"res/ui/big.texture", 0, 0}, {"res/ui/small.texture", 0, 11},
+                                 {"res/ui/copy.texture", 0, 11}};
+    ImageSpec page = ReadPage("ui", 0);
+    for (const Expected& e : expected)
+    {
+        SCOPED_TRACE(e.path);
+        const DefTextureImportData* pData = Reloaded(e.path);
+        EXPECT_EQ(pData->atlasTexture, pPage);
+        EXPECT_EQ(pData->atlasKey, pPageData->atlasKey);
+        EXPECT_EQ(pData->atlasOffset.x, e.x);
+        EXPECT_EQ(pData->atlasOffset.y, e.y);
+        EXPECT_EQ(pData->imageCount, 0);
+    }
+    std::vector<uint32_t> big = ::Picture(20, 10, 1);
+    std::vector<uint32_t> small = ::Picture(6, 6, 2);
+    EXPECT_EQ(Word(page, 19, 9), big[9 * 20 + 19]);
+    EXPECT_EQ(Word(page, 5, 16), small[5 * 6 + 5]);
+    EXPECT_EQ(Word(page, 0, 10), 0u) << "a pixel of spacing";
+    // Drawn, the atlased texture's UVs land on its part of the page.
+    Vec2 uv[1] = {{1.0f, 1.0f}};
+    Vec2 out[1];
+    ASSERT_TRUE(TextureAtlasRemapUVs(AssetPtrFromPath("res/ui/small.texture", ASSET_TYPE_TEXTURE), uv, out, 1));
+    EXPECT_FLOAT_EQ(out[0].x, 6.0f / 20.0f);
+    EXPECT_FLOAT_EQ(out[0].y, 17.0f / 17.0f);
+}
+
+TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndTouchingTheFileRebuildsAndDeletesSurplusPages)
+{
+    Picture("ui/one", 1100, 1100, 1);
+    Picture("ui/two", 1100, 1100, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    ASSERT_TRUE(PageExists("ui", 0));
+    ASSERT_TRUE(PageExists("ui", 1)) << "two such images never share a page";
+
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos);
+
+    mCapture->Clear();
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
+    EXPECT_TRUE(PageExists("ui", 0));
+    EXPECT_FALSE(PageExists("ui", 1));
+}
+
+TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)
+{
+    Picture("ui/one", 8, 8, 1);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    XAsset* pTexture = AssetPtrFromPath("res/ui/one.texture", ASSET_TYPE_TEXTURE);
+    ASSERT_TRUE(AssetRecompile(pTexture));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pTexture));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because image is new: 'res/ui/one.texture'"),
+              std::string::npos);
+    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, PageTexture("ui", 0));
+}
+
+TEST_F(AtlasMakerTest, AFontMovesWholeToTheNextPageAndDrawsFromIt)
+{
+    // Page 0 keeps an 11-row strip, 547 pixels wide beside the second texture: too little for
+    // the font's 96 distinct glyphs.
+    Picture("ui/fill", 2048, 2036, 1);
+    Picture("ui/strip", 1500, 10, 2);
+    XAsset* pFont = TestFont("face");
+    ASSERT_TRUE(Run({{"all", {"res/ui/*.texture", "res/font/*.font"}}}));
+    XAsset* pPage0 = PageTexture("all", 0);
+    XAsset* pPage1 = PageTexture("all", 1);
+    EXPECT_EQ(Reloaded("res/ui/fill.texture")->atlasTexture, pPage0);
+    EXPECT_EQ(Reloaded("res/ui/strip.texture")->atlasTexture, pPage0);
+    ImageSpec page0 = ReadPage("all", 0);
+    EXPECT_EQ(page0.height, 2047);
+    EXPECT_EQ(Word(page0, 1501, 2040), 0u) << "the attempt left page 0 as it was";
+
+    AssetCatalogPurgeAsset(pFont);
+    const Font* pDef = FontGetDef(pFont);
+    ASSERT_EQ(pDef->layerCount, 2);
+    for (int i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(pDef->pLayers[i].assetTextureAtlas, pPage1);
+        EXPECT_EQ(pDef->pLayers[i].textureAtlasKey, Reloaded(pPage1->assetPath.CStr())->atlasKey);
+        const DefTextureImportData* pLayerTexture = Reloaded(pDef->pLayers[i].assetTexture->assetPath.CStr());
+        EXPECT_EQ(pLayerTexture->atlasKey, ATLAS_KEY_RELEASED_FONT_TEXTURE);
+        EXPECT_EQ(pLayerTexture->imageCount, 0);
+    }
+    // Glyph 'A' (index 33) is the cell at column 1, row 2 of the layer: its pixels are on page 1.
+    const DefFontGlyph& glyph = pDef->pLayers[0].pGlyphs['A' - 32];
+    ImageSpec page1 = ReadPage("all", 1);
+    TestImageFile layer = TestPngFile(TEST_PNG_RGBA, 128, 64);
+    int width = (int)(glyph.rectGlyph.x1 - glyph.rectGlyph.x0);
+    int height = (int)(glyph.rectGlyph.y1 - glyph.rectGlyph.y0);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    int sourceX = 8 + (int)glyph.nOffsetX;
+    int sourceY = 20 + (int)glyph.nOffsetY;
+    for (int y = 0; y < height; y++)
+    {
+        for (int x = 0; x < width; x++)
+        {
+            ColorRgbaI expected = layer.pixels[(size_t)(sourceY + y) * 128 + sourceX + x];
+            uint32_t word = Word(page1, (int)glyph.rectGlyph.x0 + x, (int)glyph.rectGlyph.y0 + y);
+            // The import bleeds colour into transparent pixels with alpha 1.
+            if (expected.a > 1)
+                ASSERT_EQ(word >> 24, expected.a) << x << ", " << y;
+            else
+                ASSERT_LE(word >> 24, 1u) << x << ", " << y;
+        }
+    }
+    // The second layer repeats the first: its glyphs share the places.
+    EXPECT_TRUE(pDef->pLayers[1].pGlyphs['A' - 32].rectGlyph == glyph.rectGlyph);
+}
+
+TEST_F(AtlasMakerTest, AssetsThatCannotBePlacedAreLeftOutAndNoEmptyPageIsWritten)
+{
+    WriteFile("res/ui/broken.png", "not a picture");
+    Picture("ui/huge", 2049, 4, 1);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: Texture too large for atlas res/ui/huge.texture"), std::string::npos);
+    EXPECT_FALSE(PageExists("ui", 0));
+    EXPECT_EQ(Reloaded("res/ui/huge.texture")->atlasTexture, nullptr);
+    EXPECT_EQ(Reloaded("res/ui/huge.texture")->imageCount, 1);
+}
+
+TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
+{
+    Picture("font/big-0", 2048, 2048, 1);
+    WriteFile("res/font/big.font.xml",
+              "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
+              "<firstGlyphChar>32</firstGlyphChar>"
+              "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
+              "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    Picture("ui/small", 4, 4, 2);
+    ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}, {"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"),
+              std::string::npos);
+    EXPECT_FALSE(PageExists("fonts", 0));
+    EXPECT_TRUE(PageExists("ui", 0)) << "the next page group goes on";
+    EXPECT_EQ(FontGetDef(AssetPtrFromPath("res/font/big.font", ASSET_TYPE_FONT))->pLayers[0].assetTextureAtlas, nullptr);
+}
+
+TEST_F(AtlasMakerTest, AFontWhoseLayerCannotBeReadOrCutIsLeftOut)
+{
+    struct Case
+    {
+        const char* label;
+        const char* rect;
+        bool brokenTexture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unreadable layer", "0 0 4 4", true, "Failed to read texture res/font/f0-0.texture; font left out: res/font/f0.font"},
+        {"glyph beyond the image", "0 0 9 4", false, "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f1.font"},
+        {"glyph above the image", "0 -1 4 4", false, "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f2.font"},
+    };
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        std::string name = "res/font/f" + std::to_string(i++);
+        if (c.brokenTexture)
+            WriteFile(name + "-0.png", "broken");
+        else
+            Picture(name.substr(4) + "-0", 8, 8, 3);
+        WriteFile(name + ".font.xml", "<Font><pLayers><assetTexture>" + name + "-0.texture</assetTexture>"
+                                          "<pGlyphs><rectGlyph>" + c.rect + "</rectGlyph></pGlyphs></pLayers></Font>\n");
+    }
+    Picture("font/keep", 4, 4, 4);
+    ASSERT_TRUE(Run({{"fonts", {"res/font/*"}}}));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EXPECT_NE(Out().find(c.message), std::string::npos) << Out();
+    }
+    EXPECT_TRUE(PageExists("fonts", 0)) << "the page holds the texture that could be placed";
+}
+
+TEST_F(AtlasMakerTest, AnUnwritablePageLeavesEveryTextureAsItWas)
+{
+    Picture("ui/one", 8, 8, 1);
+    // A folder where the page image would go.
+    std::filesystem::create_directories(TreePath(std::string(kPages) + "ui-0.png"));
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: failed to png write"), std::string::npos);
+    const DefTextureImportData* pData = Reloaded("res/ui/one.texture");
+    EXPECT_EQ(pData->atlasTexture, nullptr);
+    EXPECT_EQ(pData->imageCount, 1);
+}
+
+TEST_F(AtlasMakerTest, PageNamesThatLeaveTheAtlasFolderAreRefused)
+{
+    Picture("ui/one", 8, 8, 1);
+    for (const char* name : {"a/b", "a\\b", "..", "x..y"})
+    {
+        SCOPED_TRACE(name);
+        mCapture->Clear();
+        EXPECT_FALSE(Run({{name, {"res/ui/*.texture"}}}));
+        EXPECT_NE(Out().find(std::string("AtlasMaker: page name refused: '") + name + "'"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas")));
+}
+
+uint64_t ZeroTicks()
+{
+    return 0;
+}
+
+TEST_F(AtlasMakerTest, TheBuildStampNeverTakesTheKeysThatMeanSomethingElse)
+{
+    Picture("ui/one", 8, 8, 1);
+    XTimeSetTickSource(ZeroTicks);
+    bool made = Run({{"ui", {"res/ui/*.texture"}}});
+    XTimeSetTickSource(nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, ATLAS_KEY_FIRST_STAMP);
+    Vec2 uv[1] = {{0.0f, 0.0f}};
+    Vec2 out[1];
+    EXPECT_TRUE(TextureAtlasRemapUVs(AssetPtrFromPath("res/ui/one.texture", ASSET_TYPE_TEXTURE), uv, out, 1));
+}
+
+TEST_F(AtlasMakerTest, AFileThatCannotBeReadFailsAndAnEmptyPageSaysSo)
+{
+    StartSources();
+    mStarted = true;
+    EXPECT_FALSE(AtlasMakerMake("res/atlas/missing.atlasmaker"));
+    EXPECT_NE(Out().find("failed to read res/atlas/missing.atlasmaker"), std::string::npos);
+    EXPECT_TRUE(Run({{"none", {"res/nothing/*"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: not enough textures for atlas page: 'none'"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "Editor/XPackMaker.h"
+
+#include "app/AppInterface.h"
+#include "core/XPlatform.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "data/DataSystem.h"
+#include "data/DefBin.h"
+#include "data/DefBinPack.h"
+#include "data/DefHeader.h"
+#include "data/TextureSchema.h"
+#include "data/WorldSchema.h"
+#include "import/Image.h"
+#include "render/Font.h"
+#include "render/Texture.h"
+#include "support/DebugOutputCapture.h"
+#include "support/ImageFiles.h"
+#include "support/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+Bytes Serialize(const DefHeader* pDefHeader)
+{
+    int32_t size = 0;
+    DefBinSerializeGetSize(pDefHeader->pDefinition, pDefHeader->pDefMap, &size, nullptr);
+    Bytes blob((size_t)size);
+    DefBinSerializeToBuffer(pDefHeader->pDefinition, pDefHeader->pDefMap, blob.data(), size);
+    return blob;
+}
+
+Bytes FileRange(const std::string& path, uint32_t offset, uint32_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes(size);
+    in.seekg(offset);
+    in.read((char*)bytes.data(), size);
+    return bytes;
+}
+
+// Packs of a small asset tree made as the application's pack, then read in pack mode.
+class XPackMakerTest : public TextFixture
+{
+protected:
+    void SetUp() override
+    {
+        TextFixture::SetUp();
+        mApp.mPackFile = "Small.xpack";
+        AppSetInterface(&mApp);
+        mCapture = std::make_unique<DebugOutputCapture>();
+    }
+
+    void TearDown() override
+    {
+        mCapture.reset();
+        AppSetInterface(nullptr);
+        gCompilingMode = true;
+        TextFixture::TearDown();
+    }
+
+    // Nothing here draws: the catalog is started afresh under the texture and font modules.
+    void StartDrawing() override {}
+    void StopDrawing() override {}
+
+    // A texture, a world and a font with its two page textures.
+    void WriteTree()
+    {
+        std::filesystem::create_directories(TreePath("res/ui"));
+        TestWriteBytes(TreePath("res/ui/panel.png"), TestPngFile(TEST_PNG_RGB, 5, 3).bytes);
+        WriteFile("res/a.world.xml", WorldText("Loading"));
+        MakeFont("face");
+    }
+
+    // Every asset the tree holds, compiled from its sources, as its blob.
+    std::map<std::string, Bytes> CompiledSources()
+    {
+        std::map<std::string, Bytes> blobs;
+        for (const char* path : {"res/ui/panel.texture", "res/a.world", "res/font/face.font",
+                                 "res/font/face-0.texture", "res/font/face-1.texture"})
+        {
+            XAsset* pAsset = AssetPtrFromPath(path, AssetTypeFromPath(path));
+            EXPECT_TRUE(AssetCatalogReloadAsWritable(pAsset)) << path;
+            blobs[path] = Serialize(pAsset->pAssetData);
+        }
+        return blobs;
+    }
+
+    std::string PackPath() const { return TreePath("xbin/Small.xpack"); }
+
+    AppInterface mApp;
+    std::unique_ptr<DebugOutputCapture> mCapture;
+};
+
+TEST_F(XPackMakerTest, APackHoldsEachAssetAsItsSourcesCompileAndLoadsInPackMode)
+{
+    WriteTree();
+    std::map<std::string, Bytes> compiled = CompiledSources();
+    ASSERT_TRUE(CreateXPack());
+    const std::string& out = mCapture->Text();
+    for (const char* line : {"CreateXPack: scanning...\n", "CreateXPack: purging...\n",
+                             "-----------------------------CreateXPack: adding res/a.world\n",
+                             "CreateXPack: writing...\n", "CreateXPack: done.\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_STREQ(XPackMakerPackPath(), PackPath().c_str());
+
+    XList<PackLocation> locations;
+    ASSERT_TRUE(DefBinReadPackCatalogFile(PackPath().c_str(), &locations, true));
+    std::vector<std::string> packed;
+    for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        const PackLocation& location = pNode->mValue;
+        std::string path = location.assetPath.CStr();
+        packed.push_back(path);
+        ASSERT_EQ(compiled.count(path), 1u) << path;
+        EXPECT_EQ(FileRange(PackPath(), location.blobOffset, location.blobSize), compiled[path]) << path;
+    }
+    EXPECT_EQ(packed.size(), compiled.size());
+
+    // The pack alone, in the working folder, serves every asset.
+    std::filesystem::copy_file(PackPath(), TreePath("Small.xpack"));
+    StopSources();
+    TextureDisposeForApp();
+    FontDisposeForApp();
+    DataSystemDisposeForApp();
+    DataSystemInitForApp();
+    TextureInitForApp();
+    FontInitForApp();
+    std::filesystem::remove_all(TreePath("res"));
+    std::filesystem::remove_all(TreePath("xbin"));
+    gCompilingMode = false;
+    StartSources();
+    for (const auto& [path, blob] : compiled)
+    {
+        SCOPED_TRACE(path);
+        XAsset* pAsset = AssetCatalogFindAsset(XString(path.c_str()));
+        ASSERT_NE(pAsset, nullptr);
+        AssetGetPtr(pAsset);
+        EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_PACK);
+        EXPECT_STREQ(pAsset->xbinFilePath, TreePath("Small.xpack").c_str());
+    }
+    ImageSpec image = {};
+    ASSERT_TRUE(TextureGetImageData(AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE), &image));
+    EXPECT_TRUE(TestImageMatches(image, TestPngFile(TEST_PNG_RGB, 5, 3).pixels));
+    ImageSpecFree(&image);
+    EXPECT_EQ(((World*)AssetGetPtr(AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD)))->worldType, 1);
+    EXPECT_EQ(Serialize(AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT)->pAssetData), compiled["res/font/face.font"]);
+}
+
+TEST_F(XPackMakerTest, ALockedAssetIsWrittenFromTheDataItHolds)
+{
+    WriteTree();
+    XAsset* pWorld = AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD);
+    ASSERT_TRUE(AssetCatalogReloadAsWritable(pWorld));
+    AssetCatalogLockAsset(pWorld);
+    ((World*)pWorld->pAssetData->pDefinition)->worldType = 0;
+    Bytes held = Serialize(pWorld->pAssetData);
+    ASSERT_TRUE(CreateXPack()) << mCapture->Text();
+    AssetCatalogUnlockAsset(pWorld);
+    XList<PackLocation> locations;
+    ASSERT_TRUE(DefBinReadPackCatalogFile(PackPath().c_str(), &locations, true));
+    bool found = false;
+    for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        if (pNode->mValue.assetPath == "res/a.world")
+        {
+            found = true;
+            EXPECT_EQ(FileRange(PackPath(), pNode->mValue.blobOffset, pNode->mValue.blobSize), held);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(XPackMakerTest, ALockedTextureHoldingPackDataFailsThePackWithoutTouchingIt)
+{
+    WriteTree();
+    XAsset* pPanel = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pPanel);
+    AssetCatalogResetAsset(pPanel);
+    AssetCatalogLockAsset(pPanel);
+    ASSERT_TRUE(pPanel->pAssetData->flags & DEF_HEADER_PACK_DATA) << "loaded from its compiled file";
+    EXPECT_FALSE(CreateXPack());
+    AssetCatalogUnlockAsset(pPanel);
+    EXPECT_NE(mCapture->Text().find("res/ui/panel.texture"), std::string::npos);
+    EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: done.\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PackPath()));
+}
+
+TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
+{
+    WriteTree();
+    std::filesystem::create_directories(PackPath());
+    EXPECT_FALSE(CreateXPack());
+    EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: done.\n"), std::string::npos);
+}
+
+}  // namespace
