@@ -71,6 +71,17 @@ static bool sMakeDummyParticleImage(const std::string& root)
     return sWrite(root + "/sys/dummy_particle_image.png", pixels, size, size);
 }
 
+// The failure flanim's image: an ink and pink checker of 8-pixel squares, plainly not content.
+static bool sMakeFailureFlanimImage(const std::string& root)
+{
+    const int size = 32;
+    std::vector<uint32_t> pixels((size_t)size * size);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++)
+            pixels[(size_t)y * size + x] = ((x / 8 + y / 8) % 2 == 0) ? 0xFFD97FA6 : 0xFF2A1F33;
+    return sWrite(root + "/sys/failureflanim.png", pixels, size, size);
+}
+
 // The crate of res/first.structure: paper with an ink frame four pixels wide, so the middle of
 // every face is one flat colour.
 static bool sMakeFirstCrate(const std::string& root)
@@ -99,6 +110,7 @@ int main(int argc, char** argv)
     std::string root = argv[1];
     bool ok = sMakeWhitePixel(root);
     ok = sMakeDummyParticleImage(root) && ok;
+    ok = sMakeFailureFlanimImage(root) && ok;
     ok = sMakeGlow(root + "/res/particle/torch_flare.png", 64, 1.6f) && ok;
     ok = sMakeGlow(root + "/res/particle/firefly.png", 16, 2.5f) && ok;
     ok = MakeSheenMask(root) && ok;

@@ -11,10 +11,9 @@
 // The same at 100k. Before timing, both sides take the same particles one step and must land
 // within a thousandth of a pixel of each other and draw the same number of quads. Items are
 // particles, so the report's rate is particles per second.
-#include "app/AppInterface.h"
+#include "RenderBenchShell.h"
+
 #include "app/GameState.h"
-#include "data/AssetSource.h"
-#include "data/DataSystem.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
 #include "math/XCurve.h"
@@ -109,18 +108,9 @@ XAsset* BenchEffect()
     if (spEffect != nullptr)
         return spEffect;
     std::filesystem::path source = GORB_SOURCE_DIR;
-    if (AssetSourceGetWorkingDirectory()[0] == '\0')
+    RenderBenchStartData();
+    if (gpRendererAppData == nullptr)
     {
-        std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-particles";
-        std::filesystem::remove_all(tree);
-        std::filesystem::create_directories(tree / "res");
-        std::filesystem::copy(source / "sys", tree / "sys", std::filesystem::copy_options::recursive);
-        std::filesystem::current_path(tree);
-        static AppInterface sApp;
-        sApp.mPackFile = "absent-for-benchmarks.xpack";
-        DataSystemInitForApp();
-        AssetSourceInitForApp();
-        AppSetInterface(&sApp);
         GraphicsInterface* pCaller = gGraphicsInterface;
         gGraphicsInterface = &gNullGraphics;
         RendererInitForApp();

@@ -4,6 +4,8 @@
 #include "Windows/OpenGLInterface.h"
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
+#include "data/AssetSource.h"
+#include "data/DataSystem.h"
 
 #include "WinMain.h"
 
@@ -22,6 +24,19 @@ const std::filesystem::path& RenderBenchTree()
     std::filesystem::create_directories(sTree / "res");
     std::filesystem::copy(source / "sys", sTree / "sys", std::filesystem::copy_options::recursive);
     return sTree;
+}
+
+bool RenderBenchStartData()
+{
+    if (AssetSourceGetWorkingDirectory()[0] != '\0')
+        return false;
+    std::filesystem::current_path(RenderBenchTree());
+    static AppInterface sApp;
+    sApp.mPackFile = "absent-for-benchmarks.xpack";
+    DataSystemInitForApp();
+    AssetSourceInitForApp();
+    AppSetInterface(&sApp);
+    return true;
 }
 
 bool RenderBenchShell()

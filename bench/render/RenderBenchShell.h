@@ -11,3 +11,7 @@ const std::filesystem::path& RenderBenchTree();
 // a display or when it did not come up. The working folder is the tree from then on; every later
 // call makes the shell's GL context current again and has the back end forget its cached state.
 bool RenderBenchShell();
+// For cases that only read assets: the data system and the asset sources started in the tree, the
+// working folder from then on. False, changing nothing, when the shell or another case already
+// started them.
+bool RenderBenchStartData();

@@ -86,6 +86,11 @@ Vec3* Mat4TransformPoint(Vec3* pOut, const Mat4& m, Vec3 p)
     return pOut;
 }
 
+Vec2 Mat4TransformPoint2D(const Mat4& m, Vec2 p)
+{
+    return Vec2{m.m11 * p.x + m.m12 * p.y + m.m14, m.m21 * p.x + m.m22 * p.y + m.m24};
+}
+
 Vec4* Mat4TransformVec4(Vec4* pOut, const Mat4& m, Vec4 v)
 {
     *pOut = Vec4{m.m11 * v.x + m.m12 * v.y + m.m13 * v.z + m.m14 * v.w,

@@ -32,6 +32,7 @@ Mat4* Mat4Set(Mat4* pOut, float m11, float m12, float m13, float m14, float m21,
               float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44);
 Mat4* Mat4Multiply(Mat4* pOut, const Mat4& a, const Mat4& b);   // a·b
 Vec3* Mat4TransformPoint(Vec3* pOut, const Mat4& m, Vec3 p);    // rows 1 to 3 on (p, 1); no divide
+Vec2 Mat4TransformPoint2D(const Mat4& m, Vec2 p);               // rows 1 and 2 on (p, 0, 1)
 Vec4* Mat4TransformVec4(Vec4* pOut, const Mat4& m, Vec4 v);
 Mat4* Mat4FromQuat(Mat4* pOut, Quat q);
 Mat4* Mat4FromPosQuatScale(Mat4* pOut, Vec3 position, Quat q, Vec3 scale);   // T·R·S

@@ -57,6 +57,18 @@ ColorRgbaI ColorRgbaIModulate(ColorRgbaI a, ColorRgbaI b)
                       ColorByteModulate(a.a, b.a)};
 }
 
+static uint8_t sColorByteAddSaturate(uint8_t a, uint8_t b)
+{
+    int sum = (int)a + (int)b;
+    return (uint8_t)(sum < 255 ? sum : 255);
+}
+
+ColorRgbaI ColorRgbaIAddSaturate(ColorRgbaI a, ColorRgbaI b)
+{
+    return ColorRgbaI{sColorByteAddSaturate(a.r, b.r), sColorByteAddSaturate(a.g, b.g), sColorByteAddSaturate(a.b, b.b),
+                      sColorByteAddSaturate(a.a, b.a)};
+}
+
 // The sum is kept as a byte, so a step outside 0..1 wraps instead of clamping.
 static uint8_t sColorByteLerp(uint8_t a, uint8_t b, float t)
 {

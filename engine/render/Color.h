@@ -66,6 +66,7 @@ SpriteColor SpriteColorSetAdditive(int r, int g, int b, int a);     // the textu
 void ColorRgbaModulate(const ColorRgba& a, const ColorRgba& b, ColorRgba* pOut);   // channel by channel
 uint8_t ColorByteModulate(uint8_t x, uint8_t y);                    // x * y / 255, rounded
 ColorRgbaI ColorRgbaIModulate(ColorRgbaI a, ColorRgbaI b);
+ColorRgbaI ColorRgbaIAddSaturate(ColorRgbaI a, ColorRgbaI b);    // each channel min(a + b, 255)
 ColorRgbaI ColorRgbaILerp(ColorRgbaI a, ColorRgbaI b, float t);     // each channel wraps as a byte
 
 float ColorByteToFloat(uint8_t x);                                  // 0..1

@@ -5,13 +5,16 @@
 #include "app/GameState.h"
 #include "core/XAlloc.h"
 #include "core/XAscii.h"
+#include "core/Profiler.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "import/FlanimImport.h"
+#include "math/Mat3.h"
 #include "render/Attachment.h"
+#include "render/Sprite.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,11 +53,10 @@ DataArray<FlanimInstance>* FlanimGetDataArray()
 
 void FlanimRemoveFinished()
 {
-    DataArray<FlanimInstance>* pPool = FlanimGetDataArray();
-    DataId id = DataArrayFirstId(pPool);
-    while (id != DATAID_NULL)
+    // By position: destroying one may destroy others (attached to its layers) anywhere in the pool.
+    FlanimInstance* pFlanim = nullptr;
+    while (IterateNext(FlanimGetDataArray(), &pFlanim))
     {
-        FlanimInstance* pFlanim = DataArrayNextItemById(pPool, &id);
         if (pFlanim->mDone)
             FlanimDestroy(pFlanim);
     }
@@ -88,8 +90,10 @@ FlanimInstance* FlanimCreate(XAsset* pAsset)
     DataArray<FlanimInstance>* pPool = FlanimGetDataArray();
     if (pPool->mUsedCount >= pPool->mMaxSize)
         return nullptr;
-    // A definition without frames (an asset that never compiled) has nothing to play or show, and
-    // a play-once action on it would never end: answer as for a full pool.
+    // A definition without frames has nothing to show, and a play-once action on it would never
+    // end: the failure flanim plays instead, and when even that has none, nothing does.
+    if (FlanimGetDef(pAsset)->mFrameCount < 1)
+        pAsset = AssetCatalogGetFailureAsset(ASSET_TYPE_FLANIM);
     if (FlanimGetDef(pAsset)->mFrameCount < 1)
         return nullptr;
     FlanimInstance* pFlanim = DataArrayAlloc(pPool);
@@ -109,7 +113,9 @@ void FlanimDestroy(FlanimInstance* pFlanim)
 
 FlanimInstance* FlanimTryToGet(DataId id)
 {
-    return DataArrayTryToGet(FlanimGetDataArray(), id);
+    // Attachments disposed after the pool still ask for their flanims.
+    DataArray<FlanimInstance>* pPool = FlanimGetDataArray();
+    return pPool != nullptr && id != DATAID_NULL ? DataArrayTryToGet(pPool, id) : nullptr;
 }
 
 DataId FlanimGetId(const FlanimInstance* pFlanim)
@@ -117,16 +123,17 @@ DataId FlanimGetId(const FlanimInstance* pFlanim)
     return DataArrayGetId(pFlanim);
 }
 
-// Called before the asset holds the new definition: only pDefinition tells its sizes.
+// The asset may still hold the old definition here: only pDefinition tells the new sizes.
 void FlanimAssetAttach(const char* assetPath, void* pDefinition)
 {
-    if (!GameIsInitialized())
+    DataArray<FlanimInstance>* pPool = GameIsInitialized() ? FlanimGetDataArray() : nullptr;
+    if (pPool == nullptr)
         return;
     const Flanim* pDef = (const Flanim*)pDefinition;
     XAsset* pAsset = AssetPtrFromPath(assetPath, ASSET_TYPE_FLANIM);
     int lastFrame = pDef->mFrameCount > 0 ? pDef->mFrameCount - 1 : 0;
     FlanimInstance* pFlanim = nullptr;
-    while (IterateNext(FlanimGetDataArray(), &pFlanim))
+    while (IterateNext(pPool, &pFlanim))
     {
         if (pFlanim->mAsset != pAsset)
             continue;
@@ -220,6 +227,24 @@ static void sFlanimStepBackward(FlanimInstance* pFlanim)
     pFlanim->mDone = pFlanim->mPlayMode == FLANIM_PLAY_ONCE;
 }
 
+// Attached objects follow the layer's shape; a layer that is not a shape holds them at the
+// instance's own placement.
+static void sFlanimUpdateLayerAttachments(FlanimInstance* pFlanim, int layer)
+{
+    FlanimFrameTime frameTime;
+    FlanimGetFrameTime(pFlanim, &frameTime);
+    FlanimShapeTransform shape;
+    Mat4 layerMatrix = MAT4_IDENTITY;
+    if (FlanimGetShapeTransformAtFrameTime(FlanimGetDef(pFlanim->mAsset), layer, frameTime, &shape))
+    {
+        Mat3 m;
+        Mat4FromMat3(&layerMatrix, *Mat3FromPosAxisAnglesScale(&m, shape.mPosition, shape.mAngles, shape.mScale));
+    }
+    Mat4 attachPoint;
+    Mat4Multiply(&attachPoint, pFlanim->mMatrix, layerMatrix);
+    AttachPointUpdate(&pFlanim->mpLayerStates[layer].mAttachmentHead, attachPoint, gSpriteColorDefault);
+}
+
 void FlanimUpdate(FlanimInstance* pFlanim)
 {
     pFlanim->mPrevTime = pFlanim->mTime;
@@ -230,6 +255,11 @@ void FlanimUpdate(FlanimInstance* pFlanim)
         sFlanimStepBackward(pFlanim);
     if (pFlanim->mBlendFramesLeft > 0)
         pFlanim->mBlendFramesLeft--;
+    for (int i = 0; i < pFlanim->mNumAllocatedLayers; i++)
+    {
+        if (pFlanim->mpLayerStates[i].mAttachmentHead != 0)
+            sFlanimUpdateLayerAttachments(pFlanim, i);
+    }
 }
 
 bool FlanimIsPlayingAction(const FlanimInstance* pFlanim, const char* action)
@@ -239,6 +269,32 @@ bool FlanimIsPlayingAction(const FlanimInstance* pFlanim, const char* action)
         return false;
     return pAction->mStartFrame == pFlanim->mStartFrame &&
            pAction->mEndFrame - pAction->mStartFrame + 1 == pFlanim->mFrameCount;
+}
+
+bool FlanimHasAction(const FlanimInstance* pFlanim, const char* action)
+{
+    return FlanimDefFindAction(FlanimGetDef(pFlanim->mAsset), action) != nullptr;
+}
+
+bool FlanimFindActionFrames(const FlanimInstance* pFlanim, const char* action, int* pStartFrame, int* pFrameCount)
+{
+    float fps = 0.0f;
+    return FlanimFindAction(pFlanim->mAsset, action, pStartFrame, pFrameCount, &fps);
+}
+
+float FlanimGetActionDurationTicks(const FlanimInstance* pFlanim, const char* action)
+{
+    int startFrame = 0;
+    int frameCount = 0;
+    float fps = 0.0f;
+    if (!FlanimFindAction(pFlanim->mAsset, action, &startFrame, &frameCount, &fps))
+    {
+        XDebugPrintf("missing flanim action %s in %s", action, AssetGetPath(pFlanim->mAsset).CStr());
+        return 0.0f;
+    }
+    if (FlanimGetDef(pFlanim->mAsset)->mFrameCount < 1)
+        return 0.0f;
+    return (float)frameCount / fps * 100.0f;
 }
 
 float FlanimGetActionFPS(const FlanimInstance* pFlanim, const char* action)
@@ -313,24 +369,44 @@ void FlanimSetLayerGroup(FlanimInstance* pFlanim, const char* prefix, int group)
     }
 }
 
-void FlanimSetLocator(FlanimInstance* pFlanim, const char* prefix)
+int FlanimGetLayerIndexByPrefix(const FlanimInstance* pFlanim, const char* prefix)
 {
     const Flanim* pDef = FlanimGetDef(pFlanim->mAsset);
-    pFlanim->mLocatorLayer = -1;
     for (int i = 0; i < pDef->mLayerCount; i++)
     {
         if (sFlanimNameHasPrefix(pDef->mLayers[i].mLayerName, prefix))
-        {
-            pFlanim->mLocatorLayer = i;
-            return;
-        }
+            return i;
     }
+    return -1;
+}
+
+void FlanimSetLocator(FlanimInstance* pFlanim, const char* prefix)
+{
+    pFlanim->mLocatorLayer = FlanimGetLayerIndexByPrefix(pFlanim, prefix);
+}
+
+FlanimLayerState* FlanimSetLayerImage(FlanimInstance* pFlanim, const char* layer, XAsset* pImage)
+{
+    int index = FlanimGetLayerIndex(pFlanim, layer);
+    if (index < 0 || index >= pFlanim->mNumAllocatedLayers)
+    {
+        XDebugPrintf("missing flanim layer %s in %s", layer, AssetGetPath(pFlanim->mAsset).CStr());
+        return nullptr;
+    }
+    pFlanim->mpLayerStates[index].mImageOverride = pImage;
+    return &pFlanim->mpLayerStates[index];
 }
 
 void FlanimSetPosition(FlanimInstance* pFlanim, Vec2 position)
 {
     pFlanim->mMatrix.m14 = position.x;
     pFlanim->mMatrix.m24 = position.y;
+}
+
+void FlanimSetScale(FlanimInstance* pFlanim, float sx, float sy)
+{
+    pFlanim->mMatrix.m11 = sx;
+    pFlanim->mMatrix.m22 = sy;
 }
 
 void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut)
@@ -348,4 +424,68 @@ void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanim
     FlanimTransformLerp(pOut, *pOut, snapshot, weight);
 }
 
-void FlanimDrawGroup(FlanimInstance*, int, const Mat4&) {}
+void FlanimGetLayerTransformAtActionStart(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut)
+{
+    FlanimGetTransformAtFrame(FlanimGetDef(pFlanim->mAsset), layer, pFlanim->mStartFrame, pOut);
+}
+
+// ---- Drawing ----
+
+void FlanimDrawGroup(FlanimInstance* pFlanim, int group, const Mat4& parent)
+{
+    static int sPerfSlot = -1;
+    PerfEvent perf("FlanimDrawGroup", "", &sPerfSlot);
+    Mat4 placement = pFlanim->mMatrix;
+    if (pFlanim->mLocatorLayer >= 0)
+    {
+        DefFlanimTransform locator;
+        FlanimGetLayerTransform(pFlanim, pFlanim->mLocatorLayer, &locator);
+        Mat4 shift;
+        Mat4FromTranslation(&shift, Vec3{-locator.mVertex[0].mPoint.x, -locator.mVertex[0].mPoint.y, 0.0f});
+        Mat4Multiply(&placement, pFlanim->mMatrix, shift);
+    }
+    Mat4 world;
+    Mat4Multiply(&world, parent, placement);
+    int count = FlanimGetDef(pFlanim->mAsset)->mLayerCount;
+    for (int i = 0; i < count && i < pFlanim->mNumAllocatedLayers; i++)
+    {
+        FlanimLayerState* pState = &pFlanim->mpLayerStates[i];
+        if (pState->mDrawGroup != group)
+            continue;
+        FlanimDrawLayer(pFlanim, i, world);
+        // Attached objects were placed with the instance at their last update: only the view moves them.
+        if (pState->mAttachmentHead != 0)
+            AttachmentDrawAll(&pState->mAttachmentHead, parent);
+    }
+}
+
+void FlanimDraw(FlanimInstance* pFlanim)
+{
+    FlanimDrawGroup(pFlanim, 0, MAT4_IDENTITY);
+}
+
+void FlanimDrawLayer(FlanimInstance* pFlanim, int layer, const Mat4& world)
+{
+    DefFlanimTransform t;
+    FlanimGetLayerTransform(pFlanim, layer, &t);
+    if (t.mImage == nullptr)
+        return;
+    const FlanimLayerState* pState =
+        layer >= 0 && layer < pFlanim->mNumAllocatedLayers ? &pFlanim->mpLayerStates[layer] : nullptr;
+    XAsset* pImage = pState != nullptr && pState->mImageOverride != nullptr ? pState->mImageOverride : t.mImage;
+    ColorRgbaI tint = pState != nullptr ? pState->mTint : ColorRgbaISet(255, 255, 255, 255);
+    SpriteColor color;
+    color.mColorNormal =
+        ColorRgbaIModulate(tint, ColorRgbaIModulate(t.mSpriteColor.mColorNormal, pFlanim->mSpriteColor.mColorNormal));
+    color.mColorAdditive = ColorRgbaIAddSaturate(t.mSpriteColor.mColorAdditive, pFlanim->mSpriteColor.mColorAdditive);
+    if (color.mColorNormal.a == 0)
+        return;
+    Vec2 points[4];
+    Vec2 uvs[4];
+    for (int i = 0; i < 4; i++)
+    {
+        points[i] = Mat4TransformPoint2D(world, t.mVertex[i].mPoint);
+        uvs[i] = t.mVertex[i].mUV;
+    }
+    SpriteDrawQuad(pImage, points, uvs, color, pFlanim->mpMaterial);
+}

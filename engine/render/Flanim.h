@@ -63,7 +63,9 @@ void FlanimInitForGame();
 void FlanimDisposeForGame();
 DataArray<FlanimInstance>* FlanimGetDataArray();
 void FlanimRemoveFinished();
-FlanimInstance* FlanimCreate(XAsset* pFlanim);          // null when the pool is full or it has no frames
+// A definition without frames plays the failure flanim; null when the pool is full or neither
+// has frames.
+FlanimInstance* FlanimCreate(XAsset* pFlanim);
 void FlanimDestroy(FlanimInstance* pFlanim);
 FlanimInstance* FlanimTryToGet(DataId id);              // null for 0 and stale ids
 DataId FlanimGetId(const FlanimInstance* pFlanim);
@@ -76,17 +78,35 @@ void FlanimUpdate(FlanimInstance* pFlanim);
 void FlanimPlayAction(FlanimInstance* pFlanim, const char* action, int mode, float speed);
 void FlanimPlayActionBlend(FlanimInstance* pFlanim, const char* action, int mode, float speed, int blendFrames);
 bool FlanimIsPlayingAction(const FlanimInstance* pFlanim, const char* action);
+bool FlanimHasAction(const FlanimInstance* pFlanim, const char* action);
+// The whole animation's frames (and false) for an unknown action.
+bool FlanimFindActionFrames(const FlanimInstance* pFlanim, const char* action, int* pStartFrame, int* pFrameCount);
 float FlanimGetActionFPS(const FlanimInstance* pFlanim, const char* action);
+// In 10 ms steps at speed 1; 0 for an unknown action.
+float FlanimGetActionDurationTicks(const FlanimInstance* pFlanim, const char* action);
 bool FlanimEventTriggered(const FlanimInstance* pFlanim, const char* event);   // in the last step
 bool FlanimTimeCrossed(const FlanimInstance* pFlanim, float time);             // in the last step
 
 void FlanimGetFrameTime(const FlanimInstance* pFlanim, FlanimFrameTime* pOut);
 
 int FlanimGetLayerIndex(const FlanimInstance* pFlanim, const char* layer);     // -1 when none
+int FlanimGetLayerIndexByPrefix(const FlanimInstance* pFlanim, const char* prefix);   // case-sensitive; -1 when none
 // The layer's quad as drawn now, blended toward its snapshot while a blend runs; zeroed (no
 // image) for a layer the instance or its definition does not have.
 void FlanimGetLayerTransform(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut);
+// The quad at the current action's first frame, without blending.
+void FlanimGetLayerTransformAtActionStart(const FlanimInstance* pFlanim, int layer, DefFlanimTransform* pOut);
+// Draws the layer with this image instead of its frame's (a frame without an image stays
+// hidden); the layer's state, or null, with a debug line, when there is no such layer.
+FlanimLayerState* FlanimSetLayerImage(FlanimInstance* pFlanim, const char* layer, XAsset* pImage);
 void FlanimSetLayerGroup(FlanimInstance* pFlanim, const char* prefix, int group);
 void FlanimSetLocator(FlanimInstance* pFlanim, const char* prefix);
 void FlanimSetPosition(FlanimInstance* pFlanim, Vec2 position);
+void FlanimSetScale(FlanimInstance* pFlanim, float sx, float sy);
+
+// The layers of one draw group in definition order, each followed by its attachments; parent
+// places the instance's matrix. A locator layer's first corner is pinned to the instance's origin.
 void FlanimDrawGroup(FlanimInstance* pFlanim, int group, const Mat4& parent);
+void FlanimDraw(FlanimInstance* pFlanim);           // group 0 under the identity
+// One layer's quad through world: tinted, overridden, in the instance's material.
+void FlanimDrawLayer(FlanimInstance* pFlanim, int layer, const Mat4& world);

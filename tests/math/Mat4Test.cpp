@@ -114,6 +114,15 @@ TEST(Mat4, TransformPointIgnoresTheLastRow)
     EXPECT_EQ(full.w, 10.0f);
 }
 
+// A 2-D point takes z = 0: the third column has no effect.
+TEST(Mat4, TransformPoint2DTakesTheFirstTwoRowsAndTheTranslation)
+{
+    const Mat4 m = {2, 3, 100, 5, 7, 11, 100, 13, 1, 1, 1, 1, 1, 1, 1, 1};
+    Vec2 p = Mat4TransformPoint2D(m, Vec2{1, 2});
+    EXPECT_EQ(p.x, 13.0f);
+    EXPECT_EQ(p.y, 42.0f);
+}
+
 TEST(Mat4, EqualityIsExact)
 {
     Mat4 copy = GENERAL;

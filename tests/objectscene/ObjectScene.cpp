@@ -12,6 +12,7 @@
 #include "code/screens/Player.h"
 #include "data/AssetCatalog.h"
 #include "render/GraphicsInterface.h"
+#include "render/Attachment.h"
 #include "render/Flanim.h"
 #include "render/Particle.h"
 #include "render/Renderer.h"
@@ -62,6 +63,7 @@ void ObjectScene::TearDown()
         GameDelete(mpPlayer);
         gPlayer = nullptr;
         FlanimDisposeForGame();
+        AttachmentDisposeForGame();
         ParticleDisposeForGame();
         gpGameData = nullptr;
         gGameApp = nullptr;
@@ -113,6 +115,7 @@ bool ObjectScene::Start()
     gpGameData = &mGameData;
     ParticleInitForGame();
     FlanimInitForGame();
+    AttachmentInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();

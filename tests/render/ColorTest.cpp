@@ -36,6 +36,11 @@ TEST(Color, ByteModulateRoundsToTheNearest)
               (ColorRgbaI{255, 64, 0, 78}));
 }
 
+TEST(Color, AddSaturateStopsEachChannelAt255)
+{
+    EXPECT_EQ(ColorRgbaIAddSaturate(ColorRgbaI{200, 10, 0, 255}, ColorRgbaI{100, 20, 0, 1}), (ColorRgbaI{255, 30, 0, 255}));
+}
+
 TEST(Color, ByteFromFloatRoundsAndClamps)
 {
     struct Case

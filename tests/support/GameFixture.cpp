@@ -9,6 +9,7 @@
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
 #include "data/Definition.h"
+#include "render/Attachment.h"
 #include "render/Flanim.h"
 #include "render/Particle.h"
 #include "render/Renderer.h"
@@ -36,6 +37,7 @@ void GameFixture::SetUp()
     gpGameData = &mGameData;
     ParticleInitForGame();
     FlanimInitForGame();
+    AttachmentInitForGame();
     mpPlayer = GameNew<Player>();
     gPlayer = mpPlayer;
     DoubleReset();
@@ -50,6 +52,7 @@ void GameFixture::TearDown()
     gPlayer = nullptr;
     gGameApp = nullptr;
     FlanimDisposeForGame();
+    AttachmentDisposeForGame();
     ParticleDisposeForGame();
     gpGameData = nullptr;
     RendererDisposeForApp();

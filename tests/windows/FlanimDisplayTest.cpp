@@ -1,0 +1,217 @@
+// Flanims drawn through the sprite batch and the OpenGL back end, read back from the window: a
+// shape layer's texels land exactly on its corners, the shipped wizard stays inside its bounds
+// (its poses saved as shots), and a missing flanim shows the failure flanim.
+#include "GraphicsDisplay.h"
+
+#include "app/GameState.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+#include "render/Flanim.h"
+#include "render/FlanimSample.h"
+#include "render/Sprite.h"
+#include "support/Shots.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+constexpr ColorRgbaI BLACK = {0, 0, 0, 255};
+constexpr ColorRgbaI NIGHT = {20, 24, 40, 255};
+const std::filesystem::path kRepository = std::filesystem::path(TEST_DATA_DIR) / "../../..";
+
+// The sprite material sampling by nearest texel, so each texel's edge is a pixel edge.
+constexpr const char* POINT_MATERIAL = R"(<Material><pPassArray><Name>point-pass</Name><pVariationArray>
+<variationType>Base</variationType><RenderLayer>Sprite</RenderLayer>
+<VertexShader>sys/sprite.shader</VertexShader><PixelShader>sys/sprite.shader</PixelShader>
+<AlphaBlendEnable>1</AlphaBlendEnable><SrcBlend>SrcAlpha</SrcBlend><DestBlend>InvSrcAlpha</DestBlend>
+<CullMode>None</CullMode><ZEnable>0</ZEnable><ZWriteEnable>0</ZWriteEnable>
+<Tex0MinFilter>Point</Tex0MinFilter><Tex0MagFilter>Point</Tex0MagFilter>
+</pVariationArray></pPassArray></Material>
+)";
+
+class FlanimDisplay : public GraphicsDisplay
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsDisplay::SetUp();
+        if (IsSkipped())
+            return;
+        std::filesystem::create_directories(mTree.Path() / "res/fx");
+        std::ofstream(mTree.Path() / "res/point.material.xml") << POINT_MATERIAL;
+        ASSERT_TRUE(StartShell(true));
+        gpGameData = &mGameData;
+        FlanimInitForGame();
+    }
+
+    void TearDown() override
+    {
+        if (gpGameData != nullptr)
+            FlanimDisposeForGame();
+        gpGameData = nullptr;
+        GraphicsDisplay::TearDown();
+    }
+
+    // Files of the repository copied into the tree at the same paths.
+    void CopyContent(std::initializer_list<const char*> paths)
+    {
+        for (const char* path : paths)
+        {
+            std::filesystem::create_directories((mTree.Path() / path).parent_path());
+            std::filesystem::copy(kRepository / path, mTree.Path() / path, std::filesystem::copy_options::recursive);
+        }
+    }
+
+    XAsset* Export(const char* name, const std::string& text)
+    {
+        std::ofstream(mTree.Path() / "res/fx" / (std::string(name) + ".anim.xml")) << text;
+        return AssetPtrFromPath(("res/fx/" + std::string(name) + ".flanim").c_str(), ASSET_TYPE_FLANIM);
+    }
+
+    template <typename Draw>
+    WindowImage Frame(ColorRgbaI clear, Draw draw)
+    {
+        EXPECT_TRUE(BeginFrame(clear));
+        SpriteDrawBegin();
+        draw();
+        SpriteDrawEnd();
+        EndFrame();
+        return ReadWindow();
+    }
+
+    GameData mGameData = {};
+};
+
+int Distance(const uint8_t* pPixel, ColorRgbaI color)
+{
+    return std::max({std::abs(pPixel[0] - color.r), std::abs(pPixel[1] - color.g), std::abs(pPixel[2] - color.b)});
+}
+
+// A 2 × 2 texture on a shape at (4, 6) scaled 16, placed by the instance at (196, 94): each texel
+// covers its 16-pixel square of (200, 100)-(232, 132), give or take a pixel at each edge.
+TEST_F(FlanimDisplay, AShapeLayersTexelsCoverExactlyItsCorners)
+{
+    const ColorRgbaI texels[4] = {{220, 40, 40, 255}, {40, 200, 60, 255}, {40, 80, 220, 255}, {240, 210, 60, 255}};
+    XAsset* pTexture = MemoryTexture(2, 2, {ColorRgbaIToArgb8888(texels[0]), ColorRgbaIToArgb8888(texels[1]),
+                                            ColorRgbaIToArgb8888(texels[2]), ColorRgbaIToArgb8888(texels[3])});
+    XAsset* pAsset = Export("four", "<flanim><frcnt>1</frcnt><l><n>four</n><v><f><p>4 6</p><s>16 16</s>"
+                                    "<i>four.texture</i></f></v></l></flanim>");
+    // The layer shows the memory texture in place of the file it names.
+    Flanim* pDef = FlanimGetDef(pAsset);
+    ASSERT_EQ(pDef->mImageCount, 1);
+    pDef->mImages[0] = pTexture;
+    FlanimInstance* pFlanim = FlanimCreate(pAsset);
+    ASSERT_NE(pFlanim, nullptr);
+    pFlanim->mpMaterial = AssetPtrFromPath("res/point.material", ASSET_TYPE_MATERIAL);
+    FlanimSetPosition(pFlanim, Vec2{196.0f, 94.0f});
+    WindowImage window = Frame(BLACK, [&] { FlanimDraw(pFlanim); });
+    ASSERT_EQ(window.width, 1024);
+    TestSavePixels("flanim_four_texels", window.rgb, window.width, window.height);
+    auto nearEdge = [](int v, int a, int b, int c) { return std::abs(v - a) <= 1 || std::abs(v - b) <= 1 || std::abs(v - c) <= 1; };
+    int wrong = 0;
+    int checked = 0;
+    for (int y = 90; y < 142; y++)
+    {
+        for (int x = 190; x < 242; x++)
+        {
+            if (nearEdge(x, 200, 216, 232) || nearEdge(y, 100, 116, 132))
+                continue;
+            bool inside = x >= 200 && x < 232 && y >= 100 && y < 132;
+            ColorRgbaI expected = inside ? texels[(y - 100) / 16 * 2 + (x - 200) / 16] : BLACK;
+            wrong += Distance(window.At(x, y), expected) != 0;
+            checked++;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+    EXPECT_EQ(Distance(window.At(200, 100), texels[0]), 0) << "the top-left corner pixel";
+    EXPECT_EQ(Distance(window.At(231, 131), texels[3]), 0) << "the bottom-right corner pixel";
+    EXPECT_EQ(Distance(window.At(199, 99), BLACK), 0);
+    EXPECT_EQ(Distance(window.At(232, 132), BLACK), 0);
+}
+
+// The idle at a few frames, and a pose of the other actions: every pixel the wizard lights lies
+// inside the bounds of its layers at that frame (a pixel more for the filtered edge).
+TEST_F(FlanimDisplay, TheWizardStaysInsideItsBounds)
+{
+    CopyContent({"res/monster/wizard"});
+    XAsset* pWizard = AssetPtrFromPath("res/monster/wizard/wizard.flanim", ASSET_TYPE_FLANIM);
+    FlanimInstance* pFlanim = FlanimCreate(pWizard);
+    ASSERT_NE(pFlanim, nullptr);
+    ASSERT_EQ(FlanimGetDef(pWizard)->mLayerCount, 5);
+    FlanimSetLocator(pFlanim, "world locator");
+    const Vec2 place = {512.0f, 560.0f};
+    FlanimSetPosition(pFlanim, place);
+    pFlanim->mNoInterpolation = true;
+    struct Case
+    {
+        const char* action;
+        int frame;
+    } cases[] = {{"idle", 0}, {"idle", 6}, {"idle", 12}, {"idle", 18}, {"asleep", 36}, {"attack", 56}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.action << " frame " << c.frame);
+        FlanimPlayAction(pFlanim, c.action, FLANIM_PLAY_LOOP, 1.0f);
+        // A quarter past the frame, shown without in-betweens.
+        pFlanim->mTime = ((float)(c.frame - pFlanim->mStartFrame) + 0.25f) / (float)(pFlanim->mFrameCount - 1);
+        WindowImage window = Frame(NIGHT, [&] { FlanimDraw(pFlanim); });
+        ASSERT_EQ(window.width, 1024);
+        TestSavePixels((std::string("flanim_wizard_") + c.action + "_" + std::to_string(c.frame)).c_str(), window.rgb,
+                       window.width, window.height);
+        RectF bounds;
+        FlanimGetBoundsAtFrame(pWizard, nullptr, c.frame, &bounds);
+        bounds = RectGrow(RectOffset(bounds, place), 1.0f);
+        int lit = 0;
+        int outside = 0;
+        for (int y = 0; y < window.height; y++)
+        {
+            for (int x = 0; x < window.width; x++)
+            {
+                if (Distance(window.At(x, y), NIGHT) == 0)
+                    continue;
+                lit++;
+                outside += x < bounds.x0 || x >= bounds.x1 || y < bounds.y0 || y >= bounds.y1;
+            }
+        }
+        EXPECT_GT(lit, 5000) << "the whole wizard shows";
+        EXPECT_EQ(outside, 0);
+        if (strcmp(c.action, "idle") == 0)
+            EXPECT_NEAR(bounds.y1, place.y + 1.0f, 0.5f) << "the hem stands on the wizard's place";
+    }
+}
+
+// A flanim without a source is the failure flanim: its checker shows, and an action played once on
+// it (unknown there, so the whole of it) ends after its four frames at 10 fps.
+TEST_F(FlanimDisplay, AMissingFlanimShowsTheFailureFlanim)
+{
+    CopyContent({"sys/failureasset.anim.xml", "sys/failureflanim.png"});
+    FlanimInstance* pFlanim = FlanimCreate(AssetPtrFromPath("res/fx/missing.flanim", ASSET_TYPE_FLANIM));
+    ASSERT_NE(pFlanim, nullptr);
+    FlanimSetPosition(pFlanim, Vec2{300.0f, 300.0f});
+    FlanimPlayAction(pFlanim, "walk", FLANIM_PLAY_ONCE, 1.0f);
+    WindowImage window = Frame(BLACK, [&] { FlanimDraw(pFlanim); });
+    ASSERT_EQ(window.width, 1024);
+    TestSavePixels("flanim_failure", window.rgb, window.width, window.height);
+    // The 32-pixel checker stands on the place: squares' centres alternate pink and ink.
+    const ColorRgbaI pink = {0xD9, 0x7F, 0xA6, 255};
+    const ColorRgbaI ink = {0x2A, 0x1F, 0x33, 255};
+    for (int row = 0; row < 4; row++)
+        for (int column = 0; column < 4; column++)
+            EXPECT_LE(Distance(window.At(288 + 8 * column, 272 + 8 * row), (row + column) % 2 == 0 ? pink : ink), 2)
+                << column << ", " << row;
+    EXPECT_EQ(Distance(window.At(280, 300), BLACK), 0);
+    int updates = 0;
+    while (!pFlanim->mDone && updates < 1000)
+    {
+        FlanimUpdate(pFlanim);
+        updates++;
+    }
+    EXPECT_GE(updates, 30) << "three frame intervals at 10 fps";
+    EXPECT_LE(updates, 31);
+}
+
+} // namespace
