@@ -51,16 +51,24 @@ static int64_t sXanCountLines(XanLines lines)
     return count;
 }
 
-// Exactly three numbers must be read from the line.
-static bool sXanReadLine(XanLines* pLines, float* pValues)
+// The next line as a terminated string; a line too long for any value fails.
+static bool sXanCopyLine(XanLines* pLines, char (&line)[XAN_LINE_MAX + 1])
 {
     const char* pStart;
     int length;
     if (!sXanNextLine(pLines, &pStart, &length) || length > XAN_LINE_MAX)
         return false;
-    char line[XAN_LINE_MAX + 1];
     memcpy(line, pStart, (size_t)length);
     line[length] = 0;
+    return true;
+}
+
+// Exactly three numbers must be read from the line.
+static bool sXanReadLine(XanLines* pLines, float* pValues)
+{
+    char line[XAN_LINE_MAX + 1];
+    if (!sXanCopyLine(pLines, line))
+        return false;
     float ignored;
     return sscanf(line, "%f %f %f %f", &pValues[0], &pValues[1], &pValues[2], &ignored) == 3;
 }
@@ -68,13 +76,9 @@ static bool sXanReadLine(XanLines* pLines, float* pValues)
 // A whole number (its first word); anything out of the 64-bit range fails.
 static bool sXanReadCount(XanLines* pLines, int64_t* pValue)
 {
-    const char* pStart;
-    int length;
-    if (!sXanNextLine(pLines, &pStart, &length) || length > XAN_LINE_MAX)
-        return false;
     char line[XAN_LINE_MAX + 1];
-    memcpy(line, pStart, (size_t)length);
-    line[length] = 0;
+    if (!sXanCopyLine(pLines, line))
+        return false;
     char* pEnd = nullptr;
     errno = 0;
     long long value = strtoll(line, &pEnd, 10);
