@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParticleAssetAttach(AssetGetPath(pAsset).CStr(), pHeader->pDefinition);
     std::vector<float> first = sFuzzPlay(pAsset);
     std::vector<float> second = sFuzzPlay(pAsset);
-    if (first.size() != second.size() || memcmp(first.data(), second.data(), first.size() * sizeof(float)) != 0)
+    // Bytes, not values: a NaN played twice is still the same play. Nothing played compares equal
+    // without handing memcmp the null data of an empty vector.
+    if (first.size() != second.size() ||
+        (!first.empty() && memcmp(first.data(), second.data(), first.size() * sizeof(float)) != 0))
         FuzzFail("the same seed played the effect two ways");
     AssetCatalogPurgeAsset(pAsset);
     return 0;
