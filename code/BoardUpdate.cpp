@@ -5,6 +5,7 @@
 #include "KidButtons.h"
 #include "Music.h"
 #include "RunLayout.h"
+#include "objects/GameObject.h"
 #include "objects/InteractionOld.h"
 #include "objects/Physics.h"
 #include "screens/AdventureCompleteScreen.h"
@@ -20,6 +21,7 @@
 #include "app/Interaction.h"
 #include "core/XAssert.h"
 #include "core/XCursor.h"
+#include "render/Attachment.h"
 #include "math/XCurve.h"
 #include "render/Flanim.h"
 #include "render/Particle.h"
@@ -38,6 +40,8 @@ constexpr int BAG_OPEN_BEFORE_STEPS = 50;   // the bag opens for an item this cl
 constexpr int BAG_NO_ITEM_TIMER = 10000;
 constexpr int BAG_BOUNCE_STEPS = 10;
 constexpr float BAG_BOUNCE_HEIGHT = 3.0f;
+constexpr int CONFETTI_LINGERING_MAX = 50;  // past this many puffs the oldest starts to fade
+constexpr int CONFETTI_FADE_STEPS = 30;
 constexpr int BAG_BOUNCE_CURVE = 9;
 constexpr Vec2 BAG_DRAW_OFFSET = {20.0f, 0.0f};
 
@@ -188,6 +192,34 @@ static void sUpdateBoardOwnedEffects()
     }
 }
 
+// Hit puffs linger on their carriers; a long fight would pile them up, so past the limit the
+// oldest still showing fades, one per step.
+static void sLimitConfetti(Board* pBoard)
+{
+    int lingering = 0;
+    GameObject* pOldest = nullptr;
+    ParticleSystem* pOldestPuff = nullptr;
+    GameObject* pObject = nullptr;
+    while (pBoard->IterateNextObject(&pObject))
+    {
+        if (pObject->mObjectType != GO_DECORATION || pObject->mSubtype != DECORATION_EFFECT_CARRIER)
+            continue;
+        ParticleSystem* pPuff = AttachmentFindParticleByAsset(&pObject->mAttachments[0], gPrt_particle_confetti_circle_up);
+        if (pPuff == nullptr)
+            pPuff = AttachmentFindParticleByAsset(&pObject->mAttachments[0], gPrt_particle_confetti_circle_down);
+        if (pPuff == nullptr || pPuff->mFadeLength != 0)
+            continue;
+        lingering++;
+        if (pOldest == nullptr || pObject->mObjectAge > pOldest->mObjectAge)
+        {
+            pOldest = pObject;
+            pOldestPuff = pPuff;
+        }
+    }
+    if (lingering > CONFETTI_LINGERING_MAX)
+        ParticleFadeOut(pOldestPuff, CONFETTI_FADE_STEPS);
+}
+
 void Board::Step()
 {
     if (mRunType >= 0 && mRunType < NUM_RUN_TYPES)
@@ -202,6 +234,7 @@ void Board::Step()
     GameObject* pObject = nullptr;
     while (IterateNextObject(&pObject))
         pObject->GameObjectUpdate();
+    sLimitConfetti(this);
     PhysicsStep();
     UpdateCamera();
     UpdateCursor();

@@ -14,6 +14,8 @@
 #include "code/screens/QuestsScreen.h"
 #include "code/screens/WorldScreen.h"
 #include "app/Input.h"
+#include "render/Attachment.h"
+#include "render/Particle.h"
 #include "sound/Sound.h"
 
 #include "support/AssertCapture.h"
@@ -322,6 +324,48 @@ TEST_F(BoardUpdateTest, TheBagOpensForItemsAboutToArrive)
     mpBoard->mBagBounceTimer = 2;
     mpBoard->UpdateBagIndicator();
     EXPECT_EQ(mpBoard->mBagBounceTimer, 1);
+}
+
+// Past fifty lingering hit puffs the oldest still showing fades, one per step; puffs of other
+// effects and carriers of another kind are not counted.
+TEST_F(BoardUpdateTest, PastFiftyLingeringPuffsTheOldestFadesOnePerStep)
+{
+    auto carrier = [this](int subtype, int age, XAsset* pEffect) {
+        GameObject* pCarrier = mpBoard->CreateObjectOfType(GO_DECORATION);
+        pCarrier->mSubtype = subtype;
+        pCarrier->mObjectAge = age;
+        Attachment* pAttachment = AttachmentAttachParticle(&pCarrier->mAttachments[0], pEffect, 0.0f, 0.0f);
+        return pAttachment == nullptr ? nullptr : ParticleTryToGet(pAttachment->mParticleId);
+    };
+    ParticleSystem* pOtherEffect = carrier(DECORATION_EFFECT_CARRIER, 5000, gPrt_particle_confetti_death);
+    ParticleSystem* pOtherCarrier = carrier(DECORATION_EFFECT_CARRIER + 1, 5000, gPrt_particle_confetti_circle_up);
+    ASSERT_NE(pOtherEffect, nullptr);
+    ASSERT_NE(pOtherCarrier, nullptr);
+    std::vector<ParticleSystem*> puffs;   // youngest first, so the oldest are found last
+    for (int i = 0; i < 52; i++)
+    {
+        puffs.push_back(carrier(DECORATION_EFFECT_CARRIER, 100 + i,
+                                i % 2 ? gPrt_particle_confetti_circle_down : gPrt_particle_confetti_circle_up));
+        ASSERT_NE(puffs.back(), nullptr);
+    }
+    auto fading = [&puffs]() {
+        std::vector<int> which;
+        for (int i = 0; i < (int)puffs.size(); i++)
+        {
+            if (puffs[i]->mFadeLength != 0)
+                which.push_back(i);
+        }
+        return which;
+    };
+    Steps(1);
+    EXPECT_EQ(fading(), std::vector<int>({51})) << "52 lingering: the oldest fades";
+    EXPECT_EQ(puffs[51]->mFadeLength, 30);
+    Steps(1);
+    EXPECT_EQ(fading(), std::vector<int>({50, 51})) << "51 lingering: the next oldest";
+    Steps(1);
+    EXPECT_EQ(fading(), std::vector<int>({50, 51})) << "50 lingering are kept";
+    EXPECT_EQ(pOtherEffect->mFadeLength, 0);
+    EXPECT_EQ(pOtherCarrier->mFadeLength, 0);
 }
 
 } // namespace
