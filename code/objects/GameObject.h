@@ -350,7 +350,6 @@ struct GameObject
     uint8_t mBatGuyAngry;
     uint8_t mAxeSpinning;
     DataId mReticleParticleId;
-    DataId mChannelParticleId;          // the glow of a channelled action; 0 none
     int32_t mTurtleTapTime;
     uint8_t mCanSelfHeal;
     uint8_t mHasGazed;
