@@ -18,10 +18,15 @@ def icon(rel, body, size=ICON):
 
 
 def outline_of(rel, body, size=ICON, spread=4):
-    """A white halo around the silhouette of body, for the quality tint; same size and place."""
-    halo = ('<g fill="#ffffff" stroke="#ffffff" stroke-width="%d" stroke-linejoin="round">\n%s</g>\n'
-            % (LINE + 2 * spread, "".join(silhouette(b) for b in body)))
-    write(rel, size, size, [halo])
+    """A white ring around the silhouette of body, for the quality tint; same size and place. It is
+    drawn over the item, so it covers only the item's own outline and what lies beyond it."""
+    shapes = "".join(silhouette(b) for b in body)
+    mask = ('<defs><mask id="ring"><rect width="%d" height="%d" fill="#ffffff"/>\n'
+            '<g fill="#000000" stroke="#000000" stroke-width="%d" stroke-linejoin="round">\n%s</g></mask></defs>\n'
+            % (size, size, max(0, LINE - 2), shapes))
+    halo = ('<g mask="url(#ring)" fill="#ffffff" stroke="#ffffff" stroke-width="%d" stroke-linejoin="round">\n%s</g>\n'
+            % (LINE + 2 * spread, shapes))
+    write(rel, size, size, [mask, halo])
 
 
 def silhouette(element):

@@ -237,9 +237,9 @@ TEST_F(InterfaceArt, NineSlicePicturesAreFlatInTheMiddleThird)
     }
 }
 
-// Outlines and glows are white, the size of their item's picture, and cover the item where it is
-// drawn, so the quality tint colours a halo around it.
-TEST_F(InterfaceArt, OutlinesAreWhiteOnTheirItemsPlace)
+// Outlines and glows are white rings, the size of their item's picture and on its place: drawn over
+// the item, they tint its edge and a halo beyond it and leave its inside alone.
+TEST_F(InterfaceArt, OutlinesAreWhiteRingsOnTheirItemsPlace)
 {
     const char* bases[] = {"res/gorb_ankh", "res/gorb_dagger", "res/gorb/gorb_armor_catchervest", "res/gorb/gorb_armor_labcoat"};
     const char* suffixes[] = {"_magic_outline", "_magic_outline", "_glow", "_glow"};
@@ -252,17 +252,18 @@ TEST_F(InterfaceArt, OutlinesAreWhiteOnTheirItemsPlace)
         ASSERT_TRUE(outline.Read());
         ASSERT_EQ(outline.Width(), base.Width());
         ASSERT_EQ(outline.Height(), base.Height());
-        int notWhite = 0, uncovered = 0, beyond = 0;
+        int notWhite = 0, inside = 0, covered = 0, beyond = 0;
         for (int y = 0; y < base.Height(); y++)
             for (int x = 0; x < base.Width(); x++)
             {
                 ColorRgbaI o = outline.At(x, y);
                 notWhite += o.a > 0 && (o.r < 250 || o.g < 250 || o.b < 250);
-                uncovered += base.At(x, y).a > 128 && o.a < 128;
+                inside += base.At(x, y).a == 255;
+                covered += base.At(x, y).a == 255 && o.a > 128;
                 beyond += base.At(x, y).a == 0 && o.a > 128;
             }
         EXPECT_EQ(notWhite, 0);
-        EXPECT_EQ(uncovered, 0);
+        EXPECT_LT(covered * 5, inside * 2) << "the ring hides the item";
         EXPECT_GT(beyond, 0) << "no halo beyond the item's edge";
     }
 }

@@ -1,7 +1,7 @@
 // The Board's HUD and item icons drawn through the sprite batch and the OpenGL back end, read back
-// from the window and saved as shots. Pictures the repository ships are copied from it; the ones
-// not shipped yet are small fixture images written here, each of one colour (outlines a white
-// ring, so their tint shows), so that no failure picture is drawn.
+// from the window and saved as shots. The pictures are small fixture images written here, each of
+// one colour (outlines a white ring, so their tint shows), so that no failure picture is drawn and
+// the colours read back do not follow the shipped art.
 #include "GraphicsDisplay.h"
 
 #include "code/Board.h"
@@ -108,7 +108,8 @@ protected:
         GraphicsDisplay::TearDown();
     }
 
-    // The shipped picture when there is one, else a fixture image of that size and colour.
+    // A fixture image of that size and colour, shipped picture or not, so the colours read back
+    // are the fixture's whatever the art looks like.
     void Provide(const Fixture& fixture, XAsset* pHandle = nullptr)
     {
         std::string path = AssetGetPath(pHandle != nullptr ? pHandle : *fixture.ppHandle).CStr();
@@ -117,11 +118,6 @@ protected:
         if (fs::exists(target))
             return;
         fs::create_directories(target.parent_path());
-        if (fs::exists(mRoot / png))
-        {
-            fs::copy_file(mRoot / png, target);
-            return;
-        }
         WriteImage(target, fixture);
     }
 
