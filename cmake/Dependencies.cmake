@@ -17,6 +17,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The GDI stand-in's glyphs: faces found by fontconfig, rasterised by FreeType.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The D3DX stand-in's text meshes fill glyph outlines with GLU's tessellator.
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
   # Tests read the window's pixels from the X server for their shots.

@@ -1,4 +1,5 @@
 #include "WinGdi.h"
+#include "WinGdiLocal.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -128,8 +129,9 @@ static bool sPatternHasString(FcPattern* pPattern, const char* object, const cha
     return false;
 }
 
-// The installed face of that family (and style, when named), or false: no other face stands in.
-static bool sFindFace(const char* faceName, std::string* pFile, int* pIndex)
+// The installed face of that family (and style, when named), or false: no other face stands in
+// unless substitutes are allowed.
+static bool sFindFace(const char* faceName, bool allowSubstitute, std::string* pFile, int* pIndex)
 {
     if (!FcInit())
         return false;
@@ -148,8 +150,9 @@ static bool sFindFace(const char* faceName, std::string* pFile, int* pIndex)
         FcResult result;
         FcPattern* pMatch = FcFontMatch(nullptr, pSearch, &result);
         FcChar8* pFile8 = nullptr;
-        if (pMatch != nullptr && sPatternHasString(pMatch, FC_FAMILY, (const char*)pFamily) &&
-            (pStyle == nullptr || sPatternHasString(pMatch, FC_STYLE, (const char*)pStyle)) &&
+        if (pMatch != nullptr &&
+            (allowSubstitute || (sPatternHasString(pMatch, FC_FAMILY, (const char*)pFamily) &&
+                                 (pStyle == nullptr || sPatternHasString(pMatch, FC_STYLE, (const char*)pStyle)))) &&
             FcPatternGetString(pMatch, FC_FILE, 0, &pFile8) == FcResultMatch)
         {
             *pFile = (const char*)pFile8;
@@ -205,7 +208,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* pLogFont)
     std::string file;
     int index = 0;
     FT_Face face = nullptr;
-    if (sFreeType() == nullptr || !sFindFace(faceName, &file, &index) ||
+    if (sFreeType() == nullptr || !sFindFace(faceName, pLogFont->lfOutPrecision == OUT_OUTLINE_PRECIS, &file, &index) ||
         FT_New_Face(sFreeType(), file.c_str(), index, &face) != 0)
         return nullptr;
     int em = sEmPixels(pLogFont, face);
@@ -242,6 +245,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     if (pObject->mKind == GDI_FONT)
         return std::exchange(pContext->mpFont, (GdiFont*)pObject);
     return nullptr;
+}
+
+FT_Face GdiSelectedFace(HDC dc)
+{
+    const GdiFont* pFont = dc != nullptr ? sContext(dc)->mpFont : nullptr;
+    return pFont != nullptr ? pFont->mFace : nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ object)

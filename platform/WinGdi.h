@@ -4,7 +4,9 @@
 // antialiased text, and brush fills and frames.
 //
 // Face names are fontconfig names ("DejaVu Sans:style=Bold"); a face that is not installed makes
-// no font (no other face stands in). Kerning pairs name characters by code point.
+// no font (no other face stands in), except with OUT_OUTLINE_PRECIS, where fontconfig's match
+// stands in as Windows' font mapper would (outlines only need some face of that design). Kerning
+// pairs name characters by code point.
 #pragma once
 
 #include "WinTypes.h"
@@ -30,6 +32,7 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr DWORD BI_RGB = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE OUT_TT_PRECIS = 4;
+constexpr BYTE OUT_OUTLINE_PRECIS = 8;
 constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE ANTIALIASED_QUALITY = 4;
 constexpr LONG FW_NORMAL = 400;

@@ -43,7 +43,7 @@ void GameInitialize(void* pStartContext)
     gAppInterface->UpcallInitForGame();
     if (pStartContext != nullptr)
     {
-        gpGameData->mCurrentWorld = WorldCreate(pStartContext);
+        gpGameData->mCurrentWorld = WorldCreate((XAsset*)pStartContext);
         WorldActivate(gpGameData->mCurrentWorld);
     }
 }
@@ -53,7 +53,7 @@ void GameDispose()
     XASSERT(gpGameData);
     if (gpGameData->mCurrentWorld != 0)
     {
-        WorldDeactivate(gpGameData->mCurrentWorld);
+        WorldDeactivate();
         gpGameData->mCurrentWorld = 0;
     }
     gAppInterface->UpcallDisposeForGame();
@@ -157,7 +157,7 @@ void GameUpdateRender()
     static int sPerfSlot = -1;
     PerfEvent perf("GameUpdateRender", "", &sPerfSlot);
     GpuEventScope gpuEvent("GameUpdateRender");
-    SkyBoxFollowCamera();
+    SkyBoxUpdate();
     StructureDebugDrawAll();
     gAppInterface->UpcallRender();
 }

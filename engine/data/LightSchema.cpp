@@ -32,7 +32,7 @@ static DefMap sLightParamsDefMap = DefMapMake("LightParams", sizeof(LightParams)
 DefMap* gpLightParamsDefMap = RegisterDefMapBeforeMain(&sLightParamsDefMap);
 
 static DefField sLightFields[] = {
-    DEF_STRUCT(Light, lightParams, LightParams, nullptr),
+    DEF_STRUCT(DefLight, lightParams, LightParams, nullptr),
 };
-static DefMap sLightDefMap = DefMapMake("Light", sizeof(Light), sLightFields, 0, ASSET_TYPE_LIGHT);
+static DefMap sLightDefMap = DefMapMake("Light", sizeof(DefLight), sLightFields, 0, ASSET_TYPE_LIGHT);
 DefMap* gpLightDefMap = RegisterDefMapBeforeMain(&sLightDefMap);

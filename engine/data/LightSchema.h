@@ -22,7 +22,7 @@ struct LightParams
     AttribMap paramMap;                      // over gLightAttribTable
 };
 
-struct Light
+struct DefLight
 {
     LightParams lightParams;
 };

@@ -22,10 +22,10 @@ static DefMap sDefRegionPlaceDefMap = DefMapMake("DefRegionPlace", sizeof(DefReg
 DefMap* gpDefRegionPlaceDefMap = RegisterDefMapBeforeMain(&sDefRegionPlaceDefMap);
 
 static DefField sWorldFields[] = {
-    DEF_ARRAY(World, pRegionPlaces, regionPlaceCount, "DefRegionPlace"),
-    DEF_ENUM(World, worldType, 0, sWorldTypeTable),
+    DEF_ARRAY(DefWorld, pRegionPlaces, regionPlaceCount, "DefRegionPlace"),
+    DEF_ENUM(DefWorld, worldType, 0, sWorldTypeTable),
 };
-static DefMap sWorldDefMap = DefMapMake("World", sizeof(World), sWorldFields, 0, ASSET_TYPE_WORLD);
+static DefMap sWorldDefMap = DefMapMake("World", sizeof(DefWorld), sWorldFields, 0, ASSET_TYPE_WORLD);
 DefMap* gpWorldDefMap = RegisterDefMapBeforeMain(&sWorldDefMap);
 
 static DefField sDefMarkerFields[] = {
@@ -42,7 +42,7 @@ static DefMap sDefMarkerDefMap = DefMapMake("DefMarker", sizeof(DefMarker), sDef
 DefMap* gpDefMarkerDefMap = RegisterDefMapBeforeMain(&sDefMarkerDefMap);
 
 static DefField sMarkerSetFields[] = {
-    DEF_ARRAY(MarkerSet, pMarkers, markerCount, "DefMarker"),
+    DEF_ARRAY(DefMarkerSet, pMarkers, markerCount, "DefMarker"),
 };
-static DefMap sMarkerSetDefMap = DefMapMake("MarkerSet", sizeof(MarkerSet), sMarkerSetFields, 0, ASSET_TYPE_MARKERSET);
+static DefMap sMarkerSetDefMap = DefMapMake("MarkerSet", sizeof(DefMarkerSet), sMarkerSetFields, 0, ASSET_TYPE_MARKERSET);
 DefMap* gpMarkerSetDefMap = RegisterDefMapBeforeMain(&sMarkerSetDefMap);

@@ -17,7 +17,7 @@ struct DefRegionPlace
     XAsset* assetMarkerSet;
 };
 
-struct World
+struct DefWorld
 {
     int32_t regionPlaceCount;
     DefRegionPlace* pRegionPlaces;
@@ -37,7 +37,7 @@ struct DefMarker
     XAsset* assetStructure;
 };
 
-struct MarkerSet
+struct DefMarkerSet
 {
     int32_t markerCount;
     DefMarker* pMarkers;

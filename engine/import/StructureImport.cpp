@@ -25,6 +25,9 @@
 #include "render/Color.h"
 #include "render/Structure.h"
 
+#include "D3DX9Mesh.h"
+
+#include <algorithm>
 #include <cstring>
 
 constexpr int FORMAT_POS_NORM_COL_TEX = 4;
@@ -38,6 +41,10 @@ constexpr int SKINNED_WEIGHTS = 40;
 constexpr int BONE_BOUNDS_MIN_WEIGHT = 49;       // weight bytes above it count for a bone's bounds
 constexpr int XOB_CULL_MODE = 2;
 constexpr int XSTRUCTURE_CULL_MODE = 1;
+constexpr float TEXT_FONT_HEIGHT = 10.0f;
+constexpr float TEXT_DEVIATION = 0.1f;
+constexpr float TEXT_EXTRUSION = 0.4f;
+constexpr uint32_t TEXT_COLOR = 0xFFFFFFFFu;
 
 static const char kSingleTexMaterial[] = "sys/singletex.material";
 static const char kNoTexMaterial[] = "sys/notex.material";
@@ -314,6 +321,87 @@ static bool sXStructFileImport(const char* path, DefStructureImportData* pData)
     }
     DefHeaderFree(pHeader);
     return read;
+}
+
+// ---- Extruded text ----
+
+struct TextMeshVertex
+{
+    Vec3 p;
+    Vec3 n;
+};
+
+static ID3DXMesh* sTextMesh(const char* text)
+{
+    LOGFONTA logFont = {};
+    logFont.lfHeight = (LONG)TEXT_FONT_HEIGHT;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_OUTLINE_PRECIS;
+    strcpy(logFont.lfFaceName, "Arial");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontIndirectA(&logFont);
+    ID3DXMesh* pMesh = nullptr;
+    if (font != nullptr)
+    {
+        HGDIOBJ previous = SelectObject(dc, font);
+        if (D3DXCreateTextA(nullptr, dc, text, TEXT_DEVIATION, TEXT_EXTRUSION, &pMesh, nullptr, nullptr) != D3D_OK)
+            pMesh = nullptr;
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    return pMesh;
+}
+
+// Vertices of the mesh as format 4: white, u and v 0, moved to centre x and z.
+static void sTextVertices(ID3DXMesh* pMesh, DefSubMesh* pSubMesh)
+{
+    TextMeshVertex* pSource = nullptr;
+    pMesh->LockVertexBuffer(0, (void**)&pSource);
+    float largestX = 0.0f;
+    for (int v = 0; v < pSubMesh->vertexCount; v++)
+        largestX = std::max(largestX, pSource[v].p.x);
+    pSubMesh->vertexByteCount = pSubMesh->vertexCount * VERTEX_SIZE;
+    pSubMesh->pVertexArray = (uint8_t*)XMallocZeroOrNull(pSubMesh->vertexByteCount);
+    for (int v = 0; v < pSubMesh->vertexCount; v++)
+    {
+        Vec3 p = pSource[v].p;
+        p.x -= largestX * 0.5f;
+        p.z += TEXT_EXTRUSION * 0.5f;
+        uint8_t* pDest = pSubMesh->pVertexArray + (size_t)v * VERTEX_SIZE;
+        memcpy(pDest, &p, 12);
+        memcpy(pDest + 12, &pSource[v].n, 12);
+        memcpy(pDest + 24, &TEXT_COLOR, 4);
+    }
+    pMesh->UnlockVertexBuffer();
+}
+
+bool XStructureImportTextString(const char* text, DefStructureImportData* pData)
+{
+    ID3DXMesh* pMesh = text[0] != 0 ? sTextMesh(text) : nullptr;
+    if (pMesh == nullptr || (pMesh->GetOptions() & D3DXMESH_32BIT) != 0 ||
+        pMesh->GetNumBytesPerVertex() != sizeof(TextMeshVertex))
+    {
+        XDebugPrintf("structure import: no text mesh for '%s'", text);
+        if (pMesh != nullptr)
+            pMesh->Release();
+        return false;
+    }
+    pData->pSubMeshArray = (DefSubMesh*)XMallocZeroOrNull((int)sizeof(DefSubMesh));
+    pData->subMeshCount = 1;
+    DefSubMesh* pSubMesh = &pData->pSubMeshArray[0];
+    sSubMeshStart(pSubMesh, text, (int)pMesh->GetNumVertices(), XSTRUCTURE_CULL_MODE);
+    sSubMeshSetTexture(pSubMesh, "");
+    sTextVertices(pMesh, pSubMesh);
+    uint16_t* pIndices = nullptr;
+    pMesh->LockIndexBuffer(0, (void**)&pIndices);
+    bool made = sSubMeshSetIndices(pSubMesh, pIndices, (int)pMesh->GetNumFaces() * 3, 0, text);
+    pMesh->UnlockIndexBuffer();
+    pMesh->Release();
+    if (made)
+        StructureImportComputeBounds(pData);
+    return made;
 }
 
 // ---- Bounds ----

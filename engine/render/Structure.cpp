@@ -70,6 +70,11 @@ StructureID StructureGetId(const Structure* pStructure)
     return DataArrayGetId(pStructure);
 }
 
+bool StructurePoolIsFull()
+{
+    return gpStructureGameData->structures.mUsedCount >= gpStructureGameData->structures.mMaxSize;
+}
+
 // ---- Life ----
 
 static XString sStructureName(XAsset* assetStructure)

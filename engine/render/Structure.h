@@ -73,6 +73,7 @@ DataArray<Structure>* StructureGetDataArray();
 Structure* StructureGet(StructureID id);     // asserts a live id
 Structure* StructureTryToGet(StructureID id);   // null for a stale id
 StructureID StructureGetId(const Structure* pStructure);
+bool StructurePoolIsFull();
 
 StructureID StructureCreate(XAsset* assetStructure, const WorldPlace& place);
 void StructureDestroy(StructureID id);      // a stale id is ignored

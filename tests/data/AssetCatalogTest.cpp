@@ -40,9 +40,9 @@ public:
     ~WorldOpsScope() { AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{}); }
 };
 
-const World* WorldOf(XAsset* pAsset)
+const DefWorld* WorldOf(XAsset* pAsset)
 {
-    return (const World*)AssetGetPtr(pAsset);
+    return (const DefWorld*)AssetGetPtr(pAsset);
 }
 
 TEST_F(AssetCatalogTest, CaseAndSeparatorFoldingGiveOneHandle)

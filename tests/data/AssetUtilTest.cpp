@@ -86,7 +86,7 @@ protected:
 
     XAsset* World(const char* path) { return AssetPtrFromPath(path, ASSET_TYPE_WORLD); }
 
-    const ::World* WorldOf(XAsset* pAsset) { return (const ::World*)AssetGetPtr(pAsset); }
+    const DefWorld* WorldOf(XAsset* pAsset) { return (const DefWorld*)AssetGetPtr(pAsset); }
 
     bool Exists(const std::string& relativePath) const { return fs::exists(TreePath(relativePath)); }
 };
@@ -193,9 +193,9 @@ TEST_F(AssetUtilTest, RecompilingADirtyAssetKeepsItsRelativeReferences)
     XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
     XAsset* pLamp = AssetPtrFromPath("res/fx/lamp.light", ASSET_TYPE_LIGHT);
     ASSERT_NE(AssetUtilMarkDirty(pSet), nullptr);
-    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
+    EXPECT_EQ(((DefMarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
     AssetUtilRecompileDirtyAsset(pSet);
-    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
+    EXPECT_EQ(((DefMarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, pLamp);
     EXPECT_STREQ(AssetSourceGetRelativeDir(), "");
 }
 
@@ -207,7 +207,7 @@ TEST_F(AssetUtilTest, AutoLockHoldsTheAssetForItsScope)
         DefHeader* pHeader = nullptr;
         DefHeaderAutoLock lock(pTown, ASSET_TYPE_WORLD, &pHeader);
         EXPECT_EQ(pTown->lockCount, 1);
-        EXPECT_EQ(((::World*)pHeader->pDefinition)->worldType, 1);
+        EXPECT_EQ(((DefWorld*)pHeader->pDefinition)->worldType, 1);
     }
     EXPECT_EQ(pTown->lockCount, 0);
     DefHeader* pHeader = nullptr;
@@ -296,7 +296,7 @@ TEST_F(AssetUtilTest, AFlanimAlwaysImportsFromDefaults)
 // location stays as it was.
 TEST_F(AssetUtilTest, AFailureAssetWithoutSourcesIsBuiltInMemory)
 {
-    AssetMakeFailureFunc makeFailure = [](DefHeader* pDefHeader) { ((::World*)pDefHeader->pDefinition)->worldType = 1; };
+    AssetMakeFailureFunc makeFailure = [](DefHeader* pDefHeader) { ((DefWorld*)pDefHeader->pDefinition)->worldType = 1; };
     AssetRegistrySetOperations(ASSET_TYPE_WORLD, AssetTypeOps{nullptr, nullptr, nullptr, makeFailure});
     EXPECT_EQ(WorldOf(World("res/missing.world"))->worldType, 1);
     XAsset* pFailure = AssetCatalogGetFailureAsset(ASSET_TYPE_WORLD);
@@ -311,7 +311,7 @@ TEST_F(AssetUtilTest, AFailureAssetWithoutSourcesIsBuiltInMemory)
 
 TEST_F(AssetUtilTest, ASavedNewAssetLoadsFromTheWrittenFiles)
 {
-    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    DefWorld* pWorld = (DefWorld*)DefinitionNew(gpWorldDefMap);
     pWorld->worldType = 1;
     EXPECT_TRUE(AssetUtilSaveNewAsset("res/maps/new.world", pWorld, ASSET_TYPE_WORLD));
     XAsset* pNew = World("res/maps/new.world");
@@ -325,7 +325,7 @@ TEST_F(AssetUtilTest, ASavedNewAssetLoadsFromTheWrittenFiles)
 // A save that fails (here outside compiling mode) keeps what was handed over, in memory.
 TEST_F(AssetUtilTest, AFailedSaveOfANewAssetKeepsItInMemory)
 {
-    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    DefWorld* pWorld = (DefWorld*)DefinitionNew(gpWorldDefMap);
     pWorld->worldType = 1;
     gCompilingMode = false;
     DebugOutputCapture output;
@@ -353,7 +353,7 @@ TEST_F(AssetUtilTest, ReplacingADefinitionSavesItAndCreatesMissingAssets)
 {
     WriteFile("res/fx/lamps.markerset.xml", MarkerSetText(""));
     XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
-    MarkerSet* pNew = (MarkerSet*)DefinitionNew(gpMarkerSetDefMap);
+    DefMarkerSet* pNew = (DefMarkerSet*)DefinitionNew(gpMarkerSetDefMap);
     pNew->markerCount = 1;
     pNew->pMarkers = (DefMarker*)XMallocZero((int)sizeof(DefMarker));
     DefinitionFillBlockWithDefaults(&pNew->pMarkers[0], gpDefMarkerDefMap);
@@ -362,10 +362,10 @@ TEST_F(AssetUtilTest, ReplacingADefinitionSavesItAndCreatesMissingAssets)
     EXPECT_FALSE(AssetUtilAssetIsDirty(pSet));
     EXPECT_NE(mTree.Read("res/fx/lamps.markerset.xml").find("<assetLight>lamp.light</assetLight>"), std::string::npos);
     AssetCatalogResetAsset(pSet);
-    EXPECT_EQ(((MarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, AssetCatalogFindAsset("res/fx/lamp.light"));
+    EXPECT_EQ(((DefMarkerSet*)AssetGetPtr(pSet))->pMarkers[0].assetLight, AssetCatalogFindAsset("res/fx/lamp.light"));
 
     XAsset* pTown = World("res/maps/town.world");
-    ::World* pWorld = (::World*)DefinitionNew(gpWorldDefMap);
+    DefWorld* pWorld = (DefWorld*)DefinitionNew(gpWorldDefMap);
     pWorld->worldType = 1;
     EXPECT_TRUE(AssetUtilReplaceDefinition(pTown, pWorld));
     EXPECT_NE(mTree.Read("res/maps/town.world.xml").find("Loading"), std::string::npos);
@@ -514,7 +514,7 @@ TEST_F(AssetUtilTest, AReferenceClimbingOutOfItsFolderFailsClearly)
 {
     WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./../lamp.light"));
     DebugOutputCapture output;
-    const MarkerSet* pSet = (const MarkerSet*)AssetGetPtr(AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET));
+    const DefMarkerSet* pSet = (const DefMarkerSet*)AssetGetPtr(AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET));
     ASSERT_EQ(pSet->markerCount, 1);
     EXPECT_EQ(pSet->pMarkers[0].assetLight, nullptr);
     EXPECT_NE(output.Text().find("Bad relative asset reference './../lamp.light' in 'res/fx/'"), std::string::npos);

@@ -108,9 +108,9 @@ protected:
     }
 };
 
-const World* WorldOf(XAsset* pAsset)
+const DefWorld* WorldOf(XAsset* pAsset)
 {
-    return (const World*)AssetGetPtr(pAsset);
+    return (const DefWorld*)AssetGetPtr(pAsset);
 }
 
 TEST_F(DefLoadTest, CompiledFilePathsLieUnderTheCompiledFolder)

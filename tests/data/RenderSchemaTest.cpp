@@ -94,9 +94,9 @@ TEST_F(RenderSchemaTest, RecordSizesFollowTheirFields)
     } cases[] = {
         {gpMaterialDefMap, sizeof(Material), ASSET_TYPE_MATERIAL},
         {gpShaderDefMap, sizeof(Shader), ASSET_TYPE_SHADER},
-        {gpWorldDefMap, sizeof(World), ASSET_TYPE_WORLD},
-        {gpMarkerSetDefMap, sizeof(MarkerSet), ASSET_TYPE_MARKERSET},
-        {gpLightDefMap, sizeof(Light), ASSET_TYPE_LIGHT},
+        {gpWorldDefMap, sizeof(DefWorld), ASSET_TYPE_WORLD},
+        {gpMarkerSetDefMap, sizeof(DefMarkerSet), ASSET_TYPE_MARKERSET},
+        {gpLightDefMap, sizeof(DefLight), ASSET_TYPE_LIGHT},
         {gpStructureDefMap, sizeof(DefStructure), ASSET_TYPE_STRUCTURE},
         {gpAnimationDefMap, sizeof(Animation), ASSET_TYPE_ANIM},
         {gpPaletteDefMap, sizeof(Palette), ASSET_TYPE_PALETTE},

@@ -153,7 +153,7 @@ TEST_F(XPackMakerTest, APackHoldsEachAssetAsItsSourcesCompileAndLoadsInPackMode)
     ASSERT_TRUE(TextureGetImageData(AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE), &image));
     EXPECT_TRUE(TestImageMatches(image, TestPngFile(TEST_PNG_RGB, 5, 3).pixels));
     ImageSpecFree(&image);
-    EXPECT_EQ(((World*)AssetGetPtr(AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD)))->worldType, 1);
+    EXPECT_EQ(((DefWorld*)AssetGetPtr(AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD)))->worldType, 1);
     EXPECT_EQ(Serialize(AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT)->pAssetData), compiled["res/font/face.font"]);
 }
 
@@ -163,7 +163,7 @@ TEST_F(XPackMakerTest, ALockedAssetIsWrittenFromTheDataItHolds)
     XAsset* pWorld = AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD);
     ASSERT_TRUE(AssetCatalogReloadAsWritable(pWorld));
     AssetCatalogLockAsset(pWorld);
-    ((World*)pWorld->pAssetData->pDefinition)->worldType = 0;
+    ((DefWorld*)pWorld->pAssetData->pDefinition)->worldType = 0;
     Bytes held = Serialize(pWorld->pAssetData);
     ASSERT_TRUE(CreateXPack()) << mCapture->Text();
     AssetCatalogUnlockAsset(pWorld);

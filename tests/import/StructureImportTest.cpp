@@ -296,4 +296,165 @@ TEST_F(StructureImportTest, StructureFilesGiveUnskinnedSubMeshes)
     EXPECT_EQ(Data()->height, 3.0f);
 }
 
+struct TextVertex
+{
+    Vec3 p;
+    Vec3 n;
+    uint32_t color;
+    float u, v;
+};
+
+// The extruded text's vertices and triangles, and what they enclose.
+class TextMeshTest : public AssetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AssetFixture::SetUp();
+        mpData = (DefStructureImportData*)DefinitionNew(gpDefStructureImportDataDefMap);
+    }
+
+    void TearDown() override
+    {
+        DefinitionDelete(mpData, gpDefStructureImportDataDefMap);
+        AssetFixture::TearDown();
+    }
+
+    TextVertex Vertex(int i) const
+    {
+        TextVertex v;
+        memcpy(&v, mpData->pSubMeshArray[0].pVertexArray + (size_t)i * sizeof(TextVertex), sizeof(v));
+        return v;
+    }
+
+    // Area of the triangles facing +z at the front (z = 0.2), and whether one covers (x, y).
+    double FrontArea(float coverX = NAN, float coverY = NAN, bool* pCovered = nullptr) const
+    {
+        const DefSubMesh& mesh = mpData->pSubMeshArray[0];
+        double area = 0.0;
+        for (int t = 0; t < mesh.indexCount; t += 3)
+        {
+            TextVertex a = Vertex((uint16_t)mesh.pIndexArray[t]), b = Vertex((uint16_t)mesh.pIndexArray[t + 1]),
+                       c = Vertex((uint16_t)mesh.pIndexArray[t + 2]);
+            if (a.n.z != 1.0f)
+                continue;
+            double cross = (double)(b.p.x - a.p.x) * (c.p.y - a.p.y) - (double)(b.p.y - a.p.y) * (c.p.x - a.p.x);
+            area += cross / 2.0;
+            double d1 = (double)(coverX - a.p.x) * (b.p.y - a.p.y) - (double)(coverY - a.p.y) * (b.p.x - a.p.x);
+            double d2 = (double)(coverX - b.p.x) * (c.p.y - b.p.y) - (double)(coverY - b.p.y) * (c.p.x - b.p.x);
+            double d3 = (double)(coverX - c.p.x) * (a.p.y - c.p.y) - (double)(coverY - c.p.y) * (a.p.x - c.p.x);
+            if (pCovered != nullptr && ((d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0)))
+                *pCovered = true;
+        }
+        return area;
+    }
+
+    DefStructureImportData* mpData = nullptr;
+};
+
+TEST_F(TextMeshTest, ALetterIsAWhiteSolidCentredOnXAndZ)
+{
+    ASSERT_TRUE(XStructureImportTextString("I", mpData));
+    ASSERT_EQ(mpData->subMeshCount, 1);
+    const DefSubMesh& mesh = mpData->pSubMeshArray[0];
+    EXPECT_STREQ(mesh.subMeshName, "I");
+    EXPECT_EQ(mesh.vertexFormat, 4);
+    EXPECT_EQ(mesh.vertexByteCount, mesh.vertexCount * 36);
+    EXPECT_EQ(mesh.indexCount % 3, 0);
+    EXPECT_EQ(AssetGetPath(mesh.assetMaterial), "sys/notex.material");
+    EXPECT_EQ(AttribMapGetInt(&gMaterialAttribTable, &mesh.importMaterialParams.paramMap, MATERIAL_ATTRIB_CULL_MODE), 1);
+    const BBox& box = mpData->meshBounds;
+    EXPECT_FLOAT_EQ(box.p0.z, -0.2f);
+    EXPECT_FLOAT_EQ(box.p1.z, 0.2f);
+    // Half the largest x went: what is left right of 0 is that half.
+    EXPECT_GT(box.p0.x, -box.p1.x);
+    EXPECT_LT(box.p0.x, 0.0f);
+    // A capital stands on the baseline, under an em.
+    EXPECT_NEAR(box.p0.y, 0.0f, 1e-4f);
+    EXPECT_GT(box.p1.y, 0.6f);
+    EXPECT_LT(box.p1.y, 0.8f);
+    EXPECT_FLOAT_EQ(mpData->height, box.p1.y);
+    for (int i = 0; i < mesh.vertexCount; i++)
+    {
+        TextVertex v = Vertex(i);
+        EXPECT_EQ(v.color, 0xFFFFFFFFu);
+        EXPECT_EQ(v.u, 0.0f);
+        EXPECT_EQ(v.v, 0.0f);
+    }
+    // The I is one bar: its front fills its box.
+    EXPECT_NEAR(FrontArea(), (box.p1.x - box.p0.x) * (box.p1.y - box.p0.y), 1e-3);
+}
+
+TEST_F(TextMeshTest, EveryFaceTurnsAwayFromTheInside)
+{
+    ASSERT_TRUE(XStructureImportTextString("Ob", mpData));
+    const DefSubMesh& mesh = mpData->pSubMeshArray[0];
+    const BBox& box = mpData->meshBounds;
+    int sides = 0;
+    for (int t = 0; t < mesh.indexCount; t += 3)
+    {
+        TextVertex a = Vertex((uint16_t)mesh.pIndexArray[t]), b = Vertex((uint16_t)mesh.pIndexArray[t + 1]),
+                   c = Vertex((uint16_t)mesh.pIndexArray[t + 2]);
+        Vec3 u = {b.p.x - a.p.x, b.p.y - a.p.y, b.p.z - a.p.z}, w = {c.p.x - a.p.x, c.p.y - a.p.y, c.p.z - a.p.z};
+        Vec3 cross = {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        EXPECT_GE(cross.x * a.n.x + cross.y * a.n.y + cross.z * a.n.z, 0.0f) << "triangle " << t / 3;
+        EXPECT_NEAR(a.n.x * a.n.x + a.n.y * a.n.y + a.n.z * a.n.z, 1.0f, 1e-4f);
+        if (a.n.z == 0.0f)
+        {
+            sides++;
+            // A side at the left edge of the O faces left.
+            if (a.p.x == box.p0.x && b.p.x == box.p0.x)
+            {
+                EXPECT_LT(a.n.x, -0.9f);
+            }
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(a.p.z, a.n.z * 0.2f);
+        }
+    }
+    EXPECT_GT(sides, 0);
+}
+
+TEST_F(TextMeshTest, HolesStayOpenAndLettersFollowOneAnother)
+{
+    ASSERT_TRUE(XStructureImportTextString("I", mpData));
+    double one = FrontArea();
+    DefinitionDelete(mpData, gpDefStructureImportDataDefMap);
+    mpData = (DefStructureImportData*)DefinitionNew(gpDefStructureImportDataDefMap);
+    ASSERT_TRUE(XStructureImportTextString("II", mpData));
+    EXPECT_NEAR(FrontArea(), 2.0 * one, 1e-4);
+    EXPECT_GT(mpData->meshBounds.p1.x - mpData->meshBounds.p0.x, 0.3f);
+
+    DefinitionDelete(mpData, gpDefStructureImportDataDefMap);
+    mpData = (DefStructureImportData*)DefinitionNew(gpDefStructureImportDataDefMap);
+    ASSERT_TRUE(XStructureImportTextString("O", mpData));
+    const BBox& box = mpData->meshBounds;
+    bool covered = false;
+    double area = FrontArea((box.p0.x + box.p1.x) / 2, (box.p0.y + box.p1.y) / 2, &covered);
+    EXPECT_FALSE(covered);
+    EXPECT_GT(area, 0.1 * (box.p1.x - box.p0.x) * (box.p1.y - box.p0.y));
+    EXPECT_LT(area, 0.6 * (box.p1.x - box.p0.x) * (box.p1.y - box.p0.y));
+}
+
+TEST_F(TextMeshTest, TextThatMakesNoMeshFailsWithAMessage)
+{
+    const std::string longText(2000, 'O');
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } cases[] = {
+        {"empty", ""},
+        {"past 16-bit indices", longText.c_str()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        DebugOutputCapture capture;
+        EXPECT_FALSE(XStructureImportTextString(c.text, mpData));
+        EXPECT_TRUE(capture.Text().find("no text mesh") != std::string::npos) << capture.Text();
+    }
+}
+
 } // namespace
