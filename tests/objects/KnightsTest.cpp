@@ -440,4 +440,29 @@ TEST_F(KnightsTest, TheSwordShowsItsWeaponsIcon)
     EXPECT_EQ(pFlanim->mpLayerStates[layer].mImageOverride, gTex_particle_poweredup_base);
 }
 
+TEST_F(KnightsTest, ItsDrawShowsTheBodyBarAndHighlightByItsState)
+{
+    StartDrawing();
+    GameObject* pKnight = Hero(GO_KNIGHT_HEAL, Cell(0, 1));
+    Step();
+    size_t standing = Draw([&] { pKnight->GameObjectDraw(0); }).size();
+    EXPECT_GT(standing, 0u);
+    EXPECT_EQ(DoubleCount("EffectsPulseBorder"), 0);
+
+    MakeActing(pKnight);
+    Step();
+    int borders = DoubleCount("EffectsPulseBorder");
+    Draw([&] { pKnight->GameObjectDraw(0); });
+    ASSERT_EQ(DoubleCount("EffectsPulseBorder"), borders + 1);
+    EXPECT_NE(DoubleCallTexts("EffectsPulseBorder").back().find(", 100, "), std::string::npos);
+    gBoard->mActingKnightId = 0;
+    Step();
+
+    pKnight->mIsRunningAway = 1;
+    EXPECT_LT(Draw([&] { pKnight->GameObjectDraw(0); }).size(), standing) << "no bar while running away";
+    pKnight->mIsRunningAway = 0;
+    BuffApply(pKnight, BUFF_SWALLOWED, -1);
+    EXPECT_TRUE(Draw([&] { pKnight->GameObjectDraw(0); }).empty());
+}
+
 } // namespace

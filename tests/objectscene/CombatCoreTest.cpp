@@ -13,7 +13,6 @@
 #include "support/ObjectKit.h"
 #include "support/Shots.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -21,50 +20,21 @@ namespace
 
 constexpr ColorRgbaI GROUND = {96, 128, 72, 255};
 
-std::vector<GameObject*> LiveObjects()
-{
-    std::vector<GameObject*> objects;
-    GameObject* pObject = nullptr;
-    while (gBoard->IterateNextObject(&pObject))
-        objects.push_back(pObject);
-    return objects;
-}
-
-// The Board's two passes over its objects.
+// Each fighter's overlays and bar once more after its body.
 void DrawPasses()
 {
-    std::vector<GameObject*> shadows = LiveObjects();
-    shadows.erase(std::remove_if(shadows.begin(), shadows.end(), [](GameObject* p) { return !p->HasShadowPass(); }),
-                  shadows.end());
-    std::stable_sort(shadows.begin(), shadows.end(),
-                     [](GameObject* a, GameObject* b) { return a->GetShadowSortKey() < b->GetShadowSortKey(); });
-    for (GameObject* pObject : shadows)
-        pObject->GameObjectDrawShadow();
-    std::vector<GameObject*> bodies = LiveObjects();
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](GameObject* a, GameObject* b) { return a->GetSortKey() < b->GetSortKey(); });
-    for (GameObject* pObject : bodies)
-    {
-        pObject->GameObjectDraw(0);
+    SceneDrawPasses([](GameObject* pObject) {
         if (pObject->mSide != 0)
         {
             GameObjectDrawStatusOverlays(pObject, 0.0f, 0.0f, 0.0f);
             pObject->HealthBarDraw();
         }
-    }
+    });
 }
 
-// Something other than the ground lies within the box about the point.
 bool ShowsAround(const ScenePixels& pixels, Vec2 centre, float halfWidth, float halfHeight)
 {
-    for (float y = centre.y - halfHeight; y <= centre.y + halfHeight; y += 1.0f)
-        for (float x = centre.x - halfWidth; x <= centre.x + halfWidth; x += 1.0f)
-        {
-            Vec2 point = {x, y};
-            if (pixels.Contains(point) && !SceneColorNear(pixels.At(point), GROUND))
-                return true;
-        }
-    return false;
+    return SceneShowsAround(pixels, GROUND, centre, halfWidth, halfHeight);
 }
 
 TEST_F(ObjectScene, CombatCore)
@@ -94,7 +64,7 @@ TEST_F(ObjectScene, CombatCore)
     PlayEffect(pHammer, EFFECT_BLOCKED);
     ObjectKitStep(8);
     std::vector<GameObject*> popups;
-    for (GameObject* pObject : LiveObjects())
+    for (GameObject* pObject : SceneLiveObjects())
     {
         if (pObject->mObjectType == GO_FLOATING_TEXT)
             popups.push_back(pObject);

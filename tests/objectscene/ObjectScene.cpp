@@ -9,6 +9,7 @@
 #include "code/Board.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
+#include "code/objects/GameObject.h"
 #include "code/screens/Player.h"
 #include "data/AssetCatalog.h"
 #include "render/GraphicsInterface.h"
@@ -20,6 +21,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -153,4 +155,45 @@ ScenePixels ObjectScene::Frame(ColorRgbaI clear, const std::function<void()>& dr
     ScenePixels pixels;
     EXPECT_TRUE(TestReadWindow(&pixels.mRgb, &pixels.mWidth, &pixels.mHeight));
     return pixels;
+}
+
+bool SceneShowsAround(const ScenePixels& pixels, ColorRgbaI ground, Vec2 centre, float halfWidth, float halfHeight)
+{
+    for (float y = centre.y - halfHeight; y <= centre.y + halfHeight; y += 1.0f)
+        for (float x = centre.x - halfWidth; x <= centre.x + halfWidth; x += 1.0f)
+        {
+            Vec2 point = {x, y};
+            if (pixels.Contains(point) && !SceneColorNear(pixels.At(point), ground))
+                return true;
+        }
+    return false;
+}
+
+std::vector<GameObject*> SceneLiveObjects()
+{
+    std::vector<GameObject*> objects;
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+        objects.push_back(pObject);
+    return objects;
+}
+
+void SceneDrawPasses(void (*afterBody)(GameObject* pObject))
+{
+    std::vector<GameObject*> shadows = SceneLiveObjects();
+    shadows.erase(std::remove_if(shadows.begin(), shadows.end(), [](GameObject* p) { return !p->HasShadowPass(); }),
+                  shadows.end());
+    std::stable_sort(shadows.begin(), shadows.end(),
+                     [](GameObject* a, GameObject* b) { return a->GetShadowSortKey() < b->GetShadowSortKey(); });
+    for (GameObject* pObject : shadows)
+        pObject->GameObjectDrawShadow();
+    std::vector<GameObject*> bodies = SceneLiveObjects();
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](GameObject* a, GameObject* b) { return a->GetSortKey() < b->GetSortKey(); });
+    for (GameObject* pObject : bodies)
+    {
+        pObject->GameObjectDraw(0);
+        if (afterBody != nullptr)
+            afterBody(pObject);
+    }
 }

@@ -68,3 +68,10 @@ private:
 
 // Near enough for a blended, filtered texel: each channel within 2.
 bool SceneColorNear(ColorRgbaI a, ColorRgbaI b);
+// Something other than the ground colour lies within the box about the point.
+bool SceneShowsAround(const ScenePixels& pixels, ColorRgbaI ground, Vec2 centre, float halfWidth, float halfHeight);
+
+std::vector<GameObject*> SceneLiveObjects();   // the Board's live objects, in pool order
+// The Board's two passes over its objects: the shadow pass, then the bodies by sort key, each
+// followed by afterBody when given.
+void SceneDrawPasses(void (*afterBody)(GameObject* pObject));
