@@ -26,12 +26,13 @@ namespace
 
 // Around the locator, in flanim units: the weapon glow's field (a 128² pulse border at half size,
 // offset (80, 220)), the body's reach (the 256² shadow at 0.75 × 0.375) and the pick rectangle
-// (-22, -150, 32, 0) at the knights' drawing scale of 1.25.
+// (-22, -150, 32, 0) at the knights' drawing scale of 1.25; the health bar hangs at (0, -128).
 constexpr RectF WEAPON_FIELD = {-80.0f, -220.0f, 176.0f, 36.0f};
 constexpr float BODY_LEFT = -107.0f;
 constexpr float BODY_RIGHT = 235.0f;
 constexpr float KNIGHT_SCALE = 1.25f;
 constexpr RectF PICK_RECT = {-22.0f, -150.0f, 32.0f, 0.0f};
+constexpr float HEALTH_BAR_Y = -128.0f;
 const char* const LOCATORS[] = {"base locator", "world locator", "shadow locator"};
 
 struct KnightCase
@@ -150,7 +151,8 @@ TEST_F(KnightContentTest, EachKnightHasTheNamesTheGamePlays)
 }
 
 // The weapon glows inside the pulse border's field while idle; the body never leaves the shadow's
-// reach in any action; standing, the feet are on the locator and the pick rectangle spans the knight.
+// reach in any action; standing, the feet are on the locator, the pick rectangle spans the knight
+// and the head stays under the health bar.
 TEST_F(KnightContentTest, PosesStayInsideTheDrawingBoxes)
 {
     for (const KnightCase& k : KNIGHTS)
@@ -187,6 +189,7 @@ TEST_F(KnightContentTest, PosesStayInsideTheDrawingBoxes)
                 // The pick rectangle, in flanim units, reaches over most of the knight's height.
                 EXPECT_GE(body.y0 * KNIGHT_SCALE, PICK_RECT.y0 - 10.0f);
                 EXPECT_LE(body.y0 * KNIGHT_SCALE, PICK_RECT.y0 + 20.0f);
+                EXPECT_GT(body.y0, HEALTH_BAR_Y) << "the head stays under the health bar";
             }
         }
     }
