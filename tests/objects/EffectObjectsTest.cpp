@@ -157,7 +157,7 @@ TEST_F(HammerSmashTest, TheSmashCarriesTheKnightsCharge)
     EXPECT_EQ(pSmash->mNovaStep, 1);
     EXPECT_EQ(pSmash->mBaseDamage, 36);
     EXPECT_FLOAT_EQ(pSmash->mAttackPower, 9.0f);
-    EXPECT_EQ(pSmash->mDamageFlags, DAMAGE_CHARGED | DAMAGE_KNOCKOUT);
+    EXPECT_EQ(pSmash->mDamageFlags, DAMAGE_SPECIAL | DAMAGE_CHARGED | DAMAGE_KNOCKOUT);
     EXPECT_EQ(pSmash->mOwnerId, GameObjectGetId(mpKnight));
     EXPECT_EQ(pSmash->mZone, COMBATZONE_ROOM);
     EXPECT_EQ(pSmash->mNovaOrigin, CombatPlaceToWorld(Cell(1, 1)));
