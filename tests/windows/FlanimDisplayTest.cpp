@@ -1,6 +1,7 @@
 // Flanims drawn through the sprite batch and the OpenGL back end, read back from the window: a
-// shape layer's texels land exactly on its corners, the shipped wizard stays inside its bounds
-// (its poses saved as shots), and a missing flanim shows the failure flanim.
+// shape layer's texels land exactly on its corners, the shipped wizard and knights stay inside their
+// bounds (their poses saved as shots), the knights' closed eyelids land on their faces, and a
+// missing flanim shows the failure flanim.
 #include "GraphicsDisplay.h"
 
 #include "app/GameState.h"
@@ -181,6 +182,111 @@ TEST_F(FlanimDisplay, TheWizardStaysInsideItsBounds)
         EXPECT_EQ(outside, 0);
         if (strcmp(c.action, "idle") == 0)
             EXPECT_NEAR(bounds.y1, place.y + 1.0f, 0.5f) << "the hem stands on the wizard's place";
+    }
+}
+
+// The five knights side by side as the game shows them (eyelids in group 1, so open eyes), in each
+// action at its middle frame: every lit pixel lies inside the bounds of its knight's layers, and
+// closing the eyes changes pixels only inside the head.
+TEST_F(FlanimDisplay, TheKnightsStayInsideTheirBoundsAndBlinkOnTheirFaces)
+{
+    CopyContent({"res/knight"});
+    const char* const names[] = {"sword", "dagger", "hammer", "heal", "shield"};
+    const char* const heads[] = {"hero1_head1", "hero4_head_1", "hero3_head", "heal_head", "hero2_head1"};
+    constexpr int KNIGHTS = 5;
+    constexpr float SPACING = 190.0f;
+    FlanimInstance* knights[KNIGHTS];
+    XAsset* assets[KNIGHTS];
+    for (int i = 0; i < KNIGHTS; i++)
+    {
+        std::string path = std::string("res/knight/") + names[i] + "_knight/" + names[i] + "_knight.flanim";
+        assets[i] = AssetPtrFromPath(path.c_str(), ASSET_TYPE_FLANIM);
+        knights[i] = FlanimCreate(assets[i]);
+        ASSERT_NE(knights[i], nullptr);
+        FlanimSetLocator(knights[i], "world locator");
+        FlanimSetPosition(knights[i], Vec2{130.0f + SPACING * (float)i, 560.0f});
+        FlanimSetLayerGroup(knights[i], "eyelids", 1);
+        knights[i]->mNoInterpolation = true;
+    }
+    auto frameOf = [&](int i, const char* action) {
+        FlanimPlayAction(knights[i], action, FLANIM_PLAY_LOOP, 1.0f);
+        knights[i]->mTime = 0.5f;
+        return knights[i]->mStartFrame + (knights[i]->mFrameCount - 1) / 2;
+    };
+    auto drawAll = [&] {
+        for (FlanimInstance* pKnight : knights)
+            FlanimDraw(pKnight);
+    };
+    for (const char* action : {"idle", "walk", "basic_attack", "special_attack", "chargeup", "special_loop"})
+    {
+        SCOPED_TRACE(action);
+        RectF bounds[KNIGHTS];
+        for (int i = 0; i < KNIGHTS; i++)
+        {
+            int frame = FlanimHasAction(knights[i], action) ? frameOf(i, action) : frameOf(i, "idle");
+            FlanimGetBoundsAtFrame(assets[i], nullptr, frame, &bounds[i]);
+            bounds[i] = RectGrow(RectOffset(bounds[i], Vec2{130.0f + SPACING * (float)i, 560.0f}), 1.0f);
+        }
+        WindowImage window = Frame(NIGHT, drawAll);
+        ASSERT_EQ(window.width, 1024);
+        TestSavePixels((std::string("flanim_knights_") + action).c_str(), window.rgb, window.width, window.height);
+        int lit[KNIGHTS] = {};
+        int outside = 0;
+        for (int y = 0; y < window.height; y++)
+        {
+            for (int x = 0; x < window.width; x++)
+            {
+                if (Distance(window.At(x, y), NIGHT) == 0)
+                    continue;
+                bool inside = false;
+                for (int i = 0; i < KNIGHTS; i++)
+                {
+                    const RectF& b = bounds[i];
+                    if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1)
+                    {
+                        lit[i]++;
+                        inside = true;
+                    }
+                }
+                outside += !inside;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        for (int i = 0; i < KNIGHTS; i++)
+            EXPECT_GT(lit[i], 3000) << names[i] << " shows whole";
+    }
+
+    // Idle with the eyes open, then closed: the lids change pixels, all of them on the face.
+    for (int i = 0; i < KNIGHTS; i++)
+        frameOf(i, "idle");
+    WindowImage open = Frame(NIGHT, drawAll);
+    for (FlanimInstance* pKnight : knights)
+        FlanimSetLayerGroup(pKnight, "eyelids", 0);
+    WindowImage closed = Frame(NIGHT, drawAll);
+    TestSavePixels("flanim_knights_eyes_closed", closed.rgb, closed.width, closed.height);
+    for (int i = 0; i < KNIGHTS; i++)
+    {
+        SCOPED_TRACE(names[i]);
+        RectF head;
+        int layer = FlanimGetLayerIndex(knights[i], heads[i]);
+        ASSERT_GE(layer, 0);
+        FlanimGetBoundsAtFrame(assets[i], heads[i], knights[i]->mStartFrame + (knights[i]->mFrameCount - 1) / 2, &head);
+        head = RectGrow(RectOffset(head, Vec2{130.0f + SPACING * (float)i, 560.0f}), 1.0f);
+        int changed = 0;
+        int offFace = 0;
+        for (int y = 0; y < open.height; y++)
+        {
+            for (int x = (int)(35.0f + SPACING * (float)i); x < (int)(35.0f + SPACING * (float)(i + 1)); x++)
+            {
+                const uint8_t* pOpen = open.At(x, y);
+                if (Distance(closed.At(x, y), ColorRgbaI{pOpen[0], pOpen[1], pOpen[2], 255}) <= 2)
+                    continue;
+                changed++;
+                offFace += x < head.x0 || x >= head.x1 || y < head.y0 || y >= head.y1;
+            }
+        }
+        EXPECT_GT(changed, 20);
+        EXPECT_EQ(offFace, 0);
     }
 }
 

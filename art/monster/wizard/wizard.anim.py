@@ -8,6 +8,8 @@ same bytes."""
 import math
 import sys
 
+from cutout import num, rotate, shape_layer, vec
+
 FPS = 12
 IDLE = range(0, 24)
 ASLEEP = range(24, 48)
@@ -18,15 +20,6 @@ BODY = (96, 112)
 HEAD = (64, 64)
 HAT = (72, 88)
 HAT_BACK = (80, 28)
-
-
-def num(value):
-    text = "%.2f" % value
-    return "0.00" if text == "-0.00" else text
-
-
-def vec(x, y):
-    return "%s %s" % (num(x), num(y))
 
 
 def pose(frame):
@@ -40,11 +33,6 @@ def pose(frame):
     u = (frame - ATTACK.start) / (len(ATTACK) - 1)
     swing = math.sin(math.pi * u)
     return dict(breath=0.03 * swing, lean=-0.12 * swing, tilt=-0.1 * swing, sway=-16 * swing, droop=0.0, bob=-3 * swing)
-
-
-def rotate(x, y, angle):
-    c, s = math.cos(angle), math.sin(angle)
-    return c * x - s * y, s * x + c * y
 
 
 def body_frame(p):
@@ -87,13 +75,6 @@ def hat_back_frame(p):
     angle = p["lean"] + p["tilt"]
     ox, oy = rotate(-HAT_BACK[0] / 2, -30, angle)
     return cx + ox, cy + oy, angle
-
-
-def shape_layer(name, frames):
-    out = ["  <l>", "    <n>%s</n>" % name, "    <v>"]
-    out += ["      <f>%s</f>" % f for f in frames]
-    out += ["    </v>", "  </l>"]
-    return out
 
 
 def main():

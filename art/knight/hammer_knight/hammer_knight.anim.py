@@ -1,0 +1,7 @@
+#!/usr/bin/env python3
+"""Writes res/knight/hammer_knight/hammer_knight.anim.xml from the shared knight rig and its poses."""
+import sys
+
+from knight.actions import write
+
+sys.stdout.write(write("hammer"))
