@@ -1,5 +1,7 @@
 // The game's dialog drawn for real under the test display, with the repository's fonts and
 // one-colour panel and button images, and read back from the window.
+#include "FixtureImage.h"
+
 #include "code/GameApp.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
@@ -15,7 +17,6 @@
 #include "support/TestShell.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,20 +70,9 @@ protected:
             fs::current_path(mPreviousFolder);
     }
 
-    // Written by libpng itself, before the program's allocators exist.
     void WriteImage(const char* name, int width, int height, ColorRgbaI color)
     {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = (png_uint_32)width;
-        image.height = (png_uint_32)height;
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<uint8_t> rgba;
-        for (int i = 0; i < width * height; i++)
-            rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
-        fs::path file = mTree.Path() / name;
-        fs::create_directories(file.parent_path());
-        ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr)) << file;
+        ASSERT_TRUE(WriteFixtureImage(mTree.Path() / name, width, height, color)) << name;
     }
 
     // One frame over the screen colour with the dialog drawn, as the window shows it.

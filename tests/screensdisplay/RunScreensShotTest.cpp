@@ -1,0 +1,277 @@
+// The world map, the results screen and the league start drawn through the OpenGL back end with
+// the repository's content, saved as shots/worldmap.png, shots/results.png and
+// shots/league_start.png and read back. Pictures the repository does not ship yet are one-colour
+// stand-ins of the sizes below; item icons, drawn by the run library, are a stand-in square.
+#include "FixtureImage.h"
+#include "GraphicsDisplay.h"
+
+#include "code/Board.h"
+#include "code/GameApp.h"
+#include "code/GameAssets.h"
+#include "code/GameNew.h"
+#include "code/Gorb.h"
+#include "code/screens/AdventureCompleteScreen.h"
+#include "code/screens/PickLeagueScreen.h"
+#include "code/screens/Player.h"
+#include "code/screens/WorldQuest.h"
+#include "code/screens/WorldScreen.h"
+#include "app/GameState.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "math/Random.h"
+#include "math/Transform2D.h"
+#include "render/Sprite.h"
+#include "support/DoubleRecorder.h"
+#include "support/Shots.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+
+constexpr ColorRgbaI SCENE = {128, 128, 128, 255};
+constexpr ColorRgbaI ITEM = {200, 30, 200, 255};
+constexpr int ITEM_SIZE = 40;
+
+struct Picture
+{
+    XAsset** ppHandle;
+    const char* file;       // under res/
+    int width;
+    int height;
+    ColorRgbaI color;       // of the stand-in
+};
+
+const Picture kPictures[] = {
+    {&gTex_world_background, "world/background.png", 1024, 768, {60, 120, 60, 255}},
+    {&gTex_world_dot_checked, "world/dot_checked.png", 32, 32, {250, 250, 250, 255}},
+    {&gTex_world_gravestone, "world/gravestone.png", 38, 48, {120, 120, 120, 255}},
+    {&gTex_world_new_adventure_sign, "world/new_adventure_sign.png", 120, 50, {200, 60, 40, 255}},
+    {&gTex_world_popup_back, "world/popup_back.png", 742, 552, {100, 70, 40, 255}},
+    {&gTex_world_map_icons_castle_dark, "world/map_icons/castle_dark.png", 133, 127, {60, 60, 90, 255}},
+    {&gTex_reticle, "reticle.png", 76, 80, {255, 0, 0, 255}},
+    {&gTex_bossimage_skeleton_shield, "bossimage_skeleton_shield.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_batmaster_with_bat, "bossimage_batmaster_with_bat.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_batmaster_with_firebat, "bossimage_batmaster_with_firebat.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_batmaster_with_icebat, "bossimage_batmaster_with_icebat.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_axe_orc, "bossimage_axe_orc.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_orc_witch, "bossimage_orc_witch.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_skelking, "bossimage_skelking.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_ogre, "bossimage_ogre.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_bunny, "bossimage_bunny.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_bossimage_wizard, "bossimage_wizard.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_monster_star_wubbet_star_wubbet, "monster/star_wubbet/star_wubbet.png", 120, 120, {150, 40, 150, 255}},
+    {&gTex_gohome_result_bar_back, "gohome/result_bar_back.png", 560, 58, {70, 50, 30, 255}},
+    {&gTex_gohome_result_bar_front, "gohome/result_bar_front.png", 560, 58, {240, 200, 40, 255}},
+    {&gTex_gohome_result_room_line, "gohome/result_room_line.png", 4, 48, {30, 20, 10, 255}},
+    {&gTex_gohome_mini_coin, "gohome/mini_coin.png", 20, 20, {250, 210, 0, 255}},
+    {&gTex_ui_splash_at_start, "ui/splash_at_start.png", 1024, 768, {40, 90, 160, 255}},
+    {&gTex_ui_splash_one_life, "ui/splash_one_life.png", 1024, 768, {160, 40, 40, 255}},
+    {&gTex_dialog_gold_button, "dialog/gold_button.png", 30, 30, {230, 180, 40, 255}},
+    {&gTex_dialog_gold_button_over, "dialog/gold_button_over.png", 30, 30, {240, 200, 60, 255}},
+    {&gTex_dialog_gold_button_down, "dialog/gold_button_down.png", 30, 30, {200, 150, 30, 255}},
+    {&gTex_dialog_gold_button_dark, "dialog/gold_button_dark.png", 30, 30, {120, 90, 20, 255}},
+    {&gTex_dialog_grey_button, "dialog/grey_button.png", 30, 30, {120, 120, 120, 255}},
+    {&gTex_dialog_grey_button_over, "dialog/grey_button_over.png", 30, 30, {200, 200, 200, 255}},
+    {&gTex_dialog_grey_button_dark, "dialog/grey_button_dark.png", 30, 30, {60, 60, 60, 255}},
+};
+
+class RunScreensShot : public GraphicsDisplay
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsDisplay::SetUp();
+        if (IsSkipped())
+            return;
+        fs::copy(kRepository / "res", mTree.Path() / "res",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        for (const char* name : {"debugfont.font.xml", "debugfont-0.png"})
+            fs::copy_file(kRepository / "sys" / name, mTree.Path() / "sys" / name);
+        for (const Picture& picture : kPictures)
+        {
+            if (!fs::exists(mTree.Path() / "res" / picture.file))
+                ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res" / picture.file, picture.width, picture.height,
+                                              picture.color));
+        }
+        ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res/test/item.png", ITEM_SIZE, ITEM_SIZE, ITEM));
+        ASSERT_TRUE(StartShell(true));
+        GameAssetsBind();
+        if (gpGameData == nullptr)
+        {
+            GameInitialize(nullptr);
+            mStartedGame = true;
+        }
+        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
+        gGameApp = &mGameApp;
+        RandomSeed(&gRandom, 3);
+        gPlayer = mpPlayer = GameNew<Player>();
+        mpPlayer->Init();
+        mpBoard = GameNew<Board>();
+        mpBoard->Init();
+        DoubleReset();
+    }
+
+    void TearDown() override
+    {
+        if (gGameApp != nullptr)
+        {
+            DoubleReset();
+            GameDelete(mpBoard);
+            GameDelete(mpPlayer);
+            gPlayer = nullptr;
+            gGameApp = nullptr;
+        }
+        if (mStartedGame)
+            GameDispose();
+        GraphicsDisplay::TearDown();
+    }
+
+    template <typename Draw>
+    WindowImage Frame(Draw draw)
+    {
+        EXPECT_TRUE(BeginFrame(SCENE));
+        SpriteDrawBegin();
+        draw();
+        SpriteDrawEnd();
+        EndFrame();
+        return ReadWindow();
+    }
+
+    // Every picture of the list the screen drew is taken from its source, not the failure asset.
+    void ExpectLoadedFromSources(const std::vector<XAsset*>& assets)
+    {
+        for (XAsset* pAsset : assets)
+        {
+            SCOPED_TRACE(AssetGetPath(pAsset).CStr());
+            EXPECT_TRUE(AssetIsLoaded(pAsset));
+            EXPECT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
+        }
+    }
+
+    GameApp mGameApp = {};
+    Player* mpPlayer = nullptr;
+    Board* mpBoard = nullptr;
+    bool mStartedGame = false;
+};
+
+// Pixels of the rectangle that differ between two frames.
+int CountChanged(const WindowImage& a, const WindowImage& b, RectI rect)
+{
+    int changed = 0;
+    for (int y = rect.t; y < rect.b; y++)
+        for (int x = rect.l; x < rect.r; x++)
+            changed += memcmp(a.At(x, y), b.At(x, y), 3) != 0;
+    return changed;
+}
+
+int CountNear(const WindowImage& image, RectI rect, ColorRgbaI color, int tolerance)
+{
+    int count = 0;
+    for (int y = rect.t; y < rect.b; y++)
+        for (int x = rect.l; x < rect.r; x++)
+        {
+            const uint8_t* p = image.At(x, y);
+            count += abs(p[0] - color.r) <= tolerance && abs(p[1] - color.g) <= tolerance &&
+                     abs(p[2] - color.b) <= tolerance;
+        }
+    return count;
+}
+
+RectI Around(Vec2 point, int left, int up, int right, int down)
+{
+    return RectI{(int)point.x - left, (int)point.y - up, (int)point.x + right, (int)point.y + down};
+}
+
+TEST_F(RunScreensShot, TheWorldMapShowsTheFieldsAndTheTowerWithTheirQuests)
+{
+    mpPlayer->mHighestQuestLevel = 6;
+    WorldScreen* pWorld = mpBoard->mWorldScreen;
+    pWorld->Open();
+    // The whole map, past the blinking of new quests.
+    pWorld->mSelectedQuestPlace = 0;
+    pWorld->mFrame = 1000;
+    WorldQuest* pFields = WorldQuestAtMapPlace(PLAYER_MAP_PLACE_FIELDS);
+    WorldQuest* pTower = WorldQuestAtMapPlace(MAP_PLACE_TOWER);
+    ASSERT_NE(pFields, nullptr);
+    ASSERT_NE(pTower, nullptr);
+    WindowImage window = Frame([&] { pWorld->Draw(); });
+    TestSavePixels("worldmap", window.rgb, window.width, window.height);
+
+    // The same map without the two quests: their markers are what differs.
+    pFields->mMapPlace = 0;
+    pTower->mMapPlace = 0;
+    WindowImage bare = Frame([&] { pWorld->Draw(); });
+    const Vec2 fieldsMarker = {850.0f + 43.0f, 540.0f + 40.0f};
+    const Vec2 towerMarker = {530.0f - 1.0f, 340.0f + 37.0f};
+    EXPECT_GT(CountChanged(window, bare, Around(fieldsMarker, 40, 65, 40, 20)), 100) << "the Fields' marker";
+    EXPECT_GT(CountChanged(window, bare, Around(towerMarker, 40, 10, 40, 20)), 30) << "the tower's level";
+    // The tower's castle stands on the map either way.
+    EXPECT_EQ(CountChanged(window, bare, Around(Vec2{530.0f, 340.0f}, 50, 95, 30, -45)), 0);
+    ExpectLoadedFromSources({gTex_world_background, gTex_world_map_icons_castle_dark, gTex_dialog_grey_button,
+                             WorldQuestGetBossImage(pFields), gFnt_font_manatee12, gFnt_font_manatee22,
+                             gFnt_font_manatee36});
+}
+
+TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)
+{
+    XAsset* pItem = AssetPtrFromPath("res/test/item.texture", ASSET_TYPE_TEXTURE);
+    DoubleAnswerWith<void, const GorbItem*, const Transform2D*>(
+        "DrawGorbItem", [&](const GorbItem*, const Transform2D* pPlacement) {
+            float half = 0.5f * ITEM_SIZE * pPlacement->scale.x;
+            SpriteDrawScaled(pItem, pPlacement->position.x - half, pPlacement->position.y - half,
+                             pPlacement->scale.x, pPlacement->scale.y);
+        });
+    for (int slot : {34, 35, 36})
+    {
+        mpPlayer->mSlots[slot] = GorbItem{};
+        mpPlayer->mSlots[slot].mGorbType = GORB_HAMMER;
+        mpPlayer->mSlots[slot].mFoundThisRun = 1;
+    }
+    mpBoard->mRunResult = RUN_RESULT_COMPLETED;
+    mpBoard->mRunCandy = 120;
+    AdventureCompleteScreen* pResults = mpBoard->mAdventureCompleteScreen;
+    pResults->AdventureCompleteScreenShow();
+    WindowImage window = Frame([&] { pResults->AdventureCompleteScreenDraw(); });
+    TestSavePixels("results", window.rgb, window.width, window.height);
+
+    // The title's gold in the band; the candy line's black text and its coin right of the centre.
+    EXPECT_GT(CountNear(window, RectI{300, 48, 724, 90}, ColorRgbaI{251, 195, 0, 255}, 30), 200);
+    EXPECT_GT(CountNear(window, RectI{380, 145, 512, 175}, ColorRgbaI{0, 0, 0, 255}, 40), 40);
+    EXPECT_GT(CountNear(window, RectI{512, 145, 600, 175}, ColorRgbaI{0, 0, 0, 255}, 40), 20);
+    // The three items in one row, 40 pixels apart at scale 0.7.
+    for (float x : {530.0f, 570.0f, 610.0f})
+    {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(CountNear(window, Around(Vec2{x, 223.0f}, 12, 12, 12, 12), ITEM, 2), 24 * 24);
+    }
+    EXPECT_EQ(CountNear(window, RectI{630, 190, 1024, 260}, ITEM, 2), 0);
+    EXPECT_EQ(CountNear(window, RectI{0, 300, 1024, 690}, SCENE, 0), 1024 * 390) << "the scene below the band";
+    ExpectLoadedFromSources({gTex_gohome_mini_coin, gTex_dialog_gold_button, gFnt_font_manatee36,
+                             gFnt_font_manatee18nooutline});
+}
+
+TEST_F(RunScreensShot, TheLeagueStartShowsItsSplashAndButtons)
+{
+    PickLeagueScreen* pLeague = mpBoard->mPickLeagueScreen;
+    PickLeagueScreenOpen(*pLeague);
+    WindowImage window = Frame([&] { PickLeagueScreenDraw(*pLeague); });
+    TestSavePixels("league_start", window.rgb, window.width, window.height);
+    WindowImage splash = Frame([&] { SpriteDraw(gTex_ui_splash_at_start, 0.0f, 0.0f); });
+
+    EXPECT_EQ(CountNear(splash, RectI{0, 0, 1024, 768}, SCENE, 0), 0) << "the splash covers the screen";
+    EXPECT_GT(CountChanged(window, splash, RectI{362, 290, 662, 410}), 300 * 120 / 2) << "Let's Go!";
+    EXPECT_GT(CountChanged(window, splash, RectI{5, 723, 105, 763}), 100 * 40 / 2) << "Back";
+    EXPECT_EQ(CountChanged(window, splash, RectI{0, 0, 1024, 280}), 0);
+    ExpectLoadedFromSources({gTex_ui_splash_at_start, gTex_dialog_gold_button, gFnt_font_manatee18nooutline});
+}
+
+} // namespace
