@@ -26,3 +26,6 @@ struct HoverTarget
     int32_t index;              // kid action slot, or move index
     int32_t locationIndex;      // HOVER_MINIMAP_LOCATION
 };
+
+// The current room's layout content is the silver chest's: a candy click sweeps up its neighbours.
+bool BoardIsInSilverChestRoom();

@@ -21,8 +21,14 @@ struct GorbImage
     float mScale;
 };
 
-GorbImage GetGorbImage(const GorbItem* pItem);
+GorbImage GorbImageMake(XAsset* pImage, XAsset* pImage2, float offsetX, float offsetY, float rotation, float scale);
+GorbImage GorbImageFromImage(XAsset* pImage);                       // no offset or rotation, scale 1
+GorbImage GorbImageFromImages(XAsset* pImage, XAsset* pImage2);
+GorbImage GetGorbImage(const GorbItem* pItem);                      // the type must be 1..56
 GorbImage GetGorbImageForType(int itemType);
+// The icon under parent · placement · its own offset, rotation and scale; kid cards draw as their
+// knight card. An item failing GorbItemCheck draws nothing.
 void DrawGorbItemTransformColor(const GorbItem* pItem, const Mat3& parent, const Transform2D& placement,
                                 SpriteColor color);
 void DrawGorbItem(const GorbItem* pItem, const Transform2D& placement);
+void DrawGorbItemAt(const GorbItem* pItem, Vec2 position);

@@ -1,6 +1,7 @@
 # Turns one benchmark program's JSON report (medians of repeated runs, or single runs) into the
 # table scripts/bench prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with
-# "<case>/<baseline>[/args]".
+# "<case>/<baseline>[/args]". Cases that time work outside the process ("/manual_time", such as
+# starting a child) are compared by their wall time, the rest by CPU time.
 BEGIN { unit["ns"] = 1; unit["us"] = 1e3; unit["ms"] = 1e6; unit["s"] = 1e9 }
 
 function show(ns) {
@@ -10,18 +11,23 @@ function show(ns) {
   return sprintf("%.2f s", ns / 1e9)
 }
 
+# The figure a run is compared by, in nanoseconds.
+function measure() {
+  return field[field["run_name"] ~ /\/manual_time$/ ? "real_time" : "cpu_time"] * unit[field["time_unit"]]
+}
+
 # One run, aggregate or error, once its object has been read.
 function take(   name) {
   name = field["run_name"]
   if (field["error_occurred"] == "true")
     failed[++failures] = field["name"] ": " field["error_message"]
   else if (field["aggregate_name"] == "median") {
-    order[++count] = name; cpu[name] = field["cpu_time"] * unit[field["time_unit"]]
+    order[++count] = name; cpu[name] = measure()
   } else if (field["aggregate_name"] == "BigO")
     fits[++fitCount] = name " grows as O(" field["big_o"] ")"
   else if (field["run_type"] == "iteration") {
     # A single run per case has no aggregates: its one figure stands.
-    single[++singles] = name; once[name] = field["cpu_time"] * unit[field["time_unit"]]
+    single[++singles] = name; once[name] = measure()
   }
 }
 

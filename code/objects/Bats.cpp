@@ -17,6 +17,7 @@
 #include "math/Rand.h"
 #include "math/Scalar.h"
 #include "math/XCurve.h"
+#include "render/Attachment.h"
 #include "render/Flanim.h"
 #include "render/Particle.h"
 #include "sound/Sound.h"
@@ -121,8 +122,7 @@ static void sBatSwoopOrThreaten(GameObject* pBat, const GameObject* pKnight)
 
 static void sDropReticle(GameObject* pBat)
 {
-    if (ParticleSystem* pReticle = ParticleTryToGet(pBat->mReticleParticleId))
-        ParticleDestroy(pReticle);
+    AttachmentDestroyByParticleAsset(&pBat->mAttachments[0], gPrt_particle_tap_reticle);
     pBat->mReticleParticleId = DATAID_NULL;
 }
 

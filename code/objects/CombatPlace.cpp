@@ -53,10 +53,22 @@ Vec3 RoomGetCenterWorldPos(uint32_t roomInstanceId)
 
 // Where a monster may step to, in the order they are tried.
 static constexpr Vec3I kStepCandidates[] = {{-1, 0, -1}, {-1, 0, 0}, {-1, 0, 1}, {0, 0, -1}, {0, 0, 1}};
+// Where a knight looks for something to hit: straight ahead, the rows beside, then behind.
+static constexpr Vec3I kKnightNeighbours[] = {{1, 0, 0}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 0}, {-1, 0, -1}, {-1, 0, 1}};
+// The party's slots: the front column middle, below, above, then the column behind.
+static constexpr Vec3I kFormationOffsets[NUM_FORMATION_SLOTS] = {{0, 0, 0},  {0, 0, 1},  {0, 0, -1},
+                                                                 {-1, 0, 0}, {-1, 0, 1}, {-1, 0, -1}};
 constexpr int REFORM_STEPS = 25;
 
-// Formations come with the knights.
-Vec3I GetFormationOffset(int) { return Vec3I{}; }
+Vec3I GetFormationOffset(int teamPosition)
+{
+    if (teamPosition < 0 || teamPosition >= NUM_FORMATION_SLOTS)
+    {
+        XASSERTFAIL("");
+        return Vec3I{};
+    }
+    return kFormationOffsets[teamPosition];
+}
 
 CombatPlace GameObjectGetCombatPlace(const GameObject* pObject)
 {
@@ -92,6 +104,22 @@ bool IsAheadOfKnights(CombatPlace place)
             return false;
     }
     return true;
+}
+
+GameObject* FindTargetableMonsterAt(CombatPlace from, const Vec3I* pOffsets, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        GameObject* pFound = gBoard->FindObjectAtPlace(CombatPlace{from.mCoord + pOffsets[i]}, SIDE_MONSTERS);
+        if (pFound != nullptr && pFound->IsTargetableMonster())
+            return pFound;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindAdjacentTarget() const
+{
+    return FindTargetableMonsterAt(GameObjectGetCombatPlace(this), kKnightNeighbours, (int)std::size(kKnightNeighbours));
 }
 
 bool PickFreeStepCell(const GameObject* pObject, CombatPlace* pOut)

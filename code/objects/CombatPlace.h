@@ -47,6 +47,8 @@ bool IsAheadOfKnights(CombatPlace place);   // every active knight stands in a l
 // A free cell ahead of the knights one step from the object (diagonals forward, straight forward,
 // sideways), picked with equal chances; false when there is none.
 bool PickFreeStepCell(const GameObject* pObject, CombatPlace* pOut);
+// The first targetable monster on the cells at the offsets from the place, tried in order.
+GameObject* FindTargetableMonsterAt(CombatPlace from, const Vec3I* pOffsets, int count);
 
 CombatPlace GameObjectGetCombatPlace(const GameObject* pObject);   // the cell nearest its position
 bool IsInCombatZone(const GameObject* pObject);   // in a zone, not running away and not dying

@@ -242,6 +242,7 @@ struct GameObject
     void Interrupt();                               // ends the action under way
     void MonsterHit(GameObject* pTarget, int flags, int baseDamage);   // a monster's direct hit
     void DoReform(CombatPlace place);               // slides to the empty cell, reserving it
+    GameObject* FindAdjacentTarget() const;         // a targetable monster beside it, or null
     void RestoreArmor();
 
     // Shared operations (EffectObjects).
@@ -350,7 +351,6 @@ struct GameObject
     uint8_t mBatGuyAngry;
     uint8_t mAxeSpinning;
     DataId mReticleParticleId;
-    DataId mChannelParticleId;          // the glow of a channelled action; 0 none
     int32_t mTurtleTapTime;
     uint8_t mCanSelfHeal;
     uint8_t mHasGazed;

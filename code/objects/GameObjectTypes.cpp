@@ -5,6 +5,7 @@
 #include "GameObject.h"
 #include "Hazards.h"
 #include "ItemPickups.h"
+#include "Knights.h"
 #include "MonsterActions.h"
 #include "MonsterDraw.h"
 #include "MonsterTurns.h"
@@ -125,7 +126,12 @@ static void sPunchingBagHit(GameObject* pBag, int damage)
 constexpr float BLOB_SHADOW_LARGE = 1.5f;
 
 #define KNIGHT_ROW(name)                                                                                       \
-    {.mName = name, .mDrawShadow = GameObjectDrawFlanimShadow, .mShadowPass = SHADOW_PASS_ALWAYS,             \
+    {.mName = name,                                                                                            \
+     .mInit = KnightInit,                                                                                      \
+     .mUpdate = KnightUpdate,                                                                                  \
+     .mDraw = KnightDraw,                                                                                      \
+     .mDrawShadow = GameObjectDrawFlanimShadow,                                                                \
+     .mShadowPass = SHADOW_PASS_ALWAYS,                                                                        \
      .mOnZeroHealth = KnightAtZeroHealth}
 
 static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {

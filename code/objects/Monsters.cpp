@@ -17,6 +17,7 @@
 #include "data/AssetCatalog.h"
 #include "math/Rand.h"
 #include "math/XCurve.h"
+#include "render/Attachment.h"
 #include "render/Flanim.h"
 #include "render/Particle.h"
 #include "sound/Sound.h"
@@ -359,9 +360,7 @@ void AxeOrcUpdate(GameObject* pOrc)
 
 void WizardOrcEndChannelEffect(GameObject* pWizard)
 {
-    if (ParticleSystem* pGlow = ParticleTryToGet(pWizard->mChannelParticleId))
-        ParticleDestroy(pGlow);
-    pWizard->mChannelParticleId = DATAID_NULL;
+    AttachmentDestroyByParticleAsset(&pWizard->mAttachments[0], gPrt_particle_fireball_spawn);
 }
 
 // A wizard whose target has gone throws at the cell it aimed at.
@@ -393,8 +392,7 @@ bool WizardOrcActionStart(GameObject* pWizard)
         return false;
     XASSERT_CHECK(pWizard->mChannelingSound == 0, "obj.mChannelingSound == 0", "");
     pWizard->mChannelingSound = SoundPlayLooping(gSnd_sound_new_fireball_loop);
-    ParticleSystem* pGlow = pWizard->AttachParticle(0, gPrt_particle_fireball_spawn, CHANNEL_GLOW_OFFSET);
-    pWizard->mChannelParticleId = pGlow != nullptr ? ParticleGetId(pGlow) : DATAID_NULL;
+    pWizard->AttachParticle(0, gPrt_particle_fireball_spawn, CHANNEL_GLOW_OFFSET);
     pWizard->mAimPlace = GameObjectGetCombatPlace(pTarget);
     pWizard->mState = GOSTATE_CHANNEL;
     return true;

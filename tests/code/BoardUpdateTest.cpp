@@ -129,6 +129,9 @@ TEST_F(BoardUpdateTest, TheResultsScreenRunsBesideTheRun)
 TEST_F(BoardUpdateTest, EndAdventureUnpausesAndLeavesTheRunInOneCall)
 {
     EnterOneRoom(ROOM_KIND_ENCOUNTER, ROOM_CONTENT_NONE, 10);
+    // The paused run shows the quest's map, and the hover looks for places on it.
+    mpPlayer->mLastRunQuestIndex = 0;
+    mpPlayer->mWorldQuests[0].questState = QS_OPEN;
     mpBoard->mState = BOARD_STATE_COMBAT;
     mpBoard->mPaused = true;
     Steps(3);

@@ -2,9 +2,12 @@
 
 #include "code/Board.h"
 #include "code/BoardGrid.h"
+#include "code/GameAssets.h"
 #include "code/objects/Bats.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/MonsterTurns.h"
+#include "render/Attachment.h"
+#include "render/Particle.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,23 @@ TEST_F(BatsTest, InCombatItHangsOverAKnightSwoopsRisesAndHangsAgain)
     EXPECT_NE(swoopFrom, swoopEnd);
     EXPECT_EQ(StepUntilState(46, 100), 50);
     EXPECT_EQ(mpBat->mStateStartPos, (swoopEnd + Vec3{-200.0f, -250.0f, 0.0f}));
+}
+
+// The tap reticle shows from the threat through the swoop, and goes when combat ends.
+TEST_F(BatsTest, ItsTapReticleShowsOnlyWhileItThreatensInCombat)
+{
+    Knight(Cell(1, 2));
+    Guy(Cell(3, 1));
+    StepUntilState(46, 400);
+    ASSERT_EQ(ParticlesOf(gPrt_particle_tap_reticle).size(), 1u);
+    EXPECT_EQ(ParticleGetId(ParticlesOf(gPrt_particle_tap_reticle)[0]), mpBat->mReticleParticleId);
+    StepUntilState(49, 400);
+    EXPECT_FALSE(AttachmentListIsEmpty(&mpBat->mAttachments[0]));
+    gBoard->mState = BOARD_STATE_WALK_IN;
+    Step();
+    EXPECT_TRUE(AttachmentListIsEmpty(&mpBat->mAttachments[0]));
+    EXPECT_TRUE(ParticlesOf(gPrt_particle_tap_reticle).empty());
+    EXPECT_EQ(mpBat->mReticleParticleId, DATAID_NULL);
 }
 
 // Its knight is taken from the whole party, not from the cells in front of the guy.

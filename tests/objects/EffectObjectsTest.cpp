@@ -7,12 +7,14 @@
 #include "code/objects/EffectObjects.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/HammerSmash.h"
+#include "code/objects/ObjectAnim.h"
 #include "code/objects/ObjectCombat.h"
 #include "render/Particle.h"
 #include "sound/Sound.h"
 
 #include "support/AssertCapture.h"
 #include "support/DoubleRecorder.h"
+#include "support/FlanimFixture.h"
 #include "support/ObjectKit.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +159,7 @@ TEST_F(HammerSmashTest, TheSmashCarriesTheKnightsCharge)
     EXPECT_EQ(pSmash->mNovaStep, 1);
     EXPECT_EQ(pSmash->mBaseDamage, 36);
     EXPECT_FLOAT_EQ(pSmash->mAttackPower, 9.0f);
-    EXPECT_EQ(pSmash->mDamageFlags, DAMAGE_CHARGED | DAMAGE_KNOCKOUT);
+    EXPECT_EQ(pSmash->mDamageFlags, DAMAGE_SPECIAL | DAMAGE_CHARGED | DAMAGE_KNOCKOUT);
     EXPECT_EQ(pSmash->mOwnerId, GameObjectGetId(mpKnight));
     EXPECT_EQ(pSmash->mZone, COMBATZONE_ROOM);
     EXPECT_EQ(pSmash->mNovaOrigin, CombatPlaceToWorld(Cell(1, 1)));
@@ -181,6 +183,28 @@ TEST_F(HammerSmashTest, EveryWaveIsDealtFifteenStepsApartBeforeTheCloudGoes)
     EXPECT_EQ(pSecond->mHealth, 48);
     EXPECT_EQ(pFirst->mHealth, 48);
     EXPECT_TRUE(ObjectsOfType(GO_NOVA).empty());
+}
+
+// A cloud animation longer than the waves keeps the cloud until it has played once.
+TEST_F(HammerSmashTest, TheCloudStaysUntilItsAnimationHasPlayed)
+{
+    FlanimFixture cloud(gFla_knight_hammer_knight_dust_cloud, {{"cloud", 0, 59, 30.0f}}, 60);
+    GameObject* pOrc = MakeMonster(GO_ORC, Cell(1, 1), 3);
+    GameObject* pSmash = Smash(1);
+    ASSERT_NE(GameObjectGetFlanim(pSmash), nullptr);
+    int duration = ObjAnimGetDuration(pSmash);
+    ASSERT_GT(duration, 2 * NOVA_WAVE_STEPS);
+    Step();
+    EXPECT_EQ(pOrc->mHealth, 48);
+    int steps = 1;
+    while (!ObjectsOfType(GO_NOVA).empty() && steps < 2 * duration)
+    {
+        Step();
+        steps++;
+    }
+    EXPECT_GE(steps, duration - 1);
+    EXPECT_LE(steps, duration + 1);
+    EXPECT_EQ(pOrc->mHealth, 48);
 }
 
 TEST_F(HammerSmashTest, ChargeOneHitsOnlyItsFirstCell)

@@ -11,6 +11,7 @@
 #include "code/objects/GameObject.h"
 #include "code/objects/MonsterTurns.h"
 #include "code/objects/Monsters.h"
+#include "render/Attachment.h"
 #include "code/objects/ObjectCombat.h"
 #include "code/objects/Oozes.h"
 #include "code/objects/Projectiles.h"
@@ -409,10 +410,13 @@ TEST_F(MonsterTurnsTest, AnInterruptedWizardLosesItsChannelAndItsSound)
     EXPECT_EQ(pWizard->mState, GOSTATE_CHANNEL);
     EXPECT_TRUE(MonsterIsBusy(pWizard));
     EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"res/sound_new/fireball_loop.sound"});
+    EXPECT_EQ(ParticlesOf(gPrt_particle_fireball_spawn).size(), 1u);
     BuffApply(pWizard, BUFF_STUNNED, 1);
     EXPECT_EQ(pWizard->mState, GOSTATE_STUNNED);
     EXPECT_EQ(pWizard->mChannelingSound, DATAID_NULL);
     EXPECT_TRUE(SoundsPlayed().empty());
+    EXPECT_TRUE(ParticlesOf(gPrt_particle_fireball_spawn).empty());
+    EXPECT_TRUE(AttachmentListIsEmpty(&pWizard->mAttachments[0]));
     BuffRemove(pWizard, BUFF_STUNNED);
     Step();
     ASSERT_TRUE(Turn(pWizard));
@@ -428,8 +432,10 @@ TEST_F(MonsterTurnsTest, AWizardWithoutATargetThrowsAtTheCellItAimedAt)
     pKnight->mRemove = 1;
     Step();
     ForgetSounds();
+    EXPECT_EQ(ParticlesOf(gPrt_particle_fireball_spawn).size(), 1u);
     ASSERT_TRUE(Turn(pWizard));
     EXPECT_EQ(pWizard->mState, GOSTATE_READY);
+    EXPECT_TRUE(ParticlesOf(gPrt_particle_fireball_spawn).empty());
     std::vector<GameObject*> fireballs = ObjectsOfType(GO_PROJECTILE);
     ASSERT_EQ(fireballs.size(), 1u);
     EXPECT_EQ(fireballs[0]->mSubtype, PROJECTILE_FIREBALL);

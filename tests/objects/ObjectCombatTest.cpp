@@ -7,10 +7,14 @@
 #include "code/objects/EffectObjects.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/ObjectCombat.h"
+#include "code/objects/ObjectDraw.h"
 #include "code/screens/Player.h"
+#include "render/Attachment.h"
+#include "render/Flanim.h"
 #include "render/Particle.h"
 
 #include "support/AssertCapture.h"
+#include "support/FlanimFixture.h"
 #include "support/DoubleRecorder.h"
 #include "support/ObjectKit.h"
 
@@ -325,6 +329,64 @@ TEST_F(ObjectCombatTest, OrdinaryHitsShakeAndSpecialsFlash)
     pFlashed->TakeDamage(pKnight, 6.0f, 24, DAMAGE_SPECIAL, NextDamageId());
     EXPECT_EQ(pFlashed->mFlashTime, FLASH_STEPS);
     EXPECT_EQ(pFlashed->mHitShakeTime, 0);
+}
+
+// The flash's local matrix on the target's slot 0, and its flanim; none: a null flanim.
+static FlanimInstance* sHitFlash(GameObject* pTarget, Mat4* pLocal)
+{
+    AttachIter iter;
+    AttachIterInit(&iter, &pTarget->mAttachments[0]);
+    while (Attachment* pAttachment = AttachIterNext(&iter))
+    {
+        FlanimInstance* pFlanim = FlanimTryToGet(pAttachment->mFlanimId);
+        if (pAttachment->mKind == ATTACHMENT_KIND_FLANIM && pFlanim != nullptr && pFlanim->mAsset == gFla_effects_flash_hits)
+        {
+            *pLocal = pAttachment->mLocalMatrix;
+            return pFlanim;
+        }
+    }
+    return nullptr;
+}
+
+// A fifth of the way to the attacker, raised by 0.7 of the attacker's height, facing it.
+TEST_F(ObjectCombatTest, TheHitFlashPlaysOnceBetweenTargetAndAttackerFacingTheAttacker)
+{
+    FlanimFixture flash(gFla_effects_flash_hits, {{"hit1", 0, 5, 30.0f}}, 6);
+    GameObject* pKnight = Knight();
+    GameObject* pOrc = Orc();
+    pKnight->mPickRect = RectF{-40.0f, -150.0f, 40.0f, 0.0f};
+    pOrc->mPickRect = RectF{-50.0f, -100.0f, 50.0f, 0.0f};
+    struct FlashCase
+    {
+        GameObject* pTarget;
+        GameObject* pAttacker;
+        float mRaise;
+        float mScaleX;
+    } cases[] = {{pOrc, pKnight, 0.7f * 150.0f, 1.0f}, {pKnight, pOrc, 0.7f * 100.0f, -1.0f}};
+    for (const FlashCase& c : cases)
+    {
+        SCOPED_TRACE(c.pTarget == pOrc ? "orc hit" : "knight hit");
+        c.pTarget->TakeDamage(c.pAttacker, 6.0f, 24, 0, NextDamageId());
+        Mat4 local;
+        FlanimInstance* pFlash = sHitFlash(c.pTarget, &local);
+        ASSERT_NE(pFlash, nullptr);
+        EXPECT_EQ(pFlash->mPlayMode, FLANIM_PLAY_ONCE);
+        Vec3 toward = (GameObjectGetGroundPos(c.pAttacker) - GameObjectGetGroundPos(c.pTarget)) * 0.2f;
+        EXPECT_NEAR(local.m14, toward.x, 1e-3f);
+        EXPECT_NEAR(local.m24, toward.y - c.mRaise, 1e-3f);
+        EXPECT_NEAR(local.m34, toward.z, 1e-3f);
+        EXPECT_FLOAT_EQ(local.m11, c.mScaleX);
+        EXPECT_FLOAT_EQ(local.m22, 1.0f);
+    }
+    // Without an attacker: at the target's feet, raised by its own height.
+    GameObject* pLone = MakeMonster(GO_ORC, Cell(2, 1), 3);
+    pLone->mPickRect = RectF{-50.0f, -80.0f, 50.0f, 0.0f};
+    pLone->TakeDamage(nullptr, 6.0f, 24, 0, NextDamageId());
+    Mat4 local;
+    ASSERT_NE(sHitFlash(pLone, &local), nullptr);
+    EXPECT_NEAR(local.m14, 0.0f, 1e-4f);
+    EXPECT_NEAR(local.m24, -0.7f * 80.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(local.m11, 1.0f);
 }
 
 struct BrandCase

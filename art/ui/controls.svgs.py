@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Writes the SVGs of the interface's controls: the kid buttons' veil and cost badge, the centre
+button, the move pad and its arrow cells, the dialog buttons and panel, the hub's pager arrows,
+tabs and go button, and the small marks drawn on them. Nine-slice pictures keep their detail in
+the outer thirds so that they stretch cleanly."""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the art folder free of compiled caches
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svgkit import *  # noqa: E402,F401,F403
+
+FACE = (96, 90)
+MOVE_CELL = 32
+# Top-left of each arrow on the pad, by move index: back, forward, up, down.
+MOVE_SPOTS = [(8, 40), (74, 40), (40, 9), (40, 73)]
+ARROW_TURN = [180, 0, -90, 90]
+
+
+def kid_button_parts():
+    w, h = FACE
+    write("ui/yellow_button_refresh", w, h, [rect(3, 3, w - 6, h - 6, 14, SLATE, SLATE, 4, ' opacity="0.62"')])
+    # The mana-cost badge: a paper plate whose middle carries the cost, printed in black from a
+    # pixel above its top edge, with a mana drop at each end.
+    badge = [rect(1, 1, 78, 25, 10, PAPER, INK, 2), rect(4, 15, 72, 8, 4, STEEL, None, 0, ' opacity="0.35"')]
+    for x in (12, 68):
+        badge.append(path("M%d 6 C%d 11 %d 13 %d 16 C%d 21 %d 21 %d 16 C%d 13 %d 11 %d 6 Z"
+                          % (x, x - 3, x - 5, x - 5, x - 5, x + 5, x + 5, x + 5, x + 3, x), SKY, INK, 2))
+    write("ui/yellow_button_cost", 80, 27, badge)
+
+
+def centre_button():
+    size = 120
+    for name, fill in (("normal", GOLD), ("over", "#f7dc84")):
+        write("ui/center_button_" + name, size, size,
+              [circle(60, 60, 56, ORANGE, INK, 4), circle(60, 56, 49, fill, None)])
+    write("ui/center_button_refresh", size, size, [circle(60, 60, 57, SLATE, None, 0, ' opacity="0.7"')])
+    write("ui/center_button_shine", size, size,
+          [path("M22 46 C26 26 42 14 62 12 C46 20 34 32 30 50 Z", WHITE, None, 0, ' opacity="0.55"')])
+
+
+def arrow(cx, cy, turn, fill, dark):
+    pts = [(-12, -6), (2, -6), (2, -12), (13, 0), (2, 12), (2, 6), (-12, 6)]
+    body = [poly(pts, fill, INK, 2.5), poly([(2, 6), (2, 12), (13, 0), (9, 0)], dark, None, 0)]
+    return group(body, "translate(%s %s) rotate(%d)" % (num(cx), num(cy), turn))
+
+
+def move_pad():
+    rows = [(GOLD, ORANGE), ("#fbe7a1", GOLD), (STEEL, SLATE)]
+    cells = []
+    for row, (fill, dark) in enumerate(rows):
+        for col, turn in enumerate(ARROW_TURN):
+            cells.append(arrow(col * MOVE_CELL + 16, row * MOVE_CELL + 16, turn, fill, dark))
+    write("ui/move_arrows", MOVE_CELL * 4, MOVE_CELL * 3, cells)
+    pad = [circle(57, 57, 54, WOOD, INK, 4), circle(57, 57, 44, EARTH, None)]
+    for x, y in MOVE_SPOTS:
+        pad.append(circle(x + 16, y + 16, 17, "#3b2f38", None))
+    pad.append(circle(57, 57, 9, WOOD, INK, 2.5))
+    write("ui/move_back", 114, 114, pad)
+
+
+def nine_slice_button(name, fill, rim, shade):
+    # 60 x 48: corners and rims lie in the outer thirds, the middle third is flat colour.
+    body = [rect(2, 2, 56, 44, 12, rim, INK, 3), rect(5, 4, 50, 34, 6, fill, None)]
+    if shade:
+        body.append(rect(2, 2, 56, 44, 12, INK, None, 0, ' opacity="0.35"'))
+    write("dialog/" + name, 60, 48, body)
+
+
+def dialog():
+    for name, fill, rim, shade in (("grey_button", "#cfd4d9", STEEL, False), ("grey_button_over", "#e6e9ec", STEEL, False),
+                                   ("grey_button_dark", "#cfd4d9", STEEL, True), ("gold_button", GOLD, ORANGE, False),
+                                   ("gold_button_over", "#f7dc84", ORANGE, False), ("gold_button_dark", GOLD, ORANGE, True)):
+        nine_slice_button(name, fill, rim, shade)
+    write("dialog/gold_button_down", 60, 48, [rect(2, 4, 56, 42, 11, ORANGE, INK, 3), rect(5, 10, 50, 32, 6, "#e0b43e", None)])
+    back = [rect(2, 2, 92, 92, 18, RED, INK, 4), rect(9, 9, 78, 78, 12, "#a93a33", None)]
+    for x, y in ((16, 16), (80, 16), (16, 80), (80, 80)):
+        back.append(circle(x, y, 4, GOLD, INK, 1.5))
+    write("dialog/red_dialog_back", 96, 96, back)
+    write("dialog/editbox", 30, 30, [rect(1.5, 1.5, 27, 27, 5, PAPER, INK, 3), rect(4, 4, 22, 4, 2, STEEL, None, 0, ' opacity="0.5"')])
+
+
+def pager():
+    for side, turn in (("left", 180), ("right", 0)):
+        for suffix, fill, dark in (("", GOLD, ORANGE), ("_over", "#fbe7a1", GOLD)):
+            body = [circle(27, 29, 24, WOOD, INK, 3), arrow(27, 29, turn, fill, dark)]
+            write("inventory/arrow_%s%s" % (side, suffix), 54, 58, body)
+
+
+def tabs():
+    # A tab is a paper label with a coloured pictogram; the chosen one is brighter and raised.
+    marks = {"stuff": (VIOLET, "M-14 -4 h28 v20 h-28 Z M-8 -4 v-6 h16 v6"),
+             "shop": (GOLD, "M-14 -6 h28 l-4 20 h-20 Z M-6 -6 v-6 h12 v6"),
+             "team": (SKY, "M-16 14 C-16 2 -6 0 0 0 C6 0 16 2 16 14 Z M0 -2 a7 7 0 1 0 0.1 0")}
+    labels = {"stuff": 0, "shop": 1, "team": 2}
+    for name in sorted(labels):
+        colour, d = marks[name]
+        for chosen in (False, True):
+            fill = PAPER if chosen else "#d9d0c2"
+            y = 6 if chosen else 16
+            body = [path("M14 %d Q14 %d 28 %d H278 Q292 %d 292 %d V86 H14 Z" % (y + 70, y, y, y, y + 14), fill, INK, 3)]
+            body.append(group([path(d, colour, INK, 2.5)], "translate(60 %d)" % (y + 34)))
+            for i in range(3):
+                body.append(rect(96 + 54 * i, y + 28, 40, 10, 5, EARTH if chosen else SLATE, None, 0, ' opacity="0.5"'))
+            write("inventory/tab_%s%s" % (name, "_selected" if chosen else ""), 306, 90, body)
+    write("ui/tab_exclamation", 28, 40, [rect(8, 3, 12, 24, 6, RED, INK, 3), circle(14, 33, 5, RED, INK, 3)])
+
+
+def go_button():
+    body = [rect(3, 3, 234, 74, 20, LEAF, INK, 4), rect(9, 8, 222, 52, 16, "#9fcb86", None)]
+    body.append(poly([(180, 24), (204, 40), (180, 56)], PAPER, INK, 3))
+    write("inventory/start_adventure_button", 240, 80, body)
+
+
+def marks():
+    write("ui/coming_soon", 72, 72, [circle(36, 36, 32, PAPER, INK, 3), circle(36, 36, 24, "none", SLATE, 4),
+                                      path("M36 20 V37 L46 44", "none", INK, 4)])
+    write("shop_sold", 84, 44, [rect(3, 6, 78, 32, 6, RED, INK, 3, ' transform="rotate(-8 42 22)"'),
+                                rect(10, 14, 64, 16, 3, "none", PAPER, 3, ' transform="rotate(-8 42 22)"')])
+    write("new_gorb", 36, 24, [rect(2, 2, 32, 20, 8, RED, INK, 3), poly(star_points(18, 12, 7, 3), GOLD, None)])
+    write("credits", 160, 56, [rect(3, 3, 154, 50, 14, SKY, INK, 3), rect(8, 7, 144, 24, 10, WHITE, None, 0, ' opacity="0.3"'),
+                               circle(32, 28, 12, GOLD, INK, 2.5), poly(star_points(32, 28, 8, 3.5), ORANGE, None)])
+
+
+def main():
+    kid_button_parts()
+    centre_button()
+    move_pad()
+    dialog()
+    pager()
+    tabs()
+    go_button()
+    marks()
+
+
+if __name__ == "__main__":
+    main()

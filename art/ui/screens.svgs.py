@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the SVGs of the screens' larger pictures: the hub (background, backpack, shop, tiles,
+slots, cards and their marks), the quests panel, the league splashes and the world map's pictures.
+Full-screen pictures are 1024 x 768."""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the art folder free of compiled caches
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svgkit import *  # noqa: E402,F401,F403
+
+SCREEN = (1024, 768)
+TILE = 76              # item tiles: back and frame at the centre - (38, 38)
+SLOT = (76, 109)       # knight slots; their frames sit 4 pixels outside
+CARD = (256, 367)
+PURCHASE_CELLS = 6
+
+
+def planks(width, height, fill, seam):
+    body = [rect(0, 0, width, height, 0, fill, None)]
+    for y in range(48, height, 48):
+        body.append(path("M0 %d H%d" % (y, width), "none", seam, 2, ' stroke-opacity="0.6"'))
+    return body
+
+
+def hub():
+    w, h = SCREEN
+    body = planks(w, h, WOOD, EARTH)
+    body += [rect(20, 70, 480, 620, 24, "#a7825d", INK, 4, ' fill-opacity="0.6"'),
+             rect(524, 70, 480, 620, 24, "#a7825d", INK, 4, ' fill-opacity="0.6"'),
+             rect(0, 690, w, 78, 0, EARTH, None)]
+    write("inventory/inv_background", w, h, body)
+    back = [rect(3, 3, 394, 554, 20, PAPER, INK, 4)]
+    for row in range(6):
+        for col in range(4):
+            back.append(rect(24 + col * 92, 90 + row * 76, 76, 70, 10, "#e2d6c3", None))
+    back.append(rect(40, 16, 320, 40, 14, GOLD, INK, 3))
+    write("inventory/backpack", 400, 560, back)
+    write("inventory/backpack_selection", 76, 76, [rect(3, 3, 70, 70, 12, "none", GOLD, 5, ' stroke-dasharray="10 6"')])
+    shop = [rect(3, 3, 434, 514, 20, PAPER, INK, 4), path("M3 60 H437", "none", INK, 3)]
+    for i in range(8):
+        shop.append(path("M%d 3 V60" % (30 + i * 55), "none", RED if i % 2 else PAPER, 24, ' stroke-opacity="0.8"'))
+    shop.append(rect(3, 3, 434, 514, 20, "none", INK, 4))
+    write("inventory/shop_back", 440, 520, shop)
+    write("inventory/shop_selection", 112, 108, [rect(3, 3, 106, 102, 16, "none", GOLD, 6), rect(3, 3, 106, 102, 16, "none", INK, 2)])
+    cells = []
+    for i in range(PURCHASE_CELLS):
+        cells.append(rect(1, 1 + i * 16, 42, 14, 7, INK, None, 0, ' opacity="0.75"'))
+        for k in range(i + 1):
+            cells.append(circle(7 + k * 6, 8 + i * 16, 2.2, GOLD, None))
+    write("inventory/shop_purchase_count", 44, 16 * PURCHASE_CELLS, cells)
+
+
+def tiles():
+    for name, fill in (("weapon", "#e9a66f"), ("armor", "#8fc3dc"), ("purple", "#b59ad6")):
+        write("inventory/gorb_back_" + name, TILE, TILE, [rect(4, 4, 68, 68, 12, fill, None)])
+    write("inventory/gorb_frame", TILE, TILE, [rect(3, 3, 70, 70, 12, "none", INK, 4), rect(7, 7, 62, 62, 9, "none", WHITE, 2, ' stroke-opacity="0.35"')])
+    write("inventory/gorb_selection", 82, 84, [rect(3, 3, 76, 78, 14, "none", GOLD, 6)])
+    sw, sh = SLOT[0] + 8, SLOT[1] + 8
+    write("inventory/dashed_character_rect", sw, sh, [rect(3, 3, sw - 6, sh - 6, 12, "none", PAPER, 3, ' stroke-dasharray="9 6" stroke-opacity="0.8"')])
+    write("inventory/dashed_character_highlight", sw, sh, [rect(3, 3, sw - 6, sh - 6, 12, GOLD, GOLD, 4, ' fill-opacity="0.25" stroke-dasharray="9 6"')])
+    write("inventory/selector_selection_border", SLOT[0] + 16, SLOT[1] + 16,
+          [rect(3, 3, SLOT[0] + 10, SLOT[1] + 10, 14, "none", GOLD, 5), rect(3, 3, SLOT[0] + 10, SLOT[1] + 10, 14, "none", INK, 1.5)])
+    write("inventory/lock", 48, 56, [path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", INK, 9), path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", STEEL, 5),
+                                     rect(6, 24, 36, 28, 6, GOLD, INK, 3), circle(24, 36, 4, INK, None), rect(22, 36, 4, 9, 1, INK, None)])
+    write("inventory/number_overlay_armor", 28, 28, [path("M14 2 L25 5 V13 Q25 22 14 26 Q3 22 3 13 V5 Z", SLATE, INK, 2.5)])
+    for side, sign in (("left", -1), ("right", 1)):
+        x0 = 24 - sign * 14
+        write("inventory/bonus_flare_" + side, 48, 32,
+              [poly([(x0, 16), (x0 + sign * 28, 4), (x0 + sign * 22, 16), (x0 + sign * 28, 28)], GOLD, INK, 2.5)])
+
+
+def cards():
+    w, h = CARD
+    def card(rel, fill, band):
+        write(rel, w, h, [rect(3, 3, w - 6, h - 6, 18, PAPER, INK, 4), rect(12, 12, w - 24, 150, 12, fill, None),
+                          rect(12, 170, w - 24, 30, 10, band, None), rect(12, 210, w - 24, h - 224, 10, "#e9e1d4", None)])
+    card("inventory/item_card", "#b59ad6", VIOLET)
+    card("inventory/item_card_weapon", "#e9a66f", ORANGE)
+    back = [rect(3, 3, w - 6, h - 6, 18, DEEP, INK, 4), rect(16, 16, w - 32, h - 32, 12, "none", GOLD, 3)]
+    back += [poly(star_points(w / 2, h / 2, 40, 17), GOLD, INK, 3), circle(w / 2, h / 2, 64, "none", GOLD, 2, ' stroke-dasharray="6 8"')]
+    write("inventory/item_card_flipped", w, h, back)
+    write("inventory/character_flipped_back", w, h, back[:2] + [path(heart_d(w / 2, h / 2, 40), RED, INK, 3)])
+    for suffix, fill in (("", PAPER), ("_highlight", GOLD)):
+        write("inventory/character_card_flip" + suffix, 44, 44,
+              [circle(22, 22, 19, fill, INK, 3), path("M13 20 A10 10 0 0 1 31 18", "none", INK, 3),
+               poly([(31, 12), (34, 21), (26, 20)], INK, None), path("M31 25 A10 10 0 0 1 13 27", "none", INK, 3),
+               poly([(13, 33), (10, 24), (18, 25)], INK, None)])
+
+
+def panels():
+    write("ui/panel_box", 96, 96, [rect(2, 2, 92, 92, 16, PAPER, INK, 4), rect(8, 8, 80, 6, 3, WHITE, None, 0, ' opacity="0.6"')])
+    write("ui/misson_box", 574, 320, [rect(3, 3, 568, 314, 24, PAPER, INK, 4), rect(120, 20, 334, 44, 18, "#e2d6c3", None),
+                                      path("M30 70 H544", "none", STEEL, 2, ' stroke-opacity="0.6"')])
+    # The row's glow: soft gold bands, brightest in the middle, 10 pixels beyond the row all round.
+    write("ui/mission_glow", 420, 74, [rect(2 + 3 * i, 2 + 3 * i, 416 - 6 * i, 70 - 6 * i, 30 - 3 * i, GOLD, None, 0, ' opacity="0.22"')
+                                       for i in range(6)])
+    write("ui/mission_item_box", 400, 54, [rect(2, 2, 396, 50, 12, "#fbf7f0", INK, 3), circle(30, 27, 22, "#e2d6c3", None)])
+
+
+def splash(rel, sky, mark):
+    w, h = SCREEN
+    body = [rect(0, 0, w, h, 0, sky, None), ellipse(260, 820, 520, 260, LEAF, None), ellipse(820, 840, 480, 240, FOREST, None),
+            circle(840, 150, 70, GOLD, None), rect(212, 190, 600, 280, 36, PAPER, INK, 5)]
+    write(rel, w, h, body + mark)
+
+
+def splashes():
+    splash("ui/splash_at_start", SKY, [poly(star_points(512, 330, 90, 38), GOLD, INK, 5)])
+    splash("ui/splash_one_life", "#8f6fb0", [path(heart_d(512, 330, 80), RED, INK, 5)])
+
+
+def world():
+    w, h = SCREEN
+    body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 960 240 Q1010 480 900 640 Q640 730 380 690 "
+                                                       "Q110 700 70 500 Q20 300 80 120 Z", "#d9c48f", INK, 5),
+            path("M140 200 Q330 120 540 190 Q800 150 880 300 Q900 520 760 600 Q520 650 330 610 Q150 600 130 430 Z", LEAF, None)]
+    for cx, cy in ((300, 300), (620, 260), (760, 470), (420, 520), (240, 470)):
+        body.append(ellipse(cx, cy, 50, 22, FOREST, None, 0, ' opacity="0.6"'))
+    write("world/background", w, h, body)
+    write("world/popup_back", 742, 552, [rect(4, 4, 734, 544, 28, PAPER, INK, 5), rect(20, 20, 702, 512, 18, "none", WOOD, 3)])
+    write("world/dot_checked", 32, 32, [circle(16, 16, 12, LEAF, INK, 3), path("M10 16 L14 20 L22 11", "none", INK, 3)])
+    write("world/gravestone", 38, 52, [path("M5 50 V18 Q5 3 19 3 Q33 3 33 18 V50 Z", STEEL, INK, 3), path("M19 12 V32 M12 19 H26", "none", SLATE, 3),
+                                       rect(1.5, 46, 35, 5, 2, LEAF, INK, 2)])
+    write("world/map_icons/castle_dark", 100, 110,
+          [rect(18, 40, 64, 64, 2, SLATE, INK, 4), rect(10, 24, 22, 80, 2, "#4a525b", INK, 4), rect(68, 24, 22, 80, 2, "#4a525b", INK, 4),
+           poly([(8, 26), (21, 4), (34, 26)], VIOLET, INK, 3), poly([(66, 26), (79, 4), (92, 26)], VIOLET, INK, 3),
+           path("M40 104 V80 Q50 66 60 80 V104 Z", INK, None), rect(44, 52, 12, 14, 4, GOLD, INK, 2)])
+    write("world/new_adventure_sign", 150, 60, [rect(3, 3, 144, 38, 8, GOLD, INK, 3), rect(70, 41, 10, 17, 2, WOOD, INK, 3),
+                                                poly([(120, 14), (136, 22), (120, 30)], RED, INK, 2.5), poly(star_points(26, 22, 10, 4), RED, INK, 2)])
+    write("world/road", 32, 12, [rect(0, 1, 32, 10, 0, "#c9a66b", None), path("M0 6 H32", "none", "#e6cf9c", 2, ' stroke-dasharray="6 4"')])
+
+
+def main():
+    hub()
+    tiles()
+    cards()
+    panels()
+    splashes()
+    world()
+
+
+if __name__ == "__main__":
+    main()

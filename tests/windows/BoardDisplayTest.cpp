@@ -1,0 +1,316 @@
+// The Board's HUD and item icons drawn through the sprite batch and the OpenGL back end, read back
+// from the window and saved as shots. Pictures the repository ships are copied from it; the ones
+// not shipped yet are small fixture images written here, each of one colour (outlines a white
+// ring, so their tint shows), so that no failure picture is drawn.
+#include "GraphicsDisplay.h"
+
+#include "code/Board.h"
+#include "code/GameApp.h"
+#include "code/GameAssets.h"
+#include "code/GameNew.h"
+#include "code/Gorb.h"
+#include "code/GorbImage.h"
+#include "code/RoomInstance.h"
+#include "code/screens/Player.h"
+#include "app/GameState.h"
+#include "data/AssetCatalog.h"
+#include "render/Sprite.h"
+#include "support/Shots.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr ColorRgbaI BLACK = {0, 0, 0, 255};
+constexpr ColorRgbaI BACKGROUND = {70, 110, 160, 255};
+constexpr ColorRgbaI MANA_BANK = {40, 90, 220, 255};
+constexpr ColorRgbaI ICON = {150, 150, 150, 255};
+constexpr ColorRgbaI WHITE = {255, 255, 255, 255};
+
+struct Fixture
+{
+    XAsset** ppHandle;
+    int width;
+    int height;
+    ColorRgbaI color;
+    bool ring;                  // only a border of 4 pixels
+};
+
+const Fixture kHud[] = {
+    {&gTex_backgrounds_castle_background_new, 1344, 768, BACKGROUND, false},
+    {&gTex_ui_mana_bank, 180, 56, MANA_BANK, false},
+    {&gTex_ui_bag_empty_closed, 120, 110, {140, 90, 40, 255}, false},
+    {&gTex_ui_yellow_button_normal, 96, 90, {240, 200, 40, 255}, false},
+    {&gTex_ui_yellow_button_shine, 96, 90, {255, 255, 255, 40}, false},
+    {&gTex_ui_yellow_button_refresh, 96, 90, {60, 60, 60, 140}, false},
+    {&gTex_ui_yellow_button_cost, 32, 24, {60, 140, 230, 255}, false},
+    {&gTex_ui_move_back, 112, 112, {120, 80, 50, 255}, false},
+    {&gTex_ui_move_arrows, 128, 96, {230, 230, 230, 255}, true},
+    {&gTex_ui_slash_icon, 48, 48, {200, 40, 40, 255}, false},
+};
+
+class BoardDisplay : public GraphicsDisplay
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsDisplay::SetUp();
+        if (IsSkipped())
+            return;
+        mRoot = TEST_DATA_DIR "/../../..";
+        fs::create_directories(mTree.Path() / "res/font");
+        for (const auto& entry : fs::directory_iterator(mRoot / "res/font"))
+            fs::copy_file(entry.path(), mTree.Path() / "res/font" / entry.path().filename());
+        ASSERT_TRUE(StartShell(true));
+        GameAssetsBind();
+        // Sources are read when an asset is first used, so they may follow the binding.
+        for (const Fixture& fixture : kHud)
+            Provide(fixture);
+        for (int type = 1; type <= MAX_GORB_TYPE; type++)
+        {
+            GorbImage icon = GetGorbImageForType(type);
+            Provide(Fixture{nullptr, 48, 48, ICON, false}, icon.mImage);
+            if (icon.mImage2 != nullptr)
+                Provide(Fixture{nullptr, 48, 48, WHITE, true}, icon.mImage2);
+        }
+        if (gpGameData == nullptr)
+        {
+            GameInitialize(nullptr);
+            mStartedGame = true;
+        }
+        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
+        gGameApp = &mGameApp;
+        gPlayer = mpPlayer = GameNew<Player>();
+        mpPlayer->Init();
+        mpBoard = GameNew<Board>();
+        mpBoard->Init();
+    }
+
+    void TearDown() override
+    {
+        if (gGameApp != nullptr)
+        {
+            GameDelete(mpBoard);
+            GameDelete(mpPlayer);
+            gPlayer = nullptr;
+            gGameApp = nullptr;
+        }
+        if (mStartedGame)
+            GameDispose();
+        GraphicsDisplay::TearDown();
+    }
+
+    // The shipped picture when there is one, else a fixture image of that size and colour.
+    void Provide(const Fixture& fixture, XAsset* pHandle = nullptr)
+    {
+        std::string path = AssetGetPath(pHandle != nullptr ? pHandle : *fixture.ppHandle).CStr();
+        std::string png = path.substr(0, path.rfind('.')) + ".png";
+        fs::path target = mTree.Path() / png;
+        if (fs::exists(target))
+            return;
+        fs::create_directories(target.parent_path());
+        if (fs::exists(mRoot / png))
+        {
+            fs::copy_file(mRoot / png, target);
+            return;
+        }
+        WriteImage(target, fixture);
+    }
+
+    // Written by libpng itself, before the program's allocators exist.
+    static void WriteImage(const fs::path& file, const Fixture& fixture)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = (png_uint_32)fixture.width;
+        image.height = (png_uint_32)fixture.height;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < fixture.height; y++)
+        {
+            for (int x = 0; x < fixture.width; x++)
+            {
+                bool border = x < 4 || y < 4 || x >= fixture.width - 4 || y >= fixture.height - 4;
+                uint8_t alpha = fixture.ring && !border ? 0 : fixture.color.a;
+                rgba.insert(rgba.end(), {fixture.color.r, fixture.color.g, fixture.color.b, alpha});
+            }
+        }
+        ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr)) << file;
+    }
+
+    template <typename Draw>
+    WindowImage Frame(const char* shot, Draw draw)
+    {
+        EXPECT_TRUE(BeginFrame(BLACK));
+        SpriteDrawBegin();
+        draw();
+        SpriteDrawEnd();
+        EndFrame();
+        WindowImage window = ReadWindow();
+        TestSavePixels(shot, window.rgb, window.width, window.height);
+        return window;
+    }
+
+    // A combat room of the castle, the party in a quick run of the league.
+    void EnterCombat()
+    {
+        mpBoard->mRunType = RUN_TYPE_QUICK;
+        mpBoard->mRunLayout.numRooms = 1;
+        mpBoard->mRunLayout.rooms[0] = RoomLayout{};
+        mpBoard->mRunLayout.rooms[0].background = 14;
+        mpBoard->mRoomLayoutIndex = 0;
+        mpBoard->mCurrentRoomID = RoomInstanceCreate(ROOMINSTANCEID_NONE, 0);
+        mpBoard->mState = BOARD_STATE_COMBAT;
+        mpBoard->mLeagueMode = true;
+        mpBoard->mMana = 5;
+        mpBoard->mBagState = 2;
+        GameObject* pKid = mpBoard->CreateObjectOfType(GO_KNIGHT_SWORD);
+        mpBoard->mActingKnightId = GameObjectGetId(pKid);
+    }
+
+    void DrawRun()
+    {
+        mpBoard->DrawBackgrounds();
+        mpBoard->DrawHud();
+    }
+
+    static ColorRgbaI At(const WindowImage& image, int x, int y)
+    {
+        const uint8_t* p = image.At(x, y);
+        return ColorRgbaI{p[0], p[1], p[2], 255};
+    }
+
+    static void ExpectColor(const WindowImage& image, int x, int y, ColorRgbaI expected)
+    {
+        ColorRgbaI got = At(image, x, y);
+        SCOPED_TRACE(testing::Message() << "at (" << x << ", " << y << ")");
+        EXPECT_NEAR(got.r, expected.r, 12);
+        EXPECT_NEAR(got.g, expected.g, 12);
+        EXPECT_NEAR(got.b, expected.b, 12);
+    }
+
+    static int CountNear(const WindowImage& image, RectI rect, ColorRgbaI color)
+    {
+        int count = 0;
+        for (int y = rect.t; y < rect.b; y++)
+        {
+            for (int x = rect.l; x < rect.r; x++)
+            {
+                ColorRgbaI got = At(image, x, y);
+                count += std::abs(got.r - color.r) < 16 && std::abs(got.g - color.g) < 16 && std::abs(got.b - color.b) < 16;
+            }
+        }
+        return count;
+    }
+
+    static void ExpectNoFailure(XAsset* pAsset)
+    {
+        SCOPED_TRACE(AssetGetPath(pAsset).CStr());
+        EXPECT_TRUE(AssetIsLoaded(pAsset));
+        EXPECT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
+    }
+
+    fs::path mRoot;
+    GameApp mGameApp = {};
+    Player* mpPlayer = nullptr;
+    Board* mpBoard = nullptr;
+    bool mStartedGame = false;
+};
+
+TEST_F(BoardDisplay, ARoomInCombatShowsTheKidsButtonsTheManaBankTheBagAndTheTopLine)
+{
+    EnterCombat();
+    WindowImage window = Frame("board_combat", [&] { DrawRun(); });
+    ASSERT_EQ(window.width, 1024);
+    ExpectColor(window, 300, 300, BACKGROUND);
+    ExpectColor(window, 3 + 20, 707 + 40, MANA_BANK);
+    // The knights' rules are not in yet, so every button wears its veil over the yellow face.
+    ColorRgbaI face = At(window, 385 + 40 + 10, 628 + 42 + 45);
+    EXPECT_GT(face.r, face.b + 40) << "a yellow face, darkened";
+    // The move pad's arrows, and the league's line in white at the top.
+    EXPECT_GT(CountNear(window, RectI{181, 653, 293, 765}, ColorRgbaI{120, 80, 50, 255}), 1000);
+    EXPECT_GT(CountNear(window, RectI{380, 2, 644, 30}, WHITE), 40);
+    for (const Fixture& fixture : kHud)
+        ExpectNoFailure(*fixture.ppHandle);
+    for (XAsset* pFont : {gFnt_font_manatee22nooutline, gFnt_font_manatee12nooutline, gFnt_font_manatee22})
+        ExpectNoFailure(pFont);
+}
+
+TEST_F(BoardDisplay, TheBossIsNamedInABandDuringTheCountdown)
+{
+    EnterCombat();
+    mpBoard->mRunLayout.rooms[0].content = ROOM_CONTENT_BOSS;
+    mpBoard->mRunLayout.rooms[0].parameter = GO_SKELETON_KING;
+    mpBoard->mState = BOARD_STATE_COUNTDOWN;
+    mpBoard->mStateTimer = 100;
+    WindowImage window = Frame("board_boss_banner", [&] { DrawRun(); });
+    // The band halves the background; the name is written in gold within it.
+    ColorRgbaI band = At(window, 8, 30);
+    EXPECT_NEAR(band.b, BACKGROUND.b / 2, 12);
+    ExpectColor(window, 8, 140, BACKGROUND);
+    EXPECT_GT(CountNear(window, RectI{300, 40, 724, 75}, ColorRgbaI{231, 176, 28, 255}), 40);
+}
+
+TEST_F(BoardDisplay, EveryItemTypeShowsItsIconAndEachQualityTint)
+{
+    struct Tint
+    {
+        int quality;
+        ColorRgbaI color;
+    } tints[] = {{1, ICON}, {5, {1, 175, 212, 255}}, {7, {154, 217, 96, 255}}, {10, {240, 156, 37, 255}}};
+    auto cell = [](int type) { return Vec2{40.0f + 70.0f * (float)((type - 1) % 14), 40.0f + 70.0f * (float)((type - 1) / 14)}; };
+    WindowImage window = Frame("item_icons", [&] {
+        for (int type = 1; type <= MAX_GORB_TYPE; type++)
+        {
+            GorbItem item;
+            memset(&item, 0, sizeof(item));
+            item.mGorbType = type;
+            item.mQuality = 1;
+            DrawGorbItemAt(&item, cell(type));
+        }
+        // The outlined types once for each tint, in rows below.
+        int column = 0;
+        for (int type = 1; type <= MAX_GORB_TYPE; type++)
+        {
+            if (GetGorbImageForType(type).mImage2 == nullptr)
+                continue;
+            for (int t = 1; t < 4; t++)
+            {
+                GorbItem item;
+                memset(&item, 0, sizeof(item));
+                item.mGorbType = type;
+                item.mQuality = tints[t].quality;
+                DrawGorbItemAt(&item, Vec2{40.0f + 70.0f * (float)(column % 14), 330.0f + 70.0f * (float)(t - 1)});
+            }
+            column++;
+        }
+    });
+    // The penny's icon, plain; the dagger (type 22) in each tint at the top edge of its ring.
+    ExpectColor(window, 40, 40, ICON);
+    int daggerColumn = 2;   // types 20, 21, 22, ...
+    for (int t = 1; t < 4; t++)
+    {
+        SCOPED_TRACE(tints[t].quality);
+        ExpectColor(window, 40 + 70 * daggerColumn, 330 + 70 * (t - 1) - 22, tints[t].color);
+    }
+    // Kid cards draw as their knight card, not their icon.
+    for (int type = 1; type <= MAX_GORB_TYPE; type++)
+    {
+        if (GorbTypeIsKid(type))
+            continue;
+        GorbImage icon = GetGorbImageForType(type);
+        ExpectNoFailure(icon.mImage);
+        if (icon.mImage2 != nullptr)
+            ExpectNoFailure(icon.mImage2);
+    }
+}
+
+} // namespace
