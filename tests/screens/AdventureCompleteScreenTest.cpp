@@ -6,6 +6,7 @@
 #include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/screens/GameDialog.h"
+#include "code/screens/InventoryScreen.h"
 #include "code/screens/Player.h"
 #include "data/AssetCatalog.h"
 #include "math/Random.h"
@@ -350,8 +351,10 @@ TEST_F(AdventureCompleteScreenTest, SpaceEnterAndEscCloseItOnceAndOtherKeysPassT
         mpScreen->AdventureCompleteScreenShow();
         EXPECT_FALSE(mpScreen->AdventureCompleteScreenHandleInput(TestChar('x')));
         EXPECT_EQ(mpScreen->mVisible, 1);
+        mpBoard->mInventoryScreen->mVisible = 0;
         EXPECT_TRUE(mpScreen->AdventureCompleteScreenHandleInput(TestChar(key)));
         EXPECT_EQ(mpScreen->mVisible, 0);
+        EXPECT_EQ(mpBoard->mInventoryScreen->mVisible, 1) << "the hub opens";
         // A later key of the same step finds it closed.
         EXPECT_FALSE(mpScreen->AdventureCompleteScreenHandleInput(TestChar(key)));
     }
@@ -366,6 +369,7 @@ TEST_F(AdventureCompleteScreenTest, ClickingContinueClosesIt)
     PostClick({500.0f, 730.0f});
     mpScreen->AdventureCompleteScreenUpdate();
     EXPECT_EQ(mpScreen->mVisible, 0);
+    EXPECT_EQ(mpBoard->mInventoryScreen->mVisible, 1);
 }
 
 } // namespace

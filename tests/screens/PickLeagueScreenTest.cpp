@@ -147,18 +147,10 @@ protected:
         ScreenFixture::SetUp();
         mpBoard = MakeQuietBoard();
         mpScreen = mpBoard->mGameOverScreen;
-        gPlayerManager = GameNew<PlayerManager>();
         mpPlayer->Init();
         mpPlayer->mFileNumber = 4;
         mpPlayer->mLevel = PLAYER_MAX_LEVEL;
         mpPlayer->mMissions[0].mState = MISSION_STATE_COMPLETED;
-    }
-
-    void TearDown() override
-    {
-        GameDelete(gPlayerManager);
-        gPlayerManager = nullptr;
-        ScreenFixture::TearDown();
     }
 
     Board* mpBoard = nullptr;

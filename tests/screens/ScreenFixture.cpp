@@ -1,7 +1,9 @@
 #include "ScreenFixture.h"
 
 #include "code/Board.h"
+#include "code/GameNew.h"
 #include "code/GameSettings.h"
+#include "code/screens/PlayerManager.h"
 #include "sound/Sound.h"
 #include "support/DoubleRecorder.h"
 #include "support/TestApp.h"
@@ -30,6 +32,11 @@ void ScreenFixture::SetUp()
 
 void ScreenFixture::TearDown()
 {
+    if (mMadePlayerManager)
+    {
+        GameDelete(gPlayerManager);
+        gPlayerManager = nullptr;
+    }
     InputDisposeForApp();
     GameSettingsFree();
     GameFixture::TearDown();
@@ -37,9 +44,17 @@ void ScreenFixture::TearDown()
 
 Board* ScreenFixture::MakeQuietBoard()
 {
+    if (gPlayerManager == nullptr)
+        MakePlayerManager();
     Board* pBoard = MakeBoard();
     DoubleReset();
     return pBoard;
+}
+
+void ScreenFixture::MakePlayerManager()
+{
+    gPlayerManager = GameNew<PlayerManager>();
+    mMadePlayerManager = true;
 }
 
 void ScreenFixture::Tick()

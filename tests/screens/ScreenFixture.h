@@ -39,8 +39,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A Board as the Board scene mode makes it, the doubles emptied after.
+    // A Board as the Board scene mode makes it, with a profile manager for the screens that save
+    // the player (the hub saves when it opens); the doubles emptied after.
     Board* MakeQuietBoard();
+    void MakePlayerManager();
     // The engine's side of one 10 ms step: the game clocks move and the sounds update.
     void Tick();
     void Post(const InputData& event);
@@ -53,6 +55,9 @@ protected:
     std::vector<std::string> CallsOf(const std::vector<std::string>& names) const;
 
     RecordingSoundInterface* mpSound = nullptr;
+
+private:
+    bool mMadePlayerManager = false;
 };
 
 InputData TestLeftDown(Vec2 point);

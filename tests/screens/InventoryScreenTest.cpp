@@ -1,0 +1,527 @@
+#include "code/screens/InventoryScreen.h"
+
+#include "ScreenFixture.h"
+
+#include "code/Board.h"
+#include "code/Gorb.h"
+#include "code/GorbPower.h"
+#include "code/screens/GameDialog.h"
+#include "code/screens/InventoryActions.h"
+#include "code/screens/Player.h"
+#include "math/Random.h"
+#include "support/DoubleRecorder.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The run library's slot map, which its double does not know.
+const int kKnightGear[5][3] = {{0, 237, 242}, {2, 238, 243}, {4, 239, 244}, {5, 240, 245}, {1, 241, 246}};
+
+int EquipSlotOf(int type)
+{
+    static const int kEquip[][2] = {{GORB_BAT, 0},         {GORB_SHIELD, 1},          {GORB_BOXING_GLOVES, 2},
+                                    {GORB_HAMMER, 4},      {GORB_ANKH, 5},            {GORB_BOW, 6},
+                                    {GORB_RING_OF_FIRE, 20}, {GORB_RING_OF_HEALTH, 22}, {GORB_HEART_CONTAINER, 192},
+                                    {GORB_BAG_OF_CANDY, GORBSLOT_SELL_FOR_CANDY}};
+    for (const auto& row : kEquip)
+    {
+        if (row[0] == type)
+            return row[1];
+    }
+    return GORBSLOT_NONE;
+}
+
+class InventoryScreenTest : public ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        RandomSeed(&gRandom, 11);
+        mpBoard = MakeQuietBoard();
+        mpHub = mpBoard->mInventoryScreen;
+        DoubleAnswerWith<int, int, int>("KnightGetGorbSlotType",
+                                        [](int knightType, int kind) { return kKnightGear[knightType - 1][kind - 1]; });
+        DoubleAnswerWith<int, int>("KnightGetTypeFromSlotType", [](int slot) {
+            for (int k = 0; k < 5; k++)
+                for (int kind = 0; kind < 3; kind++)
+                    if (kKnightGear[k][kind] == slot)
+                        return k + 1;
+            return 0;
+        });
+        DoubleAnswerWith<int, int>("GetEquipSlotForGorbType", EquipSlotOf);
+        DoubleAnswer<int>("GorbGetCandyValue", 100);
+        // A party of three, each with its weapon; the first two placed.
+        Put(7, GORB_BAT_KID);
+        Put(8, GORB_DAGGER_KID);
+        Put(9, GORB_HAMMER_KID);
+        Put(0, GORB_BAT, 10);
+        Put(2, GORB_BOXING_GLOVES, 10);
+        Put(4, GORB_HAMMER, 10);
+        mpPlayer->mTeamPlaced = 1;
+        mpPlayer->mLevel = 3;
+    }
+
+    void Put(int slot, int type, int power = 0)
+    {
+        mpPlayer->mSlots[slot] = GorbItem{};
+        mpPlayer->mSlots[slot].mGorbType = type;
+        mpPlayer->mSlots[slot].mQuality = GORB_QUALITY_PLAIN;
+        mpPlayer->mSlots[slot].mPower = power;
+    }
+
+    int TypeIn(int slot) const { return mpPlayer->mSlots[slot].mGorbType; }
+
+    Vec2 Centre(int slot)
+    {
+        RectF r = mpHub->GetSlotRect(slot);
+        return Vec2{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    }
+
+    static Vec2 TabCentre(int tab)
+    {
+        RectF r = GetTabRect(tab);
+        return Vec2{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    }
+
+    std::vector<int> Hover(Vec2 point)
+    {
+        int32_t hover[2];
+        mpHub->HitTest(point, hover);
+        return {hover[0], hover[1]};
+    }
+
+    void LandAll()
+    {
+        for (int frame = 0; frame < 100; frame++)
+            mpHub->AdvanceFlyingItems();
+    }
+
+    bool AnyFlying() const
+    {
+        for (const InventoryItem& item : mpHub->mItems)
+        {
+            if (item.mIsFlying)
+                return true;
+        }
+        return false;
+    }
+
+    Board* mpBoard = nullptr;
+    InventoryScreen* mpHub = nullptr;
+};
+
+struct RectCase
+{
+    const char* label;
+    int tab;
+    int slot;
+    RectF expected;
+};
+
+TEST_F(InventoryScreenTest, SlotRectanglesFollowTheLayout)
+{
+    mpHub->Open();
+    const RectCase cases[] = {
+        {"first backpack slot", TAB_BACKPACK, 34, {625, 189, 703, 267}},
+        {"backpack, second row", TAB_BACKPACK, 40, {783, 268, 861, 346}},
+        {"backpack, second page", TAB_BACKPACK, 47, {704, 189, 782, 267}},
+        {"backpack on another tab", TAB_SHOP, 34, {365, 14, 645, 74}},
+        {"first shop slot", TAB_SHOP, 215, {597, 159, 675, 237}},
+        {"shop, second row", TAB_SHOP, 220, {692, 254, 770, 332}},
+        {"shop on another tab", TAB_BACKPACK, 215, {644, 14, 924, 74}},
+        {"front of the formation", TAB_BACKPACK, 11, {56, 130, 132, 239}},
+        {"fourth of the formation", TAB_BACKPACK, 7, {143, 250, 219, 359}},
+        {"team in the tavern", TAB_TAVERN, 7, {583, 250, 659, 359}},
+        {"bench in the tavern", TAB_TAVERN, 234, {187, 335, 263, 444}},
+        {"bench elsewhere", TAB_BACKPACK, 229, {85, 14, 365, 74}},
+        {"recipe", TAB_BACKPACK, 194, {583, 239, 661, 317}},
+        {"health bonus", TAB_BACKPACK, 13, {110, 81, 178, 149}},
+        {"potion slot", TAB_BACKPACK, 26, {289.5f, 194.25f, 310.5f, 225.75f}},
+        {"third scroll", TAB_BACKPACK, 30, {275, 111, 343, 179}},
+        {"row of 162", TAB_BACKPACK, 170, {91, 496, 159, 564}},
+        {"row of 184", TAB_BACKPACK, 190, {493, 218, 561, 286}},
+        {"new kid", TAB_BACKPACK, 214, {366, 231, 434, 299}},
+        {"candy bank", TAB_BACKPACK, GORBSLOT_SELL_FOR_CANDY, {-14, 686, 54, 754}},
+        {"a weapon on the card", TAB_BACKPACK, 0, {291, 357, 351, 417}},
+        {"an armour on the card", TAB_BACKPACK, 237, {369, 357, 429, 417}},
+        {"third gear in the tavern", TAB_TAVERN, 242, {887, 357, 947, 417}},
+    };
+    for (const RectCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpHub->mCurrentTab = c.tab;
+        RectF r = mpHub->GetSlotRect(c.slot);
+        EXPECT_EQ(r.x0, c.expected.x0);
+        EXPECT_EQ(r.y0, c.expected.y0);
+        EXPECT_EQ(r.x1, c.expected.x1);
+        EXPECT_EQ(r.y1, c.expected.y1);
+    }
+}
+
+TEST_F(InventoryScreenTest, ItemsInSlotsWithoutAPlaceStayUnplacedAndUnshown)
+{
+    for (int slot : {3, 6, 14, 22, 24, 227, 228})
+        Put(slot, GORB_BOW);
+    Put(34, GORB_BOW);
+    mpHub->Open();
+    for (int slot : {3, 6, 14, 22, 24, 227, 228})
+    {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(InvSlotHasRect(slot));
+        EXPECT_EQ(mpHub->mItems[slot].mPos, (Vec2{0.0f, 0.0f}));
+        EXPECT_FALSE(mpHub->IsSlotShown(slot));
+    }
+    EXPECT_EQ(mpHub->mItems[34].mPos, Centre(34));
+    mpHub->AdvanceFlyingItems();
+    EXPECT_EQ(mpHub->mItems[6].mPos, (Vec2{0.0f, 0.0f}));
+}
+
+TEST_F(InventoryScreenTest, TheHitTestTakesTheFirstRuleThatApplies)
+{
+    Put(34, GORB_BOW);
+    Put(36, GORB_BOW);
+    Put(60, GORB_BOW);   // a second page
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mSelectedKnightSlot, 7);
+    EXPECT_EQ(mpHub->mBackpackPageCount, 3);
+    struct Case
+    {
+        const char* label;
+        Vec2 point;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"a backpack item", Centre(34), {INV_HOVER_SLOT, 34}},
+        {"an empty backpack slot", Centre(35), {INV_HOVER_NONE, 0}},
+        {"a kid", Centre(8), {INV_HOVER_KNIGHT, 8}},
+        {"the selected kid's weapon on the card", Centre(0), {INV_HOVER_SLOT, 0}},
+        {"the card around its gear", Vec2{300.0f, 150.0f}, {INV_HOVER_CARD, INV_CARD_KNIGHT}},
+        {"the shop's tab", Vec2{700.0f, 40.0f}, {INV_HOVER_TAB, TAB_SHOP}},
+        {"the next page", Vec2{850.0f, 150.0f}, {INV_HOVER_PAGE_RIGHT, 0}},
+        {"the first page has no way back", Vec2{710.0f, 150.0f}, {INV_HOVER_NONE, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Hover(c.point), c.expected);
+    }
+    mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+    EXPECT_EQ(Hover(Centre(34)), (std::vector<int>{INV_HOVER_FLIPPED_CARD, 0}));
+    mpHub->mChestState = 3;
+    EXPECT_EQ(Hover(Centre(34)), (std::vector<int>{INV_HOVER_NONE, 0}));
+    mpHub->mEquipButton.mHidden = false;
+    mpHub->mEquipButton.mHover = true;
+    EXPECT_EQ(Hover(Centre(34)), (std::vector<int>{INV_HOVER_BUTTON, 0}));
+}
+
+TEST_F(InventoryScreenTest, APressDragsOnlyOnceTheCursorMovesMoreThanSevenPixels)
+{
+    Put(34, GORB_BOW);
+    mpHub->Open();
+    Vec2 press = Centre(34);
+    mpHub->LeftMouseDown(press);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, 34);
+    mpHub->UpdateAt(press + Vec2{7.0f, 0.0f});
+    EXPECT_EQ(mpHub->mDraggedSlot, -1);
+    mpHub->LeftMouseUp(press + Vec2{7.0f, 0.0f});
+    EXPECT_EQ(mpHub->mPressedSlot, -1);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, 34);
+
+    mpHub->LeftMouseDown(press);
+    mpHub->UpdateAt(press + Vec2{5.0f, 6.0f});
+    EXPECT_EQ(mpHub->mDraggedSlot, 34);
+    EXPECT_EQ(mpHub->mItems[34].mPos, (press + Vec2{5.0f, 6.0f}));
+}
+
+TEST_F(InventoryScreenTest, TwoPressesUpToFortyNineFramesApartEquip)
+{
+    for (int apart : {49, 50})
+    {
+        SCOPED_TRACE(apart);
+        Put(0, GORB_BAT, 10);
+        Put(34, GORB_BAT, 30);
+        mpHub->Open();
+        mpHub->mFrame = 100;
+        mpHub->LeftMouseDown(Centre(34));
+        mpHub->mFrame += apart;
+        mpHub->LeftMouseDown(Centre(34));
+        EXPECT_EQ(AnyFlying(), apart == 49);
+        LandAll();
+        EXPECT_EQ(mpPlayer->mSlots[0].mPower, apart == 49 ? 30 : 10);
+        EXPECT_EQ(mpPlayer->mSlots[34].mPower, apart == 49 ? 10 : 30);
+    }
+}
+
+TEST_F(InventoryScreenTest, AnEquipExchangeLandsBothItems)
+{
+    Put(34, GORB_BAT, 30);
+    Put(35, GORB_SPORT_ARMOR, 7);
+    mpHub->Open();
+    mpHub->LeftMouseDown(Centre(34));
+    mpHub->EquipButtonClicked();
+    EXPECT_TRUE(mpHub->mItems[34].mSwapping && mpHub->mItems[0].mSwapping);
+    EXPECT_EQ(mpHub->mItems[34].mFlyTargetSlot, 0);
+    EXPECT_EQ(mpHub->mItems[0].mFlyTargetSlot, 34);
+    LandAll();
+    EXPECT_FALSE(AnyFlying());
+    EXPECT_EQ(mpPlayer->mSlots[0].mPower, 30);
+    EXPECT_EQ(mpPlayer->mSlots[34].mPower, 10);
+    EXPECT_EQ(mpHub->mItems[34].mPos, Centre(34));
+
+    // Armour goes to the kid's armour slot, into an empty one without an exchange.
+    mpHub->LeftMouseDown(Centre(35));
+    mpHub->EquipButtonClicked();
+    LandAll();
+    EXPECT_EQ(TypeIn(237), GORB_SPORT_ARMOR);
+    EXPECT_EQ(TypeIn(35), GORB_NONE);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, 237);
+}
+
+TEST_F(InventoryScreenTest, FlightsTakeTheirTimeByDistance)
+{
+    struct Case
+    {
+        float distance;
+        int frames;
+    };
+    const Case cases[] = {{0.0f, 5}, {10.0f, 5}, {107.5f, 20}, {205.0f, 31}, {400.0f, 40}, {900.0f, 40}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        EXPECT_EQ(InvFlightFrames(c.distance), c.frames);
+    }
+    // A backpack item on another page flies toward the page's corner.
+    Put(34, GORB_BOW);
+    mpHub->Open();
+    InventoryItem* pItem = &mpHub->mItems[34];
+    mpHub->FlyItem(pItem, 50);
+    EXPECT_EQ(pItem->mFlyTo, (Vec2{750.0f, 40.0f}));
+    LandAll();
+    EXPECT_EQ(TypeIn(50), GORB_BOW);
+}
+
+TEST_F(InventoryScreenTest, ATabChangeWithABenchKidSelectedOpensTheFirstTeamKid)
+{
+    Put(229, GORB_SHIELD_KID);
+    mpHub->Open();
+    mpHub->LeftMouseDown(TabCentre(TAB_TAVERN));
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    mpHub->mCharSheetState = CHARSHEET_NORMAL;
+    mpHub->LeftMouseDown(Centre(229));
+    EXPECT_EQ(mpHub->mSelectedKnightSlot, 229);
+    mpHub->mCharSheetState = CHARSHEET_NORMAL;
+    mpHub->LeftMouseDown(TabCentre(TAB_BACKPACK));
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_BACKPACK);
+    EXPECT_EQ(mpHub->mSelectedKnightSlot, 7);
+    EXPECT_EQ(mpHub->mCharSheetState, CHARSHEET_OPENING);
+    EXPECT_EQ(mpHub->mCharSheetFlipTarget, INV_CARD_KNIGHT);
+    EXPECT_EQ(mpHub->mCharSheetTimer, INV_CARD_OPEN_FRAMES);
+}
+
+TEST_F(InventoryScreenTest, KidCardsDropOnlyWhereThePartyAllowsIt)
+{
+    Put(229, GORB_SHIELD_KID);
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_TAVERN;
+    struct Case
+    {
+        const char* label;
+        int dragged;
+        int target;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"team to team", 7, 8, true},
+        {"to the front row", 7, 11, false},
+        {"to slot 10", 7, 10, false},
+        {"bench to team", 229, 9, true},
+        {"team to bench", 7, 230, true},
+        {"to an item slot", 7, 34, false},
+        {"onto itself", 7, 7, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpHub->mDraggedSlot = c.dragged;
+        EXPECT_EQ(mpHub->IsValidDropTarget(c.target), c.valid);
+    }
+    // The only kid in the team stays in it.
+    Put(8, GORB_NONE);
+    Put(9, GORB_NONE);
+    mpHub->mDraggedSlot = 7;
+    EXPECT_FALSE(mpHub->IsValidDropTarget(230));
+    EXPECT_FALSE(mpHub->IsValidDropTarget(229));
+    EXPECT_TRUE(mpHub->IsValidDropTarget(8));
+}
+
+TEST_F(InventoryScreenTest, DroppingAKidOnATeamSlotSwapsThem)
+{
+    mpHub->Open();
+    mpHub->LeftMouseDown(Centre(7));
+    mpHub->mCharSheetState = CHARSHEET_NORMAL;
+    mpHub->UpdateAt(Centre(7) + Vec2{30.0f, 0.0f});
+    ASSERT_EQ(mpHub->mDraggedSlot, 7);
+    mpPlayer->mTeamPlaced = 0;
+    mpHub->LeftMouseUp(Centre(8));
+    EXPECT_EQ(TypeIn(7), GORB_DAGGER_KID);
+    EXPECT_EQ(TypeIn(8), GORB_BAT_KID);
+    EXPECT_EQ(mpHub->mSelectedKnightSlot, 8);
+    EXPECT_EQ(mpPlayer->mTeamPlaced, 1);
+    EXPECT_EQ(mpHub->mItems[7].mFlyTargetSlot, 7);
+    EXPECT_TRUE(mpHub->mItems[7].mIsFlying);
+}
+
+TEST_F(InventoryScreenTest, ItemDropsSellEquipOrFlyBack)
+{
+    Put(34, GORB_BAT, 30);
+    Put(35, GORB_HAMMER, 20);
+    mpHub->Open();
+    struct Case
+    {
+        const char* label;
+        int source;
+        Vec2 drop;
+        int candy;                  // added once landed
+        std::vector<int> slots;     // checked after landing
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {"onto the candy bank", 35, Vec2{20.0f, 720.0f}, 5, {35}, {GORB_NONE}},
+        {"onto the selected kid's card", 34, Vec2{300.0f, 150.0f}, 0, {0, 34}, {GORB_BAT, GORB_BAT}},
+        {"onto nothing", 34, Vec2{500.0f, 600.0f}, 0, {34}, {GORB_BAT}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        int candy = mpPlayer->mCandy;
+        mpHub->mFrame += 60;
+        mpHub->mCharSheetState = CHARSHEET_NORMAL;
+        mpHub->LeftMouseDown(Centre(c.source));
+        mpHub->mCharSheetState = CHARSHEET_NORMAL;
+        mpHub->UpdateAt(c.drop);
+        mpHub->LeftMouseUp(c.drop);
+        LandAll();
+        EXPECT_EQ(mpPlayer->mCandy - candy, c.candy);
+        for (size_t i = 0; i < c.slots.size(); i++)
+            EXPECT_EQ(TypeIn(c.slots[i]), c.types[i]) << "slot " << c.slots[i];
+    }
+    EXPECT_EQ(mpPlayer->mSlots[0].mPower, 30);
+    EXPECT_EQ(mpPlayer->mSlots[34].mPower, 10);
+}
+
+TEST_F(InventoryScreenTest, TheLastWeaponIsNeitherSoldNorDroppedOnTheBank)
+{
+    Put(0, GORB_NONE);
+    Put(34, GORB_BAT, 30);
+    mpHub->Open();
+    mpHub->mDraggedSlot = 34;
+    EXPECT_FALSE(mpHub->IsValidDropTarget(GORBSLOT_SELL_FOR_CANDY));
+    mpHub->mDraggedSlot = -1;
+    mpHub->LeftMouseDown(Centre(34));
+    mpHub->RightSellButtonClicked();
+    EXPECT_TRUE(mpBoard->mGameDialog->mVisible);
+    EXPECT_STREQ(mpBoard->mGameDialog->mTitle.CStr(), "Hold on!");
+    EXPECT_FALSE(AnyFlying());
+}
+
+TEST_F(InventoryScreenTest, SellAllKeepsOneOfEachWeaponType)
+{
+    // Two bats, none worn: each alone is not the last, but selling both would leave none.
+    Put(0, GORB_NONE);
+    Put(34, GORB_BAT, 1);
+    Put(35, GORB_BAT, 2);
+    Put(36, GORB_SPORT_ARMOR, 3);
+    Put(37, GORB_BOW, 4);
+    mpPlayer->mSlots[37].mStarred = 1;
+    mpHub->Open();
+    ASSERT_TRUE(mpHub->CanSellAll());
+    mpHub->SellAll();
+    LandAll();
+    EXPECT_EQ(TypeIn(34), GORB_NONE);
+    EXPECT_EQ(TypeIn(35), GORB_BAT);
+    EXPECT_EQ(TypeIn(36), GORB_NONE);
+    EXPECT_EQ(TypeIn(37), GORB_BOW);
+    EXPECT_EQ(mpPlayer->mCandy, 10);
+}
+
+TEST_F(InventoryScreenTest, SpaceStartsOnlyAnArmedPlacedTeam)
+{
+    mpHub->Open();
+    Put(2, GORB_NONE);
+    EXPECT_TRUE(mpHub->HandleInput(TestChar(' ')));
+    EXPECT_TRUE(mpHub->mVisible);
+    Put(2, GORB_BOXING_GLOVES, 10);
+    mpHub->StartAdventure();
+    EXPECT_FALSE(mpHub->mVisible);
+}
+
+TEST_F(InventoryScreenTest, TheDeveloperLevelKeyStopsAtOne)
+{
+    mGameApp.debug = true;
+    mpHub->Open();
+    mpPlayer->mLevel = 2;
+    for (int i = 0; i < 3; i++)
+        mpHub->HandleInput(TestChar('L'));
+    EXPECT_EQ(mpPlayer->mLevel, 1);
+    for (int i = 0; i < 12; i++)
+        mpHub->HandleInput(TestChar('l'));
+    EXPECT_EQ(mpPlayer->mLevel, PLAYER_MAX_LEVEL);
+}
+
+TEST_F(InventoryScreenTest, HeartContainersCostMoreEachTimeAndADoubleClickBuysNoSeventh)
+{
+    mpPlayer->mShopItems[0] = ShopItem{GORB_HEART_CONTAINER, 215, 100, 1, 0, 0};
+    mpPlayer->mNumShopItems = 1;
+    Put(215, GORB_HEART_CONTAINER);
+    mpPlayer->mCandy = 100000;
+    mpPlayer->mHeartContainers = 3;
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_SHOP;
+    std::vector<int> prices;
+    for (int press = 0; press < 8; press++)
+    {
+        int candy = mpPlayer->mCandy;
+        mpHub->mFrame += 10;
+        mpHub->LeftMouseDown(Centre(215));
+        mpHub->mFrame += 10;
+        mpHub->LeftMouseDown(Centre(215));
+        prices.push_back(candy - mpPlayer->mCandy);
+    }
+    EXPECT_EQ(prices, (std::vector<int>{100, 150, 200, 250, 300, 350, 0, 0}));
+    EXPECT_EQ(mpPlayer->mHeartContainers, 9);
+    EXPECT_EQ(mpPlayer->mShopItems[0].mTimesBought, 6);
+    EXPECT_FALSE(ShopItemInStock(&mpHub->mItems[215]));
+}
+
+TEST_F(InventoryScreenTest, ARingBoughtWithAFullBackpackIsRefusedAndNotPaidFor)
+{
+    mpPlayer->mShopItems[0] = ShopItem{GORB_RING_OF_HEALTH, 216, 50, 1, 0, 0};
+    mpPlayer->mNumShopItems = 1;
+    Put(216, GORB_RING_OF_HEALTH);
+    for (int slot = PLAYER_SLOT_BAG_FIRST; slot <= PLAYER_SLOT_BAG_LAST; slot++)
+        Put(slot, GORB_BOW);
+    mpPlayer->mCandy = 80;
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_SHOP;
+    mpHub->LeftMouseDown(Centre(216));
+    mpHub->BuyButtonClicked();
+    EXPECT_EQ(mpPlayer->mCandy, 80);
+    EXPECT_EQ(mpPlayer->mShopItems[0].mTimesBought, 0);
+    EXPECT_TRUE(mpBoard->mGameDialog->mVisible);
+
+    Put(100, GORB_NONE);
+    mpBoard->mGameDialog->GameDialogClose();
+    mpHub->BuyButtonClicked();
+    EXPECT_EQ(mpPlayer->mCandy, 30);
+    EXPECT_EQ(TypeIn(100), GORB_RING_OF_HEALTH);
+}
+
+} // namespace
