@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         mPreviousFolder = std::filesystem::current_path();
+        // Its own res/ keeps the start-up from climbing to a res/ another test made above it.
+        std::filesystem::create_directories(std::filesystem::path(mFolder.Path()) / "res");
         std::filesystem::current_path(mFolder.Path());
     }
 
@@ -76,7 +78,7 @@ TEST_F(GameLifeTest, TwoStartsKeepOneProfileFile)
     std::vector<std::string> profiles;
     for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
     {
-        if (entry.path().filename() != "log.txt")
+        if (entry.is_regular_file() && entry.path().filename() != "log.txt")
             profiles.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(profiles, std::vector<std::string>{"player1.sav"});
