@@ -154,6 +154,16 @@ bool GameDialog::GameDialogHasResult() const
     return mResult != GAME_DIALOG_RESULT_NONE;
 }
 
+bool GameDialog::GameDialogTakeStep()
+{
+    if (!mVisible)
+        return false;
+    GameDialogUpdate();
+    if (GameDialogHasResult())
+        GameDialogClose();
+    return true;
+}
+
 void GameDialog::GameDialogAccept()
 {
     mResult = GAME_DIALOG_RESULT_ACCEPTED;

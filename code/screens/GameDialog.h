@@ -42,6 +42,9 @@ struct GameDialog
     void GameDialogClose();
     void GameDialogUpdate();                        // once per step while visible
     bool GameDialogHasResult() const;
+    // A screen's step while the dialog shows: it updates and, once answered, closes. False while
+    // hidden: the screen takes its own step.
+    bool GameDialogTakeStep();
     bool GameDialogHandleInput(const InputData& event);   // keys only; true: consumed
     void GameDialogAccept();
     void GameDialogCancel();

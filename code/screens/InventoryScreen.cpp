@@ -779,14 +779,8 @@ void InventoryScreen::Update()
 void InventoryScreen::UpdateAt(Vec2 cursor)
 {
     gPlayer->mHubFrames[gBoard->mRunType & (NUM_RUN_TYPES - 1)]++;
-    GameDialog* pDialog = gBoard->mGameDialog;
-    if (pDialog->mVisible)
-    {
-        pDialog->GameDialogUpdate();
-        if (pDialog->GameDialogHasResult())
-            pDialog->GameDialogClose();
+    if (gBoard->mGameDialog->GameDialogTakeStep())
         return;
-    }
     mFrame++;
     // An item a double click sent flying is not dragged after it.
     if (mPressedSlot != -1 && mDraggedSlot == -1 && Dist(cursor, mPressPos) > INV_DRAG_START_DISTANCE &&

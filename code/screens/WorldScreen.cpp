@@ -399,14 +399,8 @@ void WorldScreen::UpdatePlaceParticles()
 
 void WorldScreen::Update()
 {
-    GameDialog* pDialog = gBoard->mGameDialog;
-    if (pDialog->mVisible)
-    {
-        pDialog->GameDialogUpdate();
-        if (pDialog->GameDialogHasResult())
-            pDialog->GameDialogClose();
+    if (gBoard->mGameDialog->GameDialogTakeStep())
         return;
-    }
     mFrame++;
     UpdatePlaceParticles();
     Vec2 mouse;

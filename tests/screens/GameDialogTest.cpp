@@ -264,6 +264,23 @@ TEST_F(GameDialogTest, TheOwnerPollsAfterTheUpdate)
     EXPECT_FALSE(mpDialog->GameDialogHasResult());
 }
 
+// A screen's step while the dialog shows: the dialog takes it, and closes once answered.
+TEST_F(GameDialogTest, WhileShownTheDialogTakesTheScreensStep)
+{
+    EXPECT_FALSE(mpDialog->GameDialogTakeStep());
+    ShowTwo();
+    EXPECT_TRUE(mpDialog->GameDialogTakeStep());
+    EXPECT_TRUE(mpDialog->mVisible);
+    InputData down = {INPUT_LBUTTON_DOWN, 0, 0, 0, Vec2{400, 480}, false};
+    InputData up = {INPUT_LBUTTON_UP, 0, 0, 0, Vec2{400, 480}, false};
+    InputPost(&down);
+    InputPost(&up);
+    EXPECT_TRUE(mpDialog->GameDialogTakeStep());
+    InputClear();
+    EXPECT_FALSE(mpDialog->mVisible);
+    EXPECT_FALSE(mpDialog->GameDialogTakeStep());
+}
+
 TEST(GameDialogTextStyles, TheTableIsWellFormed)
 {
     const FancyStyle& first = gGameDialogTextStyles[0];
