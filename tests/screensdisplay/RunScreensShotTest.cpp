@@ -138,12 +138,7 @@ protected:
     template <typename Draw>
     WindowImage Frame(Draw draw)
     {
-        EXPECT_TRUE(BeginFrame(SCENE));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
+        return GraphicsDisplay::Frame(SCENE, draw);
     }
 
     // Every picture of the list the screen drew is taken from its source, not the failure asset.

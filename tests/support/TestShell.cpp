@@ -77,3 +77,17 @@ bool ShellWindowTest::WarpTo(int x, int y)
     }
     return false;
 }
+
+int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors)
+{
+    static RecordingApp sApp;
+    arguments.insert(arguments.begin(), "gorb");
+    PlatformSetArguments((int)arguments.size(), (char**)arguments.data());
+    int exitCode = -1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, [] { AppSetInterface(&sApp); }, &exitCode));
+    *pErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gMainWindow, nullptr);
+    TestShellStop();
+    return exitCode;
+}

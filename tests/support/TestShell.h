@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // InitInstance with these arguments (the program name first); true when the window is up.
@@ -13,6 +14,9 @@ bool TestShellStart(RecordingApp* pApp, std::vector<const char*> arguments);
 // Closes the window (or ends a loop whose quit a test took), runs the loop to its end, frees the
 // back ends and releases every key the messages left down.
 void TestShellStop();
+// The program started with a tool command's arguments (the program name is put first): it ends
+// without a window. Its exit code; what it wrote to stderr goes to *pErrors.
+int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors);
 
 // Each test with the shell's window up at a known spot of the test display; skipped without one.
 class ShellWindowTest : public testing::Test

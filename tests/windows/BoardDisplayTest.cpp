@@ -145,12 +145,7 @@ protected:
     template <typename Draw>
     WindowImage Frame(const char* shot, Draw draw)
     {
-        EXPECT_TRUE(BeginFrame(BLACK));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        WindowImage window = ReadWindow();
+        WindowImage window = GraphicsDisplay::Frame(BLACK, draw);
         TestSavePixels(shot, window.rgb, window.width, window.height);
         return window;
     }

@@ -74,16 +74,6 @@ protected:
         return AssetPtrFromPath(("res/fx/" + std::string(name) + ".flanim").c_str(), ASSET_TYPE_FLANIM);
     }
 
-    template <typename Draw>
-    WindowImage Frame(ColorRgbaI clear, Draw draw)
-    {
-        EXPECT_TRUE(BeginFrame(clear));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
-    }
 
     GameData mGameData = {};
 };

@@ -87,17 +87,6 @@ protected:
         GraphicsDisplay::TearDown();
     }
 
-    // One frame over the colour with whatever draw does inside a sprite span, as the window shows it.
-    template <typename Draw>
-    WindowImage Frame(ColorRgbaI clear, Draw draw)
-    {
-        EXPECT_TRUE(BeginFrame(clear));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
-    }
 
     const ImageSpec& Page(XAsset* pTexture)
     {

@@ -5,6 +5,7 @@
 
 #include "render/GraphicsInterface.h"
 #include "render/Material.h"
+#include "render/Sprite.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -58,6 +59,17 @@ protected:
     void Draw(const MaterialSetupParams& context, const void* pVertices, int bytes, int vertexFormat, int triangles);
 
     WindowImage ReadWindow();
+    // One frame over the colour with whatever draw does inside a sprite span, as the window shows it.
+    template <typename Draw>
+    WindowImage Frame(ColorRgbaI clear, Draw draw)
+    {
+        EXPECT_TRUE(BeginFrame(clear));
+        SpriteDrawBegin();
+        draw();
+        SpriteDrawEnd();
+        EndFrame();
+        return ReadWindow();
+    }
 
     RecordingApp mApp;
     ScratchFolder mTree{"graphics-display"};

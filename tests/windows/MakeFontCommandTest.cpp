@@ -40,19 +40,7 @@ protected:
     }
 
     // The program started with the arguments; its exit code (it never opens a window).
-    int Run(std::vector<const char*> arguments)
-    {
-        static RecordingApp sApp;
-        arguments.insert(arguments.begin(), "gorb");
-        PlatformSetArguments((int)arguments.size(), (char**)arguments.data());
-        int exitCode = -1;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, [] { AppSetInterface(&sApp); }, &exitCode));
-        mErrors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(gMainWindow, nullptr);
-        TestShellStop();
-        return exitCode;
-    }
+    int Run(std::vector<const char*> arguments) { return TestShellRunTool(std::move(arguments), &mErrors); }
 
     bool Exists(const char* path) const { return std::filesystem::exists(mTree.Path() / path); }
 

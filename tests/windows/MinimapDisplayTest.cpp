@@ -113,12 +113,7 @@ protected:
     template <typename Draw>
     WindowImage Frame(Draw draw)
     {
-        EXPECT_TRUE(BeginFrame(BLACK));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
+        return GraphicsDisplay::Frame(BLACK, draw);
     }
 
     static ColorRgbaI At(const WindowImage& image, Vec2 point)

@@ -56,12 +56,7 @@ protected:
 
     WindowImage Frame(ColorRgbaI clear, ParticleSystem* pSystem)
     {
-        EXPECT_TRUE(BeginFrame(clear));
-        SpriteDrawBegin();
-        ParticleDraw(pSystem);
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
+        return GraphicsDisplay::Frame(clear, [&] { ParticleDraw(pSystem); });
     }
 
     GameData mGameData = {};

@@ -87,17 +87,6 @@ protected:
         ASSERT_TRUE(StartShell(true));
     }
 
-    // One frame over the colour with whatever draw does inside a sprite span, as the window shows it.
-    template <typename Draw>
-    WindowImage Frame(ColorRgbaI clear, Draw draw)
-    {
-        EXPECT_TRUE(BeginFrame(clear));
-        SpriteDrawBegin();
-        draw();
-        SpriteDrawEnd();
-        EndFrame();
-        return ReadWindow();
-    }
 };
 
 // The renderer's frame with nothing to draw: every pixel its starting red, frame after frame; the
