@@ -12,6 +12,8 @@
 #include "code/GameApp.h"
 #include "code/KidButtons.h"
 #include "code/objects/GameObject.h"
+#include "code/screens/AdventureCompleteScreen.h"
+#include "code/screens/InventoryScreen.h"
 #include "code/screens/PickLeagueScreen.h"
 #include "code/screens/Player.h"
 
@@ -33,6 +35,7 @@ namespace
 const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
 constexpr int STEPS_PER_FRAME = 2;
+const Vec2 kContinueButton = {512.0f, 730.0f};   // the results screen's "Continue"
 
 int CountLive(bool (*pick)(const GameObject* pObject))
 {
@@ -44,6 +47,7 @@ int CountLive(bool (*pick)(const GameObject* pObject))
 }
 
 bool IsStandingKnight(const GameObject* pObject) { return IsActiveKnight(pObject); }
+bool IsPopup(const GameObject* pObject) { return pObject->mObjectType == GO_FLOATING_TEXT; }
 
 class LeagueRun : public testing::Test
 {
@@ -154,6 +158,37 @@ TEST_F(LeagueRun, ThePartyWalksInAndClearsTheFirstRoomAtTheKidsButtons)
     EXPECT_NE(gBoard->mState, BOARD_STATE_CLEARED);
     // Every picture of the interface the run drew loads from its source.
     EXPECT_EQ(output.Text().find("Can't load asset: 'res/ui/"), std::string::npos) << output.Text();
+}
+
+// The kid only passes: the monsters come on and hit the party (a knight's "Ouch!" over the fight)
+// until it falls; the results show the lost run and "Continue" opens the hub, the level unraised.
+TEST_F(LeagueRun, WhileTheKidPassesTheMonstersWinAndContinueOpensTheHub)
+{
+    StartTheLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    KidButtonDriver passing({KID_SLOT_PASS});
+    bool hit = RunUntil(6000, [&] {
+        PlayKidTurn(&passing);
+        return CountLive(IsPopup) > 0;
+    });
+    ASSERT_TRUE(hit) << "no pop-up after " << mSteps << " steps";
+    RunUntil(20, [] { return false; });
+    TestSaveShot("combat_board");
+
+    bool lost = RunUntil(60000, [&] {
+        PlayKidTurn(&passing);
+        return gBoard->mAdventureCompleteScreen->mVisible != 0;
+    });
+    ASSERT_TRUE(lost) << "Board state " << gBoard->mState << " after " << mSteps << " steps";
+    EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_DEFEAT);
+    RunUntil(60, [] { return false; });
+    TestSaveShot("play_results");
+    Click(kContinueButton);
+    EXPECT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
+    EXPECT_FALSE(gBoard->mAdventureCompleteScreen->mVisible);
+    RunUntil(20, [] { return false; });
+    TestSaveShot("play_hub");
+    EXPECT_EQ(gPlayer->mLevel, 1);
 }
 
 }   // namespace
