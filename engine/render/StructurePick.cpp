@@ -256,7 +256,8 @@ static void sStructureDebugDrawOne(const Structure* pStructure, const DefStructu
         {
             WorldPlace place;
             StructureGetHardPointPlace(id, data.pHardPointArray[i].hardpointNameHash, &place);
-            const Vec3 axes[3] = {{DEBUG_HARD_POINT_AXIS, 0, 0}, {0, DEBUG_HARD_POINT_AXIS, 0}, {0, 0, DEBUG_HARD_POINT_AXIS}};
+            const float k = DEBUG_HARD_POINT_AXIS;
+            const Vec3 axes[3] = {{k, 0, 0}, {0, k, 0}, {0, 0, k}};
             for (const Vec3& axis : axes)
             {
                 Vec3 turned;

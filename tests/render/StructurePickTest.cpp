@@ -215,8 +215,8 @@ TEST_F(StructurePickTest, SubMeshesAreReadWithTheirFormatsStride)
         ASSERT_TRUE(StructureIntersectRayPolygons(pPlate, Down(0.5f, 1.2f), &t));
         EXPECT_FLOAT_EQ(t, 5.0f);
         EXPECT_FALSE(StructureIntersectRayPolygons(pPlate, Down(1.5f, 1.5f), &t));
-        EXPECT_TRUE(TestNear(StructureGetVertexWorldPosition(pPlate, Def(pPlate->assetStructure)->pStructureImportData->pSubMeshArray[0], 2),
-                             Vec3{0, 2, 0}));
+        const DefSubMesh& subMesh = Def(pPlate->assetStructure)->pStructureImportData->pSubMeshArray[0];
+        EXPECT_TRUE(TestNear(StructureGetVertexWorldPosition(pPlate, subMesh, 2), Vec3{0, 2, 0}));
     }
 }
 
