@@ -1,7 +1,8 @@
 // The structure shader: the diffuse texture times the vertex colour and the material colour (the
-// structure's tint), lit by the directional light. A surface keeps 1 - gDiffuseAmbientRatio of its
-// colour as ambient and gains gDiffuseAmbientRatio times the light's colour as far as it faces the
-// light. One file for both back ends; sys/structureskinned.hlsl defines SKINNED and includes it
+// structure's tint), lit by the directional light and up to four point lights. A surface keeps
+// 1 - gDiffuseAmbientRatio of its colour as ambient and gains gDiffuseAmbientRatio times each
+// light's colour as far as it faces the light; a point light's share falls off with distance d as
+// 1 / (a.x + a.y d + a.z d^2) of its attenuation a. Lights the draw does not have are black. One file for both back ends; sys/structureskinned.hlsl defines SKINNED and includes it
 // (Direct3D 9 only: the OpenGL back end draws no skinned vertices).
 //
 // 3-D matrices are stored by rows for column vectors and sent as they are stored: both shading
@@ -14,6 +15,9 @@ uniform mat4 gWorld;
 uniform vec4 gMaterialColor;
 uniform vec3 gDirLightFacing;
 uniform vec4 gDirLightColor;
+uniform vec3 gPointLightPos[4];
+uniform vec4 gPointLightColor[4];
+uniform vec4 gPointLightAtten[4];
 // Float constants arrive as whole registers.
 uniform vec4 gDiffuseAmbientRatio;
 uniform sampler2D texDiffuse;
@@ -27,12 +31,28 @@ attribute vec3 Normal;
 attribute vec4 Color0;
 attribute vec2 TexCoord0;
 
+vec3 PointLights(vec3 position, vec3 normal)
+{
+    vec3 sum = vec3(0.0);
+    for (int k = 0; k < 4; k++)
+    {
+        vec3 toLight = gPointLightPos[k] - position;
+        float d = length(toLight);
+        vec4 a = gPointLightAtten[k];
+        float share = 1.0 / max(a.x + a.y * d + a.z * d * d, 0.0001);
+        sum += gPointLightColor[k].rgb * share * max(dot(normal, toLight / max(d, 0.0001)), 0.0);
+    }
+    return sum;
+}
+
 void main()
 {
     gl_Position = vec4(Position, 1.0) * gWorldViewProj;
     vec3 normal = normalize((vec4(Normal, 0.0) * gWorld).xyz);
+    vec3 position = (vec4(Position, 1.0) * gWorld).xyz;
     float facing = max(dot(normal, -gDirLightFacing), 0.0);
-    vec3 light = vec3(1.0 - gDiffuseAmbientRatio.x) + gDiffuseAmbientRatio.x * facing * gDirLightColor.rgb;
+    vec3 lit = facing * gDirLightColor.rgb + PointLights(position, normal);
+    vec3 light = vec3(1.0 - gDiffuseAmbientRatio.x) + gDiffuseAmbientRatio.x * lit;
     // Vertex colours are A8R8G8B8 words: their bytes arrive blue first.
     vColor = vec4(Color0.bgr * light, Color0.a) * gMaterialColor;
     vTexCoord = TexCoord0;
@@ -53,6 +73,9 @@ float4x4 gWorld;
 float4 gMaterialColor;
 float3 gDirLightFacing;
 float4 gDirLightColor;
+float3 gPointLightPos[4];
+float4 gPointLightColor[4];
+float4 gPointLightAtten[4];
 float gDiffuseAmbientRatio;
 sampler2D texDiffuse;
 
@@ -96,6 +119,20 @@ float3 SkinPoint(float4 p, float4 bones, float4 weights)
 }
 #endif
 
+float3 PointLights(float3 position, float3 normal)
+{
+    float3 sum = float3(0.0, 0.0, 0.0);
+    for (int k = 0; k < 4; k++)
+    {
+        float3 toLight = gPointLightPos[k] - position;
+        float d = length(toLight);
+        float4 a = gPointLightAtten[k];
+        float share = 1.0 / max(a.x + a.y * d + a.z * d * d, 0.0001);
+        sum += gPointLightColor[k].rgb * share * max(dot(normal, toLight / max(d, 0.0001)), 0.0);
+    }
+    return sum;
+}
+
 StructurePixel MainVS(StructureVertex input)
 {
     StructurePixel output;
@@ -106,8 +143,10 @@ StructurePixel MainVS(StructureVertex input)
     normal = float4(SkinPoint(normal, input.Bones, input.Weights), 0.0);
 #endif
     output.Position = mul(position, gWorldViewProj);
-    float facing = max(dot(normalize(mul(normal, gWorld).xyz), -gDirLightFacing), 0.0);
-    float3 light = (1.0 - gDiffuseAmbientRatio) + gDiffuseAmbientRatio * facing * gDirLightColor.rgb;
+    float3 worldNormal = normalize(mul(normal, gWorld).xyz);
+    float facing = max(dot(worldNormal, -gDirLightFacing), 0.0);
+    float3 lit = facing * gDirLightColor.rgb + PointLights(mul(position, gWorld).xyz, worldNormal);
+    float3 light = (1.0 - gDiffuseAmbientRatio) + gDiffuseAmbientRatio * lit;
     output.Color0 = float4(input.Color0.rgb * light, input.Color0.a) * gMaterialColor;
     output.TexCoord0 = input.TexCoord0;
     return output;

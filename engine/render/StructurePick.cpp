@@ -29,9 +29,9 @@ static const Mat43* sSkinMatrices(const Structure* pStructure, const DefSubMesh&
     return pAnim->pBoneMatrices;
 }
 
-static Vec3 sVertexModelPosition(const DefSubMesh& subMesh, int index, const Mat43* pSkin)
+static Vec3 sVertexModelPosition(const DefSubMesh& subMesh, int stride, int index, const Mat43* pSkin)
 {
-    const uint8_t* pVertex = subMesh.pVertexArray + (size_t)index * VertexFormatGetSize(subMesh.vertexFormat);
+    const uint8_t* pVertex = subMesh.pVertexArray + (size_t)index * stride;
     if (pSkin != nullptr)
         return SkinVertexPosition(pVertex, pSkin);
     Vec3 point;
@@ -41,7 +41,8 @@ static Vec3 sVertexModelPosition(const DefSubMesh& subMesh, int index, const Mat
 
 Vec3 StructureGetVertexWorldPosition(const Structure* pStructure, const DefSubMesh& subMesh, int index)
 {
-    Vec3 point = sVertexModelPosition(subMesh, index, sSkinMatrices(pStructure, subMesh));
+    Vec3 point = sVertexModelPosition(subMesh, VertexFormatGetSize(subMesh.vertexFormat), index,
+                                      sSkinMatrices(pStructure, subMesh));
     Vec3 pointWorldSpace;
     RigidTransformPoint(&pointWorldSpace, StructureGetRigidTransform(pStructure), point);
     return pointWorldSpace;
@@ -83,6 +84,7 @@ static bool sStructurePolygonDoesIntersectRay(const Structure* pStructure, const
 {
     XASSERT(subMesh.indexCount % 3 == 0);
     const Mat43* pSkin = sSkinMatrices(pStructure, subMesh);
+    int stride = subMesh.indexCount > 0 ? VertexFormatGetSize(subMesh.vertexFormat) : 0;
     RigidTransform transform = StructureGetRigidTransform(pStructure);
     bool hit = false;
     for (int i = 0; i + 2 < subMesh.indexCount; i += 3)
@@ -90,7 +92,7 @@ static bool sStructurePolygonDoesIntersectRay(const Structure* pStructure, const
         Vec3 triangle[3];
         for (int k = 0; k < 3; k++)
         {
-            Vec3 point = sVertexModelPosition(subMesh, (uint16_t)subMesh.pIndexArray[i + k], pSkin);
+            Vec3 point = sVertexModelPosition(subMesh, stride, (uint16_t)subMesh.pIndexArray[i + k], pSkin);
             RigidTransformPoint(&triangle[k], transform, point);
         }
         float newDistance;
