@@ -15,6 +15,7 @@
 #include "ObjectDraw.h"
 #include "Oozes.h"
 #include "Projectiles.h"
+#include "RoomProps.h"
 
 #include "code/Board.h"
 #include "core/XAssert.h"
@@ -358,7 +359,7 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
     {.mName = "GO_DECORATION", .mShadowPass = SHADOW_PASS_EFFECT_CARRIER},
     {.mName = "GO_DAMAGE_CLOUD", .mInit = DamageEffectInit, .mUpdate = DamageCloudUpdate, .mDraw = DamageCloudDraw},
     {.mName = "GO_GORB_RAT", .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
-    {.mName = "GO_PARALLAX"},
+    {.mName = "GO_PARALLAX", .mDraw = ParallaxObjectDraw},
     {.mName = "GO_NOVA", .mInit = NovaInit, .mUpdate = NovaUpdate, .mDraw = NovaDraw},
     {.mName = "GO_MISSILE", .mInit = MissileInit, .mUpdate = MissileUpdate, .mDraw = MissileDraw},
     {.mName = "GO_CLOUD_PLATFORM", .mIsClickable = sClickAlways},

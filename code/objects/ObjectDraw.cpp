@@ -10,7 +10,6 @@
 #include "code/BoardGrid.h"
 #include "code/Effects.h"
 #include "code/GameAssets.h"
-#include "code/Parallax.h"
 #include "core/XAssert.h"
 #include "math/Scalar.h"
 #include "math/XCurve.h"
@@ -138,19 +137,18 @@ Vec2 GameObjectGetDrawOffset(const GameObject* pObject)
     return Vec2{onScreen.x, onScreen.y};
 }
 
-static Mat4 sParallaxLayerMatrix(const GameObject* pObject)
-{
-    const ParallaxImageData* pImage = ParallaxGetImageDataByIndex(pObject->mParallaxImageIndex);
-    Mat4 m;
-    return *Mat4FromMat3(&m, ParallaxGetLayerMatrix(pImage->background, pImage->layer));
-}
-
 Mat4 GameObjectGetAttachmentMatrix(const GameObject* pObject, int slot)
 {
     if (pObject->mIsInScreenSpace)
         return MAT4_IDENTITY;
+    // Parallax images hang in their layer's space; the layer's own matrix is the view they are
+    // drawn under, as the world-to-screen matrix is for the rest.
     if (pObject->mObjectType == GO_PARALLAX)
-        return sParallaxLayerMatrix(pObject);
+    {
+        Mat4 layer;
+        pObject->GetObjectToParallaxLayerMatrix4(&layer);
+        return layer;
+    }
     if (slot == 2)
         return MAT4_IDENTITY;
     if (slot != 0 && slot != 1)

@@ -4,3 +4,4 @@
 struct GameObject;
 
 void HealingWellClick(GameObject* pWell);
+void ParallaxObjectDraw(GameObject* pObject, int pass);

@@ -557,9 +557,18 @@ static void sSendSamplerDefaults(OpenGLBufferData* pRecord)
     gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, pRecord->mMipLevels - 1);
 }
 
+// GL cannot render into a luminance texture: an L8 target is a one-channel red texture whose
+// samples read as luminance, as the format's own would.
 static void sMakeFrameBuffer(OpenGLBufferData* pRecord, int texFormat)
 {
-    const GLTextureFormat& format = GLGetTextureFormat(texFormat);
+    GLTextureFormat format = GLGetTextureFormat(texFormat);
+    if (texFormat == TEXTUREFORMAT_L8)
+    {
+        format = GLTextureFormat{GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    }
     gGL.GenFramebuffers(1, &pRecord->mFrameBuffer);
     gGL.BindFramebuffer(GL_FRAMEBUFFER, pRecord->mFrameBuffer);
     gGL.TexImage2D(GL_TEXTURE_2D, 0, format.mInternalFormat, pRecord->mWidth, pRecord->mHeight, 0, format.mFormat,

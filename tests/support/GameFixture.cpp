@@ -3,8 +3,10 @@
 #include "DoubleRecorder.h"
 
 #include "code/Board.h"
+#include "code/Effects.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
+#include "code/Music.h"
 #include "code/screens/Player.h"
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
@@ -23,6 +25,8 @@ void GameFixture::SetUp()
     std::filesystem::current_path(mFolder.Path());
     gSoundInterface = new SoundInterface();
     SoundInitForApp();
+    MusicInitForApp();
+    EffectsInitForApp();
     DataSystemInitForApp();
     // Assets compile from this folder's (empty) res/ and sys/: anything the game loads, such as
     // the effect of a particle system, is the failure asset of its type.
@@ -60,6 +64,8 @@ void GameFixture::TearDown()
     DefinitionSetAssetResolver(nullptr);
     AssetSourceDisposeForApp();
     DataSystemDisposeForApp();
+    EffectsDisposeForApp();
+    MusicDisposeForApp();
     SoundDisposeForApp();
     std::filesystem::current_path(mPreviousFolder);
     DoubleReset();

@@ -1,5 +1,5 @@
 // Game tests: each starts on fresh allocators with the data system, the renderer's state and a
-// silent sound front end running, the asset handles bound to the new catalog, the game's
+// silent sound front end running with the music and effects records, the asset handles bound to the new catalog, the game's
 // application interface and a zeroed application record for a 1024 × 768 screen, a game's clocks
 // at 0 and its particle pool, a current profile, and the recording doubles emptied. The working
 // folder (the save folder in compiling mode) is a private one, with empty res/ and sys/ folders
