@@ -120,7 +120,9 @@ class Bat:
     BODY_PATH = "M6 22 Q4 6 12 4 L14 12 Q22 8 30 12 L32 4 Q40 6 38 22 Q38 36 22 37 Q6 36 6 22 Z"
 
     @classmethod
-    def drawings(cls):
+    def drawings(cls, wings=None):
+        """The plain bat, or with wings of other (near, far) colours (the fire and ice bats' portraits)."""
+        near, far = wings or ("#8b5fbf", mix("#8b5fbf", INK, 0.28))
         body = ('<path d="%s" fill="#5a4a3f" %s/>' % (cls.BODY_PATH, STROKE)
                 + '<path d="M10 28 Q8 16 14 12 Q12 22 16 32 Z" fill="#ffffff" fill-opacity="0.18"/>'
                 + eyes(22, 20, 9, r=3.4)
@@ -129,8 +131,8 @@ class Bat:
                              + '<path d="M4 20 L30 6 M8 22 L36 14 M10 26 L24 20" fill="none" stroke="%s" stroke-width="1.4"/>' % INK)
         outline = '<path d="%s" fill="none" stroke="#ffffff" stroke-width="5" stroke-linejoin="round"/>' % cls.BODY_PATH
         return by_layer(cls.rig, {"bat_body": body, "bat_eye_lids": lids(22, 20, 9, "#5a4a3f", r=3.4),
-                                  "bat_wing1_l": wing("#8b5fbf"),
-                                  "bat_wing1_r": '<g transform="translate(48 0) scale(-1 1)">%s</g>' % wing(mix("#8b5fbf", INK, 0.28)),
+                                  "bat_wing1_l": wing(near),
+                                  "bat_wing1_r": '<g transform="translate(48 0) scale(-1 1)">%s</g>' % wing(far),
                                   "bat_outline": outline})
 
     @classmethod

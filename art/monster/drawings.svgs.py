@@ -5,7 +5,7 @@ With --sheet OUT.svg it writes instead a look at every action of every family at
 again, it writes the same bytes."""
 import sys
 
-from monster import bat_guy_rig, beasts, critters, orc_rig, skeleton_rig
+from monster import bat_guy_rig, beasts, critters, orc_rig, skeleton_rig, sprites
 
 # Each family's folder under monster/ and what draws and poses it.
 FAMILIES = (("skeleton", skeleton_rig), ("orc", orc_rig), ("bat_guy", bat_guy_rig), ("turtle", critters.Turtle),
@@ -55,6 +55,8 @@ def main():
             beasts.write("monster/%s/%s.svg" % (name, image), text)
     for path, text in extras().items():
         beasts.write(path, text)
+    for path, text in sprites.pictures().items():
+        beasts.write(path + ".svg", text)
 
 
 if __name__ == "__main__":
