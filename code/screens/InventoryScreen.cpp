@@ -1,6 +1,7 @@
 #include "InventoryScreen.h"
 
 #include "InventoryActions.h"
+#include "InventoryDraw.h"
 #include "KnightCard.h"
 #include "Player.h"
 #include "ScreenKeys.h"
@@ -237,7 +238,7 @@ void InventoryScreen::PlaceItemAtSlot(InventoryItem* pItem)
 // ---- Life ----
 
 InventoryScreen::InventoryScreen() {}
-InventoryScreen::~InventoryScreen() {}
+InventoryScreen::~InventoryScreen() { KnightCardReleaseTarget(); }
 
 void InventoryScreen::Init()
 {
@@ -327,8 +328,8 @@ void InventoryScreen::Open()
         if (ItemExists(&mItems[slot]) && sPlacedAtOpen(slot))
             PlaceItemAtSlot(&mItems[slot]);
     }
-    for (uint8_t& flag : mTabNew)
-        flag = 0;
+    for (int tab = 0; tab < INV_NUM_TABS; tab++)
+        mTabNew[tab] = TabNeedsAttention(tab);
     mBenchCandidates[0] = mBenchCandidates[1] = -1;
     Deselect();
     mSelectChange = mSelectTimer = 0;
@@ -1056,4 +1057,8 @@ void InventoryScreen::StartAdventure()
 }
 
 // Drawn with the hub's drawing.
-void InventoryScreen::Draw() {}
+void InventoryScreen::Draw()
+{
+    if (mVisible)
+        DrawInventoryScreen();
+}

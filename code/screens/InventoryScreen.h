@@ -80,6 +80,7 @@ struct InventoryScreen
     void LeftMouseDown(Vec2 point);
     void LeftMouseUp(Vec2 point);
     void Draw();
+    void DrawArmorOverlay(Vec2 pos, const InventoryItem* pItem);
     void RefreshItemView(int slot);                 // the player's item in the slot changed
 
     InventoryItem* GetItemInSlot(int slot);         // never null

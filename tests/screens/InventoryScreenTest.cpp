@@ -3,17 +3,25 @@
 #include "ScreenFixture.h"
 
 #include "code/Board.h"
+#include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/GorbPower.h"
 #include "code/screens/GameDialog.h"
 #include "code/screens/InventoryActions.h"
+#include "code/screens/InventoryDraw.h"
+#include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
 #include "math/Random.h"
+#include "math/Transform2D.h"
+#include "render/Font.h"
+#include "render/Texture.h"
 #include "support/DoubleRecorder.h"
+#include "support/SpriteRecorder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -522,6 +530,279 @@ TEST_F(InventoryScreenTest, ARingBoughtWithAFullBackpackIsRefusedAndNotPaidFor)
     mpHub->BuyButtonClicked();
     EXPECT_EQ(mpPlayer->mCandy, 30);
     EXPECT_EQ(TypeIn(100), GORB_RING_OF_HEALTH);
+}
+
+// ---- Drawing ----
+
+// Glyph quads of drawn text, by colour.
+std::vector<ColorRgbaI> gGlyphColors;
+
+const FontDrawSink kGlyphSink = {
+    [](const Vec2*, const Vec2*, SpriteColor color, XAsset*) { gGlyphColors.push_back(color.mColorNormal); },
+    [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
+};
+
+struct IconCall
+{
+    int mType;
+    Vec2 mPosition;
+    ColorRgbaI mColor;
+};
+
+class InventoryDrawTest : public InventoryScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        InventoryScreenTest::SetUp();
+        mSprites.Start();
+        DoubleAnswerWith<void, const GorbItem*, const Mat3*, const Transform2D*, SpriteColor>(
+            "DrawGorbItemTransformColor",
+            [this](const GorbItem* pItem, const Mat3*, const Transform2D* pPlacement, SpriteColor color) {
+                mIcons.push_back(IconCall{pItem->mGorbType, pPlacement->position, color.mColorNormal});
+            });
+        gGlyphColors.clear();
+        FontSetDrawSink(&kGlyphSink);
+    }
+
+    void TearDown() override
+    {
+        FontSetDrawSink(nullptr);
+        InventoryScreenTest::TearDown();
+        mSprites.Stop();
+    }
+
+    std::vector<KitQuad> Frame()
+    {
+        mIcons.clear();
+        gGlyphColors.clear();
+        return mSprites.Draw([&] { mpHub->Draw(); });
+    }
+
+    static std::vector<KitQuad> Of(const std::vector<KitQuad>& quads, XAsset* pTexture)
+    {
+        std::vector<KitQuad> out;
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(out),
+                     [pTexture](const KitQuad& quad) { return quad.mpTexture == pTexture; });
+        return out;
+    }
+
+    static int IndexOf(const std::vector<KitQuad>& quads, XAsset* pTexture)
+    {
+        for (size_t i = 0; i < quads.size(); i++)
+        {
+            if (quads[i].mpTexture == pTexture)
+                return (int)i;
+        }
+        return -1;
+    }
+
+    static Vec2 QuadCentre(const KitQuad& quad) { return (quad.mPoints[0] + quad.mPoints[3]) * 0.5f; }
+
+    void Shop(int type, int slot, int price, int timesBought)
+    {
+        mpPlayer->mShopItems[mpPlayer->mNumShopItems++] = ShopItem{type, slot, price, 1, 0, timesBought};
+        Put(slot, type);
+    }
+
+    int GlyphsOf(ColorRgbaI color) const
+    {
+        return (int)std::count_if(gGlyphColors.begin(), gGlyphColors.end(), [color](ColorRgbaI c) {
+            return c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+        });
+    }
+
+    SpriteRecorder mSprites;
+    std::vector<IconCall> mIcons;
+};
+
+TEST_F(InventoryDrawTest, ThePagerShowsOnlyWithASecondPage)
+{
+    Put(34, GORB_BOW);
+    mpHub->Open();
+    std::vector<KitQuad> one = Frame();
+    EXPECT_EQ(Of(one, gTex_inventory_arrow_left).size(), 0u);
+    EXPECT_EQ(Of(one, gTex_inventory_arrow_right).size(), 0u);
+    EXPECT_EQ(Of(one, gTex_inventory_backpack).size(), 1u);
+
+    Put(34 + INV_BACKPACK_PAGE_SLOTS, GORB_BOW);
+    mpHub->Open();
+    mpHub->mHover[0] = INV_HOVER_PAGE_RIGHT;
+    std::vector<KitQuad> two = Frame();
+    ASSERT_EQ(Of(two, gTex_inventory_arrow_left).size(), 1u);
+    EXPECT_EQ(Of(two, gTex_inventory_arrow_right_over).size(), 1u) << "the hovered arrow";
+    const Vec2 leftArrow = {691.0f, 129.0f};
+    EXPECT_EQ(Of(two, gTex_inventory_arrow_left)[0].mPoints[0], leftArrow);
+}
+
+TEST_F(InventoryDrawTest, ShopEntriesShowTheirPriceSoldOutOrTooDear)
+{
+    CopyContent("res/font/manatee18.font.xml");
+    CopyContent("res/font/manatee18-0.png");
+    CopyContent("res/font/manatee18-1.png");
+    Shop(GORB_HEART_CONTAINER, 215, 100, 6);     // bought the most times it may be
+    Shop(GORB_HERB_BAG, 216, 500, 0);            // more than the player has
+    Shop(GORB_HEALING_HEARTS, 217, 50, 2);       // bought twice, more to come
+    Shop(GORB_WEAPON_POWERUPS, 218, 50, 9);      // a count past the strip (an edited file)
+    mpPlayer->mCandy = 120;
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    std::vector<KitQuad> quads = Frame();
+
+    std::vector<KitQuad> sold = Of(quads, gTex_shop_sold);
+    ASSERT_EQ(sold.size(), 2u);
+    EXPECT_EQ(QuadCentre(sold[0]), RectCenter(mpHub->GetSlotRect(215)));
+    // The purchase strip: row 2 of 6 for two purchases, the last row for too many; none for
+    // entries bought once at most.
+    std::vector<KitQuad> strip = Of(quads, gTex_inventory_shop_purchase_count);
+    ASSERT_EQ(strip.size(), 3u);
+    EXPECT_FLOAT_EQ(strip[1].mUVs[0].y, 1.0f / 6.0f);
+    const Vec2 stripAt = {mpHub->GetSlotRect(217).x0 - 1.0f, mpHub->GetSlotRect(217).y0 + 3.0f};
+    EXPECT_EQ(strip[1].mPoints[0], stripAt);
+    EXPECT_FLOAT_EQ(strip[2].mUVs[0].y, 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ(strip[2].mUVs[3].y, 1.0f);
+    // Prices: one in the cantafford style, one in the cost style.
+    EXPECT_EQ(Of(quads, gTex_inventory_mini_penny).size(), 2u);
+    const ColorRgbaI cantAfford = {199, 0, 0, 255};
+    const ColorRgbaI cost = {255, 204, 0, 255};
+    int dear = GlyphsOf(cantAfford);
+    int cheap = GlyphsOf(cost);
+    EXPECT_GT(dear, 0);
+    EXPECT_GT(cheap, 0);
+    // Without candy both prices are too dear.
+    mpPlayer->mCandy = 0;
+    quads = Frame();
+    EXPECT_EQ(GlyphsOf(cost), 0);
+    EXPECT_EQ(GlyphsOf(cantAfford), dear + cheap);
+    EXPECT_EQ(Of(quads, gTex_inventory_mini_penny).size(), 2u);
+}
+
+TEST_F(InventoryDrawTest, TheCurrentTabIsDrawnAfterTheOthers)
+{
+    mpHub->Open();
+    for (int tab : {TAB_BACKPACK, TAB_TAVERN})
+    {
+        SCOPED_TRACE(tab);
+        mpHub->SetTab(tab);
+        std::vector<KitQuad> quads = Frame();
+        XAsset* selected = tab == TAB_BACKPACK ? gTex_inventory_tab_stuff_selected : gTex_inventory_tab_team_selected;
+        int current = IndexOf(quads, selected);
+        ASSERT_NE(current, -1);
+        for (XAsset* pOther : {gTex_inventory_tab_stuff, gTex_inventory_tab_shop, gTex_inventory_tab_team})
+        {
+            int other = IndexOf(quads, pOther);
+            if (other != -1)
+            {
+                EXPECT_LT(other, current);
+            }
+        }
+        EXPECT_EQ(Of(quads, gTex_inventory_tab_stuff).size() + Of(quads, gTex_inventory_tab_shop).size() +
+                      Of(quads, gTex_inventory_tab_team).size(),
+                  2u);
+    }
+}
+
+TEST_F(InventoryDrawTest, PlainItemsCastAShadowAndKidCardsNever)
+{
+    GorbItem item = {};
+    item.mGorbType = GORB_BOW;
+    item.mQuality = GORB_QUALITY_PLAIN;
+    const Vec2 c = {300.0f, 200.0f};
+    mSprites.Draw([&] { DrawItemTile(&item, MAT3_IDENTITY, c, gSpriteColorDefault); });
+    ASSERT_EQ(mIcons.size(), 2u);
+    EXPECT_EQ(mIcons[0].mPosition, (c + Vec2{-2.0f, 3.0f}));
+    EXPECT_EQ(mIcons[0].mColor.a, 64);
+    EXPECT_EQ(mIcons[0].mColor.r, 0);
+    EXPECT_EQ(mIcons[1].mPosition, c);
+
+    for (int type : {GORB_BAT_KID, GORB_BOW})
+    {
+        SCOPED_TRACE(type);
+        item.mGorbType = type;
+        item.mQuality = type == GORB_BOW ? 4 : GORB_QUALITY_PLAIN;
+        mIcons.clear();
+        mSprites.Draw([&] { DrawItemTile(&item, MAT3_IDENTITY, c, gSpriteColorDefault); });
+        EXPECT_EQ(mIcons.size(), 1u);
+    }
+}
+
+TEST_F(InventoryDrawTest, TabButtonsOnlyForTheThreeTabsWithPictures)
+{
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_POTIONS;
+    std::vector<KitQuad> quads = Frame();
+    EXPECT_EQ(IndexOf(quads, gTex_inventory_tab_stuff_selected), -1);
+    EXPECT_EQ(Of(quads, gTex_inventory_tab_stuff).size() + Of(quads, gTex_inventory_tab_shop).size() +
+                  Of(quads, gTex_inventory_tab_team).size(),
+              3u);
+    EXPECT_EQ(Of(quads, gTex_inventory_backpack).size(), 0u) << "the potions panel stays empty";
+}
+
+struct FlipCase
+{
+    const char* label;
+    int kind;
+    int state;
+    int timer;
+    int selectChange;
+    int selectTimer;
+    Vec2 centre;
+    Vec2 scale;
+    bool back;
+};
+
+TEST_F(InventoryScreenTest, CardsFlipAndPulseAlongTheirCurves)
+{
+    mpHub->Open();
+    mpHub->mSelectedKnightSlot = 7;
+    CopyContent("res/inventory/character_flipped_back.png");
+    const float ratio = TextureGetSize(gTex_inventory_character_flipped_back).y / 367.0f;
+    ASSERT_GT(ratio, 0.5f);
+    const Vec2 knightRest = {262.0f + 137.0f, 108.0f + 188.0f};
+    const Vec2 selectedRest = {778.0f, 591.0f};
+    const Vec2 slot7 = Centre(7);
+    const FlipCase cases[] = {
+        {"knight card at rest", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 0, 0, knightRest, {1, 1}, false},
+        {"growing out of its slot", INV_CARD_KNIGHT, CHARSHEET_OPENING, 20, 0, 0, slot7, {0.1f, 0.1f}, false},
+        {"grown", INV_CARD_KNIGHT, CHARSHEET_OPENING, 0, 0, 0, knightRest, {1, 1}, false},
+        {"turning, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 25, 0, 0, (knightRest + Vec2{512, 360}) * 0.5f,
+         {0, ratio}, false},
+        {"turning, past half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 24, 0, 0, {0, 0}, {0, 0}, true},
+        {"turned", INV_CARD_KNIGHT, CHARSHEET_FLIPPED, 0, 0, 0, {512, 360}, {-ratio, ratio}, true},
+        {"turning back, first half", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 26, 0, 0, {0, 0}, {0, 0}, true},
+        {"turning back, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 25, 0, 0, {0, 0}, {0, 0}, false},
+        {"first selection pops from 0.8", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 1, 10, selectedRest,
+         {0.8f, 0.8f}, false},
+        {"a change swells to 1.05 half-way", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 2, 5, selectedRest,
+         {1.05f, 1.05f}, false},
+        {"and is back to 1 at the end", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 2, 0, selectedRest, {1, 1},
+         false},
+        {"the knight card never pulses", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 2, 5, knightRest, {1, 1}, false},
+    };
+    for (const FlipCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpHub->mCharSheetFlipTarget = c.kind;
+        mpHub->mCharSheetState = c.state;
+        mpHub->mCharSheetTimer = c.timer;
+        mpHub->mSelectChange = c.selectChange;
+        mpHub->mSelectTimer = c.selectTimer;
+        EXPECT_EQ(FlipCardShowsBack(c.kind), c.back);
+        if (c.scale.y == 0.0f)
+            continue;
+        Mat3 m = FlipCardGetMatrix(c.kind);
+        Vec2 origin = Mat3TransformPoint2D(m, Vec2{0.0f, 0.0f});
+        EXPECT_NEAR(origin.x, c.centre.x, 1e-3f);
+        EXPECT_NEAR(origin.y, c.centre.y, 1e-3f);
+        EXPECT_NEAR(Mat3TransformPoint2D(m, Vec2{1.0f, 0.0f}).x - origin.x, c.scale.x, 1e-3f);
+        EXPECT_NEAR(Mat3TransformPoint2D(m, Vec2{0.0f, 1.0f}).y - origin.y, c.scale.y, 1e-3f);
+    }
+    // Another card than the one turning stays at rest and shows its front.
+    mpHub->mCharSheetFlipTarget = INV_CARD_KNIGHT;
+    mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+    mpHub->mSelectChange = 0;
+    EXPECT_FALSE(FlipCardShowsBack(INV_CARD_SELECTED_ITEM));
+    EXPECT_EQ(Mat3TransformPoint2D(FlipCardGetMatrix(INV_CARD_SELECTED_ITEM), Vec2{0.0f, 0.0f}), selectedRest);
 }
 
 } // namespace
