@@ -338,13 +338,10 @@ void InventoryScreen::Open()
     CountBackpackPages();
     mChestReady = 0;
     mChestState = 0;
+    HandOverBackpackKid();
     bool waiting = sHoldsItem(PLAYER_SLOT_WAITING);
     if (waiting)
-    {
-        mChestState = 3;
-        if (GorbTypeIsKid(gPlayer->mSlots[PLAYER_SLOT_WAITING].mGorbType))
-            mCurrentTab = TAB_TAVERN;
-    }
+        OpenChestDialog();
     if (waiting)
     {
         MusicPlay(gSnd_music_fantasy_victory, false, MUSIC_MODE_FADE);
@@ -783,6 +780,7 @@ void InventoryScreen::UpdateAt(Vec2 cursor)
     if (gBoard->mGameDialog->GameDialogTakeStep())
         return;
     mFrame++;
+    ChestStateUpdate();
     // An item a double click sent flying is not dragged after it.
     if (mPressedSlot != -1 && mDraggedSlot == -1 && Dist(cursor, mPressPos) > INV_DRAG_START_DISTANCE &&
         !GetItemInSlot(mPressedSlot)->mIsFlying)
@@ -1011,7 +1009,9 @@ bool InventoryScreen::HandleInput(const InputData& event)
     }
     if (event.mKey == SCREEN_KEY_SPACE)
     {
-        if (mCharSheetState == CHARSHEET_FLIPPED)
+        if (mChestState != 0)
+            CloseChestDialog();
+        else if (mCharSheetState == CHARSHEET_FLIPPED)
         {
             mCharSheetState = CHARSHEET_TURNING_BACK;
             mCharSheetTimer = INV_CARD_FLIP_FRAMES;
@@ -1059,6 +1059,8 @@ void InventoryScreen::StartAdventure()
 // Drawn with the hub's drawing.
 void InventoryScreen::Draw()
 {
-    if (mVisible)
-        DrawInventoryScreen();
+    if (!mVisible)
+        return;
+    DrawInventoryScreen();
+    ChestStateDraw();
 }

@@ -104,6 +104,14 @@ struct InventoryScreen
     void CountBackpackPages();
     void StartAdventure();
 
+    // The chest dialog (InventoryChest.cpp).
+    void OpenChestDialog();
+    void ChestStateUpdate();
+    void CloseChestDialog();
+    void ChestStateDraw();
+    // A kid card left in the backpack moves to the waiting slot when it is free; true when one did.
+    bool HandOverBackpackKid();
+
     // Actions (InventoryActions.cpp).
     void FlyItem(InventoryItem* pItem, int slot);
     void LandFlyingItem(InventoryItem* pItem);

@@ -11,6 +11,7 @@
 #include "code/screens/InventoryDraw.h"
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
+#include "code/screens/ScreenKeys.h"
 #include "math/Random.h"
 #include "math/Transform2D.h"
 #include "render/Font.h"
@@ -803,6 +804,71 @@ TEST_F(InventoryScreenTest, CardsFlipAndPulseAlongTheirCurves)
     mpHub->mSelectChange = 0;
     EXPECT_FALSE(FlipCardShowsBack(INV_CARD_SELECTED_ITEM));
     EXPECT_EQ(Mat3TransformPoint2D(FlipCardGetMatrix(INV_CARD_SELECTED_ITEM), Vec2{0.0f, 0.0f}), selectedRest);
+}
+
+TEST_F(InventoryScreenTest, TheChestDialogHandsOverTheWaitingItemThenABackpackKid)
+{
+    Put(PLAYER_SLOT_WAITING, GORB_BAT, 20);
+    Put(40, GORB_HEALER_KID);
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(40), GORB_HEALER_KID) << "the slot is taken: the kid waits";
+    mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_FALSE(mpHub->mOkButton.mHidden);
+    int32_t hover[2];
+    mpHub->HitTest(Centre(34), hover);
+    EXPECT_EQ(hover[0], INV_HOVER_NONE) << "the hub under the dialog takes no pointer";
+
+    // Taken: the bat the kid wore goes to the backpack, the new one to the kid.
+    InputData space = {};
+    space.mType = INPUT_CHAR;
+    space.mKey = SCREEN_KEY_SPACE;
+    mpHub->HandleInput(space);
+    EXPECT_EQ(mpHub->mChestState, 0);
+    EXPECT_TRUE(mpHub->mOkButton.mHidden);
+    EXPECT_EQ(TypeIn(34), GORB_BAT);
+    EXPECT_EQ(mpPlayer->mSlots[34].mPower, 10);
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(TypeIn(0), GORB_BAT);
+    EXPECT_EQ(mpPlayer->mSlots[0].mPower, 20);
+    EXPECT_EQ(TypeIn(34), GORB_BAT);
+
+    // Then the backpack's kid card comes to the dialog and, taken, to the bench.
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_HEALER_KID);
+    EXPECT_EQ(TypeIn(40), GORB_NONE);
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    mpHub->CloseChestDialog();
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_BENCH_FIRST), GORB_HEALER_KID);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
+    EXPECT_EQ(mpHub->mChestState, 0);
+}
+
+TEST_F(InventoryScreenTest, ABackpackKidCardIsHandedOverAtOpen)
+{
+    Put(50, GORB_SHIELD_KID);
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_SHIELD_KID);
+    EXPECT_EQ(TypeIn(50), GORB_NONE);
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    EXPECT_EQ(mpHub->mBackpackPageCount, 1);
+}
+
+TEST_F(InventoryScreenTest, ABagOfCandyFromTheChestIsBanked)
+{
+    Put(PLAYER_SLOT_WAITING, GORB_BAG_OF_CANDY);
+    mpPlayer->mCandy = 7;
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_BACKPACK);
+    mpHub->CloseChestDialog();
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(mpPlayer->mCandy, 107);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
 }
 
 } // namespace
