@@ -967,29 +967,6 @@ void InventoryScreen::LeftMouseUp(Vec2 point)
         FlyItem(pSource, source);
 }
 
-static void sDebugKey(InventoryScreen& screen, int key)
-{
-    switch (key)
-    {
-    case 'm':
-    case '+':
-        gPlayer->mCandy += 10000;
-        break;
-    case 'l':
-        gPlayer->mLevel = gPlayer->mLevel < PLAYER_MAX_LEVEL ? gPlayer->mLevel + 1 : PLAYER_MAX_LEVEL;
-        break;
-    case 'L':
-        // Level 0 breaks the attack-power rules: 1 is the lowest.
-        gPlayer->mLevel = gPlayer->mLevel > 1 ? gPlayer->mLevel - 1 : 1;
-        break;
-    case 'c':
-        screen.mDebugOverlay = !screen.mDebugOverlay;
-        break;
-    default:
-        break;
-    }
-}
-
 bool InventoryScreen::HandleInput(const InputData& event)
 {
     if (!mVisible)
@@ -1030,7 +1007,7 @@ bool InventoryScreen::HandleInput(const InputData& event)
         return true;
     }
     if (gGameApp->debug)
-        sDebugKey(*this, event.mKey);
+        InvDebugKey(*this, event.mKey);
     return false;
 }
 

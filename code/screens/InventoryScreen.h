@@ -179,4 +179,6 @@ RectF InvKnightGetSlotRect(int slot);
 int InvFormationIndex(int slot);                    // of a team slot in 11, 8, 10, 7, 12, 9
 int KnightsGetVisibleButtonList(int list[MAX_KNIGHT_BUTTONS]);
 int OtherKnightsGetIndex(int slot);
-bool InvSelectFirstKnight();                        // false when the team holds no kid
+bool InvSelectFirstKnight();
+// The developer keys (InventoryKeys.cpp), while the game's developer flag is on.
+void InvDebugKey(InventoryScreen& screen, int key);                        // false when the team holds no kid

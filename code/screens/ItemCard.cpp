@@ -49,6 +49,29 @@ XString GetBuffText(int itemType)
     }
 }
 
+static const int TOOLTIP_WHOLE = 24;     // a whole heart or shield
+static const int TOOLTIP_QUARTER = 6;
+static const int BOW_CARD_DAMAGE = 8;
+
+static XString sQuarters(int value, const char* whole, const char* half, const char* quarter)
+{
+    if (value == 0)
+        return "zero";
+    XString text;
+    for (int i = 0; i < value / TOOLTIP_WHOLE; i++)
+        text += whole;
+    int rest = (value % TOOLTIP_WHOLE) / TOOLTIP_QUARTER;
+    if (rest >= 2)
+        text += half;
+    if (rest == 1 || rest == 3)
+        text += quarter;
+    return text;
+}
+
+XString ToolTipDamageString(int value) { return sQuarters(value, "{8H}", "{4H}", "{2H}"); }
+
+XString ToolTipArmorString(int value, bool extra) { return sQuarters(value, extra ? "{8X}" : "{8S}", "{4S}", "{2S}"); }
+
 struct TypeText
 {
     int mType;
@@ -93,6 +116,8 @@ static XString sDescription(const GorbItem* pItem)
         return XStringFormat("It has %d Candy!\r", GorbGetCandyValue(pItem));
     if (GorbTypeIsShopBuff(type))
         return GetBuffText(type);
+    if (type == GORB_BOW)
+        return XStringFormat("Damage: %s\r", ToolTipDamageString(BOW_CARD_DAMAGE).CStr());
     for (const TypeText& row : kDescriptions)
     {
         if (row.mType == type)
@@ -186,8 +211,18 @@ XString ItemCardBackText(const GorbItem* pItem)
     if (pItem->mNumAffixes > 0)
         text += "\r\r{bonus_title}{bonus_flare_left}  Bonuses  {bonus_flare_right}\r\r";
     for (int i = 0; i < pItem->mNumAffixes && i < MAX_GORB_AFFIXES; i++)
-        text += XStringFormat("{bonus}%s: {almanac}\r", ItemAffixGetDescription(pItem, i).CStr());
+    {
+        const GorbAffixDef* pDef = InvItemAffixDef(pItem, i);
+        const char* extra = pDef != nullptr && pDef->mLongText != nullptr ? pDef->mLongText : "";
+        text += XStringFormat("{bonus}%s: {almanac}%s\r", ItemAffixGetDescription(pItem, i).CStr(), extra);
+    }
     return text;
+}
+
+XString ItemCardPriceText(const GorbItem* pItem)
+{
+    int value = GorbGetSellValue(pItem);
+    return value > 0 ? XStringFormat("{sell}Sells for %d {candy}", value) : XString();
 }
 
 void DrawItemCardBack(const Mat3& card, const InventoryItem* pView)
@@ -203,10 +238,9 @@ void DrawItemCardBack(const Mat3& card, const InventoryItem* pView)
     SpriteDrawParented(gTex_inventory_item_card_flipped, back, std::floor(-size.x / 2), std::floor(-size.y / 2),
                        gSpriteColorDefault);
     DrawParentedStringFancy(ItemCardBackText(pView->mGorbItem).CStr(), back, ITEM_CARD_BACK_TEXT, gInvTextStyles);
-    int value = GorbGetSellValue(pView->mGorbItem);
-    if (value > 0)
-        DrawParentedStringFancy(XStringFormat("{sell}Sells for %d {candy}", value).CStr(), back, ITEM_CARD_BACK_PRICE,
-                                gInvTextStyles);
+    XString price = ItemCardPriceText(pView->mGorbItem);
+    if (!price.IsEmpty())
+        DrawParentedStringFancy(price.CStr(), back, ITEM_CARD_BACK_PRICE, gInvTextStyles);
 }
 
 // The recipes show how they are brewed: a flower and a mushroom make the drink.

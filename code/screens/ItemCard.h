@@ -15,5 +15,10 @@ void DrawItemCardBack(const Mat3& card, const InventoryItem* pView);
 // The front's text: the type's description and the bonuses.
 XString ItemCardFrontText(const GorbItem* pItem);
 XString ItemCardBackText(const GorbItem* pItem);
+XString ItemCardPriceText(const GorbItem* pItem);     // empty for an item that sells for nothing
+// Quarters of hearts ({8H}, {4H}, {2H}) for a damage value; "zero" for 0.
+XString ToolTipDamageString(int value);
+// The same in shields ({8S} or, for extra armour, {8X}, then {4S}, {2S}).
+XString ToolTipArmorString(int value, bool extra);
 XString GetBuffText(int itemType);
 bool GorbTypeIsShopBuff(int itemType);

@@ -9,6 +9,7 @@
 #include "code/screens/GameDialog.h"
 #include "code/screens/InventoryActions.h"
 #include "code/screens/InventoryDraw.h"
+#include "code/screens/ItemCard.h"
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
 #include "code/screens/ScreenKeys.h"
@@ -869,6 +870,171 @@ TEST_F(InventoryScreenTest, ABagOfCandyFromTheChestIsBanked)
         mpHub->UpdateAt(Vec2{0.0f, 0.0f});
     EXPECT_EQ(mpPlayer->mCandy, 107);
     EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
+}
+
+const GorbAffixDef kTestAffix = {1, 4, "Power", "More {special}, more {8H}", "Hits harder.", 0};
+
+TEST_F(InventoryScreenTest, ItemNamesAndCardTexts)
+{
+    DoubleAnswer<const GorbAffixDef*>("GorbAffixDefGet", &kTestAffix);
+    struct TextCase
+    {
+        const char* label;
+        int type;
+        int affixes;
+        const char* name;
+        const char* front;
+    };
+    const TextCase cases[] = {
+        {"a bat without affixes", GORB_BAT, 0, "Bat", ""},
+        {"a bat with a bonus names its special", GORB_BAT, 1, "Bat",
+         "{bonus}{bonus}Power: {normal}More Slash, more {8H}\r"},
+        {"the hammer's special", GORB_HAMMER, 1, "Hammer", "{bonus}{bonus}Power: {normal}More Slam, more {8H}\r"},
+        {"a bag of candy", GORB_BAG_OF_CANDY, 0, "Bag of Candy", "It has 100 Candy!\r"},
+        {"a shop buff", GORB_DIAMOND_CANDIES, 0, "Diamond Candies",
+         "Foes have a chance to drop Diamond Candies!\rBuy up to 6 times to increase drops."},
+        {"a super buff has no text", GORB_SUPER_WEAPON_POWERUPS, 0, "Super Weapon Power-Ups", ""},
+        {"nor the other", GORB_FULL_SHIELD_CHARGES, 0, "Full Shield Charges", ""},
+        {"a bow's damage", GORB_BOW, 0, "Bow", "Damage: {2H}\r"},
+        {"a kid card", GORB_SHIELD_KID, 0, "Shield Kid", "You rescued the Shield Kid\r"},
+        {"a ring's percent", GORB_RING_OF_FIRE, 0, "Ring of Fire", "25% extra fire damage\r"},
+        {"coins have no name", GORB_PENNY, 0, "", ""},
+        {"nor does a full heart", GORB_FULL_HEART, 0, "", ""},
+        {"nor the tent", GORB_MAP_TENT, 0, "", ""},
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        GorbItem item = {};
+        item.mGorbType = c.type;
+        item.mNumAffixes = c.affixes;
+        item.mAffixes[0] = 4;
+        EXPECT_STREQ(GorbGetName(&item).CStr(), c.name);
+        EXPECT_STREQ(ItemCardFrontText(&item).CStr(), c.front);
+    }
+}
+
+TEST_F(InventoryScreenTest, CardBacksShowBonusesAndAPriceOnlyWhenThereAreAny)
+{
+    DoubleAnswer<const GorbAffixDef*>("GorbAffixDefGet", &kTestAffix);
+    DoubleAnswer<int>("KidActionGetManaCostByType", 3);
+    GorbItem item = {};
+    item.mGorbType = GORB_BAT;
+    std::string plain = ItemCardBackText(&item).CStr();
+    EXPECT_EQ(plain.find("Bonuses"), std::string::npos);
+    EXPECT_NE(plain.find("Slash: {almanac}Bobby swings"), std::string::npos);
+    EXPECT_NE(plain.find("Costs 3{manacost}."), std::string::npos);
+    EXPECT_STREQ(ItemCardPriceText(&item).CStr(), "{sell}Sells for 5 {candy}");
+
+    item.mNumAffixes = 1;
+    item.mAffixes[0] = 4;
+    std::string bonus = ItemCardBackText(&item).CStr();
+    EXPECT_NE(bonus.find("\r\r{bonus_title}{bonus_flare_left}  Bonuses  {bonus_flare_right}\r\r"), std::string::npos);
+    EXPECT_NE(bonus.find("{bonus}{bonus}Power: {normal}More Slash, more {8H}: {almanac}Hits harder.\r"),
+              std::string::npos);
+
+    item = GorbItem{};
+    item.mGorbType = GORB_RING_OF_FIRE;
+    EXPECT_STREQ(ItemCardPriceText(&item).CStr(), "") << "sells for nothing";
+    item.mGorbType = GORB_SPORT_ARMOR;
+    EXPECT_EQ(std::string(ItemCardBackText(&item).CStr()).rfind("{almanac}Sport Armor is worn by sports kids", 0), 0u);
+}
+
+TEST_F(InventoryScreenTest, TooltipStringsCountQuartersOfHeartsAndShields)
+{
+    struct TipCase
+    {
+        int value;
+        bool extra;
+        const char* damage;
+        const char* armor;
+    };
+    const TipCase cases[] = {
+        {0, false, "zero", "zero"},
+        {5, false, "", ""},
+        {8, false, "{2H}", "{2S}"},
+        {30, false, "{8H}{2H}", "{8S}{2S}"},
+        {30, true, "{8H}{2H}", "{8X}{2S}"},
+        {48 + 18, false, "{8H}{8H}{4H}{2H}", "{8S}{8S}{4S}{2S}"},
+        {24 + 12, true, "{8H}{4H}", "{8X}{4S}"},
+    };
+    for (const TipCase& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_STREQ(ToolTipDamageString(c.value).CStr(), c.damage);
+        EXPECT_STREQ(ToolTipArmorString(c.value, c.extra).CStr(), c.armor);
+    }
+}
+
+TEST_F(InventoryDrawTest, TheManaRecipesCardStopsAfterItsFormula)
+{
+    for (int type : {GORB_RECIPE_HEALING_POTION, GORB_RECIPE_MANA_POTION})
+    {
+        SCOPED_TRACE(type);
+        Put(26, type);
+        mpHub->Open();
+        mIcons.clear();
+        std::vector<KitQuad> quads = mSprites.Draw([&] { DrawItemCard(mpHub->GetItemInSlot(26), ITEM_CARD_NEW_KID); });
+        EXPECT_EQ(Of(quads, gTex_clutter_flower).size(), 1u);
+        EXPECT_EQ(Of(quads, gTex_clutter_mushroom).size(), 1u);
+        EXPECT_EQ(Of(quads, gTex_inventory_character_card_flip).size(), 0u) << "the new kid's card never flips";
+        EXPECT_EQ(mIcons.size(), type == GORB_RECIPE_HEALING_POTION ? 2u : 0u) << "icon and its shadow";
+    }
+}
+
+TEST_F(InventoryScreenTest, DeveloperKeysGiveItemsKidsHerbsAndAChest)
+{
+    mGameApp.debug = true;
+    DoubleAnswer<bool>("ItemCanHaveAffix", true);
+    DoubleAnswerWith<void, int, int, int, const int32_t*, GorbItem*>(
+        "GorbItemInit", [](int type, int quality, int count, const int32_t* pAffixes, GorbItem* pItem) {
+            *pItem = GorbItem{};
+            pItem->mGorbType = type;
+            pItem->mQuality = quality;
+            pItem->mNumAffixes = count;
+            for (int i = 0; i < count; i++)
+                pItem->mAffixes[i] = pAffixes[i];
+        });
+    mpHub->Open();
+    auto press = [&](char key) {
+        InputData event = {};
+        event.mType = INPUT_CHAR;
+        event.mKey = key;
+        mpHub->HandleInput(event);
+    };
+    // b on the backpack tab: gloves and armour, new, with their affixes.
+    press('b');
+    EXPECT_EQ(TypeIn(34), GORB_BOXING_GLOVES);
+    EXPECT_EQ(TypeIn(35), GORB_SPORT_ARMOR);
+    EXPECT_TRUE(mpPlayer->mSlots[34].mIsNew);
+    // a: the selected item's first affix steps on, wrapping after the last id.
+    mpHub->SelectSlot(34);
+    mpPlayer->mSlots[34].mNumAffixes = 1;
+    mpPlayer->mSlots[34].mAffixes[0] = MAX_AFFIX_ID;
+    press('a');
+    EXPECT_EQ(mpPlayer->mSlots[34].mAffixes[0], 1);
+    // b on the tavern tab: the kids the player lacks on the bench.
+    mpHub->SetTab(TAB_TAVERN);
+    press('b');
+    std::vector<int> bench;
+    for (int slot = PLAYER_SLOT_BENCH_FIRST; slot <= PLAYER_SLOT_BENCH_LAST; slot++)
+        bench.push_back(TypeIn(slot));
+    EXPECT_EQ(bench, (std::vector<int>{GORB_SHIELD_KID, GORB_HEALER_KID, 0, 0, 0, 0, 0, 0}));
+    // h: two of each herb, stacking.
+    press('h');
+    press('h');
+    EXPECT_EQ(TypeIn(202), GORB_TOADSHROOM);
+    EXPECT_EQ(mpPlayer->mSlots[202].mStackSize, 4);
+    EXPECT_EQ(TypeIn(203), GORB_SWEETBLOOM);
+    // k: a bag of candy waits in the chest dialog.
+    press('k');
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_BAG_OF_CANDY);
+    EXPECT_EQ(mpHub->mChestState, 3);
+    // 9: late-game progress.
+    press('9');
+    EXPECT_EQ(mpPlayer->mHighestQuestLevel, 9);
+    EXPECT_EQ(mpPlayer->mHeartContainers, 5);
+    EXPECT_TRUE(mpPlayer->mMapPlaceUnlocked[4] && mpPlayer->mMapPlaceUnlocked[5] && mpPlayer->mMapPlaceUnlocked[7]);
 }
 
 } // namespace

@@ -267,4 +267,33 @@ TEST_F(HubShot, TwoKidsInOneFrameReadBackAsTwoCards)
     EXPECT_EQ(CountChanged(both, healer, rightCard), 0);
 }
 
+
+TEST_F(HubShot, TheChestDialogShowsTheNewKidOverTheDimmedHub)
+{
+    mpHub->Open();
+    mpHub->SetTab(TAB_TAVERN);
+    WindowImage hub = Frame([&] { mpHub->Draw(); });
+    mpPlayer->mSlots[PLAYER_SLOT_WAITING] = GorbItem{};
+    mpPlayer->mSlots[PLAYER_SLOT_WAITING].mGorbType = GORB_HEALER_KID;
+    mpHub->Open();
+    mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    WindowImage window = Frame([&] { mpHub->Draw(); });
+    TestSavePixels("hub_chest", window.rgb, window.width, window.height);
+
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    // Outside the panel the hub shows at half brightness.
+    const uint8_t* before = hub.At(20, 700);
+    const uint8_t* after = window.At(20, 700);
+    EXPECT_NEAR(after[0], before[0] / 2, 3);
+    // The panel (430 × 530 about the centre) holds the kid's big card and the OK button.
+    WindowImage card = Frame([&] {
+        Mat3 m;
+        Mat3FromTranslation(&m, 512.0f, 119.0f + 260.0f);
+        KnightCardDraw(m, GORB_HEALER_KID, true, false);
+    });
+    EXPECT_EQ(CountChanged(window, card, RectI{462, 250, 562, 350}), 0) << "the kid's card";
+    EXPECT_GT(CountChanged(window, hub, RectI{435, 580, 585, 631}), 3000) << "OK";
+    ExpectLoadedFromSources({gTex_ui_panel_box, gTex_inventory_character_card_healer_kid, gFnt_font_manatee22});
+}
+
 } // namespace
