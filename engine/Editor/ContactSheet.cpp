@@ -157,15 +157,12 @@ static bool sDrawBand(const ContactSheet& sheet, int top, const char* title, XAs
     return read;
 }
 
-// The bands one under the other; the game's pools live for the drawing only.
+// The bands one under the other.
 static bool sDrawSheet(const ContactSheet& sheet, const char* title, XAsset* pLabelFont, ImageSpec* pImage)
 {
     if (!ImageSpecAllocate(pImage, sheet.mPageWidth, sheet.mHeight, TEXTUREFORMAT_ARGB0888, "contact sheet"))
         return false;
     std::vector<uint32_t> band((size_t)sheet.mPageWidth * (size_t)sheet.mPageHeight);
-    bool ownGame = !GameIsInitialized();
-    if (ownGame)
-        GameInitialize(nullptr);
     bool drawn = true;
     for (int top = 0; top < sheet.mHeight && drawn; top += sheet.mPageHeight)
     {
@@ -173,8 +170,6 @@ static bool sDrawSheet(const ContactSheet& sheet, const char* title, XAsset* pLa
         int rows = std::min(sheet.mPageHeight, sheet.mHeight - top);
         memcpy(pImage->pImage + (size_t)top * pImage->pitch, band.data(), (size_t)rows * pImage->pitch);
     }
-    if (ownGame)
-        GameDispose();
     if (!drawn)
         fprintf(stderr, "-contact_sheet: the graphics back end did not draw or read back the sheet\n");
     return drawn;
@@ -189,6 +184,10 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     sheet.mPageWidth = gAppInterface->mWidth;
     sheet.mPageHeight = gAppInterface->mHeight;
     XAsset* pLabelFont = AssetPtrFromPath(kLabelFontPath, ASSET_TYPE_FONT);
+    // The game's pools live for the sheet only.
+    bool ownGame = !GameIsInitialized();
+    if (ownGame)
+        GameInitialize(nullptr);
     sAddRows(&sheet, paths, pLabelFont);
     bool written = true;
     if (!sheet.mCells.empty())
@@ -201,6 +200,8 @@ bool ContactSheetRun(const char* group, const char* outputFile)
             fprintf(stderr, "-contact_sheet: cannot write %s\n", outputFile);
         ImageSpecFree(&image);
     }
+    if (ownGame)
+        GameDispose();
     printf("%s: %d drawn, %d failed\n", group, sheet.mDrawn, sheet.mFailed);
     fflush(stdout);
     return written && sheet.mFailed == 0;

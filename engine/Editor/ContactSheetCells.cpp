@@ -31,8 +31,12 @@ constexpr float CONTACT_WAVE_HEIGHT = 96.0f;
 constexpr float CONTACT_CHECKER = 8.0f;
 constexpr int CONTACT_FLANIM_FRAMES = 4;
 constexpr int CONTACT_SOUND_CHUNK_FRAMES = 16384;
-// Steps of 10 ms after the system starts: its first burst, its middle and a settled moment.
-static const int kParticleSteps[] = {10, 50, 150};
+constexpr int CONTACT_PARTICLE_MOMENTS = 3;
+// Steps of 10 ms after a system that keeps going starts: its first burst, its middle and a
+// settled moment. One that ends within the span is shown at a sixth, a half and five sixths of
+// its life.
+static const int kParticleSteps[CONTACT_PARTICLE_MOMENTS] = {10, 50, 150};
+constexpr int CONTACT_PARTICLE_SPAN = 300;
 
 static const char kFontSample[] = "The quick brown fox jumps over the lazy dog. 0123456789 12\xC2\xA2 !?&%";
 
@@ -169,15 +173,37 @@ static void sAddFlanim(const char* path, XAsset* pAsset, bool failed, float, XAs
         sAddFlanimAction(path, pAsset, failed, pDef->mActions[i].mActionName, pFont, pCells);
 }
 
+// The steps a fresh system runs before it ends; 0 when it is still going after the span.
+static int sParticleLife(XAsset* pParticle)
+{
+    ParticleSystem* pSystem = ParticleCreateAtVec2(pParticle, Vec2{0.0f, 0.0f});
+    if (pSystem == nullptr)
+        return 0;
+    int steps = 0;
+    while (steps < CONTACT_PARTICLE_SPAN && !pSystem->mDone)
+    {
+        ParticleUpdate(pSystem);
+        steps++;
+    }
+    int life = pSystem->mDone ? steps : 0;
+    ParticleDestroy(pSystem);
+    return life;
+}
+
 static void sAddParticle(const char* path, XAsset* pAsset, bool failed, float, XAsset* pFont,
                          std::vector<ContactCell>* pCells)
 {
-    ContactCell cell = sCell(CONTACT_CELL_PARTICLE, pAsset, failed, CONTACT_PARTICLE_BOX, 3);
-    cell.mMoments.assign(std::begin(kParticleSteps), std::end(kParticleSteps));
-    float width = 3.0f * (CONTACT_PARTICLE_BOX.x + CONTACT_MARGIN) - CONTACT_MARGIN;
+    ContactCell cell = sCell(CONTACT_CELL_PARTICLE, pAsset, failed, CONTACT_PARTICLE_BOX, CONTACT_PARTICLE_MOMENTS);
+    int life = sParticleLife(pAsset);
+    for (int i = 0; i < CONTACT_PARTICLE_MOMENTS; i++)
+        cell.mMoments.push_back(life > 0 ? std::max(1, life * (2 * i + 1) / (2 * CONTACT_PARTICLE_MOMENTS))
+                                         : kParticleSteps[i]);
+    float width = CONTACT_PARTICLE_MOMENTS * (CONTACT_PARTICLE_BOX.x + CONTACT_MARGIN) - CONTACT_MARGIN;
     cell.mLabels.push_back(sFitTail(pFont, strncmp(path, "res/", 4) == 0 ? path + 4 : path, width));
-    cell.mLabels.push_back(XStringFormat("after %d, %d and %d steps of 10 ms", kParticleSteps[0], kParticleSteps[1],
-                                         kParticleSteps[2])
+    std::string span = life > 0 ? XStringFormat("it ends after %d", life).CStr()
+                                : XStringFormat("still going after %d", CONTACT_PARTICLE_SPAN).CStr();
+    cell.mLabels.push_back(XStringFormat("after %d, %d and %d steps of 10 ms (%s)", cell.mMoments[0], cell.mMoments[1],
+                                         cell.mMoments[2], span.c_str())
                                .CStr());
     sAppend(std::move(cell), pCells);
 }

@@ -44,7 +44,8 @@ struct ContactCell
 };
 
 // The cells showing the row's loaded asset (pAsset null: its path was refused), labelled in the
-// font to fit their width, appended in order.
+// font to fit their width, appended in order. Particles are tried out: the game's pools must be
+// present.
 void ContactSheetAddCells(const char* path, XAsset* pAsset, bool failed, float pageWidth, XAsset* pLabelFont,
                           std::vector<ContactCell>* pCells);
 // Inside a span of the sprite batch, with the game's pools present. The cell's number seeds its
