@@ -2,11 +2,9 @@
 // places them by, the cells of strips and sheets, nine-slice pictures that stretch cleanly, white
 // outlines on their item's place, the results backdrop that scrolls without a seam, and the quest
 // row's animation with its actions and its pinned layer.
-#include "import/Image.h"
-#include "import/Png.h"
-
 #include "support/AssetFixture.h"
 #include "support/MemoryFixture.h"
+#include "support/PictureFile.h"
 
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
@@ -27,38 +25,11 @@ namespace
 const std::filesystem::path kRepository =
     std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
-// One shipped picture, read whole; pixels as RGBA.
-class Picture
+// One shipped picture, by its path in the repository.
+class Picture : public PictureFile
 {
 public:
-    explicit Picture(const std::string& path)
-    {
-        mRead = PngImportFileToImageSpec(&mImage, (kRepository / path).string().c_str());
-    }
-    ~Picture() { ImageSpecFree(&mImage); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool Read() const { return mRead; }
-    int Width() const { return mImage.width; }
-    int Height() const { return mImage.height; }
-    ColorRgbaI At(int x, int y) const
-    {
-        return ImagePixelToRgba(mImage.pImage + (size_t)y * mImage.pitch + (size_t)x * 4, mImage.format);
-    }
-    // Pixels of the rectangle whose alpha is above the limit.
-    int Inked(int x0, int y0, int w, int h, int alphaAbove = 0) const
-    {
-        int n = 0;
-        for (int y = y0; y < y0 + h; y++)
-            for (int x = x0; x < x0 + w; x++)
-                n += At(x, y).a > alphaAbove;
-        return n;
-    }
-
-private:
-    ImageSpec mImage = {};
-    bool mRead = false;
+    explicit Picture(const std::string& path) : PictureFile((kRepository / path).string()) {}
 };
 
 int Difference(ColorRgbaI a, ColorRgbaI b)
