@@ -24,6 +24,9 @@
 
 static const char kManifestPath[] = "res/manifest.txt";
 static const char kLabelFontPath[] = "sys/debugfont.font";
+// Screens of rows in one picture file: image viewers refuse much taller pictures, and a part
+// stays well inside the largest image block. A longer sheet goes on in "<name>-2.png" and on.
+constexpr int CONTACT_PART_SCREENS = 20;
 constexpr ColorRgbaI CONTACT_PAGE = {59, 51, 66, 255};
 constexpr ColorRgbaI CONTACT_TITLE = {242, 201, 76, 255};
 
@@ -110,11 +113,14 @@ static void sAddRows(ContactSheet* pSheet, const std::vector<std::string>& paths
     }
 }
 
-// Cells flow left to right in rows, rows down one tall sheet, under the title.
+// Cells flow left to right in rows, rows down one tall sheet, under the title; a cell that
+// would cross into the next part starts a row at that part's top.
 static void sLayout(ContactSheet* pSheet, float top)
 {
     float x = CONTACT_MARGIN, y = top, rowHeight = 0.0f;
     float right = (float)pSheet->mPageWidth - CONTACT_MARGIN;
+    float partHeight = (float)(CONTACT_PART_SCREENS * pSheet->mPageHeight);
+    float partEnd = partHeight;
     for (ContactCell& cell : pSheet->mCells)
     {
         if (x > CONTACT_MARGIN && x + cell.mSize.x > right)
@@ -122,6 +128,13 @@ static void sLayout(ContactSheet* pSheet, float top)
             x = CONTACT_MARGIN;
             y += rowHeight + CONTACT_MARGIN;
             rowHeight = 0.0f;
+        }
+        if (y + cell.mSize.y > partEnd - CONTACT_MARGIN && y > partEnd - partHeight + CONTACT_MARGIN)
+        {
+            x = CONTACT_MARGIN;
+            y = partEnd + CONTACT_MARGIN;
+            rowHeight = 0.0f;
+            partEnd += partHeight;
         }
         cell.mPos = Vec2{x, y};
         x += cell.mSize.x + CONTACT_MARGIN;
@@ -157,22 +170,55 @@ static bool sDrawBand(const ContactSheet& sheet, int top, const char* title, XAs
     return read;
 }
 
-// The bands one under the other.
-static bool sDrawSheet(const ContactSheet& sheet, const char* title, XAsset* pLabelFont, ImageSpec* pImage)
+// The part's rows, drawn a band at a time.
+static bool sDrawPart(const ContactSheet& sheet, int top, int rows, const char* title, XAsset* pLabelFont,
+                      ImageSpec* pImage)
 {
-    if (!ImageSpecAllocate(pImage, sheet.mPageWidth, sheet.mHeight, TEXTUREFORMAT_ARGB0888, "contact sheet"))
+    if (!ImageSpecAllocate(pImage, sheet.mPageWidth, rows, TEXTUREFORMAT_ARGB0888, "contact sheet"))
         return false;
     std::vector<uint32_t> band((size_t)sheet.mPageWidth * (size_t)sheet.mPageHeight);
     bool drawn = true;
-    for (int top = 0; top < sheet.mHeight && drawn; top += sheet.mPageHeight)
+    for (int done = 0; done < rows && drawn; done += sheet.mPageHeight)
     {
-        drawn = sDrawBand(sheet, top, title, pLabelFont, band.data());
-        int rows = std::min(sheet.mPageHeight, sheet.mHeight - top);
-        memcpy(pImage->pImage + (size_t)top * pImage->pitch, band.data(), (size_t)rows * pImage->pitch);
+        drawn = sDrawBand(sheet, top + done, title, pLabelFont, band.data());
+        int bandRows = std::min(sheet.mPageHeight, rows - done);
+        memcpy(pImage->pImage + (size_t)done * pImage->pitch, band.data(), (size_t)bandRows * pImage->pitch);
     }
     if (!drawn)
         fprintf(stderr, "-contact_sheet: the graphics back end did not draw or read back the sheet\n");
     return drawn;
+}
+
+// The file of a part: the one asked for, then "<name>-2.png" and on.
+static std::string sPartFile(const std::string& outputFile, int part)
+{
+    if (part == 0)
+        return outputFile;
+    bool png = outputFile.size() > 4 && outputFile.compare(outputFile.size() - 4, 4, ".png") == 0;
+    std::string stem = png ? outputFile.substr(0, outputFile.size() - 4) : outputFile;
+    return stem + "-" + std::to_string(part + 1) + (png ? ".png" : "");
+}
+
+static bool sWriteSheet(const ContactSheet& sheet, const char* title, XAsset* pLabelFont, const char* outputFile)
+{
+    int partHeight = CONTACT_PART_SCREENS * sheet.mPageHeight;
+    for (int part = 0; part * partHeight < sheet.mHeight; part++)
+    {
+        std::string file = sPartFile(outputFile, part);
+        int top = part * partHeight;
+        ImageSpec image = {};
+        bool written = sDrawPart(sheet, top, std::min(partHeight, sheet.mHeight - top), title, pLabelFont, &image) &&
+                       PngWriteImageSpecToFile(&image, file.c_str());
+        ImageSpecFree(&image);
+        if (!written)
+        {
+            fprintf(stderr, "-contact_sheet: cannot write %s\n", file.c_str());
+            return false;
+        }
+        if (part > 0)
+            fprintf(stderr, "-contact_sheet: the sheet goes on in %s\n", file.c_str());
+    }
+    return true;
 }
 
 bool ContactSheetRun(const char* group, const char* outputFile)
@@ -194,11 +240,7 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     {
         std::string title = std::string(group) + ": " + std::to_string(paths.size()) + " shipped assets";
         sLayout(&sheet, CONTACT_MARGIN * 2.0f + CONTACT_LINE_HEIGHT);
-        ImageSpec image = {};
-        written = sDrawSheet(sheet, title.c_str(), pLabelFont, &image) && PngWriteImageSpecToFile(&image, outputFile);
-        if (!written)
-            fprintf(stderr, "-contact_sheet: cannot write %s\n", outputFile);
-        ImageSpecFree(&image);
+        written = sWriteSheet(sheet, title.c_str(), pLabelFont, outputFile);
     }
     if (ownGame)
         GameDispose();

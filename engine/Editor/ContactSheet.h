@@ -10,5 +10,6 @@
 // refused or loads as its failure copy (which is drawn in its place), then
 // "<group>: <n> drawn, <f> failed". False when any row failed, the manifest names no such group,
 // or the sheet could not be drawn or written (the reason on standard error). A group without a
-// shipped row writes no file.
+// shipped row writes no file. A sheet taller than twenty screens goes on in "<name>-2.png" and
+// on, each named on standard error.
 bool ContactSheetRun(const char* group, const char* outputFile);

@@ -23,6 +23,7 @@ namespace
 constexpr ColorRgbaI RED = {220, 40, 40, 255};
 constexpr ColorRgbaI BLUE = {40, 80, 220, 255};
 constexpr ColorRgbaI GREEN = {40, 200, 60, 255};
+constexpr ColorRgbaI PAGE = {59, 51, 66, 255};        // the sheet's own ground
 
 const char kShippedRows[] = "res/ui/absent.texture\tui\tabsent\ttable\tlater\n"
                             "res/ui/red.texture\tui\tmake\ttable\tthe test\n"
@@ -86,6 +87,23 @@ protected:
     bool Exists(const char* path) const { return std::filesystem::exists(mTree.Path() / path); }
 
     // The sheet's pixels of exactly each colour.
+    // Pixels of the sheet's ground in its bottom row.
+    int PageColoredInLastRow(const char* path)
+    {
+        ImageSpec image = {};
+        std::string file = (mTree.Path() / path).string();
+        EXPECT_TRUE(PngImportFileToImageSpec(&image, file.c_str())) << file;
+        int count = 0;
+        for (int x = 0; image.pImage != nullptr && x < image.width; x++)
+        {
+            const uint8_t* pPixel = image.pImage + (size_t)(image.height - 1) * image.pitch + (size_t)x * 4;
+            ColorRgbaI pixel = ImagePixelToRgba(pPixel, image.format);
+            count += pixel.r == PAGE.r && pixel.g == PAGE.g && pixel.b == PAGE.b;
+        }
+        ImageSpecFree(&image);
+        return count;
+    }
+
     std::vector<ColorArea> Areas(const char* path, const std::vector<ColorRgbaI>& colors, int* pWidth = nullptr)
     {
         std::vector<ColorArea> areas(colors.size());
@@ -171,6 +189,33 @@ TEST_F(ContactSheetCommand, MissingAndRefusedRowsAreReportedAndFailTheRun)
     EXPECT_NE(mOut.find("ui: 2 drawn, 2 failed\n"), std::string::npos) << mOut;
     std::vector<ColorArea> areas = Areas("sheet.png", {RED});
     EXPECT_EQ(areas[0].pixels, 40 * 30) << "the rows that load are drawn all the same";
+}
+
+// A flanim of ninety one-frame actions fills a row each, past twenty screens: the sheet goes on in
+// a second file, and between them every frame of every action shows once, whole.
+TEST_F(ContactSheetCommand, ALongSheetGoesOnInAnotherFileWithEveryCellOnceAndWhole)
+{
+    constexpr int ACTIONS = 90;
+    WriteSolid("res/ui/dot.png", 16, 16, RED);
+    std::ofstream anim(mTree.Path() / "res/ui/many.anim.xml");
+    anim << "<flanim><fps>10</fps><frcnt>" << ACTIONS << "</frcnt><actLst>";
+    for (int i = 0; i < ACTIONS; i++)
+        anim << "<act><name>a" << i << "</name><start>" << i << "</start><end>" << i << "</end></act>";
+    anim << "</actLst><l><n>dot</n><v>";
+    for (int i = 0; i < ACTIONS; i++)
+        anim << "<f><p>0 0</p><s>1 1</s>" << (i == 0 ? "<i>dot.texture</i>" : "") << "</f>";
+    anim << "</v></l></flanim>\n";
+    anim.close();
+    WriteManifest("res/ui/dot.texture\tui\tmake\tmany.flanim\tthe test\n"
+                  "res/ui/many.flanim\tui\tmake\ttable\tthe test\n");
+    ASSERT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 0) << mErrors << mOut;
+    EXPECT_NE(mErrors.find("goes on in " + (mTree.Path() / "sheet-2.png").string()), std::string::npos) << mErrors;
+    EXPECT_FALSE(Exists("sheet-3.png"));
+    int first = Areas("sheet.png", {RED})[0].pixels;
+    int second = Areas("sheet-2.png", {RED})[0].pixels;
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(first + second, (ACTIONS * 4 + 1) * 16 * 16) << "four frames an action, and the texture itself";
+    EXPECT_EQ(PageColoredInLastRow("sheet.png"), 1024) << "no cell or label runs off the first file's foot";
 }
 
 TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet)
