@@ -155,9 +155,10 @@ def status_marks():
         chill.append(path("M%s %s L%s %s" % (num(30 - dx), num(30 - dy), num(30 + dx), num(30 + dy)), "none", light(SKY), 4))
     chill.append(circle(30, 30, 6, WHITE, INK, 2))
     write("onchill", 60, 60, chill)
-    stun = [ellipse(42, 26, 34, 10, "none", GOLD, 3, ' stroke-dasharray="8 6"')]
-    for x, y in ((14, 24), (42, 14), (70, 26), (42, 36)):
-        stun.append(poly(star_points(x, y, 9, 4), GOLD, INK, 2))
+    # stars circling the head, from corner to corner of the picture
+    stun = [ellipse(42, 24, 32, 14, "none", GOLD, 3, ' stroke-dasharray="8 6"')]
+    for x, y in ((9, 9), (42, 10), (75, 9), (24, 36), (60, 36)):
+        stun.append(poly(star_points(x, y, 9, 4.5), GOLD, INK, 2))
     write("stun_overlay", 84, 44, stun)
     zzz = []
     for x, y, s in ((6, 40, 12), (24, 26, 10), (40, 12, 8)):
