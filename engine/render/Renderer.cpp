@@ -6,6 +6,7 @@
 #include "GraphicsInterface.h"
 #include "Material.h"
 #include "Sprite.h"
+#include "StructurePick.h"
 #include "TextWrap.h"
 #include "World.h"
 
@@ -250,6 +251,7 @@ static void sRendererDrawDebugOverlay()
         sRendererDrawStatistics(gRenderer.overlayStatistics);
     if (GameTestDebugFlag(GAME_DEBUG_PROFILER))
         ProfilerDraw();
+    StructureDebugDrawLines();
     float fps = GameIsInitialized() ? GetGameData()->mFps : 0.0f;
     if (GameTestDebugFlag(GAME_DEBUG_FPS | GAME_DEBUG_PROFILER) && fps > 0.0f)
         DrawString(XStringFormat("%.0f", fps).CStr(), 3.0f, 0.0f, sRendererDebugFont(), ColorRgbaI{255, 255, 255, 255},

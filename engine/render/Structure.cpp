@@ -314,6 +314,3 @@ void StructureUpdateAll(int stepMs)
     while (id != DATAID_NULL)
         StructureUpdate(DataArrayNextItemById(&gpStructureGameData->structures, &id), stepMs);
 }
-
-// Ray picking draws its debug shapes here; nothing is drawn until it exists.
-void StructureDebugDrawAll() {}

@@ -10,6 +10,7 @@
 #include "data/StructureSchema.h"
 #include "math/Mat4.h"
 #include "render/Anim.h"
+#include "render/VertexFormat.h"
 
 #include <cmath>
 #include <cstring>
@@ -41,8 +42,9 @@ static void sFillSubMesh(const TestSubMesh& source, DefSubMesh* pSubMesh)
     DefinitionFillBlockWithDefaults(pSubMesh, gpDefSubMeshDefMap);
     DefDeepCopyString(&pSubMesh->subMeshName, source.name.c_str());
     bool skinned = !source.skin.empty();
-    int stride = skinned ? 44 : 36;
-    pSubMesh->vertexFormat = skinned ? 5 : 4;
+    pSubMesh->vertexFormat = source.vertexFormat >= 0 ? source.vertexFormat : skinned ? 5 : 4;
+    int stride = VertexFormatGetSize(pSubMesh->vertexFormat);
+    bool colored = pSubMesh->vertexFormat == 4 || pSubMesh->vertexFormat == 5;
     pSubMesh->vertexCount = (int)source.positions.size();
     pSubMesh->vertexByteCount = pSubMesh->vertexCount * stride;
     pSubMesh->pVertexArray = (uint8_t*)XMallocZeroOrNull(pSubMesh->vertexByteCount);
@@ -51,8 +53,9 @@ static void sFillSubMesh(const TestSubMesh& source, DefSubMesh* pSubMesh)
         uint8_t* pVertex = pSubMesh->pVertexArray + v * stride;
         memcpy(pVertex, &source.positions[v], 12);
         uint32_t white = 0xFFFFFFFF;
-        memcpy(pVertex + 24, &white, 4);
-        if (skinned)
+        if (colored)
+            memcpy(pVertex + 24, &white, 4);
+        if (skinned && pSubMesh->vertexFormat == 5)
             memcpy(pVertex + 36, source.skin[v].data(), 8);
     }
     pSubMesh->indexCount = (int)source.indices.size();
@@ -88,6 +91,19 @@ XAsset* StructureFixture::NewStructure(const char* path, const TestStructureSpec
         Mat4 basePose;
         Mat4FromBoneTransform(&basePose, bone.boneTransform);
         Mat4Inverse(&bone.inverseBasePose, basePose);
+    }
+    // The bind-pose box of every position.
+    bool first = true;
+    for (const TestSubMesh& subMesh : spec.subMeshes)
+    {
+        for (Vec3 p : subMesh.positions)
+        {
+            if (first)
+                pData->meshBounds = BBox{p, p};
+            else
+                BBoxAddPoint(&pData->meshBounds, p);
+            first = false;
+        }
     }
     pData->height = spec.height;
     pData->radius = spec.radius;

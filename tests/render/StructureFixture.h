@@ -19,6 +19,7 @@ struct TestSubMesh
     // Per vertex: four bone bytes and four weight bytes; empty for an unskinned sub-mesh.
     std::vector<std::array<uint8_t, 8>> skin;
     XAsset* pMaterial = nullptr;
+    int vertexFormat = -1;                  // -1: 5 when skinned, else 4; a format's other bytes stay zero
 };
 
 struct TestBone
