@@ -13,6 +13,8 @@
 #include "GameDialog.h"
 #include "sound/Sound.h"
 
+#include <cstring>
+
 struct ShopStockEntry
 {
     int32_t mGorbType;
@@ -523,5 +525,51 @@ void InventoryScreen::BuyButtonClicked()
 }
 
 // Names and texts come with the cards.
-XString GorbGetName(const GorbItem*) { return XString(); }
-XString ItemAffixGetDescription(const GorbItem*, int) { return XString(); }
+XString GorbGetName(const GorbItem* pItem)
+{
+    static const char* const kNames[] = {
+        nullptr, nullptr, nullptr, nullptr, "Mana Berries", "Super Mana Berries", "Healing Hearts", nullptr, nullptr,
+        "Weapon Power-Ups", "Super Weapon Power-Ups", "Shield Charges", "Full Shield Charges", "Bag of Candy",
+        "Golden Chest", "Heart Container", "Double Heart Container", "Herb Bag", "Sweetbloom", "Toadshroom", "Bat",
+        "Hammer", "Boxing Gloves", "Shield", "Ankh", "Bow", "Sport Armor", "Science Armor", "Bat Kid", "Dagger Kid",
+        "Shield Kid", "Hammer Kid", "Healer Kid", nullptr, "Ring of Fire", "Ring of Health", "Ring of Damage",
+        "Dragon Fireball", "Dragon Charge", "Sleep Dart Scroll", "Heal Scroll", "Sleeping Scroll", "Conjure Gold",
+        "Magic Shield", "Rubber Shield", "Life Steal", "Shield Drop", "Dragon Fireball", "Mana Cap Plus",
+        "Fire Damage Plus", "Dragon Spit", "Healing Potion", "Dragon Power Upgrade", "Recipe: Healing Potion",
+        "Recipe: Mana Potion", "Diamond Candies", "Blue Key"};
+    static_assert(sizeof(kNames) / sizeof(kNames[0]) == MAX_GORB_TYPE + 1, "a name entry per item type");
+    int type = pItem->mGorbType;
+    // Coins, hearts, potions and the tent have no name; an edited file may still hold one in a slot.
+    if (type < 0 || type > MAX_GORB_TYPE || kNames[type] == nullptr)
+        return XString();
+    return kNames[type];
+}
+
+const GorbAffixDef* InvItemAffixDef(const GorbItem* pItem, int affixIndex)
+{
+    XASSERT(affixIndex >= 0 && affixIndex < pItem->mNumAffixes && "affixIndex >= 0 && affixIndex < item.mNumAffixes");
+    int id = pItem->mAffixes[affixIndex];
+    if (id < 0 || id >= NUM_GORB_AFFIX_DEFS)
+        return nullptr;
+    return GorbAffixDefGet(id);
+}
+
+XString ItemAffixGetDescription(const GorbItem* pItem, int affixIndex)
+{
+    const GorbAffixDef* pDef = InvItemAffixDef(pItem, affixIndex);
+    if (pDef == nullptr)
+        return XString();
+    static const char* const kSpecials[] = {"Slash", "Slam", "Punch", "Block", "Heal"};
+    int type = pItem->mGorbType;
+    const char* special = type >= GORB_BAT && type <= GORB_ANKH ? kSpecials[type - GORB_BAT] : "{special}";
+    XString text;
+    const char* p = pDef->mText != nullptr ? pDef->mText : "";
+    for (const char* at = strstr(p, "{special}"); at != nullptr; at = strstr(p, "{special}"))
+    {
+        text.AppendFormat("%.*s%s", (int)(at - p), p, special);
+        p = at + strlen("{special}");
+    }
+    text += p;
+    return XStringFormat("{bonus}%s: {normal}%s", pDef->mName, text.CStr());
+}
+

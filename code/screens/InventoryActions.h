@@ -4,6 +4,7 @@
 
 #include "core/XString.h"
 
+struct GorbAffixDef;
 struct GorbItem;
 struct InventoryItem;
 struct Player;
@@ -36,4 +37,7 @@ bool InvTeamIsArmed();                              // every team kid holds a we
 int InvFreeBackpackSlot();                          // GORBSLOT_NONE when full
 
 XString GorbGetName(const GorbItem* pItem);
+// "{bonus}name: {normal}text" of the item's affix, the kid's special named in the text.
 XString ItemAffixGetDescription(const GorbItem* pItem, int affixIndex);
+// The definition of the item's affix; null for an id outside the table (an edited file).
+const GorbAffixDef* InvItemAffixDef(const GorbItem* pItem, int affixIndex);

@@ -1,6 +1,7 @@
 #include "InventoryScreen.h"
 
 #include "InventoryActions.h"
+#include "InventoryDraw.h"
 #include "KnightCard.h"
 #include "Player.h"
 #include "ScreenKeys.h"
@@ -237,7 +238,7 @@ void InventoryScreen::PlaceItemAtSlot(InventoryItem* pItem)
 // ---- Life ----
 
 InventoryScreen::InventoryScreen() {}
-InventoryScreen::~InventoryScreen() {}
+InventoryScreen::~InventoryScreen() { KnightCardReleaseTarget(); }
 
 void InventoryScreen::Init()
 {
@@ -327,8 +328,8 @@ void InventoryScreen::Open()
         if (ItemExists(&mItems[slot]) && sPlacedAtOpen(slot))
             PlaceItemAtSlot(&mItems[slot]);
     }
-    for (uint8_t& flag : mTabNew)
-        flag = 0;
+    for (int tab = 0; tab < INV_NUM_TABS; tab++)
+        mTabNew[tab] = TabNeedsAttention(tab);
     mBenchCandidates[0] = mBenchCandidates[1] = -1;
     Deselect();
     mSelectChange = mSelectTimer = 0;
@@ -337,13 +338,10 @@ void InventoryScreen::Open()
     CountBackpackPages();
     mChestReady = 0;
     mChestState = 0;
+    HandOverBackpackKid();
     bool waiting = sHoldsItem(PLAYER_SLOT_WAITING);
     if (waiting)
-    {
-        mChestState = 3;
-        if (GorbTypeIsKid(gPlayer->mSlots[PLAYER_SLOT_WAITING].mGorbType))
-            mCurrentTab = TAB_TAVERN;
-    }
+        OpenChestDialog();
     if (waiting)
     {
         MusicPlay(gSnd_music_fantasy_victory, false, MUSIC_MODE_FADE);
@@ -782,6 +780,7 @@ void InventoryScreen::UpdateAt(Vec2 cursor)
     if (gBoard->mGameDialog->GameDialogTakeStep())
         return;
     mFrame++;
+    ChestStateUpdate();
     // An item a double click sent flying is not dragged after it.
     if (mPressedSlot != -1 && mDraggedSlot == -1 && Dist(cursor, mPressPos) > INV_DRAG_START_DISTANCE &&
         !GetItemInSlot(mPressedSlot)->mIsFlying)
@@ -968,29 +967,6 @@ void InventoryScreen::LeftMouseUp(Vec2 point)
         FlyItem(pSource, source);
 }
 
-static void sDebugKey(InventoryScreen& screen, int key)
-{
-    switch (key)
-    {
-    case 'm':
-    case '+':
-        gPlayer->mCandy += 10000;
-        break;
-    case 'l':
-        gPlayer->mLevel = gPlayer->mLevel < PLAYER_MAX_LEVEL ? gPlayer->mLevel + 1 : PLAYER_MAX_LEVEL;
-        break;
-    case 'L':
-        // Level 0 breaks the attack-power rules: 1 is the lowest.
-        gPlayer->mLevel = gPlayer->mLevel > 1 ? gPlayer->mLevel - 1 : 1;
-        break;
-    case 'c':
-        screen.mDebugOverlay = !screen.mDebugOverlay;
-        break;
-    default:
-        break;
-    }
-}
-
 bool InventoryScreen::HandleInput(const InputData& event)
 {
     if (!mVisible)
@@ -1010,7 +986,9 @@ bool InventoryScreen::HandleInput(const InputData& event)
     }
     if (event.mKey == SCREEN_KEY_SPACE)
     {
-        if (mCharSheetState == CHARSHEET_FLIPPED)
+        if (mChestState != 0)
+            CloseChestDialog();
+        else if (mCharSheetState == CHARSHEET_FLIPPED)
         {
             mCharSheetState = CHARSHEET_TURNING_BACK;
             mCharSheetTimer = INV_CARD_FLIP_FRAMES;
@@ -1029,7 +1007,7 @@ bool InventoryScreen::HandleInput(const InputData& event)
         return true;
     }
     if (gGameApp->debug)
-        sDebugKey(*this, event.mKey);
+        InvDebugKey(*this, event.mKey);
     return false;
 }
 
@@ -1056,4 +1034,10 @@ void InventoryScreen::StartAdventure()
 }
 
 // Drawn with the hub's drawing.
-void InventoryScreen::Draw() {}
+void InventoryScreen::Draw()
+{
+    if (!mVisible)
+        return;
+    DrawInventoryScreen();
+    ChestStateDraw();
+}

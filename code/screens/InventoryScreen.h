@@ -80,6 +80,7 @@ struct InventoryScreen
     void LeftMouseDown(Vec2 point);
     void LeftMouseUp(Vec2 point);
     void Draw();
+    void DrawArmorOverlay(Vec2 pos, const InventoryItem* pItem);
     void RefreshItemView(int slot);                 // the player's item in the slot changed
 
     InventoryItem* GetItemInSlot(int slot);         // never null
@@ -102,6 +103,14 @@ struct InventoryScreen
     void SetTab(int tab);
     void CountBackpackPages();
     void StartAdventure();
+
+    // The chest dialog (InventoryChest.cpp).
+    void OpenChestDialog();
+    void ChestStateUpdate();
+    void CloseChestDialog();
+    void ChestStateDraw();
+    // A kid card left in the backpack moves to the waiting slot when it is free; true when one did.
+    bool HandOverBackpackKid();
 
     // Actions (InventoryActions.cpp).
     void FlyItem(InventoryItem* pItem, int slot);
@@ -170,4 +179,6 @@ RectF InvKnightGetSlotRect(int slot);
 int InvFormationIndex(int slot);                    // of a team slot in 11, 8, 10, 7, 12, 9
 int KnightsGetVisibleButtonList(int list[MAX_KNIGHT_BUTTONS]);
 int OtherKnightsGetIndex(int slot);
-bool InvSelectFirstKnight();                        // false when the team holds no kid
+bool InvSelectFirstKnight();
+// The developer keys (InventoryKeys.cpp), while the game's developer flag is on.
+void InvDebugKey(InventoryScreen& screen, int key);                        // false when the team holds no kid

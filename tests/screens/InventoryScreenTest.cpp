@@ -3,17 +3,27 @@
 #include "ScreenFixture.h"
 
 #include "code/Board.h"
+#include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/GorbPower.h"
 #include "code/screens/GameDialog.h"
 #include "code/screens/InventoryActions.h"
+#include "code/screens/InventoryDraw.h"
+#include "code/screens/ItemCard.h"
+#include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
+#include "code/screens/ScreenKeys.h"
 #include "math/Random.h"
+#include "math/Transform2D.h"
+#include "render/Font.h"
+#include "render/Texture.h"
 #include "support/DoubleRecorder.h"
+#include "support/SpriteRecorder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -522,6 +532,509 @@ TEST_F(InventoryScreenTest, ARingBoughtWithAFullBackpackIsRefusedAndNotPaidFor)
     mpHub->BuyButtonClicked();
     EXPECT_EQ(mpPlayer->mCandy, 30);
     EXPECT_EQ(TypeIn(100), GORB_RING_OF_HEALTH);
+}
+
+// ---- Drawing ----
+
+// Glyph quads of drawn text, by colour.
+std::vector<ColorRgbaI> gGlyphColors;
+
+const FontDrawSink kGlyphSink = {
+    [](const Vec2*, const Vec2*, SpriteColor color, XAsset*) { gGlyphColors.push_back(color.mColorNormal); },
+    [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
+};
+
+struct IconCall
+{
+    int mType;
+    Vec2 mPosition;
+    ColorRgbaI mColor;
+};
+
+class InventoryDrawTest : public InventoryScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        InventoryScreenTest::SetUp();
+        mSprites.Start();
+        DoubleAnswerWith<void, const GorbItem*, const Mat3*, const Transform2D*, SpriteColor>(
+            "DrawGorbItemTransformColor",
+            [this](const GorbItem* pItem, const Mat3*, const Transform2D* pPlacement, SpriteColor color) {
+                mIcons.push_back(IconCall{pItem->mGorbType, pPlacement->position, color.mColorNormal});
+            });
+        gGlyphColors.clear();
+        FontSetDrawSink(&kGlyphSink);
+    }
+
+    void TearDown() override
+    {
+        FontSetDrawSink(nullptr);
+        InventoryScreenTest::TearDown();
+        mSprites.Stop();
+    }
+
+    std::vector<KitQuad> Frame()
+    {
+        mIcons.clear();
+        gGlyphColors.clear();
+        return mSprites.Draw([&] { mpHub->Draw(); });
+    }
+
+    static std::vector<KitQuad> Of(const std::vector<KitQuad>& quads, XAsset* pTexture)
+    {
+        std::vector<KitQuad> out;
+        std::copy_if(quads.begin(), quads.end(), std::back_inserter(out),
+                     [pTexture](const KitQuad& quad) { return quad.mpTexture == pTexture; });
+        return out;
+    }
+
+    static int IndexOf(const std::vector<KitQuad>& quads, XAsset* pTexture)
+    {
+        for (size_t i = 0; i < quads.size(); i++)
+        {
+            if (quads[i].mpTexture == pTexture)
+                return (int)i;
+        }
+        return -1;
+    }
+
+    static Vec2 QuadCentre(const KitQuad& quad) { return (quad.mPoints[0] + quad.mPoints[3]) * 0.5f; }
+
+    void Shop(int type, int slot, int price, int timesBought)
+    {
+        mpPlayer->mShopItems[mpPlayer->mNumShopItems++] = ShopItem{type, slot, price, 1, 0, timesBought};
+        Put(slot, type);
+    }
+
+    int GlyphsOf(ColorRgbaI color) const
+    {
+        return (int)std::count_if(gGlyphColors.begin(), gGlyphColors.end(), [color](ColorRgbaI c) {
+            return c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+        });
+    }
+
+    SpriteRecorder mSprites;
+    std::vector<IconCall> mIcons;
+};
+
+TEST_F(InventoryDrawTest, ThePagerShowsOnlyWithASecondPage)
+{
+    Put(34, GORB_BOW);
+    mpHub->Open();
+    std::vector<KitQuad> one = Frame();
+    EXPECT_EQ(Of(one, gTex_inventory_arrow_left).size(), 0u);
+    EXPECT_EQ(Of(one, gTex_inventory_arrow_right).size(), 0u);
+    EXPECT_EQ(Of(one, gTex_inventory_backpack).size(), 1u);
+
+    Put(34 + INV_BACKPACK_PAGE_SLOTS, GORB_BOW);
+    mpHub->Open();
+    mpHub->mHover[0] = INV_HOVER_PAGE_RIGHT;
+    std::vector<KitQuad> two = Frame();
+    ASSERT_EQ(Of(two, gTex_inventory_arrow_left).size(), 1u);
+    EXPECT_EQ(Of(two, gTex_inventory_arrow_right_over).size(), 1u) << "the hovered arrow";
+    const Vec2 leftArrow = {691.0f, 129.0f};
+    EXPECT_EQ(Of(two, gTex_inventory_arrow_left)[0].mPoints[0], leftArrow);
+}
+
+TEST_F(InventoryDrawTest, ShopEntriesShowTheirPriceSoldOutOrTooDear)
+{
+    CopyContent("res/font/manatee18.font.xml");
+    CopyContent("res/font/manatee18-0.png");
+    CopyContent("res/font/manatee18-1.png");
+    Shop(GORB_HEART_CONTAINER, 215, 100, 6);     // bought the most times it may be
+    Shop(GORB_HERB_BAG, 216, 500, 0);            // more than the player has
+    Shop(GORB_HEALING_HEARTS, 217, 50, 2);       // bought twice, more to come
+    Shop(GORB_WEAPON_POWERUPS, 218, 50, 9);      // a count past the strip (an edited file)
+    mpPlayer->mCandy = 120;
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    std::vector<KitQuad> quads = Frame();
+
+    std::vector<KitQuad> sold = Of(quads, gTex_shop_sold);
+    ASSERT_EQ(sold.size(), 2u);
+    EXPECT_EQ(QuadCentre(sold[0]), RectCenter(mpHub->GetSlotRect(215)));
+    // The purchase strip: row 2 of 6 for two purchases, the last row for too many; none for
+    // entries bought once at most.
+    std::vector<KitQuad> strip = Of(quads, gTex_inventory_shop_purchase_count);
+    ASSERT_EQ(strip.size(), 3u);
+    EXPECT_FLOAT_EQ(strip[1].mUVs[0].y, 1.0f / 6.0f);
+    const Vec2 stripAt = {mpHub->GetSlotRect(217).x0 - 1.0f, mpHub->GetSlotRect(217).y0 + 3.0f};
+    EXPECT_EQ(strip[1].mPoints[0], stripAt);
+    EXPECT_FLOAT_EQ(strip[2].mUVs[0].y, 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ(strip[2].mUVs[3].y, 1.0f);
+    // Prices: one in the cantafford style, one in the cost style.
+    EXPECT_EQ(Of(quads, gTex_inventory_mini_penny).size(), 2u);
+    const ColorRgbaI cantAfford = {199, 0, 0, 255};
+    const ColorRgbaI cost = {255, 204, 0, 255};
+    int dear = GlyphsOf(cantAfford);
+    int cheap = GlyphsOf(cost);
+    EXPECT_GT(dear, 0);
+    EXPECT_GT(cheap, 0);
+    // Without candy both prices are too dear.
+    mpPlayer->mCandy = 0;
+    quads = Frame();
+    EXPECT_EQ(GlyphsOf(cost), 0);
+    EXPECT_EQ(GlyphsOf(cantAfford), dear + cheap);
+    EXPECT_EQ(Of(quads, gTex_inventory_mini_penny).size(), 2u);
+}
+
+TEST_F(InventoryDrawTest, TheCurrentTabIsDrawnAfterTheOthers)
+{
+    mpHub->Open();
+    for (int tab : {TAB_BACKPACK, TAB_TAVERN})
+    {
+        SCOPED_TRACE(tab);
+        mpHub->SetTab(tab);
+        std::vector<KitQuad> quads = Frame();
+        XAsset* selected = tab == TAB_BACKPACK ? gTex_inventory_tab_stuff_selected : gTex_inventory_tab_team_selected;
+        int current = IndexOf(quads, selected);
+        ASSERT_NE(current, -1);
+        for (XAsset* pOther : {gTex_inventory_tab_stuff, gTex_inventory_tab_shop, gTex_inventory_tab_team})
+        {
+            int other = IndexOf(quads, pOther);
+            if (other != -1)
+            {
+                EXPECT_LT(other, current);
+            }
+        }
+        EXPECT_EQ(Of(quads, gTex_inventory_tab_stuff).size() + Of(quads, gTex_inventory_tab_shop).size() +
+                      Of(quads, gTex_inventory_tab_team).size(),
+                  2u);
+    }
+}
+
+TEST_F(InventoryDrawTest, PlainItemsCastAShadowAndKidCardsNever)
+{
+    GorbItem item = {};
+    item.mGorbType = GORB_BOW;
+    item.mQuality = GORB_QUALITY_PLAIN;
+    const Vec2 c = {300.0f, 200.0f};
+    mSprites.Draw([&] { DrawItemTile(&item, MAT3_IDENTITY, c, gSpriteColorDefault); });
+    ASSERT_EQ(mIcons.size(), 2u);
+    EXPECT_EQ(mIcons[0].mPosition, (c + Vec2{-2.0f, 3.0f}));
+    EXPECT_EQ(mIcons[0].mColor.a, 64);
+    EXPECT_EQ(mIcons[0].mColor.r, 0);
+    EXPECT_EQ(mIcons[1].mPosition, c);
+
+    for (int type : {GORB_BAT_KID, GORB_BOW})
+    {
+        SCOPED_TRACE(type);
+        item.mGorbType = type;
+        item.mQuality = type == GORB_BOW ? 4 : GORB_QUALITY_PLAIN;
+        mIcons.clear();
+        mSprites.Draw([&] { DrawItemTile(&item, MAT3_IDENTITY, c, gSpriteColorDefault); });
+        EXPECT_EQ(mIcons.size(), 1u);
+    }
+}
+
+TEST_F(InventoryDrawTest, TabButtonsOnlyForTheThreeTabsWithPictures)
+{
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_POTIONS;
+    std::vector<KitQuad> quads = Frame();
+    EXPECT_EQ(IndexOf(quads, gTex_inventory_tab_stuff_selected), -1);
+    EXPECT_EQ(Of(quads, gTex_inventory_tab_stuff).size() + Of(quads, gTex_inventory_tab_shop).size() +
+                  Of(quads, gTex_inventory_tab_team).size(),
+              3u);
+    EXPECT_EQ(Of(quads, gTex_inventory_backpack).size(), 0u) << "the potions panel stays empty";
+}
+
+struct FlipCase
+{
+    const char* label;
+    int kind;
+    int state;
+    int timer;
+    int selectChange;
+    int selectTimer;
+    Vec2 centre;
+    Vec2 scale;
+    bool back;
+};
+
+TEST_F(InventoryScreenTest, CardsFlipAndPulseAlongTheirCurves)
+{
+    mpHub->Open();
+    mpHub->mSelectedKnightSlot = 7;
+    CopyContent("res/inventory/character_flipped_back.png");
+    const float ratio = TextureGetSize(gTex_inventory_character_flipped_back).y / 367.0f;
+    ASSERT_GT(ratio, 0.5f);
+    const Vec2 knightRest = {262.0f + 137.0f, 108.0f + 188.0f};
+    const Vec2 selectedRest = {778.0f, 591.0f};
+    const Vec2 slot7 = Centre(7);
+    const FlipCase cases[] = {
+        {"knight card at rest", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 0, 0, knightRest, {1, 1}, false},
+        {"growing out of its slot", INV_CARD_KNIGHT, CHARSHEET_OPENING, 20, 0, 0, slot7, {0.1f, 0.1f}, false},
+        {"grown", INV_CARD_KNIGHT, CHARSHEET_OPENING, 0, 0, 0, knightRest, {1, 1}, false},
+        {"turning, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 25, 0, 0, (knightRest + Vec2{512, 360}) * 0.5f,
+         {0, ratio}, false},
+        {"turning, past half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 24, 0, 0, {0, 0}, {0, 0}, true},
+        {"turned", INV_CARD_KNIGHT, CHARSHEET_FLIPPED, 0, 0, 0, {512, 360}, {-ratio, ratio}, true},
+        {"turning back, first half", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 26, 0, 0, {0, 0}, {0, 0}, true},
+        {"turning back, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 25, 0, 0, {0, 0}, {0, 0}, false},
+        {"first selection pops from 0.8", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 1, 10, selectedRest,
+         {0.8f, 0.8f}, false},
+        {"a change swells to 1.05 half-way", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 2, 5, selectedRest,
+         {1.05f, 1.05f}, false},
+        {"and is back to 1 at the end", INV_CARD_SELECTED_ITEM, CHARSHEET_NORMAL, 0, 2, 0, selectedRest, {1, 1},
+         false},
+        {"the knight card never pulses", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 2, 5, knightRest, {1, 1}, false},
+    };
+    for (const FlipCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpHub->mCharSheetFlipTarget = c.kind;
+        mpHub->mCharSheetState = c.state;
+        mpHub->mCharSheetTimer = c.timer;
+        mpHub->mSelectChange = c.selectChange;
+        mpHub->mSelectTimer = c.selectTimer;
+        EXPECT_EQ(FlipCardShowsBack(c.kind), c.back);
+        if (c.scale.y == 0.0f)
+            continue;
+        Mat3 m = FlipCardGetMatrix(c.kind);
+        Vec2 origin = Mat3TransformPoint2D(m, Vec2{0.0f, 0.0f});
+        EXPECT_NEAR(origin.x, c.centre.x, 1e-3f);
+        EXPECT_NEAR(origin.y, c.centre.y, 1e-3f);
+        EXPECT_NEAR(Mat3TransformPoint2D(m, Vec2{1.0f, 0.0f}).x - origin.x, c.scale.x, 1e-3f);
+        EXPECT_NEAR(Mat3TransformPoint2D(m, Vec2{0.0f, 1.0f}).y - origin.y, c.scale.y, 1e-3f);
+    }
+    // Another card than the one turning stays at rest and shows its front.
+    mpHub->mCharSheetFlipTarget = INV_CARD_KNIGHT;
+    mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+    mpHub->mSelectChange = 0;
+    EXPECT_FALSE(FlipCardShowsBack(INV_CARD_SELECTED_ITEM));
+    EXPECT_EQ(Mat3TransformPoint2D(FlipCardGetMatrix(INV_CARD_SELECTED_ITEM), Vec2{0.0f, 0.0f}), selectedRest);
+}
+
+TEST_F(InventoryScreenTest, TheChestDialogHandsOverTheWaitingItemThenABackpackKid)
+{
+    Put(PLAYER_SLOT_WAITING, GORB_BAT, 20);
+    Put(40, GORB_HEALER_KID);
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(40), GORB_HEALER_KID) << "the slot is taken: the kid waits";
+    mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_FALSE(mpHub->mOkButton.mHidden);
+    int32_t hover[2];
+    mpHub->HitTest(Centre(34), hover);
+    EXPECT_EQ(hover[0], INV_HOVER_NONE) << "the hub under the dialog takes no pointer";
+
+    // Taken: the bat the kid wore goes to the backpack, the new one to the kid.
+    InputData space = {};
+    space.mType = INPUT_CHAR;
+    space.mKey = SCREEN_KEY_SPACE;
+    mpHub->HandleInput(space);
+    EXPECT_EQ(mpHub->mChestState, 0);
+    EXPECT_TRUE(mpHub->mOkButton.mHidden);
+    EXPECT_EQ(TypeIn(34), GORB_BAT);
+    EXPECT_EQ(mpPlayer->mSlots[34].mPower, 10);
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(TypeIn(0), GORB_BAT);
+    EXPECT_EQ(mpPlayer->mSlots[0].mPower, 20);
+    EXPECT_EQ(TypeIn(34), GORB_BAT);
+
+    // Then the backpack's kid card comes to the dialog and, taken, to the bench.
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_HEALER_KID);
+    EXPECT_EQ(TypeIn(40), GORB_NONE);
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    mpHub->CloseChestDialog();
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_BENCH_FIRST), GORB_HEALER_KID);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
+    EXPECT_EQ(mpHub->mChestState, 0);
+}
+
+TEST_F(InventoryScreenTest, ABackpackKidCardIsHandedOverAtOpen)
+{
+    Put(50, GORB_SHIELD_KID);
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mChestState, 3);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_SHIELD_KID);
+    EXPECT_EQ(TypeIn(50), GORB_NONE);
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_TAVERN);
+    EXPECT_EQ(mpHub->mBackpackPageCount, 1);
+}
+
+TEST_F(InventoryScreenTest, ABagOfCandyFromTheChestIsBanked)
+{
+    Put(PLAYER_SLOT_WAITING, GORB_BAG_OF_CANDY);
+    mpPlayer->mCandy = 7;
+    mpHub->Open();
+    EXPECT_EQ(mpHub->mCurrentTab, TAB_BACKPACK);
+    mpHub->CloseChestDialog();
+    for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_EQ(mpPlayer->mCandy, 107);
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
+}
+
+const GorbAffixDef kTestAffix = {1, 4, "Power", "More {special}, more {8H}", "Hits harder.", 0};
+
+TEST_F(InventoryScreenTest, ItemNamesAndCardTexts)
+{
+    DoubleAnswer<const GorbAffixDef*>("GorbAffixDefGet", &kTestAffix);
+    struct TextCase
+    {
+        const char* label;
+        int type;
+        int affixes;
+        const char* name;
+        const char* front;
+    };
+    const TextCase cases[] = {
+        {"a bat without affixes", GORB_BAT, 0, "Bat", ""},
+        {"a bat with a bonus names its special", GORB_BAT, 1, "Bat",
+         "{bonus}{bonus}Power: {normal}More Slash, more {8H}\r"},
+        {"the hammer's special", GORB_HAMMER, 1, "Hammer", "{bonus}{bonus}Power: {normal}More Slam, more {8H}\r"},
+        {"a bag of candy", GORB_BAG_OF_CANDY, 0, "Bag of Candy", "It has 100 Candy!\r"},
+        {"a shop buff", GORB_DIAMOND_CANDIES, 0, "Diamond Candies",
+         "Foes have a chance to drop Diamond Candies!\rBuy up to 6 times to increase drops."},
+        {"a super buff has no text", GORB_SUPER_WEAPON_POWERUPS, 0, "Super Weapon Power-Ups", ""},
+        {"nor the other", GORB_FULL_SHIELD_CHARGES, 0, "Full Shield Charges", ""},
+        {"a bow's damage", GORB_BOW, 0, "Bow", "Damage: {2H}\r"},
+        {"a kid card", GORB_SHIELD_KID, 0, "Shield Kid", "You rescued the Shield Kid\r"},
+        {"a ring's percent", GORB_RING_OF_FIRE, 0, "Ring of Fire", "25% extra fire damage\r"},
+        {"coins have no name", GORB_PENNY, 0, "", ""},
+        {"nor does a full heart", GORB_FULL_HEART, 0, "", ""},
+        {"nor the tent", GORB_MAP_TENT, 0, "", ""},
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        GorbItem item = {};
+        item.mGorbType = c.type;
+        item.mNumAffixes = c.affixes;
+        item.mAffixes[0] = 4;
+        EXPECT_STREQ(GorbGetName(&item).CStr(), c.name);
+        EXPECT_STREQ(ItemCardFrontText(&item).CStr(), c.front);
+    }
+}
+
+TEST_F(InventoryScreenTest, CardBacksShowBonusesAndAPriceOnlyWhenThereAreAny)
+{
+    DoubleAnswer<const GorbAffixDef*>("GorbAffixDefGet", &kTestAffix);
+    DoubleAnswer<int>("KidActionGetManaCostByType", 3);
+    GorbItem item = {};
+    item.mGorbType = GORB_BAT;
+    std::string plain = ItemCardBackText(&item).CStr();
+    EXPECT_EQ(plain.find("Bonuses"), std::string::npos);
+    EXPECT_NE(plain.find("Slash: {almanac}Bobby swings"), std::string::npos);
+    EXPECT_NE(plain.find("Costs 3{manacost}."), std::string::npos);
+    EXPECT_STREQ(ItemCardPriceText(&item).CStr(), "{sell}Sells for 5 {candy}");
+
+    item.mNumAffixes = 1;
+    item.mAffixes[0] = 4;
+    std::string bonus = ItemCardBackText(&item).CStr();
+    EXPECT_NE(bonus.find("\r\r{bonus_title}{bonus_flare_left}  Bonuses  {bonus_flare_right}\r\r"), std::string::npos);
+    EXPECT_NE(bonus.find("{bonus}{bonus}Power: {normal}More Slash, more {8H}: {almanac}Hits harder.\r"),
+              std::string::npos);
+
+    item = GorbItem{};
+    item.mGorbType = GORB_RING_OF_FIRE;
+    EXPECT_STREQ(ItemCardPriceText(&item).CStr(), "") << "sells for nothing";
+    item.mGorbType = GORB_SPORT_ARMOR;
+    EXPECT_EQ(std::string(ItemCardBackText(&item).CStr()).rfind("{almanac}Sport Armor is worn by sports kids", 0), 0u);
+}
+
+TEST_F(InventoryScreenTest, TooltipStringsCountQuartersOfHeartsAndShields)
+{
+    struct TipCase
+    {
+        int value;
+        bool extra;
+        const char* damage;
+        const char* armor;
+    };
+    const TipCase cases[] = {
+        {0, false, "zero", "zero"},
+        {5, false, "", ""},
+        {8, false, "{2H}", "{2S}"},
+        {30, false, "{8H}{2H}", "{8S}{2S}"},
+        {30, true, "{8H}{2H}", "{8X}{2S}"},
+        {48 + 18, false, "{8H}{8H}{4H}{2H}", "{8S}{8S}{4S}{2S}"},
+        {24 + 12, true, "{8H}{4H}", "{8X}{4S}"},
+    };
+    for (const TipCase& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_STREQ(ToolTipDamageString(c.value).CStr(), c.damage);
+        EXPECT_STREQ(ToolTipArmorString(c.value, c.extra).CStr(), c.armor);
+    }
+}
+
+TEST_F(InventoryDrawTest, TheManaRecipesCardStopsAfterItsFormula)
+{
+    for (int type : {GORB_RECIPE_HEALING_POTION, GORB_RECIPE_MANA_POTION})
+    {
+        SCOPED_TRACE(type);
+        Put(26, type);
+        mpHub->Open();
+        mIcons.clear();
+        std::vector<KitQuad> quads = mSprites.Draw([&] { DrawItemCard(mpHub->GetItemInSlot(26), ITEM_CARD_NEW_KID); });
+        EXPECT_EQ(Of(quads, gTex_clutter_flower).size(), 1u);
+        EXPECT_EQ(Of(quads, gTex_clutter_mushroom).size(), 1u);
+        EXPECT_EQ(Of(quads, gTex_inventory_character_card_flip).size(), 0u) << "the new kid's card never flips";
+        EXPECT_EQ(mIcons.size(), type == GORB_RECIPE_HEALING_POTION ? 2u : 0u) << "icon and its shadow";
+    }
+}
+
+TEST_F(InventoryScreenTest, DeveloperKeysGiveItemsKidsHerbsAndAChest)
+{
+    mGameApp.debug = true;
+    DoubleAnswer<bool>("ItemCanHaveAffix", true);
+    DoubleAnswerWith<void, int, int, int, const int32_t*, GorbItem*>(
+        "GorbItemInit", [](int type, int quality, int count, const int32_t* pAffixes, GorbItem* pItem) {
+            *pItem = GorbItem{};
+            pItem->mGorbType = type;
+            pItem->mQuality = quality;
+            pItem->mNumAffixes = count;
+            for (int i = 0; i < count; i++)
+                pItem->mAffixes[i] = pAffixes[i];
+        });
+    mpHub->Open();
+    auto press = [&](char key) {
+        InputData event = {};
+        event.mType = INPUT_CHAR;
+        event.mKey = key;
+        mpHub->HandleInput(event);
+    };
+    // b on the backpack tab: gloves and armour, new, with their affixes.
+    press('b');
+    EXPECT_EQ(TypeIn(34), GORB_BOXING_GLOVES);
+    EXPECT_EQ(TypeIn(35), GORB_SPORT_ARMOR);
+    EXPECT_TRUE(mpPlayer->mSlots[34].mIsNew);
+    // a: the selected item's first affix steps on, wrapping after the last id.
+    mpHub->SelectSlot(34);
+    mpPlayer->mSlots[34].mNumAffixes = 1;
+    mpPlayer->mSlots[34].mAffixes[0] = MAX_AFFIX_ID;
+    press('a');
+    EXPECT_EQ(mpPlayer->mSlots[34].mAffixes[0], 1);
+    // b on the tavern tab: the kids the player lacks on the bench.
+    mpHub->SetTab(TAB_TAVERN);
+    press('b');
+    std::vector<int> bench;
+    for (int slot = PLAYER_SLOT_BENCH_FIRST; slot <= PLAYER_SLOT_BENCH_LAST; slot++)
+        bench.push_back(TypeIn(slot));
+    EXPECT_EQ(bench, (std::vector<int>{GORB_SHIELD_KID, GORB_HEALER_KID, 0, 0, 0, 0, 0, 0}));
+    // h: two of each herb, stacking.
+    press('h');
+    press('h');
+    EXPECT_EQ(TypeIn(202), GORB_TOADSHROOM);
+    EXPECT_EQ(mpPlayer->mSlots[202].mStackSize, 4);
+    EXPECT_EQ(TypeIn(203), GORB_SWEETBLOOM);
+    // k: a bag of candy waits in the chest dialog.
+    press('k');
+    EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_BAG_OF_CANDY);
+    EXPECT_EQ(mpHub->mChestState, 3);
+    // 9: late-game progress.
+    press('9');
+    EXPECT_EQ(mpPlayer->mHighestQuestLevel, 9);
+    EXPECT_EQ(mpPlayer->mHeartContainers, 5);
+    EXPECT_TRUE(mpPlayer->mMapPlaceUnlocked[4] && mpPlayer->mMapPlaceUnlocked[5] && mpPlayer->mMapPlaceUnlocked[7]);
 }
 
 } // namespace

@@ -23,15 +23,40 @@ static void sRegisterShellApp()
 
 bool TestShellStart(RecordingApp* pApp, std::vector<const char*> arguments)
 {
-    TestClockStart();
     gpShellApp = pApp;
+    return TestShellStartApp(sRegisterShellApp, std::move(arguments));
+}
+
+bool TestShellStartApp(void (*registerApp)(), std::vector<const char*> arguments)
+{
+    TestClockStart();
     gShellArguments = std::move(arguments);
     PlatformSetArguments((int)gShellArguments.size(), (char**)gShellArguments.data());
     RegisterGameWindowClass(nullptr);
     int exitCode = -1;
-    bool started = InitInstance(nullptr, SW_SHOWNORMAL, sRegisterShellApp, &exitCode);
+    bool started = InitInstance(nullptr, SW_SHOWNORMAL, registerApp, &exitCode);
     EXPECT_EQ(exitCode, started ? 0 : 1);
     return started;
+}
+
+void TestShellRunSteps(int steps)
+{
+    TestClockAdvanceMs(steps * APP_STEP_MS);
+    MSG msg = {};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    AppUpdate();
+}
+
+void TestShellPressKey(int virtualKey, int character)
+{
+    PostMessageW(gMainWindow, WM_KEYDOWN, (WPARAM)virtualKey, 1);
+    if (character != 0)
+        PostMessageW(gMainWindow, WM_CHAR, (WPARAM)character, 1);
+    PostMessageW(gMainWindow, WM_KEYUP, (WPARAM)virtualKey, 1 | KF_REPEAT_BIT | KF_UP_BIT);
 }
 
 void TestShellStop()
@@ -65,7 +90,7 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-bool ShellWindowTest::WarpTo(int x, int y)
+bool TestShellWarpTo(int x, int y)
 {
     SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
     for (int i = 0; i < 50; i++)
@@ -76,6 +101,15 @@ bool ShellWindowTest::WarpTo(int x, int y)
         SDL_Delay(2);
     }
     return false;
+}
+
+bool TestShellClick(int x, int y)
+{
+    if (!TestShellWarpTo(x, y))
+        return false;
+    PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)x, (WORD)y));
+    PostMessageW(gMainWindow, WM_LBUTTONUP, 0, MAKELPARAM((WORD)x, (WORD)y));
+    return true;
 }
 
 int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors)

@@ -11,6 +11,18 @@
 
 // InitInstance with these arguments (the program name first); true when the window is up.
 bool TestShellStart(RecordingApp* pApp, std::vector<const char*> arguments);
+// The same around the application that registerApp makes current, as the program's entry does.
+bool TestShellStartApp(void (*registerApp)(), std::vector<const char*> arguments);
+// Moves the test clock by that many steps, then runs the loop as the program does: every posted
+// message dispatched, then one application update.
+void TestShellRunSteps(int steps);
+// A key pressed and released on the window, as the keyboard sends it; a printable key's character
+// (which the program takes from text input, not from the key) follows its press when given.
+void TestShellPressKey(int virtualKey, int character = 0);
+// Moves the pointer to a point of the client area and waits until the server reports it there.
+bool TestShellWarpTo(int x, int y);
+// The pointer moved there, then the left button pressed and released there.
+bool TestShellClick(int x, int y);
 // Closes the window (or ends a loop whose quit a test took), runs the loop to its end, frees the
 // back ends and releases every key the messages left down.
 void TestShellStop();
@@ -24,8 +36,7 @@ class ShellWindowTest : public testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Moves the pointer to a point of the client area and waits until the server reports it there.
-    bool WarpTo(int x, int y);
+    bool WarpTo(int x, int y) { return TestShellWarpTo(x, y); }
 
     RecordingApp mApp;
 };
