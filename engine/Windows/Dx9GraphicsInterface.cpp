@@ -21,6 +21,7 @@
 #include "WinUser.h"
 
 #include <cstring>
+#include <vector>
 
 Dx9GraphicsInterface* gDx9Interface = nullptr;
 
@@ -635,6 +636,23 @@ void Dx9GraphicsInterface::EndScene()
         XDebugLogPrintf("Device Lost");
     else
         DxCheckHResult(result);
+}
+
+bool Dx9GraphicsInterface::ReadRenderTarget(uint32_t* pArgb, int width, int height)
+{
+    // The device copies whole surfaces only: the back buffer is read into one of its size.
+    Vec2 size;
+    GetRenderSize(&size);
+    int targetWidth = (int)size.x, targetHeight = (int)size.y;
+    if (pOldTarget != nullptr || width <= 0 || height <= 0 || width > targetWidth || height > targetHeight)
+        return false;
+    SpriteDrawBuffers();
+    std::vector<uint32_t> whole((size_t)targetWidth * (size_t)targetHeight);
+    if (!DxReadRenderTarget(whole.data(), targetWidth, targetHeight))
+        return false;
+    for (int y = 0; y < height; y++)
+        memcpy(pArgb + (size_t)y * width, whole.data() + (size_t)y * targetWidth, (size_t)width * 4);
+    return true;
 }
 
 // ---- render targets

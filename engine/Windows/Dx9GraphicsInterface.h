@@ -83,6 +83,7 @@ public:
     void GraphicsRestoreRenderTarget() override;
     void GraphicsSetRenderTarget(XAsset* pTexture) override;
     void GraphicsClearRenderTarget(ColorRgbaI color) override;
+    bool ReadRenderTarget(uint32_t* pArgb, int width, int height) override;
     void ApplyFullScreen() override;
 
     IDirect3D9* pD3D = nullptr;

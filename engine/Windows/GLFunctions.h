@@ -17,9 +17,9 @@
     X(GenVertexArrays) X(GetActiveUniform) X(GetAttachedShaders) X(GetAttribLocation) X(GetError)           \
     X(GetFloatv) X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv)                   \
     X(GetUniformLocation) X(LinkProgram) X(LogicOp) X(MapBuffer) X(PixelStorei) X(PolygonMode)              \
-    X(PolygonOffset) X(ShaderSource) X(StencilFuncSeparate) X(TexImage2D) X(TexParameterf) X(TexParameteri) \
-    X(Uniform1i) X(Uniform3fv) X(Uniform4fv) X(Uniform4iv) X(UniformMatrix3fv) X(UniformMatrix4fv)          \
-    X(UnmapBuffer) X(UseProgram) X(VertexAttribPointer) X(Viewport)
+    X(PolygonOffset) X(ReadBuffer) X(ReadPixels) X(ShaderSource) X(StencilFuncSeparate) X(TexImage2D)       \
+    X(TexParameterf) X(TexParameteri) X(Uniform1i) X(Uniform3fv) X(Uniform4fv) X(Uniform4iv)               \
+    X(UniformMatrix3fv) X(UniformMatrix4fv) X(UnmapBuffer) X(UseProgram) X(VertexAttribPointer) X(Viewport)
 
 enum GLFunctionId
 {

@@ -28,6 +28,8 @@
 #include "WinUser.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 OpenGLInterface* gOpenGLInterface = nullptr;
 
@@ -720,6 +722,22 @@ void OpenGLInterface::GraphicsClearRenderTarget(ColorRgbaI color)
     ColorRgba clear = ColorRgbaFromRgbaI(color);
     GLDupCheck_glClearColor(clear.r, clear.g, clear.b, clear.a);
     gGL.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+// The window's back buffer, before the swap; GL counts its rows from the bottom.
+bool OpenGLInterface::ReadRenderTarget(uint32_t* pArgb, int width, int height)
+{
+    int windowHeight = (int)mRenderSize.y;
+    if (mRenderTarget || width <= 0 || height <= 0 || width > (int)mRenderSize.x || height > windowHeight)
+        return false;
+    SpriteDrawBuffers();
+    std::vector<uint32_t> rows((size_t)width * (size_t)height);
+    gGL.ReadBuffer(GL_BACK);
+    gGL.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gGL.ReadPixels(0, windowHeight - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < height; y++)
+        memcpy(pArgb + (size_t)y * width, rows.data() + (size_t)(height - 1 - y) * width, (size_t)width * 4);
+    return gGL.GetError() == GL_NO_ERROR;
 }
 
 // ---- Full screen ----

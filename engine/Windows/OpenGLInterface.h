@@ -96,6 +96,7 @@ public:
     void GraphicsRestoreRenderTarget() override;
     void GraphicsSetRenderTarget(XAsset* pTexture) override;
     void GraphicsClearRenderTarget(ColorRgbaI color) override;
+    bool ReadRenderTarget(uint32_t* pArgb, int width, int height) override;
     void ApplyFullScreen() override;
 
     HGLRC mRenderingContext = nullptr;

@@ -9,6 +9,7 @@
 #include "data/AssetType.h"
 #include "data/AssetCatalog.h"
 #include "Editor/AtlasMaker.h"
+#include "Editor/ContactSheet.h"
 #include "Editor/FontMaker.h"
 #include "Editor/SdfMaker.h"
 #include "Editor/XPackMaker.h"
@@ -81,6 +82,14 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
             pCommands->sdfTexture = sAbsolute(value);
             i += 2;
         }
+        else if (option == u"-contact_sheet")
+        {
+            if (i + 2 >= count || !sToolArgument(arguments[i + 1], &pCommands->contactGroup) ||
+                !sToolArgument(arguments[i + 2], &value) || pCommands->contactGroup.empty() || value.empty())
+                return sToolCommandsFail("-contact_sheet needs a content group and a .png file after it");
+            pCommands->contactFile = sAbsolute(value);
+            i += 2;
+        }
     }
     return true;
 }
@@ -89,6 +98,11 @@ bool ToolCommandsAny(const ToolCommands& commands)
 {
     return commands.buildWebAssets || commands.makePack || !commands.fontFiles.empty() ||
            !commands.atlasFile.empty() || !commands.sdfTexture.empty();
+}
+
+bool ToolCommandsNeedWindow(const ToolCommands& commands)
+{
+    return !commands.contactGroup.empty();
 }
 
 // The web build: every source registered, then the atlases; a failure is the exit code.
@@ -194,5 +208,11 @@ int ToolCommandsRun(const ToolCommands& commands)
         ok = sMakeSdf(commands.sdfTexture, commands.sdfBorder) && ok;
     if (commands.makePack)
         ok = sMakePack() && ok;
+    return ok ? 0 : 1;
+}
+
+int ToolCommandsRunWithWindow(const ToolCommands& commands)
+{
+    bool ok = ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
     return ok ? 0 : 1;
 }

@@ -83,6 +83,16 @@ static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenG
     return window;
 }
 
+// The tools that draw, in the window they then close; false, so the process ends.
+static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
+{
+    gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    int exitCode = ToolCommandsRunWithWindow(tools);
+    *pExitCode = toolExitCode != 0 ? toolExitCode : exitCode;
+    DestroyWindow(gMainWindow);
+    return false;
+}
+
 bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), int* pExitCode)
 {
     int count = 0;
@@ -101,9 +111,10 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
-    if (ToolCommandsAny(tools))
+    int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
+    if (ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools))
     {
-        *pExitCode = ToolCommandsRun(tools);
+        *pExitCode = toolExitCode;
         return false;
     }
     AppSetQuitAtFirstScreen(quitAtTitle);
@@ -112,6 +123,8 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     gMainWindow = sCreateMainWindow(instance, showCommand, useOpenGL);
     if (gMainWindow == nullptr)
         return false;
+    if (ToolCommandsNeedWindow(tools))
+        return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
     gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
     gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);

@@ -37,4 +37,8 @@ bool GraphicsInterface::UsesRgbaVertexColors() { return false; }
 void GraphicsInterface::GraphicsRestoreRenderTarget() {}
 void GraphicsInterface::GraphicsSetRenderTarget(XAsset*) {}
 void GraphicsInterface::GraphicsClearRenderTarget(ColorRgbaI) {}
+bool GraphicsInterface::ReadRenderTarget(uint32_t*, int, int)
+{
+    return false;
+}
 void GraphicsInterface::ApplyFullScreen() {}

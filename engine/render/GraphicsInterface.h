@@ -92,6 +92,9 @@ public:
     virtual void GraphicsRestoreRenderTarget();
     virtual void GraphicsSetRenderTarget(XAsset* pTexture);          // not nested
     virtual void GraphicsClearRenderTarget(ColorRgbaI color);
+    // Between BeginScene and EndScene: the drawn target's top-left width × height pixels as
+    // A8R8G8B8 words, rows from the top; false when the back end cannot read them back.
+    virtual bool ReadRenderTarget(uint32_t* pArgb, int width, int height);
     virtual void ApplyFullScreen();                                  // follows mFullScreen of the application
 };
 

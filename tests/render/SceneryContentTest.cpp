@@ -240,7 +240,9 @@ TEST_F(SceneryContent, RoomBackgroundsFillTheirRoomAndMeet)
         EXPECT_GE(p->Width(), ROOM_SPACING);
         EXPECT_EQ(p->Inked(0, 0, p->Width(), p->Height(), 254), p->Width() * p->Height()) << "opaque";
         if (c.scrolls)
+        {
             EXPECT_LE(SeamRows(*p, p->Width() - 1, *p, 0), VIEW_H / 40);
+        }
     }
     const char* fields[] = {"env_fields_scrolling", "env_fields_scrolling_junction", "env_fields_orctent_scrolling",
                             "entrance_field_orctent"};

@@ -117,6 +117,7 @@ int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors)
     static RecordingApp sApp;
     arguments.insert(arguments.begin(), "gorb");
     PlatformSetArguments((int)arguments.size(), (char**)arguments.data());
+    RegisterGameWindowClass(nullptr);
     int exitCode = -1;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(InitInstance(nullptr, SW_SHOWNORMAL, [] { AppSetInterface(&sApp); }, &exitCode));

@@ -27,7 +27,7 @@ bool TestShellClick(int x, int y);
 // back ends and releases every key the messages left down.
 void TestShellStop();
 // The program started with a tool command's arguments (the program name is put first): it ends
-// without a window. Its exit code; what it wrote to stderr goes to *pErrors.
+// without a window left open. Its exit code; what it wrote to stderr goes to *pErrors.
 int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors);
 
 // Each test with the shell's window up at a known spot of the test display; skipped without one.

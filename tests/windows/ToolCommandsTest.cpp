@@ -81,6 +81,8 @@ TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
         {{"-make_sdf", "res/ui/dot.texture", "-1"}, "-make_sdf needs"},
         {{"-make_sdf", "res/ui/dot.texture", "1025"}, "-make_sdf needs"},
         {{"-make_sdf", "res/ui/dot.texture", "2x"}, "-make_sdf needs"},
+        {{"-contact_sheet", "ui"}, "-contact_sheet needs"},
+        {{"-contact_sheet", "", "sheet.png"}, "-contact_sheet needs"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,9 @@
+#!/usr/bin/env python3
+"""Writes res/encounter/chest/chest.anim.xml, the plain chest (see chests.py)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chests import write_chest  # noqa: E402
+
+write_chest("chest", "chest", "chest_open")

@@ -1,0 +1,231 @@
+// "gorb -contact_sheet <group> <file.png>": the group's shipped rows of the manifest loaded through
+// the catalog and drawn into one picture read back from either graphics back end; each failure
+// listed and counted in the exit code.
+#include "Windows/WindowsApp.h"
+#include "import/Image.h"
+#include "import/Png.h"
+#include "import/TextureImport.h"
+#include "render/TextureFormat.h"
+#include "support/ScratchFolder.h"
+#include "support/TestShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr ColorRgbaI RED = {220, 40, 40, 255};
+constexpr ColorRgbaI BLUE = {40, 80, 220, 255};
+constexpr ColorRgbaI GREEN = {40, 200, 60, 255};
+constexpr ColorRgbaI PAGE = {59, 51, 66, 255};        // the sheet's own ground
+
+const char kShippedRows[] = "res/ui/absent.texture\tui\tabsent\ttable\tlater\n"
+                            "res/ui/red.texture\tui\tmake\ttable\tthe test\n"
+                            "res/ui/wide.texture\tui\tmake\ttable\tthe test\n"
+                            "res/world/green.texture\tworld\tmake\ttable\tthe test\n";
+
+// Where one colour lies on the sheet: its bounding box and how many pixels have it exactly.
+struct ColorArea
+{
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int pixels = 0;
+
+    int Width() const { return x1 - x0 + 1; }
+    int Height() const { return y1 - y0 + 1; }
+};
+
+class ContactSheetCommand : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        mPrevious = std::filesystem::current_path();
+        for (const char* folder : {"res/ui", "res/world", "sys"})
+            std::filesystem::create_directories(mTree.Path() / folder);
+        for (const char* name : {"sprite.hlsl", "sprite.material.xml", "spriteadditive.material.xml", "white_pixel.png",
+                                 "debugfont.font.xml", "debugfont-0.png"})
+            std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR "/../../../sys") / name,
+                                       mTree.Path() / "sys" / name);
+        WriteSolid("res/ui/red.png", 40, 30, RED);
+        WriteSolid("res/ui/wide.png", 300, 200, BLUE);
+        WriteSolid("res/world/green.png", 20, 20, GREEN);
+        std::filesystem::current_path(mTree.Path());
+    }
+
+    void TearDown() override
+    {
+        if (!mPrevious.empty())
+            std::filesystem::current_path(mPrevious);
+    }
+
+    void WriteSolid(const char* path, int width, int height, ColorRgbaI color)
+    {
+        std::vector<uint32_t> pixels((size_t)width * height, ColorRgbaIToArgb8888(color));
+        ASSERT_TRUE(TextureWritePngFile((mTree.Path() / path).c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(),
+                                        width * 4, width, height));
+    }
+
+    void WriteManifest(const std::string& text) { std::ofstream(mTree.Path() / "res/manifest.txt") << text; }
+
+    // The program started with the arguments; its exit code, its output in mOut, errors in mErrors.
+    int Run(std::vector<const char*> arguments)
+    {
+        testing::internal::CaptureStdout();
+        int exitCode = TestShellRunTool(std::move(arguments), &mErrors);
+        mOut = testing::internal::GetCapturedStdout();
+        return exitCode;
+    }
+
+    bool Exists(const char* path) const { return std::filesystem::exists(mTree.Path() / path); }
+
+    // The sheet's pixels of exactly each colour.
+    // Pixels of the sheet's ground in its bottom row.
+    int PageColoredInLastRow(const char* path)
+    {
+        ImageSpec image = {};
+        std::string file = (mTree.Path() / path).string();
+        EXPECT_TRUE(PngImportFileToImageSpec(&image, file.c_str())) << file;
+        int count = 0;
+        for (int x = 0; image.pImage != nullptr && x < image.width; x++)
+        {
+            const uint8_t* pPixel = image.pImage + (size_t)(image.height - 1) * image.pitch + (size_t)x * 4;
+            ColorRgbaI pixel = ImagePixelToRgba(pPixel, image.format);
+            count += pixel.r == PAGE.r && pixel.g == PAGE.g && pixel.b == PAGE.b;
+        }
+        ImageSpecFree(&image);
+        return count;
+    }
+
+    std::vector<ColorArea> Areas(const char* path, const std::vector<ColorRgbaI>& colors, int* pWidth = nullptr)
+    {
+        std::vector<ColorArea> areas(colors.size());
+        ImageSpec image = {};
+        std::string file = (mTree.Path() / path).string();
+        EXPECT_TRUE(PngImportFileToImageSpec(&image, file.c_str())) << file;
+        if (image.pImage == nullptr)
+            return areas;
+        for (int y = 0; y < image.height; y++)
+        {
+            for (int x = 0; x < image.width; x++)
+            {
+                ColorRgbaI pixel = ImagePixelToRgba(image.pImage + (size_t)y * image.pitch + (size_t)x * 4, image.format);
+                for (size_t i = 0; i < colors.size(); i++)
+                {
+                    if (pixel.r != colors[i].r || pixel.g != colors[i].g || pixel.b != colors[i].b)
+                        continue;
+                    ColorArea& area = areas[i];
+                    area.x0 = std::min(area.x0, x);
+                    area.y0 = std::min(area.y0, y);
+                    area.x1 = std::max(area.x1, x);
+                    area.y1 = std::max(area.y1, y);
+                    area.pixels++;
+                }
+            }
+        }
+        if (pWidth != nullptr)
+            *pWidth = image.width;
+        ImageSpecFree(&image);
+        return areas;
+    }
+
+    ScratchFolder mTree{"contactsheet"};
+    std::filesystem::path mPrevious;
+    std::string mOut;
+    std::string mErrors;
+};
+
+// Each shipped texture of the group whole and solid, the small one at its own size and the wide
+// one shrunk to its box keeping its shape, side by side in the first row, top row first; rows of
+// other groups and rows not shipped stay off the sheet.
+TEST_F(ContactSheetCommand, TheGroupsTexturesAreDrawnWholeAtTheirSizeOrShrunkToTheirBox)
+{
+    WriteManifest(kShippedRows);
+    for (bool openGL : {false, true})
+    {
+        SCOPED_TRACE(openGL ? "OpenGL" : "Direct3D 9");
+        std::filesystem::remove(mTree.Path() / "sheet.png");
+        std::vector<const char*> arguments = {"-contact_sheet", "ui", "sheet.png"};
+        if (openGL)
+            arguments.push_back("-opengl");
+        ASSERT_EQ(Run(arguments), 0) << mErrors << mOut;
+        EXPECT_NE(mOut.find("ui: 2 drawn, 0 failed\n"), std::string::npos) << mOut;
+        EXPECT_EQ(mOut.find("failed: "), std::string::npos) << mOut;
+        int width = 0;
+        std::vector<ColorArea> areas = Areas("sheet.png", {RED, BLUE, GREEN}, &width);
+        EXPECT_EQ(width, 1024);
+        const ColorArea& red = areas[0];
+        const ColorArea& blue = areas[1];
+        EXPECT_EQ(red.Width(), 40);
+        EXPECT_EQ(red.Height(), 30);
+        EXPECT_EQ(red.pixels, 40 * 30) << "one solid block";
+        EXPECT_EQ(blue.Width(), 192) << "300 × 200 shrunk to the box's width";
+        EXPECT_EQ(blue.Height(), 128);
+        EXPECT_EQ(blue.pixels, 192 * 128);
+        EXPECT_LT(red.x1, blue.x0) << "in manifest order, left to right";
+        EXPECT_NEAR((red.y0 + red.y1) / 2.0, (blue.y0 + blue.y1) / 2.0, 1.0) << "both centred in one row";
+        EXPECT_LT(red.y0, 200) << "the first row is at the top";
+        EXPECT_EQ(areas[2].pixels, 0) << "another group's texture";
+    }
+}
+
+// A file that is not there loads as the failure texture and a path the catalog refuses as
+// nothing: each is named, counted and makes the run fail, while the rest is still drawn.
+TEST_F(ContactSheetCommand, MissingAndRefusedRowsAreReportedAndFailTheRun)
+{
+    WriteManifest(std::string(kShippedRows) + "res/ui/missing.texture\tui\tmake\ttable\tthe test\n"
+                                              "res/ui/notes.unknownext\tui\tmake\ttable\tthe test\n");
+    EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1);
+    EXPECT_NE(mOut.find("failed: res/ui/missing.texture\n"), std::string::npos) << mOut;
+    EXPECT_NE(mOut.find("failed: res/ui/notes.unknownext\n"), std::string::npos) << mOut;
+    EXPECT_EQ(mOut.find("failed: res/ui/red.texture"), std::string::npos) << mOut;
+    EXPECT_NE(mOut.find("ui: 2 drawn, 2 failed\n"), std::string::npos) << mOut;
+    std::vector<ColorArea> areas = Areas("sheet.png", {RED});
+    EXPECT_EQ(areas[0].pixels, 40 * 30) << "the rows that load are drawn all the same";
+}
+
+// A flanim of ninety one-frame actions fills a row each, past twenty screens: the sheet goes on in
+// a second file, and between them every frame of every action shows once, whole.
+TEST_F(ContactSheetCommand, ALongSheetGoesOnInAnotherFileWithEveryCellOnceAndWhole)
+{
+    constexpr int ACTIONS = 90;
+    WriteSolid("res/ui/dot.png", 16, 16, RED);
+    std::ofstream anim(mTree.Path() / "res/ui/many.anim.xml");
+    anim << "<flanim><fps>10</fps><frcnt>" << ACTIONS << "</frcnt><actLst>";
+    for (int i = 0; i < ACTIONS; i++)
+        anim << "<act><name>a" << i << "</name><start>" << i << "</start><end>" << i << "</end></act>";
+    anim << "</actLst><l><n>dot</n><v>";
+    for (int i = 0; i < ACTIONS; i++)
+        anim << "<f><p>0 0</p><s>1 1</s>" << (i == 0 ? "<i>dot.texture</i>" : "") << "</f>";
+    anim << "</v></l></flanim>\n";
+    anim.close();
+    WriteManifest("res/ui/dot.texture\tui\tmake\tmany.flanim\tthe test\n"
+                  "res/ui/many.flanim\tui\tmake\ttable\tthe test\n");
+    ASSERT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 0) << mErrors << mOut;
+    EXPECT_NE(mErrors.find("goes on in " + (mTree.Path() / "sheet-2.png").string()), std::string::npos) << mErrors;
+    EXPECT_FALSE(Exists("sheet-3.png"));
+    int first = Areas("sheet.png", {RED})[0].pixels;
+    int second = Areas("sheet-2.png", {RED})[0].pixels;
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(first + second, (ACTIONS * 4 + 1) * 16 * 16) << "four frames an action, and the texture itself";
+    EXPECT_EQ(PageColoredInLastRow("sheet.png"), 1024) << "no cell or label runs off the first file's foot";
+}
+
+TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet)
+{
+    EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1);
+    EXPECT_NE(mErrors.find("cannot read res/manifest.txt"), std::string::npos) << mErrors;
+    WriteManifest(kShippedRows);
+    EXPECT_EQ(Run({"-contact_sheet", "monsters", "sheet.png"}), 1);
+    EXPECT_NE(mErrors.find("has no group \"monsters\""), std::string::npos) << mErrors;
+    EXPECT_FALSE(Exists("sheet.png"));
+}
+
+}  // namespace
