@@ -5,6 +5,9 @@ Coordinates are the export's: x to the right, y down, angles in radians turning 
 rigid layer is placed by its image's top-left corner, so a part turned about its pivot sits at
 pivot - R(angle) * (pivot inside the image)."""
 import math
+import os
+
+ART = os.path.dirname(os.path.abspath(__file__))
 
 
 def num(value):
@@ -137,3 +140,12 @@ def compose(rig, pose, drawings, skip=()):
         out.append('<g transform="translate(%s %s) rotate(%s) scale(%s)"><svg width="%d" height="%d" viewBox="0 0 %d %d" overflow="visible">%s</svg></g>'
                    % (num(x), num(y), num(math.degrees(angle)), num(scale), w, h, w, h, drawings[part.layer]))
     return "\n".join(out)
+
+
+def write(path, text):
+    """Writes a file under art/ whole (a temporary file, then a rename)."""
+    full = os.path.join(ART, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full + ".tmp", "w") as f:
+        f.write(text)
+    os.replace(full + ".tmp", full)

@@ -5,15 +5,13 @@ cloud, the kids' cards and icons in art/inventory/ and the title picture art/tit
 posed through the same rig as the animations. With --sheet OUT.svg it writes instead a look at every
 action of every class at four frames. Run again, it writes the same bytes."""
 import math
-import os
 import sys
 
-from cutout import compose, num
+from cutout import compose, num, write
 from knight import knights
 from knight.actions import HOLD, action_table, finish
 from knight.knights import LOOKS, NAMES, rig
 
-ART = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KIDS = (("sword", "bat"), ("dagger", "dagger"), ("hammer", "hammer"), ("heal", "healer"), ("shield", "shield"))
 CARD = (298, 376)
 DUST_FRAMES = 8
@@ -24,14 +22,6 @@ def svg(size, inner):
     w, h = size
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s\n</svg>\n'
             % (w, h, w, h, inner))
-
-
-def write(path, text):
-    full = os.path.join(ART, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full + ".tmp", "w") as f:
-        f.write(text)
-    os.replace(full + ".tmp", full)
 
 
 def part_files(cls):

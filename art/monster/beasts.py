@@ -6,12 +6,11 @@ A rig is laid out facing right, as the knights are (a negative joint angle turns
 toward +x), then mirrored on export: a part's top-left corner becomes the mirror of its top-right
 one, its angle turns the other way, and its drawing is flipped inside its own canvas."""
 import math
-import os
 
-from cutout import Part, Rig, between, num, rotate, shape_layer, vec
-from knight.knights import INK, PAPER, SHADE, STROKE, limb, mix
+from cutout import ART, Part, Rig, between, num, rotate, shape_layer, vec, write
+from knight.knights import (ARM_LOWER, ARM_UPPER, FOOT, HAND, HEAD, INK, LEG_LOWER, LEG_UPPER, PAPER, SHADE, STROKE,
+                            TORSO, WAIST, limb, mix)
 
-ART = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FPS = 24
 LOCATOR = "world locator"
 __all__ = ["INK", "PAPER", "SHADE", "STROKE", "limb", "mix", "between", "num"]
@@ -124,14 +123,6 @@ def mirrored(part, markup):
     return '<g transform="translate(%s 0) scale(-1 1)">%s</g>' % (num(part.base[0]), markup)
 
 
-def write(path, text):
-    full = os.path.join(ART, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full + ".tmp", "w") as f:
-        f.write(text)
-    os.replace(full + ".tmp", full)
-
-
 def part_files(rig, drawings):
     """Each image of the rig once, by image name, drawn mirrored at its size."""
     files = {}
@@ -167,15 +158,6 @@ def loop(pose_of):
 # The knights' proportions (their canvases and joints), scaled by k: the waist is the root at hip
 # height, limbs hang from it and the torso. Roles name the parts; props hang from hands or the head.
 
-HEAD = ((64, 64), (30, 58))
-TORSO = ((36, 36), (18, 33))
-WAIST = ((36, 16), (18, 4))
-ARM_UPPER = ((12, 20), (6, 5))
-ARM_LOWER = ((11, 18), (5.5, 4))
-HAND = ((14, 14), (7, 4))
-LEG_UPPER = ((14, 22), (7, 4))
-LEG_LOWER = ((14, 20), (7, 3))
-FOOT = ((24, 12), (8, 3))
 HIP = 38
 
 REST = dict(x=0.0, lift=0.0, lean=0.0, head=0.0, jaw=0.0, sf=-0.2, ef=-0.3, wf=0.0, sb=0.25, eb=-0.3, wb=0.0,

@@ -2,7 +2,7 @@
 // plays and draws by name, poses that stay inside the boxes the drawing uses (the weapon glow's
 // field, the shadow, the pick rectangle), walks that loop without a jump, eyelids that lie on the
 // face, and weapon outlines that match their weapon.
-#include "support/AssetFixture.h"
+#include "support/ShippedFlanims.h"
 
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
@@ -57,36 +57,10 @@ std::string Path(const KnightCase& k)
     return std::string("res/knight/") + k.name + "_knight/" + k.name + "_knight.flanim";
 }
 
-int FindLayer(const Flanim* pDef, const char* prefix)
-{
-    for (int i = 0; i < pDef->mLayerCount; i++)
-    {
-        if (strncmp(pDef->mLayers[i].mLayerName, prefix, strlen(prefix)) == 0)
-            return i;
-    }
-    return -1;
-}
-
-class KnightContentTest : public AssetFixture
+class KnightContentTest : public ShippedFlanimFixture
 {
 protected:
-    void SetUp() override
-    {
-        AssetFixture::SetUp();
-        std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
-        std::filesystem::create_directories(mTree.Path() / "res");
-        std::filesystem::copy(root / "res/knight", mTree.Path() / "res/knight", std::filesystem::copy_options::recursive);
-        StartSources();
-        gpGameData = &mGameData;
-        FlanimInitForGame();
-    }
-
-    void TearDown() override
-    {
-        FlanimDisposeForGame();
-        gpGameData = nullptr;
-        AssetFixture::TearDown();
-    }
+    KnightContentTest() : ShippedFlanimFixture({"res/knight"}) {}
 
     XAsset* Load(const std::string& path)
     {
@@ -96,8 +70,6 @@ protected:
         EXPECT_LE(pDef->mImageCount, MAX_IMAGES_IN_FLANIM);
         return pAsset;
     }
-
-    GameData mGameData = {};
 };
 
 // Every action the knight code plays, "contact" inside each attack, the locators at the feet, the
@@ -123,7 +95,7 @@ TEST_F(KnightContentTest, EachKnightHasTheNamesTheGamePlays)
             EXPECT_EQ(FlanimDefFindEventInRange(pDef, "contact", pAction->mStartFrame, count) != nullptr, attack);
             for (const char* locator : LOCATORS)
             {
-                int layer = FindLayer(pDef, locator);
+                int layer = FlanimLayerWithPrefix(pDef, locator);
                 ASSERT_GE(layer, 0) << locator;
                 FlanimShapeTransform shape;
                 ASSERT_TRUE(FlanimGetShapeTransformAtFrame(pDef, layer, pAction->mStartFrame, &shape));
@@ -136,14 +108,14 @@ TEST_F(KnightContentTest, EachKnightHasTheNamesTheGamePlays)
             eyelids += strstr(pDef->mLayers[i].mLayerName, "eyelid") != nullptr;
         EXPECT_GE(eyelids, 1);
         for (const char* prefix : k.weapons)
-            EXPECT_GE(FindLayer(pDef, prefix), 0) << prefix;
+            EXPECT_GE(FlanimLayerWithPrefix(pDef, prefix), 0) << prefix;
         for (const char* name : k.layers)
-            EXPECT_GE(FindLayer(pDef, name), 0) << name;
+            EXPECT_GE(FlanimLayerWithPrefix(pDef, name), 0) << name;
     }
     XAsset* pDust = Load("res/knight/hammer_knight/dust_cloud.flanim");
     const Flanim* pDustDef = FlanimGetDef(pDust);
     EXPECT_NE(FlanimDefFindAction(pDustDef, "cloud"), nullptr);
-    EXPECT_GE(FindLayer(pDustDef, "dust01 back"), 0);
+    EXPECT_GE(FlanimLayerWithPrefix(pDustDef, "dust01 back"), 0);
     RectF dust;
     FlanimGetBoundsAtFrame(pDust, "dust01", 0, &dust);
     EXPECT_LT(dust.x0, 0.0f);
@@ -230,7 +202,7 @@ TEST_F(KnightContentTest, EyelidsLieOnTheHead)
     {
         SCOPED_TRACE(k.name);
         const Flanim* pDef = FlanimGetDef(Load(Path(k)));
-        int head = FindLayer(pDef, k.headLayer);
+        int head = FlanimLayerWithPrefix(pDef, k.headLayer);
         ASSERT_GE(head, 0);
         for (int layer = 0; layer < pDef->mLayerCount; layer++)
         {
@@ -276,7 +248,7 @@ TEST_F(KnightContentTest, WeaponOutlinesMatchTheirWeapons)
     }
     const Flanim* pSword = FlanimGetDef(Load("res/knight/sword_knight/sword_knight.flanim"));
     DefFlanimTransform bat;
-    ASSERT_TRUE(FlanimGetTransformAtFrame(pSword, FindLayer(pSword, "sword hero1_weapon1_bat1"), 0, &bat));
+    ASSERT_TRUE(FlanimGetTransformAtFrame(pSword, FlanimLayerWithPrefix(pSword, "sword hero1_weapon1_bat1"), 0, &bat));
     EXPECT_EQ(bat.mImage, AssetPtrFromPath("res/knight/sword_knight/hero1_weapon1_bat1.texture", ASSET_TYPE_TEXTURE));
 }
 

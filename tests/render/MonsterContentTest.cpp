@@ -1,7 +1,7 @@
 // The shipped monsters as the game compiles them: the actions, events and layers the monster code
 // plays and finds by name, the world locator at the feet, poses that stay inside the projected
 // shadow's reach, idles that loop without a jump, and the shield images swapped into one layer.
-#include "support/AssetFixture.h"
+#include "support/ShippedFlanims.h"
 
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
@@ -83,36 +83,10 @@ const MonsterCase MONSTERS[] = {
     {"res/monster/ooze/cloud/cloud.flanim", {"idle"}, {"idle"}, {}, {}, false},
 };
 
-int FindLayer(const Flanim* pDef, const char* prefix)
-{
-    for (int i = 0; i < pDef->mLayerCount; i++)
-    {
-        if (strncmp(pDef->mLayers[i].mLayerName, prefix, strlen(prefix)) == 0)
-            return i;
-    }
-    return -1;
-}
-
-class MonsterContentTest : public AssetFixture
+class MonsterContentTest : public ShippedFlanimFixture
 {
 protected:
-    void SetUp() override
-    {
-        AssetFixture::SetUp();
-        std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
-        std::filesystem::create_directories(mTree.Path() / "res");
-        std::filesystem::copy(root / "res/monster", mTree.Path() / "res/monster", std::filesystem::copy_options::recursive);
-        StartSources();
-        gpGameData = &mGameData;
-        FlanimInitForGame();
-    }
-
-    void TearDown() override
-    {
-        FlanimDisposeForGame();
-        gpGameData = nullptr;
-        AssetFixture::TearDown();
-    }
+    MonsterContentTest() : ShippedFlanimFixture({"res/monster"}) {}
 
     XAsset* Load(const char* path)
     {
@@ -122,8 +96,6 @@ protected:
         EXPECT_LE(pDef->mImageCount, MAX_IMAGES_IN_FLANIM);
         return pAsset;
     }
-
-    GameData mGameData = {};
 };
 
 bool Listed(const std::vector<const char*>& list, const char* name)
@@ -144,7 +116,7 @@ TEST_F(MonsterContentTest, EachMonsterHasTheNamesTheGamePlays)
     {
         SCOPED_TRACE(m.path);
         const Flanim* pDef = FlanimGetDef(Load(m.path));
-        int locator = FindLayer(pDef, "world locator");
+        int locator = FlanimLayerWithPrefix(pDef, "world locator");
         ASSERT_GE(locator, 0);
         for (const char* action : m.actions)
         {
@@ -163,7 +135,7 @@ TEST_F(MonsterContentTest, EachMonsterHasTheNamesTheGamePlays)
         for (const char* event : m.events)
             EXPECT_NE(FlanimDefFindEventInRange(pDef, event, 0, pDef->mFrameCount), nullptr) << event;
         for (const char* layer : m.layers)
-            EXPECT_GE(FindLayer(pDef, layer), 0) << layer;
+            EXPECT_GE(FlanimLayerWithPrefix(pDef, layer), 0) << layer;
     }
 }
 

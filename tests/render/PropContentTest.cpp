@@ -2,7 +2,7 @@
 // foot or centre where its drawing offset puts it, the pedestal's three cells, the lightning drawn
 // at twice its shown size; and the encounters' and flashes' animations with the actions, events
 // and layers the objects play, standing on their object's place.
-#include "support/AssetFixture.h"
+#include "support/ShippedFlanims.h"
 #include "support/PictureFile.h"
 
 #include "app/GameState.h"
@@ -59,36 +59,10 @@ std::unique_ptr<PictureFile> Shipped(const std::string& path)
     return p;
 }
 
-int Layer(const Flanim* pDef, const char* prefix)
-{
-    for (int i = 0; i < pDef->mLayerCount; i++)
-        if (strncmp(pDef->mLayers[i].mLayerName, prefix, strlen(prefix)) == 0)
-            return i;
-    return -1;
-}
-
-class PropContent : public AssetFixture
+class PropContent : public ShippedFlanimFixture
 {
 protected:
-    void SetUp() override
-    {
-        AssetFixture::SetUp();
-        for (const char* folder : {"res/encounter", "res/effects/flash"})
-        {
-            std::filesystem::create_directories(mTree.Path() / folder);
-            std::filesystem::copy(kRepository / folder, mTree.Path() / folder, std::filesystem::copy_options::recursive);
-        }
-        StartSources();
-        gpGameData = &mGameData;
-        FlanimInitForGame();
-    }
-
-    void TearDown() override
-    {
-        FlanimDisposeForGame();
-        gpGameData = nullptr;
-        AssetFixture::TearDown();
-    }
+    PropContent() : ShippedFlanimFixture({"res/encounter", "res/effects/flash"}) {}
 
     XAsset* Load(const char* path)
     {
@@ -113,8 +87,6 @@ protected:
             *pAlpha = t.mSpriteColor.mColorNormal.a;
         return t.mImage ? AssetGetPath(t.mImage).CStr() : "";
     }
-
-    GameData mGameData = {};
 };
 
 } // namespace
@@ -224,7 +196,7 @@ TEST_F(PropContent, ChestsPlayTheirActions)
         const DefFlanimAction* land = Action(pAsset, "land");
         ASSERT_TRUE(idle && open && idleOpen && land);
         EXPECT_NE(FlanimDefFindEventInRange(pDef, "bounce", land->mStartFrame, land->mEndFrame - land->mStartFrame + 1), nullptr);
-        int body = Layer(pDef, "chest");
+        int body = FlanimLayerWithPrefix(pDef, "chest");
         ASSERT_GE(body, 0);
         for (const DefFlanimAction* a : {idle, open, idleOpen})
             for (int f = a->mStartFrame; f <= a->mEndFrame; f++)
@@ -257,8 +229,8 @@ TEST_F(PropContent, HealingWellEmpties)
     const DefFlanimAction* emptying = Action(pAsset, "emptying");
     const DefFlanimAction* empty = Action(pAsset, "idle empty");
     ASSERT_TRUE(full && emptying && empty);
-    int well = Layer(pDef, "well");
-    int water = Layer(pDef, "water");
+    int well = FlanimLayerWithPrefix(pDef, "well");
+    int water = FlanimLayerWithPrefix(pDef, "water");
     ASSERT_GE(well, 0);
     ASSERT_GE(water, 0);
     int alpha = 0;
