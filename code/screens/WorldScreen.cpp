@@ -19,6 +19,7 @@
 #include "render/Font.h"
 #include "render/Particle.h"
 #include "render/Sprite.h"
+#include "render/TextWrap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -516,8 +517,8 @@ void WorldScreen::DrawPlace(const MapPlace* pPlace, Vec2 offset)
     if (marker != 2)
     {
         RectF square = {p.x - 100.0f, p.y - 120.0f, p.x + 100.0f, p.y + 80.0f};
-        DrawStringInRect(pPlace->mName, gFnt_font_manatee22, square,
-                         hovered ? WORLD_PLACE_NAME_HOVER_COLOR : WORLD_PLACE_NAME_COLOR, TA_CENTER);
+        DrawStringWrapped(pPlace->mName, square, gFnt_font_manatee22,
+                          hovered ? WORLD_PLACE_NAME_HOVER_COLOR : WORLD_PLACE_NAME_COLOR, TA_CENTER);
     }
     DrawQuestMarker(pPlace, p, hovered);
 }

@@ -216,6 +216,35 @@ TEST_F(RunScreensShot, TheWorldMapShowsTheFieldsAndTheTowerWithTheirQuests)
                              gFnt_font_manatee36});
 }
 
+TEST_F(RunScreensShot, APlaceNameBreaksAtItsLineBreak)
+{
+    mpPlayer->mHighestQuestLevel = 6;
+    WorldScreen* pWorld = mpBoard->mWorldScreen;
+    pWorld->Open();
+    pWorld->mSelectedQuestPlace = 0;
+    pWorld->mFrame = 1000;
+    WindowImage plain = Frame([&] { pWorld->Draw(); });
+    pWorld->mHover = {WORLD_HOVER_PLACE, MAP_PLACE_TOWER};
+    WindowImage hovered = Frame([&] { pWorld->Draw(); });
+
+    // The hovered name turns red: the rows of the tower's name square holding it, in bands.
+    auto red = [](const uint8_t* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
+    const RectI square = Around(Vec2{530.0f, 340.0f}, 100, 120, 100, 80);
+    int bands = 0;
+    int lastRow = -10;
+    for (int y = square.t; y < square.b; y++)
+    {
+        bool nameRow = false;
+        for (int x = square.l; x < square.r && !nameRow; x++)
+            nameRow = red(hovered.At(x, y)) && !red(plain.At(x, y));
+        if (!nameRow)
+            continue;
+        bands += y > lastRow + 3;
+        lastRow = y;
+    }
+    EXPECT_EQ(bands, 2) << "\"BOSS\" over \"TOWER\"";
+}
+
 TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)
 {
     XAsset* pItem = AssetPtrFromPath("res/test/item.texture", ASSET_TYPE_TEXTURE);
