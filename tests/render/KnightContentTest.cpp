@@ -176,21 +176,7 @@ TEST_F(KnightContentTest, LoopsEndWhereTheyStart)
         const Flanim* pDef = FlanimGetDef(Load(Path(k)));
         for (const char* name : {"walk", "idle"})
         {
-            const DefFlanimAction* pAction = FlanimDefFindAction(pDef, name);
-            ASSERT_NE(pAction, nullptr) << name;
-            for (int layer = 0; layer < pDef->mLayerCount; layer++)
-            {
-                SCOPED_TRACE(testing::Message() << name << " " << pDef->mLayers[layer].mLayerName);
-                DefFlanimTransform first, last;
-                ASSERT_TRUE(FlanimGetTransformAtFrame(pDef, layer, pAction->mStartFrame, &first));
-                ASSERT_TRUE(FlanimGetTransformAtFrame(pDef, layer, pAction->mEndFrame, &last));
-                EXPECT_EQ(first.mImage, last.mImage);
-                for (int c = 0; c < 4; c++)
-                {
-                    EXPECT_NEAR(first.mVertex[c].mPoint.x, last.mVertex[c].mPoint.x, 0.02f);
-                    EXPECT_NEAR(first.mVertex[c].mPoint.y, last.mVertex[c].mPoint.y, 0.02f);
-                }
-            }
+            ExpectActionEndsWhereItStarts(pDef, name);
         }
     }
 }

@@ -26,3 +26,6 @@ private:
 
 // The first layer whose name begins with the prefix; -1 when none does.
 int FlanimLayerWithPrefix(const Flanim* pDef, const char* prefix);
+// Every layer shows on the action's last frame the image and corners (within 0.02) of its first,
+// so the action loops without a jump.
+void ExpectActionEndsWhereItStarts(const Flanim* pDef, const char* action);
