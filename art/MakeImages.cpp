@@ -30,26 +30,6 @@ static bool sMakeWhitePixel(const std::string& root)
     return sWrite(root + "/sys/white_pixel.png", {0xFFFFFFFF}, 1, 1);
 }
 
-// A white glow whose alpha falls smoothly from the centre to nothing at the rim; drawn
-// additively, so the effect gives its colour.
-static bool sMakeGlow(const std::string& path, int size, float core)
-{
-    std::vector<uint32_t> pixels((size_t)size * size);
-    float half = (float)size * 0.5f;
-    for (int y = 0; y < size; y++)
-    {
-        for (int x = 0; x < size; x++)
-        {
-            float dx = ((float)x + 0.5f - half) / half;
-            float dy = ((float)y + 0.5f - half) / half;
-            float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            float alpha = std::min(1.0f, falloff * falloff * core);
-            pixels[(size_t)y * size + x] = sArgb(1.0f, 1.0f, 1.0f, alpha);
-        }
-    }
-    return sWrite(path, pixels, size, size);
-}
-
 // The failure particle's image: a pink disc in an ink ring, plainly not content.
 static bool sMakeDummyParticleImage(const std::string& root)
 {
@@ -111,8 +91,6 @@ int main(int argc, char** argv)
     bool ok = sMakeWhitePixel(root);
     ok = sMakeDummyParticleImage(root) && ok;
     ok = sMakeFailureFlanimImage(root) && ok;
-    ok = sMakeGlow(root + "/res/particle/torch_flare.png", 64, 1.6f) && ok;
-    ok = sMakeGlow(root + "/res/particle/firefly.png", 16, 2.5f) && ok;
     ok = MakeSheenMask(root) && ok;
     ok = sMakeFirstCrate(root) && ok;
     return ok ? 0 : 1;

@@ -101,7 +101,46 @@ def glows():
     write("world/particle_open2", 64, 64, [circle(32, 32, 26, "none", WHITE, 5), circle(32, 32, 26, "none", WHITE, 10, ' opacity="0.3"')])
 
 
+def flat_glow(cx, cy, r, bands):
+    """A glow as flat white discs stepping down in opacity towards the rim: the cartoon's
+    banded light rather than a smooth falloff."""
+    body = []
+    for i in range(bands, 0, -1):
+        body.append(circle(cx, cy, r * i / bands, WHITE, None, 0, ' opacity="%s"' % num(0.22 + 0.78 * (bands - i) / (bands - 1))))
+    return body
+
+
+def torch_and_friends():
+    """The torch's flame tongues and glow, the firefly's light, the confetti pieces and the hit
+    star. The flame and the lights are drawn additively (white, the effect gives the colour):
+    flat tongues with a brighter core instead of blurred wisps; the confetti take the effect's hue
+    over a light fill inside the ink outline; the hit star keeps its own gold."""
+    tongues = []
+    for frame, (lean, height) in enumerate(((0, 44), (3, 40), (-3, 34), (1, 26))):
+        cx, base = 16 + 32 * frame, 46
+        top = base - height
+        outer = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
+            num(cx), num(base), num(cx - 14), num(base - 2), num(cx - 10), num(top + height * 0.45), num(cx + lean), num(top),
+            num(cx + 10), num(top + height * 0.45), num(cx + 14), num(base - 2), num(cx), num(base))
+        inner_top = top + height * 0.4
+        inner = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
+            num(cx), num(base - 3), num(cx - 7), num(base - 4), num(cx - 5), num(inner_top + height * 0.25), num(cx + lean * 0.5), num(inner_top),
+            num(cx + 5), num(inner_top + height * 0.25), num(cx + 7), num(base - 4), num(cx), num(base - 3))
+        tongues += [path(outer, WHITE, None, 0, ' opacity="0.55"'), path(inner, WHITE, None)]
+    write("particle/torch_flame", 128, 48, tongues)
+    write("particle/torch_flare", 64, 64, flat_glow(32, 32, 31, 5))
+    write("particle/firefly", 16, 16, flat_glow(8, 8, 7.5, 3))
+    pieces = [rect(4.5, 2.5, 7, 11, 1, PAPER, INK, 1.5, ' transform="rotate(18 8 8)"'), circle(24, 8, 5, PAPER, INK, 1.5),
+              poly([(8, 18.5), (13.5, 28.5), (2.5, 28.5)], PAPER, INK, 1.5), poly(star_points(24, 24, 6.5, 2.8, 5), PAPER, INK, 1.5)]
+    write("particle/confetti", 32, 32, pieces)
+    star = [poly(star_points(32, 32, 29, 13, 8, -90), GOLD, INK, LINE),
+            poly(star_points(32, 32, 29, 13, 8, -90)[:9] + [(32, 32)], ORANGE, None, 0, ' opacity="0.45"'),
+            poly(star_points(32, 32, 14, 7, 8, -90), WHITE, None)]
+    write("particle/impact_effect", 64, 64, star)
+
+
 def main():
+    torch_and_friends()
     shards()
     candies()
     leaves()
