@@ -971,14 +971,15 @@ bool InventoryScreen::HandleInput(const InputData& event)
 {
     if (!mVisible)
         return false;
+    // Presses and releases are left unconsumed: the hub's buttons read them from the queue after.
     switch (event.mType)
     {
     case INPUT_LBUTTON_DOWN:
         LeftMouseDown(event.mPos);
-        return true;
+        return false;
     case INPUT_LBUTTON_UP:
         LeftMouseUp(event.mPos);
-        return true;
+        return false;
     case INPUT_CHAR:
         break;
     default:
