@@ -14,6 +14,7 @@
 #include "code/screens/ItemCard.h"
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
+#include "code/screens/QuestsScreen.h"
 #include "code/screens/ScreenKeys.h"
 #include "math/Random.h"
 #include "math/Transform2D.h"
@@ -870,6 +871,16 @@ TEST_F(InventoryScreenTest, AClickOnAHubButtonIsLeftInTheQueueForTheButton)
     EXPECT_EQ(mpHub->mChestState, 0) << "OK closed the chest dialog";
 }
 
+TEST_F(InventoryScreenTest, TheQuestsButtonOpensTheQuestsScreenOverTheHub)
+{
+    mpHub->Open();
+    mpHub->mQuestsButton.mHidden = false;
+    PostClick(mpHub->mQuestsButton.mPos + Vec2{10.0f, 10.0f});
+    mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    EXPECT_TRUE(mpBoard->mQuestsScreen->mVisible);
+    EXPECT_TRUE(mpHub->mVisible) << "the quests screen goes back to it";
+}
+
 TEST_F(InventoryScreenTest, ABackpackKidCardIsHandedOverAtOpen)
 {
     Put(50, GORB_SHIELD_KID);
@@ -1147,6 +1158,7 @@ TEST_F(InventoryBrewTest, ARecipeTakesOneOfEachHerbAndTheirPotionGoesOnItsStackO
         bool brews;
         int potionSlot;           // where the potion is afterwards
         int potionCount;
+        bool backpackFull = false;
     };
     const BrewCase cases[] = {
         {"a sweetbloom alone brews nothing", GORB_RECIPE_HEALING_POTION, 1, 0, 0, false, false, 26, 0},
@@ -1154,6 +1166,7 @@ TEST_F(InventoryBrewTest, ARecipeTakesOneOfEachHerbAndTheirPotionGoesOnItsStackO
         {"a potion held grows its stack", GORB_RECIPE_HEALING_POTION, 2, 3, 2, false, true, 40, 3},
         {"the potion slot taken: the backpack", GORB_RECIPE_HEALING_POTION, 1, 1, 0, true, true, 34, 1},
         {"the mana recipe has no herbs to take", GORB_RECIPE_MANA_POTION, 1, 1, 0, false, false, 26, 0},
+        {"no place for the potion: the herbs stay", GORB_RECIPE_HEALING_POTION, 1, 1, 0, true, false, 26, 0, true},
     };
     for (const BrewCase& c : cases)
     {
@@ -1169,8 +1182,11 @@ TEST_F(InventoryBrewTest, ARecipeTakesOneOfEachHerbAndTheirPotionGoesOnItsStackO
             Stack(40, GORB_HEALING_POTION, c.potionsHeld);
         if (c.potionSlotTaken)
             Put(26, GORB_BLUE_KEY);
+        for (int slot = PLAYER_SLOT_BAG_FIRST; c.backpackFull && slot <= PLAYER_SLOT_BAG_LAST; slot++)
+            Put(slot, GORB_BOW);
         mpHub->Open();
-        EXPECT_EQ(mpHub->mTabNew[TAB_POTIONS], c.brews) << "the potions tab asks for attention";
+        // The tab asks for attention whenever the herbs are there.
+        EXPECT_EQ(mpHub->mTabNew[TAB_POTIONS], c.brews || c.backpackFull);
         mpHub->SelectSlot(194);
         PotionRecipieBrewButtonClicked();
         EXPECT_EQ(StackIn(202), c.sweetblooms - c.brews);
