@@ -1,0 +1,156 @@
+#include "LeagueRunFixture.h"
+
+#include "support/Shots.h"
+#include "support/TestShell.h"
+
+#include "code/Board.h"
+#include "code/BoardHover.h"
+#include "code/GameApp.h"
+#include "code/KidButtons.h"
+#include "code/objects/GameObject.h"
+#include "code/screens/PickLeagueScreen.h"
+#include "code/screens/Player.h"
+
+#include "WinUser.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+// The area has no data of its own: the repository is three levels above where it would be.
+static const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+
+int CountLiveObjects(bool (*pick)(const GameObject* pObject))
+{
+    int count = 0;
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+        count += pick(pObject) ? 1 : 0;
+    return count;
+}
+
+bool IsStandingKnight(const GameObject* pObject) { return IsActiveKnight(pObject); }
+bool IsPopup(const GameObject* pObject) { return pObject->mObjectType == GO_FLOATING_TEXT; }
+
+std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output)
+{
+    std::map<std::string, std::string> states;
+    std::ifstream manifest(kRepository / "res" / "manifest.txt");
+    for (std::string line; std::getline(manifest, line);)
+    {
+        std::istringstream fields(line);
+        std::string path, group, state;
+        if (std::getline(fields, path, '\t') && std::getline(fields, group, '\t') && std::getline(fields, state, '\t'))
+            states[path] = state;
+    }
+    const std::string kMessage = "Can't load asset: '";
+    std::vector<std::string> missed;
+    for (size_t at = output.find(kMessage); at != std::string::npos; at = output.find(kMessage, at + 1))
+    {
+        size_t start = at + kMessage.size();
+        std::string path = output.substr(start, output.find('\'', start) - start);
+        if (states[path] != "absent")
+            missed.push_back(path);
+    }
+    return missed;
+}
+
+void LeagueRun::SetUp()
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    for (const char* folder : {"res", "sys"})
+        fs::copy(kRepository / folder, mTree.Path() / folder, fs::copy_options::recursive);
+    mPreviousFolder = fs::current_path();
+    fs::current_path(mTree.Path());
+    ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
+}
+
+void LeagueRun::TearDown()
+{
+    TestShellStop();
+    if (!mPreviousFolder.empty())
+        fs::current_path(mPreviousFolder);
+}
+
+void LeagueRun::Frame()
+{
+    TestShellRunSteps(mStepsPerFrame);
+    mSteps += mStepsPerFrame;
+}
+
+bool LeagueRun::RunUntil(int maxSteps, const std::function<bool()>& done)
+{
+    for (int end = mSteps + maxSteps; mSteps < end;)
+    {
+        Frame();
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+void LeagueRun::Click(Vec2 point)
+{
+    EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
+    Frame();
+}
+
+void LeagueRun::PlayKidTurn(KidButtonDriver* pDriver)
+{
+    int slot = pDriver->Choose();
+    if (slot < 0)
+        return;
+    pDriver->Record(slot);
+    Click(KidButtonDriver::PointOf(slot));
+}
+
+void LeagueRun::StartTheLeague(const char* titleShot)
+{
+    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    if (titleShot != nullptr)
+    {
+        RunUntil(20, [] { return false; });
+        TestSaveShot(titleShot);
+    }
+    TestShellPressKey(' ', ' ');
+    ASSERT_TRUE(RunUntil(300, [] { return gBoard != nullptr && gBoard->mPickLeagueScreen->mVisible; }));
+    EXPECT_EQ(gPlayer->mLevel, 1);
+    RunUntil(20, [] { return false; });
+    TestSaveShot("play_league");
+    TestShellPressKey(VK_RETURN);
+    ASSERT_TRUE(RunUntil(300, [] { return !gBoard->mPickLeagueScreen->mVisible; }));
+    EXPECT_TRUE(gBoard->mLeagueMode);
+    EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_RUNNING);
+    ASSERT_TRUE(RunUntil(2000, [this] { return mDriver.Choose() >= 0; }))
+        << "no kid's turn; Board state " << gBoard->mState;
+}
+
+void LeagueRun::FollowTheArrow()
+{
+    EXPECT_TRUE(RunUntil(100, [] {
+        TestShellWarpTo((int)LEAGUE_CONTINUE_ARROW.x, (int)LEAGUE_CONTINUE_ARROW.y);
+        return gBoard->mHover.kind == HOVER_CONTINUE;
+    })) << "no arrow hovered in Board state " << gBoard->mState;
+    Click(LEAGUE_CONTINUE_ARROW);
+}
+
+void LeagueRun::JumpFromTheTitle(int mode)
+{
+    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    gGameApp->requestedMode = mode;
+    ASSERT_TRUE(RunUntil(300, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
+    ASSERT_TRUE(RunUntil(2000, [this] { return mDriver.Choose() >= 0; }))
+        << "no kid's turn; Board state " << gBoard->mState;
+}
+
+void LeagueRun::PressDeveloperKey(char key)
+{
+    gGameApp->debug = true;
+    TestShellPressKey(key, key);
+    Frame();
+    gGameApp->debug = false;
+}
