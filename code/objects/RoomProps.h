@@ -4,4 +4,9 @@
 struct GameObject;
 
 void HealingWellClick(GameObject* pWell);
+
+// The dispatch rows.
+void DecorationUpdate(GameObject* pDecoration);
+void DecorationDraw(GameObject* pDecoration, int pass);
+void DecorationDrawShadow(GameObject* pDecoration);
 void ParallaxObjectDraw(GameObject* pObject, int pass);
