@@ -154,7 +154,7 @@ static constexpr IconNudge kIconNudges[] = {
 };
 
 // The icon stands on the object's position.
-static Vec2 sIconAnchor(const GorbItem& item)
+Vec2 GorbGetIconOffset(const GorbItem& item)
 {
     GorbImage image = GetGorbImage(&item);
     Vec2 anchor = {0.0f, -TextureGetSize(image.mImage).y * 0.5f};
@@ -184,7 +184,7 @@ void GameObject::GorbLaunch(Vec3 groundPos, float arcHeight, uint32_t roomId)
     mRoomInstanceId = roomId;
     mState = GORB_STATE_LAUNCHED;
     if (sGlowsOnTheGround(mItem.mGorbType))
-        AttachParticle(1, gPrt_particle_pickup, sIconAnchor(mItem));
+        AttachParticle(1, gPrt_particle_pickup, GorbGetIconOffset(mItem));
     mStateStartPos = groundPos + LAUNCH_START_LIFT + DIR_UP * arcHeight;
     mStateEndPos = groundPos;
     mStateEndPos.x += RandFloatRange(LAUNCH_RUN_MIN, LAUNCH_RUN_MAX);
@@ -844,7 +844,7 @@ void GorbDraw(GameObject* pItem, int)
     pItem->GetObjectToScreenMatrix(&frame);
     Transform2D placement;
     if (pItem->mItem.mGorbType != GORB_CANDY)
-        placement.position = sIconAnchor(pItem->mItem);
+        placement.position = GorbGetIconOffset(pItem->mItem);
     DrawGorbItemTransformColor(&pItem->mItem, frame, placement, color);
 }
 

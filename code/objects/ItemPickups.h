@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct GameObject;
+struct GorbItem;
 struct RigidBody;
 struct XAsset;
 
@@ -33,6 +34,7 @@ constexpr int PLAYER_SLOT_HERB_LAST = 213;
 
 // The item object flies from the source's ground position onto the ground of its room.
 void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource);
+Vec2 GorbGetIconOffset(const GorbItem& item);   // from the item object's position
 bool PowerupAppliesToTarget(const GameObject* pKnight, const GameObject* pItem);   // power-up kinds only
 void GorbSharePowerup(GameObject* pItem);       // a copy flies to each knight it applies to
 void GorbShowManaGain(int amount);              // the "+N" beside the mana bank
