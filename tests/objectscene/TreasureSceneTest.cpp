@@ -60,10 +60,6 @@ void AnswerIcons()
             SpriteDrawParented(pIcon, *pParent, pPlacement->position.x - size.x * 0.5f,
                                pPlacement->position.y - size.y * 0.5f, color);
         });
-    DoubleAnswerWith<void, int, GorbItem*>("GorbItemInitOfType", [](int type, GorbItem* pItem) {
-        *pItem = GorbItem{};
-        pItem->mGorbType = type;
-    });
 }
 
 GameObject* Place(int type, int subtype, uint32_t roomId, Vec3 position)
