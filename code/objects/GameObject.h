@@ -268,6 +268,13 @@ struct GameObject
     void GorbRatHit();
     void ChestOpen();
 
+    // Treasure (ItemPickups, Treasure).
+    void GorbSetPickRect();                         // by the item's kind, or the box's
+    void GorbLaunch(Vec3 groundPos, float arcHeight, uint32_t roomId);
+    void GorbPopUp(Vec3 groundPos, float height, uint32_t roomId);
+    // Follows room-relative nodes at speed units per step; true once at the last node.
+    bool PathExecute(const Vec3* pNodes, int numNodes, float speed);
+
     int32_t mObjectType = GO_NONE;
     int32_t mState = GOSTATE_NORMAL;
     int32_t mSubtype;                   // second creation argument; its meaning follows the type

@@ -16,13 +16,13 @@
 #include "Oozes.h"
 #include "Projectiles.h"
 #include "RoomProps.h"
+#include "Treasure.h"
 
 #include "code/Board.h"
 #include "core/XAssert.h"
 
 // ---- Taps ----
 
-constexpr int GOSTATE_CHEST_LANDING = 27;
 constexpr int GOSTATE_BAT2_THREATEN = 46;
 constexpr int GOSTATE_BAT2_RISE = 50;
 
@@ -155,19 +155,32 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mDeathBurst = DEATH_BURST_CENTRED,
      .mDropsTreasure = false},
     {.mName = "GO_GORB",
+     .mInit = GorbInit,
+     .mUpdate = GorbUpdate,
+     .mDraw = GorbDraw,
      .mDrawShadow = GameObjectDrawItemShadow,
      .mShadowPass = SHADOW_PASS_ITEM_ON_GROUND,
      .mIsClickable = sClickItem},
     {.mName = "GO_GORB_BOX",
+     .mInit = GorbBoxInit,
+     .mUpdate = GorbBoxUpdate,
+     .mDraw = GorbBoxDraw,
      .mDrawShadow = GameObjectDrawItemShadow,
      .mShadowPass = SHADOW_PASS_ITEM_ON_GROUND,
      .mIsClickable = sClickItem},
-    {.mName = "GO_GORB_SPAWNER"},
+    {.mName = "GO_GORB_SPAWNER", .mInit = GorbSpawnerInit, .mUpdate = GorbSpawnerUpdate},
     {.mName = "GO_CANDY_EGG",
+     .mInit = CandyEggInit,
+     .mUpdate = CandyEggUpdate,
+     .mDraw = CandyEggDraw,
      .mDrawShadow = GameObjectDrawItemShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mIsClickable = sClickAlways},
-    {.mName = "GO_CHEST", .mIsClickable = sClickChest},
+    {.mName = "GO_CHEST",
+     .mInit = ChestInit,
+     .mUpdate = ChestUpdate,
+     .mDraw = ChestDraw,
+     .mIsClickable = sClickChest},
     {.mName = "GO_PROJECTILE",
      .mInit = ProjectileInit,
      .mUpdate = ProjectileUpdate,
@@ -181,8 +194,14 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
     {.mName = "GO_LINKED_EFFECT", .mInit = LinkedEffectInit, .mUpdate = LinkedEffectUpdate},
     {.mName = "GO_SUMMON_SMOKE", .mDraw = SummonSmokeDraw},
     {.mName = "GO_LIGHTNING", .mDraw = LightningDraw},
-    {.mName = "GO_CLUTTER", .mShadowPass = SHADOW_PASS_ALWAYS, .mIsClickable = sClickHerb},
+    {.mName = "GO_CLUTTER",
+     .mInit = ClutterInit,
+     .mUpdate = ClutterUpdate,
+     .mDraw = ClutterDraw,
+     .mShadowPass = SHADOW_PASS_ALWAYS, .mIsClickable = sClickHerb},
     {.mName = "GO_BARREL",
+     .mInit = BarrelInit,
+     .mDraw = BarrelDraw,
      .mHealthBarAnchor = sAnchorBarrel,
      .mOnDie = BarrelBreak,
      .mDeathBurst = DEATH_BURST_NONE,
@@ -354,16 +373,25 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mDrawShadow = GameObjectDrawBlobShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mConfetti = CONFETTI_ORC},
-    {.mName = "GO_VASE", .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
-    {.mName = "GO_PEDESTAL", .mIsClickable = sClickAtRest},
-    {.mName = "GO_DECORATION", .mShadowPass = SHADOW_PASS_EFFECT_CARRIER},
+    {.mName = "GO_VASE", .mInit = VaseInit, .mDraw = VaseDraw, .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
+    {.mName = "GO_PEDESTAL", .mInit = PedestalInit, .mDraw = PedestalDraw, .mIsClickable = sClickAtRest},
+    {.mName = "GO_DECORATION",
+     .mUpdate = DecorationUpdate,
+     .mDraw = DecorationDraw,
+     .mDrawShadow = DecorationDrawShadow,
+     .mShadowPass = SHADOW_PASS_EFFECT_CARRIER,
+     .mFlanimScale = 1.0f},
     {.mName = "GO_DAMAGE_CLOUD", .mInit = DamageEffectInit, .mUpdate = DamageCloudUpdate, .mDraw = DamageCloudDraw},
-    {.mName = "GO_GORB_RAT", .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
+    {.mName = "GO_GORB_RAT",
+     .mInit = GorbRatInit,
+     .mUpdate = GorbRatUpdate,
+     .mDraw = GorbRatDraw,
+     .mDrawShadow = GameObjectDrawBlobShadow, .mIsClickable = sClickAtRest},
     {.mName = "GO_PARALLAX", .mDraw = ParallaxObjectDraw},
     {.mName = "GO_NOVA", .mInit = NovaInit, .mUpdate = NovaUpdate, .mDraw = NovaDraw},
     {.mName = "GO_MISSILE", .mInit = MissileInit, .mUpdate = MissileUpdate, .mDraw = MissileDraw},
-    {.mName = "GO_CLOUD_PLATFORM", .mIsClickable = sClickAlways},
-    {.mName = "GO_HEALING_WELL", .mIsClickable = sClickWell},
+    {.mName = "GO_CLOUD_PLATFORM", .mInit = CloudPlatformInit, .mDraw = CloudPlatformDraw, .mIsClickable = sClickAlways},
+    {.mName = "GO_HEALING_WELL", .mInit = HealingWellInit, .mDraw = HealingWellDraw, .mIsClickable = sClickWell},
 };
 
 #undef KNIGHT_ROW

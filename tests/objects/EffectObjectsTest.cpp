@@ -333,10 +333,11 @@ TEST_F(EffectObjectsTest, WhoCountsAsALiveMonster)
         {GO_BARREL, true},   {GO_SKELETON, true},  {GO_SCARECROW, true},   {GO_WARNING_ICON, false},
         {GO_HAYBALE, false}, {GO_CROW, false},     {GO_PUNCHING_BAG, true}, {GO_OOZLING, false},
         {GO_OOZE, true},     {GO_OOZLING_POISON, false}, {GO_ORC_WIZARD, true}, {GO_VASE, false},
-        {GO_CLUTTER, false}, {GO_BAT2, false},
+        {GO_BAT2, false},
     };
     for (const LiveMonsterCase& c : cases)
         EXPECT_EQ(gBoard->CreateObjectOfType(c.mType)->IsLiveMonster(), c.mLive) << c.mType;
+    EXPECT_FALSE(gBoard->CreateObject(GO_CLUTTER, 25, 0)->IsLiveMonster());
     GameObject* pOrc = MakeMonster(GO_ORC, Cell(1, 1), 3);
     EXPECT_TRUE(pOrc->IsTargetableMonster());
     pOrc->mState = GOSTATE_BAT2_FLY_AWAY;

@@ -139,12 +139,13 @@ TEST_F(ObjectDeathTest, SweetnessAndBerryAddOnATenthOfTheDeaths)
     };
     int berries = dropsOver60Deaths(GORB_MANA_BERRIES);
     EXPECT_EQ(dropsOver60Deaths(GORB_CANDY), 0);
-    GiveAnyKnightAffix(AFFIX_SWEETNESS);
+    // Each death rolls as before up to the berry affix's roll, which can only add.
     GiveAnyKnightAffix(AFFIX_BERRY);
+    EXPECT_GT(dropsOver60Deaths(GORB_MANA_BERRIES), berries);
+    GiveAnyKnightAffix(AFFIX_SWEETNESS);
     int candies = dropsOver60Deaths(GORB_CANDY);
     EXPECT_GT(candies, 0);
     EXPECT_LT(candies, 20);
-    EXPECT_GT(dropsOver60Deaths(GORB_MANA_BERRIES), berries);
 }
 
 TEST_F(ObjectDeathTest, TheFirstLeagueRunHintsAtTheFirstDrop)

@@ -176,7 +176,7 @@ TEST_F(ObjectDrawTest, WhoHasAShadowPass)
 {
     const std::pair<int, bool> cases[] = {
         {GO_KNIGHT_HEAL, true},     {GO_RESERVED_6, true},  {GO_BAT2, true},          {GO_GORB, true},
-        {GO_GORB_BOX, true},        {GO_CANDY_EGG, true},   {GO_PROJECTILE_ARC, true}, {GO_CLUTTER, true},
+        {GO_GORB_BOX, true},        {GO_CANDY_EGG, true},   {GO_PROJECTILE_ARC, true},
         {GO_SCARECROW, true},       {GO_HAYBALE, true},     {GO_SWALLIGATOR, true},   {GO_OOZLING, true},
         {GO_ORC_WIZARD, true},      {GO_FLOATING_TEXT, false}, {GO_BARREL, false},    {GO_WARNING_ICON, false},
         {GO_OOZE, false},           {GO_OOZLING_POISON, false}, {GO_VASE, false},     {GO_GORB_RAT, false},
@@ -185,6 +185,7 @@ TEST_F(ObjectDrawTest, WhoHasAShadowPass)
     for (auto [type, pass] : cases)
         EXPECT_EQ(gBoard->CreateObjectOfType(type)->HasShadowPass(), pass) << type;
     EXPECT_TRUE(gBoard->CreateObject(GO_DECORATION, DECORATION_EFFECT_CARRIER, 0)->HasShadowPass());
+    EXPECT_TRUE(gBoard->CreateObject(GO_CLUTTER, 25, 0)->HasShadowPass());
 }
 
 struct HeartCase

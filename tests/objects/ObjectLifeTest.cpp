@@ -179,6 +179,7 @@ struct ClickCase
     int mType;
     std::function<void(GameObject*)> mSetUp;
     bool mClickable;
+    int mSubtype = 0;
 };
 
 TEST_F(ObjectLifeTest, WhatATapMayActOnByTypeAndState)
@@ -202,8 +203,8 @@ TEST_F(ObjectLifeTest, WhatATapMayActOnByTypeAndState)
         {"rising bat", GO_BAT2, state(50), true},
         {"bat flying away", GO_BAT2, state(GOSTATE_BAT2_FLY_AWAY), false},
         {"cloud platform", GO_CLOUD_PLATFORM, nothing, true},
-        {"healing well", GO_HEALING_WELL, nothing, true},
-        {"used well", GO_HEALING_WELL, [](GameObject* p) { p->mWellUsed = 1; }, false},
+        {"healing well", GO_HEALING_WELL, nothing, true, 35},
+        {"used well", GO_HEALING_WELL, [](GameObject* p) { p->mWellUsed = 1; }, false, 35},
         {"hiding turtle", GO_TURTLE, state(GOSTATE_TURTLE_HIDING), true},
         {"turtle", GO_TURTLE, state(GOSTATE_READY), false},
         {"hiding skeleton", GO_SKELETON, state(GOSTATE_TURTLE_HIDING), true},
@@ -212,7 +213,7 @@ TEST_F(ObjectLifeTest, WhatATapMayActOnByTypeAndState)
         {"chest", GO_CHEST, nothing, true},
         {"opened chest", GO_CHEST, [](GameObject* p) { p->mChestOpened = 1; }, false},
         {"landing chest", GO_CHEST, state(27), false},
-        {"herb without the herb bag", GO_CLUTTER, nothing, false},
+        {"herb without the herb bag", GO_CLUTTER, nothing, false, 25},
         {"waiting oozling", GO_OOZLING, state(89), true},
         {"jumping oozling", GO_OOZLING, state(88), false},
         {"crawling oozling", GO_OOZLING_POISON, state(90), false},
@@ -222,7 +223,7 @@ TEST_F(ObjectLifeTest, WhatATapMayActOnByTypeAndState)
     };
     for (const ClickCase& c : cases)
     {
-        GameObject* pObject = gBoard->CreateObjectOfType(c.mType);
+        GameObject* pObject = gBoard->CreateObject(c.mType, c.mSubtype, 0);
         c.mSetUp(pObject);
         EXPECT_EQ(pObject->IsClickable(), c.mClickable) << c.mName;
     }

@@ -8,6 +8,8 @@
 #include "Windows/WindowsApp.h"
 #include "code/Board.h"
 #include "code/GameAssets.h"
+#include "code/Gorb.h"
+#include "code/GorbImage.h"
 #include "code/GameNew.h"
 #include "code/objects/GameObject.h"
 #include "code/screens/Player.h"
@@ -123,6 +125,14 @@ bool ObjectScene::Start()
     DoubleReset();
     mRoomId = ObjectKitStartBoard();
     ObjectKitAnswerPowers();
+    // Items dropped in a scene (a hit's candy) are made and placed as the run makes them.
+    DoubleAnswerWith<void, int, GorbItem*>("GorbItemInitOfType", [](int type, GorbItem* pItem) {
+        *pItem = GorbItem{};
+        pItem->mGorbType = type;
+    });
+    DoubleAnswerWith<GorbImage, const GorbItem*>("GetGorbImage", [](const GorbItem*) {
+        return GorbImage{gTex_candy, nullptr, 0.0f, 0.0f, 0.0f, 1.0f};
+    });
     mStarted = true;
     return true;
 }

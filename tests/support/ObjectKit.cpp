@@ -10,6 +10,7 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/Gorb.h"
+#include "code/GorbImage.h"
 #include "code/objects/GameObject.h"
 #include "core/XMemory.h"
 #include "data/AssetCatalog.h"
@@ -36,6 +37,7 @@ constexpr int KIT_SOUND_FRAMES = 4096;
 constexpr float KIT_DEPTH_FACTOR = 0.5f;
 constexpr uint32_t KIT_SEED = 1;
 constexpr int KIT_DROP_ITEM_TYPE = GORB_BAT;
+constexpr Vec2I KIT_ICON_SIZE = {40, 60};
 
 // Silent mono samples: enough for a play to stay in the pool while nothing mixes.
 static DefHeader* sSilentSound()
@@ -106,6 +108,10 @@ void ObjectKit::AnswerLikeARun()
     DoubleAnswerWith<void, GorbItem*, uint32_t>("GorbCreateForDrop", [](GorbItem* pItem, uint32_t) {
         *pItem = GorbItem{};
         pItem->mGorbType = KIT_DROP_ITEM_TYPE;
+    });
+    SizedTexture(gTex_new_gorb, KIT_ICON_SIZE.x, KIT_ICON_SIZE.y);
+    DoubleAnswerWith<GorbImage, const GorbItem*>("GetGorbImage", [](const GorbItem*) {
+        return GorbImage{gTex_new_gorb, nullptr, 0.0f, 0.0f, 0.0f, 1.0f};
     });
     ObjectKitAnswerPowers();
     DoubleAnswerWith<bool, const GameObject*, int>("KnightHasAffix", [this](const GameObject* pKnight, int affixId) {

@@ -3,6 +3,7 @@
 // current room, in combat (board state 3) at depth factor 0.5; the run library and the screens
 // are the recording doubles (DoubleRecorder.h), which the kit answers as a plain run would:
 //   - GorbItemInitOfType fills the item's type; GorbCreateForDrop makes a bat (item type 20);
+//   - GetGorbImage draws every item with "res/new_gorb.texture", a 40 × 60 memory texture;
 //   - KnightGetWeaponPower is 6; the expected powers of level n are 10 + n (attack) and 8 + n
 //     (defence); KnightGetArmorPower is 2;
 //   - KnightHasAffix and AnyKnightHasAffix answer what GiveAffix and GiveAnyKnightAffix set.

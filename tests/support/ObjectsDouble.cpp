@@ -197,7 +197,7 @@ void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource)
     DoubleVoid("GorbLaunchFromObject", pItem, pSource);
 }
 bool PlayerCanGatherHerbs() { return DoubleReturn<bool>("PlayerCanGatherHerbs"); }
-void PlayerGainHerb(int herbType) { DoubleVoid("PlayerGainHerb", herbType); }
+bool PlayerGainHerb(int herbType) { return DoubleReturn<bool>("PlayerGainHerb", herbType); }
 bool GameObject::IsGorbFlyingToScore() const { return DoubleReturn<bool>("GameObject::IsGorbFlyingToScore", this); }
 bool GameObject::IsGorbFlyingToHud() const { return DoubleReturn<bool>("GameObject::IsGorbFlyingToHud", this); }
 void GameObject::GetPickRect(RectF* pOut) const
