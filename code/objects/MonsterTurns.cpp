@@ -3,7 +3,9 @@
 #include "Bats.h"
 #include "Buffs.h"
 #include "GameObject.h"
+#include "Hazards.h"
 #include "Knights.h"
+#include "LeafMonster.h"
 #include "MonsterActions.h"
 #include "Monsters.h"
 #include "ObjectAnim.h"
@@ -85,6 +87,17 @@ GameObject* MonsterFindTargetFrom(GameObject* pMonster, CombatPlace place)
 GameObject* MonsterFindTarget(GameObject* pMonster)
 {
     return MonsterFindTargetFrom(pMonster, GameObjectGetCombatPlace(pMonster));
+}
+
+bool IsNextToAKnight(const GameObject* pObject)
+{
+    GameObject* pKnight = nullptr;
+    while (IterateNextKnight(&pKnight))
+    {
+        if (pKnight->FindAdjacentTarget() == pObject)
+            return true;
+    }
+    return false;
 }
 
 // ---- The advance ----
@@ -182,8 +195,7 @@ static bool sOozeStart(GameObject* pOoze)
     return OozeActionStart(pOoze);
 }
 
-// The action start of each type that acts on its turn; the others pass the turn. The scarecrow,
-// turtle, swalligator and leaf monster start through their own modules once those are built.
+// The action start of each type that acts on its turn; the others pass the turn.
 struct ActionStartRow
 {
     int mType;
@@ -204,6 +216,10 @@ static constexpr ActionStartRow kActionStarts[] = {
     {GO_OOZE, sOozeStart},
     {GO_OOZE_POISON, sOozeStart},
     {GO_ORC_WIZARD, WizardOrcActionStart},
+    {GO_SCARECROW, SleepingWizardActionStart},
+    {GO_TURTLE, TurtleActionStart},
+    {GO_SWALLIGATOR, SwalligatorActionStart},
+    {GO_LEAF_MONSTER, LeafMonsterActionStart},
 };
 
 bool MonsterCombatActionStart(GameObject* pMonster)
