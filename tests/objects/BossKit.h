@@ -1,8 +1,9 @@
 // The monster kit for the bosses and the scripted fights: the star boss, swalligator, turtle and
-// wizard flanims get one definition each, every action 34 steps long; the one-shot actions
-// ("basic_attack", "special_attack", "hide_down", "move" ...) fire "contact" at step 17; the
-// star's "laser_attack" fires "start_laser" at step 7 and "stop_laser" at step 27,
-// "dots_attack" fires "spawn_dot" at step 17, and "laser_dots_attack" all three. Board monster
+// wizard flanims get one definition each, every action 34 steps long; counted in updates after
+// the step an action starts, the one-shot actions ("basic_attack", "special_attack",
+// "hide_down", "move" ...) fire "contact" on the 17th; the star's "laser_attack" fires
+// "start_laser" on the 7th and "stop_laser" on the 27th, "dots_attack" fires "spawn_dot" on the
+// 17th, and "laser_dots_attack" all three. Board monster
 // spawns in a slot are answered as the Board does (the slot's cell, reserved). Step runs one
 // Board step as the Board's own does: the game clock moves 10 ms, the engine's interactions and
 // the old pool run, then every object updates.
