@@ -81,10 +81,12 @@ void SwalligatorInit(GameObject* pSwalligator)
 }
 
 // The knight it means to swallow: the one it aimed at while that one can still be taken, else a
-// knight in reach. The last knight standing is never swallowed.
+// knight in reach. The last knight standing is never swallowed: only the one it holds counts as
+// its own when no other stands (an empty aim holds nobody).
 static GameObject* sPickVictim(GameObject* pSwalligator, DataId* pId)
 {
-    if (sCountKnightsStanding() <= 1 && pSwalligator->mSwallowedId != *pId)
+    bool holdsIt = *pId != DATAID_NULL && pSwalligator->mSwallowedId == *pId;
+    if (sCountKnightsStanding() <= 1 && !holdsIt)
     {
         *pId = DATAID_NULL;
         return nullptr;
@@ -154,14 +156,20 @@ void SwalligatorDie(GameObject* pSwalligator)
 
 // ---- Chained push-back ----
 
-bool KnightChainPushBack(CombatPlace place)
+static GameObject* sKnightInCombatOn(CombatPlace place)
 {
     GameObject* pKnight = nullptr;
     while (IterateNextKnight(&pKnight))
     {
         if (IsInCombatZone(pKnight) && CombatPlaceEquals(GameObjectGetCombatPlace(pKnight), place))
-            break;
+            return pKnight;
     }
+    return nullptr;
+}
+
+bool KnightChainPushBack(CombatPlace place)
+{
+    GameObject* pKnight = sKnightInCombatOn(place);
     if (pKnight == nullptr)
         return true;
     CombatPlace behind = CombatPlaceOffset(place, -1, 0, 0);
