@@ -30,8 +30,6 @@ constexpr int PHASE1_PAUSE = 1000;
 constexpr int PHASE2_FIRST_PAUSE = 200;
 constexpr int PHASE2_SECOND_PAUSE = 800;
 constexpr int PHASE3_PAUSE = 300;
-constexpr int ACTION_HAYBALES = 0;
-constexpr int ACTION_CROW = 1;
 constexpr int HAYBALE_FIRST_DELAY = 100;
 constexpr int HAYBALE_NEXT_DELAY = 200;
 constexpr int HAYBALE_COLUMNS_AHEAD = 4;
@@ -82,23 +80,6 @@ class ScarecrowBossIntro : public Interaction
 public:
     explicit ScarecrowBossIntro(DataId bossId) : mBossId(bossId) { mInteractionType = SCARECROW_BOSS_INTRO_ID; }
     DataId mBossId;
-};
-
-class ScarecrowBossFight : public Interaction
-{
-public:
-    ScarecrowBossFight(DataId bossId, DataId crowId) : mBossId(bossId), mCrowId(crowId)
-    {
-        mInteractionType = SCARECROW_BOSS_FIGHT_ID;
-        mCrowAI = (new CrowAI(bossId, crowId))->GetHandle();
-    }
-    DataId mBossId;
-    DataId mCrowId;
-    InteractionHandle mCrowAI;
-    InteractionHandle mPhase = 0;
-    int mDeck[2] = {};
-    int mDeckIndex = 0;
-    int mLastThreshold = NO_THRESHOLD;   // the lowest that fired
 };
 
 // The phases and the tornado share one layout; the registered id tells them apart.
@@ -162,6 +143,13 @@ public:
     }
     DataId mObjectId;
 };
+
+ScarecrowBossFight::ScarecrowBossFight(DataId bossId, DataId crowId)
+    : mBossId(bossId), mCrowId(crowId), mPhase(0), mDeck{}, mLastThreshold(NO_THRESHOLD)
+{
+    mInteractionType = SCARECROW_BOSS_FIGHT_ID;
+    mCrowAI = (new CrowAI(bossId, crowId))->GetHandle();
+}
 
 CrowAI::CrowAI(DataId bossId, DataId crowId) : mBossId(bossId), mCrowId(crowId)
 {
@@ -236,24 +224,28 @@ static void sIntroUpdate(Interaction* pInteraction)
 
 // ---- The fight ----
 
-// Every two actions hold one of each, in random order.
+int ScarecrowBossFightNextAction(ScarecrowActionDeck* pDeck)
+{
+    if (pDeck->mIndex == 0 || pDeck->mIndex == 2)
+    {
+        pDeck->mActions[0] = SCARECROW_ACTION_HAYBALES;
+        pDeck->mActions[1] = SCARECROW_ACTION_CROW;
+        ShuffleInts(pDeck->mActions, 2);
+        pDeck->mIndex = 0;
+    }
+    return pDeck->mActions[pDeck->mIndex++];
+}
+
 static int sNextAction(ScarecrowBossFight* pFight)
 {
-    if (pFight->mDeckIndex == 0 || pFight->mDeckIndex == 2)
-    {
-        pFight->mDeck[0] = ACTION_HAYBALES;
-        pFight->mDeck[1] = ACTION_CROW;
-        ShuffleInts(pFight->mDeck, 2);
-        pFight->mDeckIndex = 0;
-    }
-    return pFight->mDeck[pFight->mDeckIndex++];
+    return ScarecrowBossFightNextAction(&pFight->mDeck);
 }
 
 static void sStartAction(ScarecrowBossFight* pFight, int action)
 {
-    if (action == ACTION_HAYBALES)
+    if (action == SCARECROW_ACTION_HAYBALES)
         new HaybaleAction(pFight->mBossId);
-    else if (action == ACTION_CROW)
+    else if (action == SCARECROW_ACTION_CROW)
     {
         CrowAI* pAI = (CrowAI*)InteractionGet(pFight->mCrowAI);
         if (pAI == nullptr)

@@ -45,6 +45,29 @@ enum CrowStep
     CROW_TAPPED = 6
 };
 
+// The boss's two actions, dealt so that every two hold one of each.
+constexpr int SCARECROW_ACTION_HAYBALES = 0;
+constexpr int SCARECROW_ACTION_CROW = 1;
+struct ScarecrowActionDeck
+{
+    int mActions[2];
+    int mIndex;            // the next to deal; at 0 or 2 the deck is shuffled afresh
+};
+int ScarecrowBossFightNextAction(ScarecrowActionDeck* pDeck);
+
+// The fight: the crow's AI, and the phase the boss's health has reached.
+class ScarecrowBossFight : public Interaction
+{
+public:
+    ScarecrowBossFight(DataId bossId, DataId crowId);
+    DataId mBossId;
+    DataId mCrowId;
+    InteractionHandle mCrowAI;
+    InteractionHandle mPhase;     // its registered id tells the phase
+    ScarecrowActionDeck mDeck;
+    int mLastThreshold;           // the lowest health percent that started a phase
+};
+
 class CrowAI : public Interaction
 {
 public:
