@@ -11,6 +11,7 @@
 #include "ObjectAnim.h"
 #include "ObjectCombat.h"
 #include "Oozes.h"
+#include "StarBoss.h"
 
 #include "code/Board.h"
 #include "code/BoardGrid.h"
@@ -36,11 +37,19 @@ static constexpr RowChange kRowChanges[] = {{-1, -1}, {1, 1}, {-2, -1}, {2, 1}};
 // Cells a melee monster reaches from its place, in the order they are searched.
 static constexpr Vec3I kMeleeReach[] = {{-1, 0, 0}, {-1, 0, -1}, {-1, 0, 1}};
 
+// The star boss runs its own list of actions on its own clock; were it counted as mid-action,
+// combat would never be idle and the knights would never get a turn.
+static bool sInOwnAction(const GameObject* pMonster)
+{
+    return pMonster->mObjectType == GO_STAR_WUBBET && pMonster->mState >= GOSTATE_STAR_LASER_AND_DOTS &&
+           pMonster->mState <= GOSTATE_STAR_MOVE;
+}
+
 bool MonsterIsBusy(const GameObject* pMonster)
 {
     int state = pMonster->mState;
     return pMonster->mAxeSpinning || state == GOSTATE_CHANNEL || state == GOSTATE_TURTLE_HIDING ||
-           state == GOSTATE_OGRE_WINDUP;
+           state == GOSTATE_OGRE_WINDUP || sInOwnAction(pMonster);
 }
 
 static bool sIsRanged(int type)

@@ -367,6 +367,26 @@ TEST_F(StarBossTest, ATakenOutBossResumesItsList)
     }
 }
 
+// Its own actions run on their own clock and hold up nobody's turn; taken out of them it counts
+// as any monster does.
+TEST_F(StarBossTest, ItsOwnActionsKeepNoTurnWaiting)
+{
+    GameObject* pBoss = Boss(Cell(3, 1));
+    for (int state : {GOSTATE_STAR_LASER_AND_DOTS, GOSTATE_STAR_LASER, GOSTATE_STAR_DOTS, GOSTATE_STAR_MOVE})
+    {
+        pBoss->mState = state;
+        EXPECT_TRUE(MonsterIsBusy(pBoss)) << state;
+    }
+    for (int state : {GOSTATE_READY, GOSTATE_FROZEN, GOSTATE_KNOCKED_BACK})
+    {
+        pBoss->mState = state;
+        EXPECT_FALSE(MonsterIsBusy(pBoss)) << state;
+    }
+    GameObject* pOrc = MakeMonster(GO_ORC, Cell(2, 1), 3);
+    pOrc->mState = GOSTATE_STAR_LASER;
+    EXPECT_FALSE(MonsterIsBusy(pOrc));
+}
+
 TEST_F(StarBossTest, TheActionListHasRoomForSevenShuffledAndOneMore)
 {
     GameObject* pBoss = Boss(Cell(3, 1));
