@@ -6,6 +6,7 @@
 #include "Hazards.h"
 #include "ItemPickups.h"
 #include "Knights.h"
+#include "LeafMonster.h"
 #include "MonsterActions.h"
 #include "MonsterDraw.h"
 #include "MonsterTurns.h"
@@ -16,6 +17,7 @@
 #include "Oozes.h"
 #include "Projectiles.h"
 #include "RoomProps.h"
+#include "StarBoss.h"
 #include "Treasure.h"
 
 #include "code/Board.h"
@@ -189,7 +191,10 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mInit = ProjectileInit,
      .mUpdate = ProjectileArcUpdate,
      .mDraw = ProjectileDraw, .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
-    {.mName = "GO_PROJECTILE2", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_PROJECTILE2",
+     .mInit = Projectile2Init,
+     .mUpdate = Projectile2Update,
+     .mDraw = Projectile2Draw, .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
     {.mName = "GO_FLOATING_TEXT", .mInit = FloatingTextInit, .mUpdate = FloatingTextUpdate, .mDraw = FloatingTextDraw},
     {.mName = "GO_LINKED_EFFECT", .mInit = LinkedEffectInit, .mUpdate = LinkedEffectUpdate},
     {.mName = "GO_SUMMON_SMOKE", .mDraw = SummonSmokeDraw},
@@ -233,23 +238,36 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mOnSmashed = sShieldSkeletonShatter},
     {.mName = "GO_SKELETON_KING",
      .mInit = MonsterInit,
-     .mUpdate = MonsterUpdate,
+     .mUpdate = SkeletonKingUpdate,
      .mDraw = MonsterDraw,
      .mDrawShadow = GameObjectDrawFlanimShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mHealthBarAnchor = sAnchorSkeletonKing,
      .mOnDie = SkeletonKingDie},
-    {.mName = "GO_STAR_WUBBET", .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_STAR_WUBBET",
+     .mInit = StarWubbetInit,
+     .mUpdate = StarWubbetUpdate,
+     .mDraw = StarWubbetDraw,
+     .mShadowPass = SHADOW_PASS_ALWAYS},
     {.mName = "GO_SCARECROW",
+     .mInit = SleepingWizardInit,
+     .mUpdate = SleepingWizardUpdate,
+     .mDraw = MonsterDraw,
      .mDrawShadow = GameObjectDrawFlanimShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mHealthBarAnchor = sAnchorScarecrow},
-    {.mName = "GO_WARNING_ICON", .mIsClickable = sClickAlways},
+    {.mName = "GO_WARNING_ICON", .mDraw = WarningIconDraw, .mIsClickable = sClickAlways},
     {.mName = "GO_HAYBALE",
+     .mInit = HaybaleInit,
+     .mUpdate = HaybaleUpdate,
+     .mDraw = HaybaleDraw,
      .mDrawShadow = GameObjectDrawBlobShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mIsClickable = sClickAlways},
     {.mName = "GO_CROW",
+     .mInit = CrowInit,
+     .mUpdate = CrowUpdate,
+     .mDraw = CrowDraw,
      .mDrawShadow = GameObjectDrawBlobShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mIsClickable = sClickCrow},
@@ -262,6 +280,9 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mBlobShadowScale = BLOB_SHADOW_LARGE,
      .mOnHitSurvived = sPunchingBagHit},
     {.mName = "GO_TURTLE",
+     .mInit = TurtleInit,
+     .mUpdate = TurtleUpdate,
+     .mDraw = MonsterDraw,
      .mDrawShadow = GameObjectDrawBlobShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mBlobShadowScale = BLOB_SHADOW_LARGE,
@@ -327,6 +348,9 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mUpdate = SnakedeusaUpdate,
      .mDraw = SnakedeusaDraw, .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
     {.mName = "GO_SWALLIGATOR",
+     .mInit = SwalligatorInit,
+     .mUpdate = SwalligatorUpdate,
+     .mDraw = MonsterDraw,
      .mDrawShadow = GameObjectDrawFlanimShadow,
      .mShadowPass = SHADOW_PASS_ALWAYS,
      .mHitFlashLowered = true,
@@ -361,7 +385,10 @@ static GameObjectTypeRow sTypeRows[GO_TYPE_COUNT] = {
      .mDraw = OozlingDraw,
      .mIsClickable = OozlingIsTappable,
      .mConfetti = CONFETTI_OOZE},
-    {.mName = "GO_LEAF_MONSTER", .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
+    {.mName = "GO_LEAF_MONSTER",
+     .mInit = LeafMonsterInit,
+     .mUpdate = LeafMonsterUpdate,
+     .mDraw = LeafMonsterDraw, .mDrawShadow = GameObjectDrawBlobShadow, .mShadowPass = SHADOW_PASS_ALWAYS},
     {.mName = "GO_BUNNY",
      .mInit = MonsterInit,
      .mUpdate = BunnyUpdate,

@@ -1,6 +1,7 @@
 #include "MonsterActions.h"
 
 #include "GameObject.h"
+#include "InteractionOld.h"
 #include "MonsterTurns.h"
 #include "Monsters.h"
 #include "ObjectAnim.h"
@@ -313,4 +314,37 @@ void SnakedeusaUpdate(GameObject* pSnakedeusa)
     }
     else
         MonsterDefaultUpdate(pSnakedeusa);
+}
+
+// ---- Skeleton king ----
+
+constexpr int KING_SUMMON_STEPS = 100;
+// The cells a summoned skeleton walks to, tried in order, and the slots that end on them.
+static constexpr struct
+{
+    Vec3I mCell;
+    int mSlot;
+} kKingSummons[] = {{{3, 0, 0}, 7}, {{3, 0, 2}, 8}};
+
+static void sSkeletonKingSummon(GameObject* pKing)
+{
+    if (gBoard->mBossIntroRunning || pKing->mAttackTimer > 0)
+        return;
+    for (const auto& summon : kKingSummons)
+    {
+        CombatPlace cell = RoomGetPlace(pKing->mRoomInstanceId, summon.mCell.x, summon.mCell.y, summon.mCell.z);
+        if (!IsCombatSlotEmpty(pKing->mZone, cell))
+            continue;
+        SpawnSkeletonWalkIn(GO_SKELETON, pKing->mMonsterScaling, pKing->mMonsterLevel, pKing->mRoomInstanceId,
+                            summon.mSlot);
+        pKing->mAttackTimer = KING_SUMMON_STEPS;
+        return;
+    }
+}
+
+void SkeletonKingUpdate(GameObject* pKing)
+{
+    MonsterDefaultUpdate(pKing);
+    sSkeletonKingSummon(pKing);
+    ObjAnimUpdate(pKing);
 }

@@ -1,5 +1,6 @@
 // The actions and updates of the monsters that shoot, throw, summon, wind up, heal or gaze: the
-// skeleton archer, the spear orc, the witch orc, the ogre, the bunny and the snakedeusa.
+// skeleton archer, the spear orc, the witch orc, the ogre, the bunny, the snakedeusa and the
+// skeleton king, whose skeletons walk in.
 #pragma once
 
 struct GameObject;
@@ -14,3 +15,4 @@ bool OgreActionStart(GameObject* pOgre);
 void OgreUpdate(GameObject* pOgre);
 void BunnyUpdate(GameObject* pBunny);
 void SnakedeusaUpdate(GameObject* pSnakedeusa);
+void SkeletonKingUpdate(GameObject* pKing);

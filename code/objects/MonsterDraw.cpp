@@ -38,6 +38,8 @@ static constexpr OverlayRow kOverlays[] = {
     {GO_ORC_SPEAR, {0, -113, 0}},     {GO_BAT_GUY, {0, -68, 10}},       {GO_ORC_WITCH, {0, -113, 0}},
     {GO_OGRE, {0, -68, 0}},           {GO_SNAKEDEUSA, {0, -68, 0}},     {GO_OOZE, {0, -100, 0}},
     {GO_OOZE_POISON, {0, -100, 0}},   {GO_BUNNY, {0, -98, 0}},          {GO_ORC_WIZARD, {0, -113, 0}},
+    {GO_SWALLIGATOR, {0, -100, 0}},   {GO_SCARECROW, {0, -100, 0}},     {GO_TURTLE, {0, -68, 8}},
+    {GO_LEAF_MONSTER, {0, -98, 0}},
 };
 
 void MonsterDrawBarAndOverlays(GameObject* pMonster)

@@ -3,12 +3,15 @@
 #include "Bats.h"
 #include "Buffs.h"
 #include "GameObject.h"
+#include "Hazards.h"
 #include "Knights.h"
+#include "LeafMonster.h"
 #include "MonsterActions.h"
 #include "Monsters.h"
 #include "ObjectAnim.h"
 #include "ObjectCombat.h"
 #include "Oozes.h"
+#include "StarBoss.h"
 
 #include "code/Board.h"
 #include "code/BoardGrid.h"
@@ -34,11 +37,19 @@ static constexpr RowChange kRowChanges[] = {{-1, -1}, {1, 1}, {-2, -1}, {2, 1}};
 // Cells a melee monster reaches from its place, in the order they are searched.
 static constexpr Vec3I kMeleeReach[] = {{-1, 0, 0}, {-1, 0, -1}, {-1, 0, 1}};
 
+// The star boss runs its own list of actions on its own clock; were it counted as mid-action,
+// combat would never be idle and the knights would never get a turn.
+static bool sInOwnAction(const GameObject* pMonster)
+{
+    return pMonster->mObjectType == GO_STAR_WUBBET && pMonster->mState >= GOSTATE_STAR_LASER_AND_DOTS &&
+           pMonster->mState <= GOSTATE_STAR_MOVE;
+}
+
 bool MonsterIsBusy(const GameObject* pMonster)
 {
     int state = pMonster->mState;
     return pMonster->mAxeSpinning || state == GOSTATE_CHANNEL || state == GOSTATE_TURTLE_HIDING ||
-           state == GOSTATE_OGRE_WINDUP;
+           state == GOSTATE_OGRE_WINDUP || sInOwnAction(pMonster);
 }
 
 static bool sIsRanged(int type)
@@ -85,6 +96,17 @@ GameObject* MonsterFindTargetFrom(GameObject* pMonster, CombatPlace place)
 GameObject* MonsterFindTarget(GameObject* pMonster)
 {
     return MonsterFindTargetFrom(pMonster, GameObjectGetCombatPlace(pMonster));
+}
+
+bool IsNextToAKnight(const GameObject* pObject)
+{
+    GameObject* pKnight = nullptr;
+    while (IterateNextKnight(&pKnight))
+    {
+        if (pKnight->FindAdjacentTarget() == pObject)
+            return true;
+    }
+    return false;
 }
 
 // ---- The advance ----
@@ -182,8 +204,7 @@ static bool sOozeStart(GameObject* pOoze)
     return OozeActionStart(pOoze);
 }
 
-// The action start of each type that acts on its turn; the others pass the turn. The scarecrow,
-// turtle, swalligator and leaf monster start through their own modules once those are built.
+// The action start of each type that acts on its turn; the others pass the turn.
 struct ActionStartRow
 {
     int mType;
@@ -204,6 +225,10 @@ static constexpr ActionStartRow kActionStarts[] = {
     {GO_OOZE, sOozeStart},
     {GO_OOZE_POISON, sOozeStart},
     {GO_ORC_WIZARD, WizardOrcActionStart},
+    {GO_SCARECROW, SleepingWizardActionStart},
+    {GO_TURTLE, TurtleActionStart},
+    {GO_SWALLIGATOR, SwalligatorActionStart},
+    {GO_LEAF_MONSTER, LeafMonsterActionStart},
 };
 
 bool MonsterCombatActionStart(GameObject* pMonster)

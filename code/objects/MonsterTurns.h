@@ -17,6 +17,7 @@ GameObject* MonsterFindTarget(GameObject* pMonster);
 GameObject* MonsterFindTargetFrom(GameObject* pMonster, CombatPlace place);
 GameObject* FindNearestKnight(GameObject* pMonster, CombatPlace place);
 bool MonsterCanStepTo(GameObject* pMonster, CombatPlace cell);   // empty and ahead of the knights
+bool IsNextToAKnight(const GameObject* pObject);          // some active knight would hit it
 bool MonsterStartBasicAttack(GameObject* pMonster, const char* animation);
 
 // Knocks: a hop back where it stood, or up into the air; the object update runs the knock-up.

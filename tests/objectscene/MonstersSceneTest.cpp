@@ -65,6 +65,8 @@ TEST_F(ObjectScene, Monsters)
     for (const Fighter& f : fighters)
         monsters.push_back(Monster(f.type, Cell(f.x, f.z), 4));
     GameObject* pOoze = monsters[10];
+    // The king's intro still runs, so he calls no skeleton into the frame.
+    gBoard->mBossIntroRunning = true;
     ObjectKitStep(1);
 
     // The ranged ones throw first, so their missiles are under way when the frame is taken.
