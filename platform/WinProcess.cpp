@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A fixed non-null value names the current process, as on Windows.
@@ -79,4 +81,19 @@ DWORD FormatMessageA(DWORD flags, const void*, DWORD messageId, DWORD, char* buf
     memmove(buffer, text, length);
     buffer[length] = 0;
     return (DWORD)length;
+}
+
+int RunProgramAndWait(const char* const* arguments)
+{
+    pid_t child;
+    if (arguments == nullptr || arguments[0] == nullptr ||
+        posix_spawnp(&child, arguments[0], nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) != child)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

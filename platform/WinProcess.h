@@ -11,6 +11,9 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer);   // length written, or th
 BOOL SetCurrentDirectoryA(const char* path);
 void Sleep(DWORD milliseconds);
 DWORD GetLastError();                                    // errno of the last failed call
+// Starts the program named by arguments[0] (looked up on PATH) with that argument vector, never
+// through a shell, and waits for it; its exit status, or -1 when it did not start or was killed.
+int RunProgramAndWait(const char* const* arguments);
 
 // The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM only, without inserts);
 // the length written, 0 on failure.

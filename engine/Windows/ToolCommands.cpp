@@ -12,6 +12,7 @@
 #include "Editor/ContactSheet.h"
 #include "Editor/FontMaker.h"
 #include "Editor/SdfMaker.h"
+#include "Editor/SoundImport.h"
 #include "Editor/XPackMaker.h"
 
 #include "WinString.h"
@@ -82,6 +83,14 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
             pCommands->sdfTexture = sAbsolute(value);
             i += 2;
         }
+        else if (option == u"-encode_sound")
+        {
+            if (i + 2 >= count || !sToolArgument(arguments[i + 1], &value) || !sToolArgument(arguments[i + 2], &border) ||
+                value.empty() || border.empty())
+                return sToolCommandsFail("-encode_sound needs a .wav file and an .ogg file after it");
+            pCommands->soundFiles.emplace_back(sAbsolute(value), sAbsolute(border));
+            i += 2;
+        }
         else if (option == u"-contact_sheet")
         {
             if (i + 2 >= count || !sToolArgument(arguments[i + 1], &pCommands->contactGroup) ||
@@ -97,7 +106,7 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
 bool ToolCommandsAny(const ToolCommands& commands)
 {
     return commands.buildWebAssets || commands.makePack || !commands.fontFiles.empty() ||
-           !commands.atlasFile.empty() || !commands.sdfTexture.empty();
+           !commands.atlasFile.empty() || !commands.sdfTexture.empty() || !commands.soundFiles.empty();
 }
 
 bool ToolCommandsNeedWindow(const ToolCommands& commands)
@@ -182,6 +191,20 @@ static bool sMakeSdf(const std::string& file, int border)
     return false;
 }
 
+static bool sEncodeSounds(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    int failed = 0;
+    for (const auto& [wavFile, oggFile] : files)
+    {
+        if (!SoundEncodeWavFile(wavFile.c_str(), oggFile.c_str()))
+        {
+            fprintf(stderr, "Failed to encode %s as %s\n", wavFile.c_str(), oggFile.c_str());
+            failed++;
+        }
+    }
+    return failed == 0;
+}
+
 static bool sMakePack()
 {
     if (CreateXPack())
@@ -206,6 +229,7 @@ int ToolCommandsRun(const ToolCommands& commands)
         ok = sMakeAtlas(commands.atlasFile) && ok;
     if (!commands.sdfTexture.empty())
         ok = sMakeSdf(commands.sdfTexture, commands.sdfBorder) && ok;
+    ok = sEncodeSounds(commands.soundFiles) && ok;
     if (commands.makePack)
         ok = sMakePack() && ok;
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 // The tool commands of the command line, run after the application's start-up: content built
 // without a window ("build_emscripten_assets" (the web build), "-make_font <file>" (repeatable),
-// "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>" and "-make_pack"), and
+// "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>", "-make_pack" and
+// "-encode_sound <in.wav> <out.ogg>" (repeatable), and
 // "-contact_sheet <group> <file.png>", which draws in the window once it is attached. Each ends
 // the process: 0 on success, 1 with the reason on standard error.
 #pragma once
@@ -8,6 +9,7 @@
 #include "WinTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr int TOOL_COMMANDS_MAX_SDF_BORDER = 1024;
@@ -20,6 +22,7 @@ struct ToolCommands
     std::string sdfTexture;                     // absolute; empty when not asked
     int sdfBorder = 0;
     bool makePack = false;
+    std::vector<std::pair<std::string, std::string>> soundFiles;   // (WAVE, Ogg), absolute
     std::string contactGroup;                   // empty when no contact sheet is asked
     std::string contactFile;                    // absolute
 };

@@ -49,3 +49,13 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     pDefHeader->pDefMap = pDefMap;
     return pDefHeader;
 }
+
+void* DefHeaderNewSettings(const DefHeader* pDefHeader, const DefMap* pSettingsDefMap)
+{
+    DefParseTree* pParseTree = pDefHeader->pParseTree;
+    const DefMap* pTreeDefMap = pParseTree != nullptr ? pParseTree->pDefMap : nullptr;
+    void* pSettings = DefinitionNewFromParseTree(pParseTree, pSettingsDefMap);
+    if (pParseTree != nullptr)
+        pParseTree->pDefMap = pTreeDefMap;
+    return pSettings;
+}

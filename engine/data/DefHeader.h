@@ -30,3 +30,6 @@ void DefHeaderFree(DefHeader* pDefHeader);   // with its definition (unless pack
 // or is malformed.
 DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path);
 DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);
+// A new definition of another schema (an importer's settings) read from the header's parse tree,
+// defaults where it has none; the tree keeps its own schema. XMalloc'd.
+void* DefHeaderNewSettings(const DefHeader* pDefHeader, const DefMap* pSettingsDefMap);

@@ -14,8 +14,6 @@
 #include "core/XMemory.h"
 #include "core/XString.h"
 #include "data/DefHeader.h"
-#include "data/DefParse.h"
-#include "data/DefParseRead.h"
 #include "data/Definition.h"
 #include "data/TextureSchema.h"
 #include "math/Scalar.h"
@@ -372,22 +370,13 @@ static bool sTextureImportBySourceType(DefTextureImportData* pData, const DefTex
     return sTextureImportFromFile(pData, pSpec, path, encoding);
 }
 
-// The settings are read from the texture's own text with their own schema.
-static DefTextureXMLImportSpec* sTextureImportSpecNew(DefHeader* pDefHeader)
-{
-    DefParseTree* pParseTree = pDefHeader->pParseTree;
-    const DefMap* pTreeDefMap = pParseTree != nullptr ? pParseTree->pDefMap : nullptr;
-    void* pSpec = DefinitionNewFromParseTree(pParseTree, gpDefTextureXMLImportSpecDefMap);
-    if (pParseTree != nullptr)
-        pParseTree->pDefMap = pTreeDefMap;
-    return (DefTextureXMLImportSpec*)pSpec;
-}
-
 bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath)
 {
     (void)assetPath;
     DefTextureImportData* pData = sTextureImportDataNew();
-    DefTextureXMLImportSpec* pSpec = sTextureImportSpecNew(pDefHeader);
+    // The settings are read from the texture's own text with their own schema.
+    DefTextureXMLImportSpec* pSpec =
+        (DefTextureXMLImportSpec*)DefHeaderNewSettings(pDefHeader, gpDefTextureXMLImportSpecDefMap);
     bool imported = sTextureImportBySourceType(pData, pSpec, sourcePath);
     DefinitionDelete(pSpec, gpDefTextureXMLImportSpecDefMap);
     if (!imported)

@@ -3,6 +3,7 @@
 #include "SoundInterface.h"
 #include "SoundOgg.h"
 
+#include "Editor/SoundImport.h"
 #include "app/App.h"
 #include "app/GameState.h"
 #include "core/XAlloc.h"
@@ -29,7 +30,7 @@ constexpr float SOUND_CENTRE_PAN = 0.5f;
 
 // The sound type's detach releases the buffer the back end cached for the sound.
 static const bool sSoundTypeRegistered = [] {
-    AssetRegistrySetOperations(ASSET_TYPE_SOUND, AssetTypeOps{nullptr, SoundAssetDetach, nullptr, nullptr});
+    AssetRegistrySetOperations(ASSET_TYPE_SOUND, AssetTypeOps{nullptr, SoundAssetDetach, SoundImportFromSource, nullptr});
     return true;
 }();
 

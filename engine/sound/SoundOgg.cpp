@@ -72,10 +72,10 @@ struct OggEncoder
     ogg_stream_state mStream;
 };
 
-static bool sOggEncoderInit(OggEncoder* pEncoder, const DefSoundImportData& soundData)
+static bool sOggEncoderInit(OggEncoder* pEncoder, const DefSoundImportData& soundData, float quality, int serial)
 {
     vorbis_info_init(&pEncoder->mInfo);
-    if (vorbis_encode_init_vbr(&pEncoder->mInfo, soundData.numChannels, soundData.sampleRate, OGG_QUALITY) != 0)
+    if (vorbis_encode_init_vbr(&pEncoder->mInfo, soundData.numChannels, soundData.sampleRate, quality) != 0)
     {
         vorbis_info_clear(&pEncoder->mInfo);
         return false;
@@ -84,7 +84,7 @@ static bool sOggEncoderInit(OggEncoder* pEncoder, const DefSoundImportData& soun
     vorbis_comment_add_tag(&pEncoder->mComment, "ENCODER", "x");
     vorbis_analysis_init(&pEncoder->mDsp, &pEncoder->mInfo);
     vorbis_block_init(&pEncoder->mDsp, &pEncoder->mBlock);
-    ogg_stream_init(&pEncoder->mStream, (int)time(nullptr));
+    ogg_stream_init(&pEncoder->mStream, serial);
     return true;
 }
 
@@ -193,6 +193,11 @@ static bool sPcmIsEncodable(const DefSoundImportData& soundData)
 
 bool SoundConvertPcmToOgg(DefSoundImportData& soundData)
 {
+    return SoundEncodePcmToOgg(soundData, OGG_QUALITY, (int)time(nullptr));
+}
+
+bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int serial)
+{
     if (!sPcmIsEncodable(soundData))
     {
         XDebugPrintf("can't encode sound: %d-bit PCM, %d channels, %d Hz", soundData.bitsPerSample,
@@ -200,7 +205,7 @@ bool SoundConvertPcmToOgg(DefSoundImportData& soundData)
         return false;
     }
     OggEncoder encoder;
-    if (!sOggEncoderInit(&encoder, soundData))
+    if (!sOggEncoderInit(&encoder, soundData, quality, serial))
         return false;
     OggOutput output = {};
     output.mCapacity = (int)std::min<int64_t>((int64_t)soundData.bitsCount + OGG_OUTPUT_HEADROOM, OGG_OUTPUT_MAX);

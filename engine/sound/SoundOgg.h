@@ -22,6 +22,9 @@ struct SoundOggReader
 // Replaces the record's PCM bits by an Ogg Vorbis stream of the same audio (VBR, quality 0.4)
 // and marks it OGG; false, with the record unchanged, when it cannot be encoded.
 bool SoundConvertPcmToOgg(DefSoundImportData& soundData);
+// The same at a VBR quality of -0.1..1 with the given stream serial: equal input, quality and
+// serial give equal bytes, so rebuilt content stays the same.
+bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int serial);
 // Fills rate, channels, 16 bits and decodedSize from the record's Ogg Vorbis bits; false when
 // the stream does not open or decodes to more than 2 GB.
 bool SoundOggGetInfo(DefSoundImportData& soundData);

@@ -1,4 +1,4 @@
-// The tool commands of the command line: "-make_atlas", "-make_sdf" and "-make_pack" run after the
+// The tool commands of the command line: "-make_atlas", "-make_sdf", "-make_pack" and "-encode_sound" run after the
 // start-up without a window, and the exit code tells whether they did their work.
 #include "Windows/ToolCommands.h"
 #include "Windows/WindowsApp.h"
@@ -81,6 +81,9 @@ TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
         {{"-make_sdf", "res/ui/dot.texture", "-1"}, "-make_sdf needs"},
         {{"-make_sdf", "res/ui/dot.texture", "1025"}, "-make_sdf needs"},
         {{"-make_sdf", "res/ui/dot.texture", "2x"}, "-make_sdf needs"},
+        {{"-encode_sound", "in.wav"}, "-encode_sound needs"},
+        {{"-encode_sound", "in.wav", ""}, "-encode_sound needs"},
+        {{"-encode_sound", "missing.wav", "out.ogg"}, "Failed to encode"},
         {{"-contact_sheet", "ui"}, "-contact_sheet needs"},
         {{"-contact_sheet", "", "sheet.png"}, "-contact_sheet needs"},
     };

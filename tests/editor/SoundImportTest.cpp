@@ -1,0 +1,322 @@
+// The sound import: WAVE files read as PCM and stored as asked, Ogg sources taken whole, ".xmlsound"
+// files replacing the definition, and the web build's MP3 made by "lame" (stand-in scripts on PATH
+// that succeed, fail or write nothing, and the real encoder when it is installed).
+#include "Editor/SoundImport.h"
+
+#include "Windows/WindowsApp.h"
+#include "core/XString.h"
+#include "data/DefHeader.h"
+#include "data/Definition.h"
+#include "data/SoundSchema.h"
+#include "sound/SoundOgg.h"
+
+#include "support/AssetFixture.h"
+#include "support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+std::string LE(uint32_t value, int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; i++, value >>= 8)
+        bytes += (char)(value & 0xFF);
+    return bytes;
+}
+
+// A chunk with its pad byte when odd; a claimed size replaces the body's own.
+std::string Chunk(const char* id, const std::string& body, int64_t claimedSize = -1)
+{
+    uint32_t size = claimedSize >= 0 ? (uint32_t)claimedSize : (uint32_t)body.size();
+    return std::string(id, 4) + LE(size, 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+std::string Format(int format, int channels, int rate, int bits, int size = 16)
+{
+    int frameBytes = channels * bits / 8;
+    std::string body = LE(format, 2) + LE(channels, 2) + LE(rate, 4) + LE(rate * frameBytes, 4) + LE(frameBytes, 2) +
+                       LE(bits, 2);
+    body.resize((size_t)size, '\0');
+    return Chunk("fmt ", body);
+}
+
+std::string Riff(const std::string& chunks)
+{
+    return "RIFF" + LE(4 + (uint32_t)chunks.size(), 4) + "WAVE" + chunks;
+}
+
+// A short 8-bit rising and falling tone.
+std::string EightBitTone(int frames)
+{
+    std::string samples;
+    for (int i = 0; i < frames; i++)
+        samples += (char)(128 + (i % 40 < 20 ? i % 20 : 20 - i % 20) * 4);
+    return samples;
+}
+
+// The asset tree is the working folder, so the web build's files land inside it.
+class SoundImportTest : public AssetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AssetFixture::SetUp();
+        StartSources();
+        mpOutput = std::make_unique<DebugOutputCapture>();
+        const char* path = getenv("PATH");
+        mPath = path != nullptr ? path : "";
+    }
+
+    void TearDown() override
+    {
+        gTargetWeb = false;
+        setenv("PATH", mPath.c_str(), 1);
+        if (mpHeader != nullptr)
+            DefHeaderFree(mpHeader);
+        mpOutput.reset();
+        AssetFixture::TearDown();
+    }
+
+    std::string File(const char* name) const { return TreePath(name); }
+
+    std::string Write(const char* name, const std::string& bytes)
+    {
+        std::string path = File(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // The file through the sound type's import; the sound side-car's text, when given, is its
+    // parse tree.
+    bool Import(const char* name, const std::string& bytes, const char* sideCar = nullptr)
+    {
+        std::string path = Write(name, bytes);
+        if (mpHeader != nullptr)
+            DefHeaderFree(mpHeader);
+        mpHeader = sideCar != nullptr ? DefHeaderLoadFromXMLFile(gpSoundDefMap, Write("x.sound.xml", sideCar).c_str())
+                                      : DefHeaderNew(gpSoundDefMap);
+        return SoundImportFromSource("res/sound_new/x.sound", mpHeader, XString(path.c_str()));
+    }
+
+    Sound* Definition() const { return (Sound*)mpHeader->pDefinition; }
+    const DefSoundImportData* Data() const { return Definition()->pSoundImportData; }
+
+    // A stand-in encoder on PATH: it records its arguments, then runs the script's body.
+    void StandInLame(const char* body)
+    {
+        std::filesystem::create_directories(mTree.Path() / "bin");
+        std::string script = File("bin/lame");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << File("arguments.txt") << "\"\n"
+                              << body << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        setenv("PATH", (File("bin") + ":" + mPath).c_str(), 1);
+    }
+
+    bool Mp3Left() const
+    {
+        return std::filesystem::exists(mTree.Path() / "xbin/web/res/sound_new/x.sound.xbin.mp3");
+    }
+
+    std::string mPath;
+    DefHeader* mpHeader = nullptr;
+    std::unique_ptr<DebugOutputCapture> mpOutput;   // made once the data system has started
+};
+
+TEST_F(SoundImportTest, AListChunkBeforeTheFormatImportsAndEightBitMonoBecomesOgg)
+{
+    std::string samples = EightBitTone(2205);
+    std::string wav = Riff(Chunk("LIST", "INFOISFT\x05\0\0\0gorb!") + Format(1, 1, 22050, 8) + Chunk("data", samples));
+    ASSERT_TRUE(Import("x.wav", wav)) << mpOutput->Text();
+    EXPECT_EQ(Data()->soundStorageFormat, SOUND_STORAGE_OGG);
+    EXPECT_EQ(std::string((const char*)Data()->bits, 4), "OggS");
+    EXPECT_EQ(Data()->sampleRate, 22050);
+    EXPECT_EQ(Data()->numChannels, 1);
+    // Decoded as 16 bits.
+    EXPECT_EQ(Data()->decodedSize, 2205 * 2);
+
+    ASSERT_TRUE(Import("x.wav", wav, "<Sound><soundFormat>PCM</soundFormat><volume>0.5</volume></Sound>\n"));
+    EXPECT_EQ(Definition()->volume, 0.5f);
+    EXPECT_EQ(Data()->soundStorageFormat, SOUND_STORAGE_PCM);
+    EXPECT_EQ(Data()->bitsPerSample, 8);
+    ASSERT_EQ(Data()->bitsCount, (int)samples.size());
+    EXPECT_EQ(Data()->decodedSize, (int)samples.size());
+    EXPECT_EQ(std::string((const char*)Data()->bits, samples.size()), samples);
+}
+
+TEST_F(SoundImportTest, TheDataChunkGivesOnlyTheWholeFramesTheFileHolds)
+{
+    std::string samples(101, '\x10');
+    DefSoundImportData* pData = (DefSoundImportData*)DefinitionNew(gpDefSoundImportDataDefMap);
+    DefSoundImportSpec pcm = {SOUND_STORAGE_PCM};
+    std::string path = Write("long.wav", Riff(Format(1, 2, 8000, 16) + Chunk("data", samples, 0xFFFFFFFF)));
+    ASSERT_TRUE(ReadWav(path.c_str(), pData, &pcm)) << mpOutput->Text();
+    // 101 bytes and its pad byte: 25 frames of 4 bytes.
+    EXPECT_EQ(pData->bitsCount, 100);
+    EXPECT_EQ(pData->decodedSize, 100);
+    EXPECT_EQ(pData->numChannels, 2);
+    DefinitionDelete(pData, gpDefSoundImportDataDefMap);
+}
+
+TEST_F(SoundImportTest, BrokenOrUnplayableWaveFilesAreRefusedWithTheirMessage)
+{
+    std::string tone = EightBitTone(64);
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"renamed file", std::string("ID3\x04") + std::string(60, 'x'), "failed to read wav file (riff)"},
+        {"RIFF of another form", "RIFF" + LE(20, 4) + "AVI " + Format(1, 1, 8000, 8), "failed to read wav file (riff)"},
+        {"short header", "RIFF", "failed to read wav file (riff)"},
+        {"no data chunk", Riff(Format(1, 1, 8000, 8) + Chunk("LIST", "INFO")), "failed to read wav file (wave)"},
+        {"format of 144 bytes", Riff(Format(1, 1, 8000, 8, 144) + Chunk("data", tone)), "failed to read wav format"},
+        {"format of 14 bytes", Riff(Format(1, 1, 8000, 8, 14) + Chunk("data", tone)), "failed to read wav format"},
+        {"data before the format", Riff(Chunk("data", tone) + Format(1, 1, 8000, 8)), "failed to read wav format"},
+        {"IEEE float", Riff(Format(3, 1, 8000, 32) + Chunk("data", tone)), "unsupported wav format"},
+        {"24 bits", Riff(Format(1, 1, 8000, 24) + Chunk("data", tone)), "unsupported wav format"},
+        {"three channels", Riff(Format(1, 3, 8000, 16) + Chunk("data", tone)), "unsupported wav format"},
+        {"no channels", Riff(Format(1, 0, 8000, 16) + Chunk("data", tone)), "unsupported wav format"},
+        {"rate 0", Riff(Format(1, 1, 0, 8) + Chunk("data", tone)), "unsupported wav format"},
+        {"chunk past the end", Riff(Chunk("LIST", "INFO", 5000) + Format(1, 1, 8000, 8)), "failed to read unknown wav data"},
+        {"empty data", Riff(Format(1, 1, 8000, 8) + Chunk("data", "")), "failed to read wav data"},
+        {"less than a frame", Riff(Format(1, 2, 8000, 16) + Chunk("data", "abc")), "failed to read wav data"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mpOutput->Clear();
+        EXPECT_FALSE(Import("x.wav", c.bytes));
+        EXPECT_NE(mpOutput->Text().find(c.message), std::string::npos) << mpOutput->Text();
+        EXPECT_EQ(Data(), nullptr);
+    }
+    mpOutput->Clear();
+    std::filesystem::remove(File("x.wav"));
+    EXPECT_FALSE(ReadWav(File("x.wav").c_str(), nullptr, nullptr));
+    EXPECT_NE(mpOutput->Text().find("failed to read wav file (riff)"), std::string::npos) << mpOutput->Text();
+}
+
+TEST_F(SoundImportTest, AnOddChunkIsFollowedByItsPadByte)
+{
+    std::string samples = EightBitTone(300);
+    std::string wav = Riff(Chunk("LIST", "INFOabc") + Format(1, 1, 11025, 8) + Chunk("junk", "x") + Chunk("data", samples));
+    ASSERT_TRUE(Import("x.wav", wav, "<Sound><soundFormat>PCM</soundFormat></Sound>\n")) << mpOutput->Text();
+    EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), samples);
+}
+
+TEST_F(SoundImportTest, OggSourcesAreTakenWholeAndOtherKindsAreRefused)
+{
+    ASSERT_TRUE(Import("x.wav", Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(4000)))));
+    std::string ogg((const char*)Data()->bits, (size_t)Data()->bitsCount);
+    ASSERT_TRUE(Import("x.ogg", ogg)) << mpOutput->Text();
+    EXPECT_EQ(Data()->soundStorageFormat, SOUND_STORAGE_OGG);
+    EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), ogg);
+    EXPECT_EQ(Data()->sampleRate, 22050);
+    EXPECT_EQ(Data()->decodedSize, 8000);
+
+    EXPECT_FALSE(Import("x.ogg", ""));
+    EXPECT_FALSE(Import("y.ogg", "not a stream at all"));
+    mpOutput->Clear();
+    EXPECT_FALSE(Import("x.mp3", "ID3"));
+    EXPECT_NE(mpOutput->Text().find("unknown sound file type"), std::string::npos) << mpOutput->Text();
+}
+
+TEST_F(SoundImportTest, AnXmlSoundReplacesTheDefinition)
+{
+    ASSERT_TRUE(Import("x.xmlsound", "<Sound><pitchRange>2</pitchRange><permutation><soundasset>"
+                                     "res/sound_new/x_01.sound</soundasset></permutation><permutation><soundasset>"
+                                     "res/sound_new/x_02.sound</soundasset></permutation></Sound>\n"))
+        << mpOutput->Text();
+    EXPECT_EQ(Definition()->pitchRange, 2.0f);
+    EXPECT_EQ(Definition()->permutationCount, 2);
+    ASSERT_NE(mpHeader->pParseTree, nullptr);
+    mpOutput->Clear();
+    EXPECT_FALSE(Import("x.xmlsound", "<Sound><pitchRange>2</pitch"));
+    EXPECT_NE(mpOutput->Text().find("failed to read xmlsound"), std::string::npos) << mpOutput->Text();
+}
+
+TEST_F(SoundImportTest, TheWebBuildStoresTheEncodersMp3AndLeavesNoFile)
+{
+    gTargetWeb = true;
+    std::string wav = Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(2000)));
+    StandInLame("printf 'ID3mp3' > \"$3\"");
+    ASSERT_TRUE(Import("it's here.wav", wav)) << mpOutput->Text();
+    EXPECT_EQ(Data()->soundStorageFormat, SOUND_STORAGE_MP3);
+    EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), "ID3mp3");
+    EXPECT_EQ(Data()->sampleRate, 0);
+    EXPECT_EQ(Data()->decodedSize, 0);
+    EXPECT_FALSE(Mp3Left());
+    // Each argument whole, the quote in the source's name with it.
+    EXPECT_EQ(mTree.Read("arguments.txt"),
+              "--quiet\n" + File("it's here.wav") + "\n" + File("xbin/web/res/sound_new/x.sound.xbin.mp3") + "\n");
+
+    // The encoder cannot read Ogg: it is handed a decoded copy, removed afterwards.
+    gTargetWeb = false;
+    ASSERT_TRUE(Import("x.wav", wav));
+    std::string ogg((const char*)Data()->bits, (size_t)Data()->bitsCount);
+    gTargetWeb = true;
+    StandInLame("head -c 4 \"$2\" > \"$3\"");
+    ASSERT_TRUE(Import("x.ogg", ogg)) << mpOutput->Text();
+    EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), "RIFF");
+    EXPECT_FALSE(std::filesystem::exists(mTree.Path() / "xbin/web/res/sound_new/x.sound.xbin.mp3.wav"));
+}
+
+TEST_F(SoundImportTest, AFailingOrSilentEncoderFailsTheImport)
+{
+    gTargetWeb = true;
+    std::string wav = Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(2000)));
+    const char* bodies[] = {"printf 'ID3partial' > \"$3\"; exit 1", "exit 0", "printf '' > \"$3\""};
+    for (const char* body : bodies)
+    {
+        SCOPED_TRACE(body);
+        StandInLame(body);
+        mpOutput->Clear();
+        EXPECT_FALSE(Import("x.wav", wav));
+        EXPECT_NE(mpOutput->Text().find("failed to convert to mp3"), std::string::npos) << mpOutput->Text();
+        EXPECT_FALSE(Mp3Left());
+    }
+    setenv("PATH", File("nowhere").c_str(), 1);
+    EXPECT_FALSE(Import("x.wav", wav));
+}
+
+TEST_F(SoundImportTest, TheRealEncoderMakesAnMp3)
+{
+    if (system("command -v lame > /dev/null") != 0)
+        GTEST_SKIP() << "lame is not installed (scripts/setup test installs it)";
+    gTargetWeb = true;
+    std::string wav = Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(22050)));
+    ASSERT_TRUE(Import("x.wav", wav)) << mpOutput->Text();
+    ASSERT_GT(Data()->bitsCount, 100);
+    // An ID3 tag or an MPEG frame's sync bits.
+    const uint8_t* pBits = Data()->bits;
+    EXPECT_TRUE(std::string((const char*)pBits, 3) == "ID3" || (pBits[0] == 0xFF && (pBits[1] & 0xE0) == 0xE0));
+    EXPECT_FALSE(Mp3Left());
+}
+
+TEST_F(SoundImportTest, EncodedFilesDependOnTheirNameAndSamplesOnly)
+{
+    std::string wav = Write("in.wav", Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(5000))));
+    ASSERT_TRUE(SoundEncodeWavFile(wav.c_str(), File("a/track.ogg").c_str())) << mpOutput->Text();
+    ASSERT_TRUE(SoundEncodeWavFile(wav.c_str(), File("b/track.ogg").c_str()));
+    ASSERT_TRUE(SoundEncodeWavFile(wav.c_str(), File("b/other.ogg").c_str()));
+    std::string first = mTree.Read("a/track.ogg");
+    EXPECT_EQ(first.substr(0, 4), "OggS");
+    EXPECT_EQ(first, mTree.Read("b/track.ogg"));
+    EXPECT_NE(first, mTree.Read("b/other.ogg"));
+
+    ASSERT_TRUE(Import("a/track.ogg", first));
+    EXPECT_EQ(Data()->decodedSize, 10000);
+    EXPECT_FALSE(SoundEncodeWavFile(File("missing.wav").c_str(), File("a/none.ogg").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(mTree.Path() / "a/none.ogg"));
+}
+
+}  // namespace
