@@ -296,8 +296,12 @@ static LRESULT sOnPaint(HWND window, WPARAM, LPARAM)
 
 static LRESULT sOnDestroy(HWND window, WPARAM, LPARAM)
 {
+    // The tool window draws in this window's context, which goes with it.
     if (window == gMainWindow)
+    {
+        EditorWindowDispose();
         gMainWindow = nullptr;
+    }
     PostQuitMessage(0);
     return 0;
 }
