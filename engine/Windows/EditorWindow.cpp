@@ -4,6 +4,8 @@
 
 #include "Editor/AtlasMaker.h"
 #include "Editor/EditorHost.h"
+#include "Editor/EditorViewer.h"
+#include "Editor/FontMaker.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "core/XLog.h"
@@ -16,8 +18,14 @@
 
 #include <string>
 
-static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the program's life
+static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the main window's life
 
+static const std::vector<ToolUiFilter> kFontFilters = {{"FontMaker (*.fontmaker)", "*.fontmaker"},
+                                                       {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kFlanimFilters = {{"Flanim (*.flanim, *.anim.xml)", "*.flanim;*.anim.xml"},
+                                                         {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kParticleFilters = {{"Particle (*.particle)", "*.particle"},
+                                                           {"All Files (*.*)", "*.*"}};
 static const std::vector<ToolUiFilter> kAtlasFilters = {{"AltasMaker (*.atlasmaker)", "*.atlasmaker"},
                                                         {"All Files (*.*)", "*.*"}};
 static const std::vector<ToolUiFilter> kImageFilters = {{"Image (*.jpg, *.png)", "*.jpg;*.png"},
@@ -31,9 +39,13 @@ struct EditorMenuItem
 };
 
 static const EditorMenuItem kUtilMenu[] = {
+    {"Font Maker", EDITOR_COMMAND_FONT_MAKER, true},
     {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, true},
     {"SDF Maker", EDITOR_COMMAND_SDF_MAKER, false},
     {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, true},
+    {nullptr, 0, false},
+    {"Flanim Viewer", EDITOR_COMMAND_FLANIM_VIEWER, true},
+    {"Particle Viewer", EDITOR_COMMAND_PARTICLE_VIEWER, true},
     {nullptr, 0, false},
     {"Tool Background Image", EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, true},
 };
@@ -115,6 +127,37 @@ bool EditorWindowIsOpen()
 void EditorWindowDispose()
 {
     sClose();
+    gpToolBackgroundImage = nullptr;
+}
+
+static void sFontMaker()
+{
+    ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, [](const std::string& path) {
+        EditModeClearViewedAsset();
+        if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
+            EditModeViewAsset(pFont);
+    });
+}
+
+// A file the viewer cannot show is refused with a message; the game keeps running.
+static void sViewChosen(const char* title, const std::vector<ToolUiFilter>& filters)
+{
+    ToolUiGet()->PickOpenFile(title, filters, [](const std::string& path) {
+        XAsset* pAsset = EditorLoadAsset(path.c_str());
+        if (!EditModeViewAsset(pAsset))
+            ToolUiGet()->ShowError("Viewer", "The viewer shows particle effects, flanims, fonts and structures.");
+    });
+}
+
+static void sFlanimViewer()
+{
+    sViewChosen("Flanim Viewer", kFlanimFilters);
+}
+
+static void sParticleViewer()
+{
+    if (EditorQuerySave())
+        sViewChosen("Particle Viewer", kParticleFilters);
 }
 
 static void sAtlasMaker()
@@ -145,8 +188,11 @@ void EditorWindowRunCommand(int command)
         void (*mRun)();
     } kCommands[] = {
         {EDITOR_COMMAND_EXIT, EditorWindowToggle},
+        {EDITOR_COMMAND_FONT_MAKER, sFontMaker},
         {EDITOR_COMMAND_ATLAS_MAKER, sAtlasMaker},
         {EDITOR_COMMAND_XPACK_MAKER, sXPackMaker},
+        {EDITOR_COMMAND_FLANIM_VIEWER, sFlanimViewer},
+        {EDITOR_COMMAND_PARTICLE_VIEWER, sParticleViewer},
         {EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, sToolBackgroundImage},
     };
     for (const auto& entry : kCommands)

@@ -10,8 +10,11 @@ struct XAsset;
 enum EditorCommand
 {
     EDITOR_COMMAND_EXIT = 111,
+    EDITOR_COMMAND_FONT_MAKER = 112,
     EDITOR_COMMAND_ATLAS_MAKER = 113,
     EDITOR_COMMAND_XPACK_MAKER = 114,
+    EDITOR_COMMAND_FLANIM_VIEWER = 115,
+    EDITOR_COMMAND_PARTICLE_VIEWER = 116,
     EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE = 153,
     EDITOR_COMMAND_SDF_MAKER = 154,
 };
@@ -24,7 +27,7 @@ constexpr float EDITOR_WINDOW_HEIGHT = 722.0f;
 void EditorWindowToggle();                    // opens the window, or closes it after EditorQuerySave
 void EditorWindowShow(bool show);             // opens or closes it as asked; nothing when it already is
 bool EditorWindowIsOpen();
-void EditorWindowDispose();                   // the main window is going: closes without asking
+void EditorWindowDispose();                   // the main window is going: closes without asking, forgets the background
 // What a menu command does, as the menu starts it (from the message loop).
 void EditorWindowRunCommand(int command);
 bool EditorQuerySave();                       // true when the edited particle effect may be left

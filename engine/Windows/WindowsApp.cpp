@@ -127,6 +127,11 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
     gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    if (!ToolCommandsStartEditor(tools))
+    {
+        DestroyWindow(gMainWindow);
+        return false;
+    }
     gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);
     *pExitCode = 0;
     return true;

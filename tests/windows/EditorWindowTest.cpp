@@ -1,6 +1,12 @@
 #include "Windows/EditorWindow.h"
 
+#include "Editor/EditMode.h"
+#include "Editor/EditorControls.h"
+#include "Editor/EditorViewer.h"
 #include "Editor/ToolUi.h"
+#include "Editor/XPackMaker.h"
+#include "render/Flanim.h"
+#include "render/Particle.h"
 #include "Windows/WindowsApp.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
@@ -154,6 +160,46 @@ TEST_F(EditorWindowTest, LoadingAChosenFileAnswersItsAssetOrNullForNoAssetType)
         EXPECT_STREQ(AssetGetPath(pAsset).CStr(), test.assetPath);
         EXPECT_EQ(pAsset->assetType, test.assetType);
     }
+}
+
+TEST_F(EditorWindowTest, ViewersRestartTheGameUnderTheEditModeWhichStaysAndKeepsTheGamesPack)
+{
+    ScriptedToolUi toolUi;
+    std::string root = std::string(AssetSourceGetWorkingDirectory()) + "/";
+    TestShellRunSteps(1);
+    // A file the viewer cannot show changes nothing.
+    toolUi.mFiles = {root + "res/ui/check.png"};
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    EXPECT_EQ(gAppInterface, &mApp);
+    ASSERT_EQ(toolUi.mAsked.size(), 2u);
+    EXPECT_EQ(toolUi.mAsked[1].rfind("Viewer: ", 0), 0u);
+
+    toolUi.mFiles = {root + "res/monster/wizard/wizard.anim.xml"};
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    EXPECT_EQ(gAppInterface, &gAppInterfaceEditMode);
+    // Until the game restarts at the next frame, nothing reaches the game's application again.
+    int updates = mApp.mUpdates;
+    size_t inputs = mApp.mInputs.size();
+    TestShellPressKey('A', 'a');
+    TestShellRunSteps(3);
+    EXPECT_EQ(mApp.mUpdates, updates);
+    EXPECT_EQ(mApp.mInputs.size(), inputs);
+    ASSERT_NE(EditModeGetViewedAsset(), nullptr);
+    EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/monster/wizard/wizard.flanim");
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_PREVIEW_2D);
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 1);
+
+    toolUi.mFiles = {root + "res/particle/torch.particle"};
+    EditorWindowRunCommand(EDITOR_COMMAND_PARTICLE_VIEWER);
+    TestShellRunSteps(2);
+    EXPECT_EQ(gAppInterface, &gAppInterfaceEditMode);
+    EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/particle/torch.particle");
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 0);
+    EXPECT_EQ(ParticleGetDataArray()->mUsedCount, 1);
+    // The pack maker still writes the game's pack.
+    std::string packPath = XPackMakerPackPath().CStr();
+    EXPECT_NE(packPath.find(std::string("xbin/") + mApp.mPackFile), std::string::npos) << packPath;
+    TestSaveShot("view_particle");
 }
 
 TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
