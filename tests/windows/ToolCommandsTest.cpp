@@ -83,6 +83,12 @@ TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
         {{"-make_sdf", "res/ui/dot.texture", "2x"}, "-make_sdf needs"},
         {{"-contact_sheet", "ui"}, "-contact_sheet needs"},
         {{"-contact_sheet", "", "sheet.png"}, "-contact_sheet needs"},
+        {{"-edit"}, "-edit needs"},
+        {{"-view"}, "-view needs"},
+        // Named, but nothing the edit mode can take: the window closes again at once.
+        {{"-edit", "res/ui/dot.texture"}, "-edit: "},
+        {{"-edit", "res/nowhere.world"}, "-edit: "},
+        {{"-view", "res/ui/dot.texture"}, "-view: "},
     };
     for (const Case& c : cases)
     {
