@@ -506,8 +506,9 @@ static void sBoxStep()
     gpEditModeData->boxEnd = mouse;
     while (!gpEditModeData->boxAdditions.IsEmpty())
     {
-        StructureID id = gpEditModeData->boxAdditions.RemoveHead();
-        gpEditModeData->selection.RemoveAt(gpEditModeData->selection.Find(id));
+        XListNode<StructureID>* pSelected = gpEditModeData->selection.Find(gpEditModeData->boxAdditions.RemoveHead());
+        if (pSelected != nullptr)
+            gpEditModeData->selection.RemoveAt(pSelected);
     }
     RectF rect = RectFromPoints(gpEditModeData->boxStart, gpEditModeData->boxEnd);
     Structure* pStructure = nullptr;
