@@ -171,12 +171,21 @@ static void sDrawFontSample(XAsset* pFont)
     DrawStringWrapped(kEditorViewerSample, dark, pFont, kWhite, EDITOR_VIEWER_WRAP_ALIGNMENT);
 }
 
-void EditModeDrawSprites()
+// Sprites draw after the 3-D layers: a background over a laid-out world or a viewed structure
+// would hide it, so only the 2-D preview gets one.
+static void sDrawBackground()
 {
+    if (EditorControlsGetMode() != EDITOR_CONTROLS_PREVIEW_2D)
+        return;
     if (XAsset* pBackground = EditorGetToolBackgroundImage())
         SpriteDraw(pBackground, 0.0f, 0.0f);
     else
         SpriteFillRect(RectF{0.0f, 0.0f, (float)gAppInterface->mWidth, (float)gAppInterface->mHeight}, kBackground);
+}
+
+void EditModeDrawSprites()
+{
+    sDrawBackground();
     bool wireframe = XIsKeyDown(EDITOR_VIEWER_WIREFRAME_KEY);
     FlanimInstance* pFlanim = nullptr;
     while (IterateNext(FlanimGetDataArray(), &pFlanim))

@@ -6,6 +6,7 @@
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "render/Flanim.h"
+#include "render/Structure.h"
 #include "render/Particle.h"
 #include "Windows/WindowsApp.h"
 #include "data/AssetCatalog.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -200,6 +202,32 @@ TEST_F(EditorWindowTest, ViewersRestartTheGameUnderTheEditModeWhichStaysAndKeeps
     std::string packPath = XPackMakerPackPath().CStr();
     EXPECT_NE(packPath.find(std::string("xbin/") + mApp.mPackFile), std::string::npos) << packPath;
     TestSaveShot("view_particle");
+}
+
+TEST_F(EditorWindowTest, AViewedStructureStandsAloneUnderTheOrbitCamera)
+{
+    TestShellRunSteps(1);
+    XAsset* pArrow = AssetPtrFromPath(kEditModeArrowStructure, ASSET_TYPE_STRUCTURE);
+    ASSERT_TRUE(EditModeViewAsset(pArrow));
+    TestShellRunSteps(2);
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_ORBIT);
+    ASSERT_EQ(StructureGetDataArray()->mUsedCount, 1);
+    Structure* pStructure = nullptr;
+    ASSERT_TRUE(IterateNext(StructureGetDataArray(), &pStructure));
+    EXPECT_EQ(pStructure->assetStructure, pArrow);
+    EXPECT_NE(pArrow->assetLocation, ASSET_LOCATION_FAILURE);
+    // Drawn, not hidden under the viewer's background: the middle of the view is not all one colour.
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    int differing = 0;
+    for (int y = height / 4; y < height * 3 / 4; y += 4)
+    {
+        for (int x = width / 4; x < width * 3 / 4; x += 4)
+            differing += memcmp(&rgb[((size_t)y * width + x) * 3], &rgb[0], 3) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(differing, 20);
+    TestSaveShot("view_structure");
 }
 
 TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
