@@ -12,7 +12,9 @@ from svgkit import *  # noqa: E402,F401,F403
 SCREEN = (1024, 768)
 TILE = 76              # item tiles: back and frame at the centre - (38, 38)
 SLOT = (76, 109)       # knight slots; their frames sit 4 pixels outside
-CARD = (256, 367)
+CARD = (256, 367)      # the knight card's back
+ITEM_CARD = (320, 190)         # its front is 310 x 190, the picture drawn 10 to its left
+ITEM_CARD_BACK = (450, 310)    # holds the almanac text, 430 wide from 15 in, and the price under it
 PURCHASE_CELLS = 6
 
 
@@ -70,17 +72,25 @@ def tiles():
               [poly([(x0, 16), (x0 + sign * 28, 4), (x0 + sign * 22, 16), (x0 + sign * 28, 28)], GOLD, INK, 2.5)])
 
 
-def cards():
-    w, h = CARD
+def item_cards():
+    """The front's places, in the picture: the name centred at (165, 32) on its band, the icon box
+    at (34, 81) of 72 x 72, the description from (132, 65) to (300, 177), the flip button at (10, 0)."""
+    w, h = ITEM_CARD
     def card(rel, fill, band):
-        write(rel, w, h, [rect(3, 3, w - 6, h - 6, 18, PAPER, INK, 4), rect(12, 12, w - 24, 150, 12, fill, None),
-                          rect(12, 170, w - 24, 30, 10, band, None), rect(12, 210, w - 24, h - 224, 10, "#e9e1d4", None)])
+        write(rel, w, h, [rect(12, 3, w - 15, h - 6, 18, PAPER, INK, 4), rect(26, 12, w - 40, 42, 12, band, None),
+                          rect(30, 77, 80, 80, 12, fill, None), rect(124, 60, w - 136, 122, 10, "#e9e1d4", None)])
     card("inventory/item_card", "#b59ad6", VIOLET)
     card("inventory/item_card_weapon", "#e9a66f", ORANGE)
+    w, h = ITEM_CARD_BACK
+    write("inventory/item_card_flipped", w, h, [rect(3, 3, w - 6, h - 6, 18, PAPER, INK, 4),
+                                                rect(10, 10, w - 20, h - 20, 12, "#e9e1d4", GOLD, 3)])
+
+
+def cards():
+    w, h = CARD
     back = [rect(3, 3, w - 6, h - 6, 18, DEEP, INK, 4), rect(16, 16, w - 32, h - 32, 12, "none", GOLD, 3)]
-    back += [poly(star_points(w / 2, h / 2, 40, 17), GOLD, INK, 3), circle(w / 2, h / 2, 64, "none", GOLD, 2, ' stroke-dasharray="6 8"')]
-    write("inventory/item_card_flipped", w, h, back)
-    write("inventory/character_flipped_back", w, h, back[:2] + [path(heart_d(w / 2, h / 2, 40), RED, INK, 3)])
+    write("inventory/character_flipped_back", w, h, back + [path(heart_d(w / 2, h / 2, 40), RED, INK, 3)])
+    item_cards()
     for suffix, fill in (("", PAPER), ("_highlight", GOLD)):
         write("inventory/character_card_flip" + suffix, 44, 44,
               [circle(22, 22, 19, fill, INK, 3), path("M13 20 A10 10 0 0 1 31 18", "none", INK, 3),

@@ -1,5 +1,6 @@
 #include "InventoryActions.h"
 
+#include "InventoryBrew.h"
 #include "InventoryScreen.h"
 #include "Player.h"
 
@@ -276,6 +277,14 @@ void InventoryScreen::LandFlyingItem(InventoryItem* pItem)
     if (target == GORBSLOT_SELL_FOR_CANDY)
     {
         sBankCandy(GorbGetSellValue(pItem->mGorbItem));
+        *pItem->mGorbItem = GorbItem{};
+        return;
+    }
+    if (target == GORBSLOT_HERB_BAG)
+    {
+        SetTab(TAB_POTIONS);
+        RefreshBenchCandidates();
+        InvOpenHerbBag();
         *pItem->mGorbItem = GorbItem{};
         return;
     }

@@ -133,7 +133,8 @@ void InventoryScreen::CloseChestDialog()
         XLogPrintf("Inventory: no place for the waiting item of type %d\n", type);
         return;
     }
-    if (target != GORBSLOT_SELL_FOR_CANDY && sHolds(target))
+    // The candy bank and the herb bag consume what lands there; only player slots may be taken.
+    if (target < NUM_CHARACTER_SLOTS && sHolds(target))
     {
         // What the slot holds goes to the backpack first, at once in the record so the new item
         // lands in an empty slot; its view flies there from the slot it left.

@@ -1,6 +1,7 @@
 #include "InventoryDraw.h"
 
 #include "InventoryActions.h"
+#include "InventoryBrew.h"
 #include "InventoryScreen.h"
 #include "ItemCard.h"
 #include "KnightCard.h"
@@ -105,6 +106,14 @@ bool TabNeedsAttention(int tab)
         for (int slot = 215; slot <= 226; slot++)
         {
             if (ShopItemAffordable(gInvScreen->GetItemInSlot(slot)))
+                return true;
+        }
+    }
+    if (tab == TAB_POTIONS)
+    {
+        for (int slot = INV_RECIPE_FIRST; slot <= INV_RECIPE_LAST; slot++)
+        {
+            if (RecipieCanBrew(gPlayer->mSlots[slot].mGorbType))
                 return true;
         }
     }
@@ -497,6 +506,7 @@ void DrawInventoryScreen()
     pHub->mMenuButton.Draw();
     pHub->mQuestsButton.Draw();
     sDrawFlyingItems(pHub);
+    InvBrewsDraw();
     int dragged = pHub->mDraggedSlot;
     if (dragged != -1 && !SlotHoldsKnights(dragged) && pHub->ItemExists(pHub->GetItemInSlot(dragged)))
         DrawItemViewTile(pHub->GetItemInSlot(dragged), MAT3_IDENTITY);

@@ -2,6 +2,7 @@
 #include "InventoryScreen.h"
 
 #include "InventoryActions.h"
+#include "InventoryBrew.h"
 #include "Player.h"
 
 #include "code/Gorb.h"
@@ -16,8 +17,6 @@ static const int DEBUG_GEAR_LEVEL = 10;
 static const int DEBUG_QUEST_LEVEL = 9;
 static const int DEBUG_HEART_CONTAINERS = 5;
 static const int DEBUG_HERB_COUNT = 2;
-static const int INV_HERB_FIRST = 202;
-static const int INV_HERB_LAST = 213;
 
 // The selected item's first affix steps to the next one it may carry.
 static void sNextAffix(InventoryScreen& screen)
@@ -73,28 +72,6 @@ static void sCheatKids(InventoryScreen& screen)
             break;
         }
     }
-}
-
-// Herbs stack: onto a slot holding the type, else into the first free herb slot.
-static void sCheatHerb(InventoryScreen& screen, int type)
-{
-    int free = GORBSLOT_NONE;
-    for (int slot = INV_HERB_FIRST; slot <= INV_HERB_LAST; slot++)
-    {
-        GorbItem* pItem = &gPlayer->mSlots[slot];
-        if (pItem->mGorbType == type)
-        {
-            pItem->mStackSize += DEBUG_HERB_COUNT;
-            return;
-        }
-        if (pItem->mGorbType == GORB_NONE && free == GORBSLOT_NONE)
-            free = slot;
-    }
-    if (free == GORBSLOT_NONE)
-        return;
-    GorbItemInit(type, 1, 0, nullptr, &gPlayer->mSlots[free]);
-    gPlayer->mSlots[free].mStackSize = DEBUG_HERB_COUNT;
-    screen.RefreshItemView(free);
 }
 
 static void sWaitingBagOfCandy(InventoryScreen& screen)
@@ -160,8 +137,8 @@ void InvDebugKey(InventoryScreen& screen, int key)
         sWaitingBagOfCandy(screen);
         break;
     case 'h':
-        sCheatHerb(screen, GORB_TOADSHROOM);
-        sCheatHerb(screen, GORB_SWEETBLOOM);
+        InvAddStacked(GORB_TOADSHROOM, DEBUG_HERB_COUNT, INV_HERB_FIRST, INV_HERB_LAST);
+        InvAddStacked(GORB_SWEETBLOOM, DEBUG_HERB_COUNT, INV_HERB_FIRST, INV_HERB_LAST);
         break;
     case '9':
         sLateGame(screen);

@@ -1,9 +1,11 @@
 #include "InventoryScreen.h"
 
 #include "InventoryActions.h"
+#include "InventoryBrew.h"
 #include "InventoryDraw.h"
 #include "KnightCard.h"
 #include "Player.h"
+#include "QuestsScreen.h"
 #include "ScreenKeys.h"
 #include "WorldScreen.h"
 
@@ -60,6 +62,8 @@ static const InvFixedPoint kFixedPoints[] = {
     {184, 191, {343.0f, 160.0f}, {92.0f, 92.0f}, 4},
     {PLAYER_SLOT_WAITING, PLAYER_SLOT_WAITING, {400.0f, 265.0f}, {0.0f, 0.0f}, 1},
     {GORBSLOT_SELL_FOR_CANDY, GORBSLOT_SELL_FOR_CANDY, {20.0f, 720.0f}, {0.0f, 0.0f}, 1},
+    // An opened herb bag lands in the potions building's cauldron.
+    {GORBSLOT_HERB_BAG, GORBSLOT_HERB_BAG, {767.0f, 259.0f}, {0.0f, 0.0f}, 1},
 };
 
 static const InvFixedPoint* sFindFixedPoint(int slot)
@@ -186,7 +190,7 @@ int OtherKnightsGetIndex(int slot)
 
 RectF InventoryScreen::GetSlotRect(int slot)
 {
-    XASSERT(slot >= 0 && slot <= GORBSLOT_SELL_FOR_CANDY);
+    XASSERT(slot >= 0 && slot <= GORBSLOT_HERB_BAG);
     if (sIsGearSlot(slot))
         return InvCharSheetGetGorbRect(slot);
     if (SlotIsBackpack(slot))
@@ -360,6 +364,7 @@ void InventoryScreen::Close()
             LandFlyingItem(&item);
     }
     mDraggedSlot = mPressedSlot = -1;
+    InvBrewsEnd();
     gBoard->mCandyPopAmount = 0;
     gBoard->mCandyPopTimer = 0;
     SaveCurrentPlayer();
@@ -483,6 +488,8 @@ void InventoryScreen::SetTab(int tab)
 {
     if (tab == mCurrentTab)
         return;
+    if (mCurrentTab == TAB_POTIONS)
+        InvBrewsEnd();
     mCurrentTab = tab;
     mTabTimer = INV_SELECT_FRAMES;
     mTabNew[tab] = 0;
@@ -755,10 +762,16 @@ static void sActOnButtons(InventoryScreen& screen)
         gGameApp->requestedMode = GAME_MODE_TITLE;
         return;
     }
+    if (screen.mQuestsButton.mClicked)
+        return QuestsScreenOpen(*gBoard->mQuestsScreen);
     int selected = screen.mSelectedInventorySlot;
     bool steady = selected != GORBSLOT_NONE && !screen.GetItemInSlot(selected)->mIsFlying;
     if (steady && screen.mEquipButton.mClicked)
         screen.EquipButtonClicked();
+    else if (steady && screen.mBuyButton.mClicked && SlotIsRecipe(selected))
+        PotionRecipieBrewButtonClicked();
+    else if (steady && screen.mBuyButton.mClicked)
+        screen.BuyButtonClicked();
     else if (steady && screen.mSellButton.mClicked)
         screen.RightSellButtonClicked();
     else if (screen.mGoButton.mClicked || screen.mSkipButton.mClicked)
@@ -788,6 +801,8 @@ void InventoryScreen::UpdateAt(Vec2 cursor)
     if (mDraggedSlot != -1)
         GetItemInSlot(mDraggedSlot)->mPos = cursor;
     AdvanceFlyingItems();
+    // The Board's step, which runs them otherwise, waits while the hub is open.
+    InteractionsUpdate();
     sUpdateButtons(*this);
     sUpdateTimers(*this);
     HitTest(cursor, mHover);
@@ -971,14 +986,15 @@ bool InventoryScreen::HandleInput(const InputData& event)
 {
     if (!mVisible)
         return false;
+    // The button events stay in the queue: the hub's buttons take them in its next update.
     switch (event.mType)
     {
     case INPUT_LBUTTON_DOWN:
         LeftMouseDown(event.mPos);
-        return true;
+        return false;
     case INPUT_LBUTTON_UP:
         LeftMouseUp(event.mPos);
-        return true;
+        return false;
     case INPUT_CHAR:
         break;
     default:

@@ -3,6 +3,7 @@
 // The player record changes only through the actions of InventoryActions.
 #pragma once
 
+#include "app/Interaction.h"
 #include "app/UIButton.h"
 #include "math/Rect.h"
 #include "math/Vector.h"
@@ -20,6 +21,7 @@ constexpr int TAB_TAVERN = 2;
 constexpr int TAB_POTIONS = 5;
 constexpr int INV_BACKPACK_PAGE_SLOTS = 12;
 constexpr int MAX_KNIGHT_BUTTONS = 32;
+constexpr int INV_MAX_BREWS = 32;
 constexpr int INV_DRAG_START_DISTANCE = 7;      // pixels the cursor moves before a press drags
 constexpr int INV_DOUBLE_CLICK_FRAMES = 49;     // a second press this many frames later still counts
 constexpr int INV_CARD_OPEN_FRAMES = 20;
@@ -151,6 +153,7 @@ struct InventoryScreen
     int32_t mChestState = 0;                        // 0 none, 1 waiting, 2 revealing, 3 showing
     int32_t mChestTimer = 0;
     uint8_t mChestReady = 0;
+    InteractionHandle mBrews[INV_MAX_BREWS] = {};   // running brew animations
     int32_t mSelectedKnightSlot = -1;               // team or bench slot; -1 no kid in the team
     int32_t mPendingKnightSlot = -1;                // selected when the next flight lands
     int32_t mPressedSlot = -1;

@@ -5,9 +5,11 @@
 #include "code/Board.h"
 #include "code/GameAssets.h"
 #include "code/Gorb.h"
+#include "code/GorbImage.h"
 #include "code/GorbPower.h"
 #include "code/screens/GameDialog.h"
 #include "code/screens/InventoryActions.h"
+#include "code/screens/InventoryBrew.h"
 #include "code/screens/InventoryDraw.h"
 #include "code/screens/ItemCard.h"
 #include "code/screens/KnightCard.h"
@@ -39,7 +41,7 @@ int EquipSlotOf(int type)
     static const int kEquip[][2] = {{GORB_BAT, 0},         {GORB_SHIELD, 1},          {GORB_BOXING_GLOVES, 2},
                                     {GORB_HAMMER, 4},      {GORB_ANKH, 5},            {GORB_BOW, 6},
                                     {GORB_RING_OF_FIRE, 20}, {GORB_RING_OF_HEALTH, 22}, {GORB_HEART_CONTAINER, 192},
-                                    {GORB_BAG_OF_CANDY, GORBSLOT_SELL_FOR_CANDY}};
+                                    {GORB_BAG_OF_CANDY, GORBSLOT_SELL_FOR_CANDY}, {GORB_HERB_BAG, GORBSLOT_HERB_BAG}};
     for (const auto& row : kEquip)
     {
         if (row[0] == type)
@@ -848,6 +850,26 @@ TEST_F(InventoryScreenTest, TheChestDialogHandsOverTheWaitingItemThenABackpackKi
     EXPECT_EQ(mpHub->mChestState, 0);
 }
 
+// The Board's routing gives the hub every press first and marks what it consumes as handled; the
+// hub's buttons read the same events from the queue in its update, so the hub must leave them there.
+TEST_F(InventoryScreenTest, AClickOnAHubButtonIsLeftInTheQueueForTheButton)
+{
+    Put(PLAYER_SLOT_WAITING, GORB_BAG_OF_CANDY);
+    mpHub->Open();
+    mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    ASSERT_FALSE(mpHub->mOkButton.mHidden);
+    const Vec2 ok = mpHub->mOkButton.mPos + Vec2{10.0f, 10.0f};
+    for (const InputData& event : {TestLeftDown(ok), InputData{INPUT_LBUTTON_UP, 0, 0, 0, ok, false}})
+    {
+        InputData queued = event;
+        queued.mHandled = mpHub->HandleInput(event);
+        EXPECT_FALSE(queued.mHandled);
+        Post(queued);
+    }
+    mpHub->UpdateAt(ok);
+    EXPECT_EQ(mpHub->mChestState, 0) << "OK closed the chest dialog";
+}
+
 TEST_F(InventoryScreenTest, ABackpackKidCardIsHandedOverAtOpen)
 {
     Put(50, GORB_SHIELD_KID);
@@ -1035,6 +1057,248 @@ TEST_F(InventoryScreenTest, DeveloperKeysGiveItemsKidsHerbsAndAChest)
     EXPECT_EQ(mpPlayer->mHighestQuestLevel, 9);
     EXPECT_EQ(mpPlayer->mHeartContainers, 5);
     EXPECT_TRUE(mpPlayer->mMapPlaceUnlocked[4] && mpPlayer->mMapPlaceUnlocked[5] && mpPlayer->mMapPlaceUnlocked[7]);
+}
+
+// ---- Brewing ----
+
+class InventoryBrewTest : public InventoryDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        InventoryDrawTest::SetUp();
+        DoubleAnswerWith<void, int, int, int, const int32_t*, GorbItem*>(
+            "GorbItemInit", [](int type, int quality, int, const int32_t*, GorbItem* pItem) {
+                *pItem = GorbItem{};
+                pItem->mGorbType = type;
+                pItem->mQuality = quality;
+            });
+    }
+
+    void Herbs(int sweetblooms, int toadshrooms)
+    {
+        Stack(202, GORB_SWEETBLOOM, sweetblooms);
+        Stack(203, GORB_TOADSHROOM, toadshrooms);
+    }
+
+    void Stack(int slot, int type, int count)
+    {
+        Put(slot, type);
+        mpPlayer->mSlots[slot].mStackSize = count;
+    }
+
+    int StackIn(int slot) const { return mpPlayer->mSlots[slot].mStackSize; }
+
+    // One hub step with the game clock moving as the program's loop moves it.
+    void Step()
+    {
+        Tick();
+        mpHub->UpdateAt(Vec2{0.0f, 0.0f});
+    }
+
+    std::vector<IconCall> IconsOf(int type) const
+    {
+        std::vector<IconCall> out;
+        std::copy_if(mIcons.begin(), mIcons.end(), std::back_inserter(out),
+                     [type](const IconCall& icon) { return icon.mType == type; });
+        return out;
+    }
+
+    std::vector<IconCall> HerbIcons() const
+    {
+        std::vector<IconCall> herbs = IconsOf(GORB_SWEETBLOOM);
+        for (const IconCall& icon : IconsOf(GORB_TOADSHROOM))
+            herbs.push_back(icon);
+        return herbs;
+    }
+
+    std::vector<IconCall> PotionIcons() const { return IconsOf(GORB_HEALING_POTION); }
+
+    // The healing recipe with one of each herb, brewed on the potions tab.
+    void BrewOnThePotionsTab()
+    {
+        Put(194, GORB_RECIPE_HEALING_POTION);
+        Herbs(1, 1);
+        mpHub->Open();
+        mpHub->SetTab(TAB_POTIONS);
+        mpHub->SelectSlot(194);
+        PotionRecipieBrewButtonClicked();
+    }
+
+    BrewPotionInteraction* Brew(int i = 0) { return (BrewPotionInteraction*)InteractionGet(mpHub->mBrews[i]); }
+
+    void StepUntilBrewStep(int step)
+    {
+        for (int frame = 0; frame < 1000 && Brew() != nullptr && Brew()->mStep < step; frame++)
+            Step();
+    }
+};
+
+TEST_F(InventoryBrewTest, ARecipeTakesOneOfEachHerbAndTheirPotionGoesOnItsStackOrFirstFreePlace)
+{
+    struct BrewCase
+    {
+        const char* label;
+        int recipe;
+        int sweetblooms;
+        int toadshrooms;
+        int potionsHeld;          // on a stack in slot 40; 0 none
+        bool potionSlotTaken;
+        bool brews;
+        int potionSlot;           // where the potion is afterwards
+        int potionCount;
+    };
+    const BrewCase cases[] = {
+        {"a sweetbloom alone brews nothing", GORB_RECIPE_HEALING_POTION, 1, 0, 0, false, false, 26, 0},
+        {"both herbs: a potion in the potion slot", GORB_RECIPE_HEALING_POTION, 1, 1, 0, false, true, 26, 1},
+        {"a potion held grows its stack", GORB_RECIPE_HEALING_POTION, 2, 3, 2, false, true, 40, 3},
+        {"the potion slot taken: the backpack", GORB_RECIPE_HEALING_POTION, 1, 1, 0, true, true, 34, 1},
+        {"the mana recipe has no herbs to take", GORB_RECIPE_MANA_POTION, 1, 1, 0, false, false, 26, 0},
+    };
+    for (const BrewCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        for (int slot = 0; slot < NUM_CHARACTER_SLOTS; slot++)
+        {
+            if (slot != 0 && slot != 2 && slot != 4 && !SlotIsTeam(slot))
+                Put(slot, GORB_NONE);
+        }
+        Put(194, c.recipe);
+        Herbs(c.sweetblooms, c.toadshrooms);
+        if (c.potionsHeld > 0)
+            Stack(40, GORB_HEALING_POTION, c.potionsHeld);
+        if (c.potionSlotTaken)
+            Put(26, GORB_BLUE_KEY);
+        mpHub->Open();
+        EXPECT_EQ(mpHub->mTabNew[TAB_POTIONS], c.brews) << "the potions tab asks for attention";
+        mpHub->SelectSlot(194);
+        PotionRecipieBrewButtonClicked();
+        EXPECT_EQ(StackIn(202), c.sweetblooms - c.brews);
+        EXPECT_EQ(StackIn(203), c.toadshrooms - c.brews);
+        EXPECT_EQ(TypeIn(c.potionSlot) == GORB_HEALING_POTION ? StackIn(c.potionSlot) : 0, c.potionCount);
+        EXPECT_EQ(Brew() != nullptr, c.brews) << "the animation runs only for a brew";
+        mpHub->Close();
+    }
+}
+
+TEST_F(InventoryBrewTest, TheHerbsFlyIntoTheCauldronAndThePotionOutToTheBackpackTab)
+{
+    SpriteRecorder::SizedTexture(gTex_ui_coming_soon, 20, 30);
+    DoubleAnswer<GorbImage>("GetGorbImageForType", GorbImage{gTex_ui_coming_soon, nullptr, 0.0f, 0.0f, 0.0f, 1.0f});
+    BrewOnThePotionsTab();
+    ASSERT_NE(Brew(), nullptr);
+
+    // Out of their slots to either side of the point above the cauldron, drawn as icons.
+    Step();
+    Frame();
+    ASSERT_EQ(HerbIcons().size(), 2u);
+    EXPECT_EQ(HerbIcons()[0].mType, GORB_SWEETBLOOM);
+    EXPECT_EQ(HerbIcons()[1].mType, GORB_TOADSHROOM);
+    StepUntilBrewStep(1);
+    ASSERT_NE(Brew(), nullptr);
+    EXPECT_EQ(Brew()->mIngredients[0].mPos, (Vec2{759.5f, 134.0f}));
+    EXPECT_EQ(Brew()->mIngredients[1].mPos, (Vec2{774.5f, 134.0f}));
+
+    // Into the cauldron: only what is above its rim shows.
+    StepUntilBrewStep(2);
+    for (int frame = 0; frame < 44; frame++)
+        Step();
+    ASSERT_EQ(Brew()->mStep, 2);
+    std::vector<KitQuad> herbs = Of(Frame(), gTex_ui_coming_soon);
+    ASSERT_EQ(herbs.size(), 2u);
+    EXPECT_EQ(herbs[0].mPoints[3].y, 222.0f) << "cut at the rim";
+    EXPECT_LT(herbs[0].mUVs[3].y, 1.0f);
+    EXPECT_TRUE(HerbIcons().empty());
+
+    StepUntilBrewStep(3);
+    Frame();
+    EXPECT_TRUE(HerbIcons().empty()) << "nothing shows while the potion brews";
+    EXPECT_TRUE(PotionIcons().empty());
+    EXPECT_EQ(Of(Frame(), gTex_ui_coming_soon).size(), 0u);
+
+    // The potion rises, then flies to the backpack tab, and the animation ends.
+    StepUntilBrewStep(6);
+    EXPECT_EQ(Brew()->mResult.mGorbType, GORB_HEALING_POTION);
+    EXPECT_EQ(Brew()->mResult.mPos, (Vec2{767.0f, 134.0f}));
+    Frame();
+    ASSERT_EQ(PotionIcons().size(), 1u);
+    EXPECT_EQ(PotionIcons()[0].mPosition, (Vec2{767.0f, 134.0f}));
+    StepUntilBrewStep(7);
+    ASSERT_NE(Brew(), nullptr);
+    EXPECT_EQ(Brew()->mResult.mPos, RectCenter(GetTabRect(TAB_BACKPACK)));
+    Step();
+    Step();
+    EXPECT_EQ(Brew(), nullptr);
+}
+
+TEST_F(InventoryBrewTest, LeavingThePotionsTabOrClosingEndsTheBrewAndItsFlight)
+{
+    const char* const ends[] = {"another tab", "the hub closes"};
+    for (const char* end : ends)
+    {
+        SCOPED_TRACE(end);
+        BrewOnThePotionsTab();
+        Step();
+        ASSERT_NE(Brew(), nullptr);
+        InteractionHandle fly = Brew()->mFly;
+        ASSERT_NE(InteractionGet(fly), nullptr);
+        if (end == ends[0])
+            mpHub->SetTab(TAB_BACKPACK);
+        else
+            mpHub->Close();
+        EXPECT_EQ(mpHub->mBrews[0], 0u);
+        // The flight would go on writing into the brew's freed record.
+        ASSERT_NE(InteractionGet(fly), nullptr);
+        EXPECT_TRUE(InteractionGet(fly)->mMarkedForDelete);
+        InteractionsUpdate();
+        EXPECT_EQ(InteractionGet(fly), nullptr);
+        EXPECT_EQ(TypeIn(26), GORB_HEALING_POTION) << "the potion came with the brew's start";
+        Put(26, GORB_NONE);
+    }
+}
+
+TEST_F(InventoryBrewTest, AHerbBagFromTheChestOpensInThePotionsBuilding)
+{
+    for (int bag = 1; bag <= 2; bag++)
+    {
+        SCOPED_TRACE(bag);
+        Put(PLAYER_SLOT_WAITING, GORB_HERB_BAG);
+        mpHub->Open();
+        mpHub->CloseChestDialog();
+        for (int frame = 0; frame < 100 && AnyFlying(); frame++)
+            Step();
+        EXPECT_EQ(TypeIn(PLAYER_SLOT_WAITING), GORB_NONE);
+        EXPECT_EQ(mpHub->mCurrentTab, TAB_POTIONS);
+        EXPECT_EQ(TypeIn(194), GORB_RECIPE_HEALING_POTION);
+        EXPECT_EQ(StackIn(194), bag) << "a second recipe goes onto the first";
+        EXPECT_EQ(TypeIn(202), GORB_SWEETBLOOM);
+        EXPECT_EQ(StackIn(202), bag);
+        EXPECT_EQ(TypeIn(203), GORB_TOADSHROOM);
+        EXPECT_EQ(StackIn(203), bag);
+        EXPECT_TRUE(TabNeedsAttention(TAB_POTIONS));
+    }
+}
+
+TEST_F(InventoryBrewTest, TheBuyButtonBrewsARecipeAndBuysFromTheShop)
+{
+    Put(194, GORB_RECIPE_HEALING_POTION);
+    Herbs(1, 1);
+    Shop(GORB_HEART_CONTAINER, 215, 100, 0);
+    mpPlayer->mCandy = 150;
+    mpHub->Open();
+    const Vec2 buy = {730.0f, 670.0f};
+    mpHub->SelectSlot(194);
+    PostClick(buy);
+    Step();
+    EXPECT_EQ(TypeIn(26), GORB_HEALING_POTION);
+    EXPECT_EQ(StackIn(202), 0);
+
+    mpHub->SetTab(TAB_SHOP);
+    mpHub->SelectSlot(215);
+    PostClick(buy);
+    Step();
+    EXPECT_EQ(mpPlayer->mCandy, 50);
+    EXPECT_EQ(mpPlayer->mShopItems[mpPlayer->mNumShopItems - 1].mTimesBought, 1);
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+// The inventory hub played through the program's window on the test clock, every library real and
+// the content the repository's own: the title's developer "Town" opens the hub, a backpack item is
+// dragged onto the candy bank and sold, and "Menu" goes back to the title with the candy saved in
+// the profile file.
+#include "support/ScratchFolder.h"
+#include "support/TestShell.h"
+
+#include "code/Board.h"
+#include "code/GameApp.h"
+#include "code/Gorb.h"
+#include "code/screens/GameDialog.h"
+#include "code/screens/InventoryScreen.h"
+#include "code/screens/Player.h"
+#include "code/screens/PlayerManager.h"
+
+#include "Windows/WindowsApp.h"
+
+#include "WinMessage.h"
+#include "WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+
+constexpr int STEPS_PER_FRAME = 2;
+const Vec2 kTownButton = {910.0f, 560.0f};
+const Vec2 kMenuButton = {990.0f, 22.0f};
+const Vec2 kCandyBank = {20.0f, 720.0f};
+const Vec2 kEmptyFloor = {300.0f, 620.0f};   // no slot, card or button of the hub lies there
+
+class HubPlay : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        for (const char* folder : {"res", "sys"})
+            fs::copy(kRepository / folder, mTree.Path() / folder, fs::copy_options::recursive);
+        mPreviousFolder = fs::current_path();
+        fs::current_path(mTree.Path());
+        ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
+    }
+
+    void TearDown() override
+    {
+        TestShellStop();
+        if (!mPreviousFolder.empty())
+            fs::current_path(mPreviousFolder);
+    }
+
+    bool RunUntil(int maxSteps, const std::function<bool()>& done)
+    {
+        for (int steps = 0; steps < maxSteps; steps += STEPS_PER_FRAME)
+        {
+            TestShellRunSteps(STEPS_PER_FRAME);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    void Frames(int count)
+    {
+        RunUntil(count * STEPS_PER_FRAME, [] { return false; });
+    }
+
+    static bool HubIsOpen() { return gBoard != nullptr && gBoard->mInventoryScreen->mVisible != 0; }
+
+    // The left button pressed at one point and released at another, the pointer moving between.
+    void Drag(Vec2 from, Vec2 via, Vec2 to)
+    {
+        ASSERT_TRUE(TestShellWarpTo((int)from.x, (int)from.y));
+        PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)from.x, (WORD)from.y));
+        Frames(2);
+        for (Vec2 point : {via, to})
+        {
+            ASSERT_TRUE(TestShellWarpTo((int)point.x, (int)point.y));
+            Frames(2);
+        }
+        PostMessageW(gMainWindow, WM_LBUTTONUP, 0, MAKELPARAM((WORD)to.x, (WORD)to.y));
+        Frames(1);
+    }
+
+    // The record as the profile file holds it now.
+    std::unique_ptr<Player> ReadProfile(int fileNumber)
+    {
+        auto pRecord = std::make_unique<Player>();
+        XString path = gPlayerManager->GetPlayerFilePath(fileNumber);
+        FILE* pFile = fopen(path.CStr(), "rb");
+        EXPECT_NE(pFile, nullptr) << path.CStr();
+        if (pFile == nullptr)
+            return nullptr;
+        PlayerFileNote note = {};
+        bool usable = gPlayerManager->ReadPlayerFile(pFile, pRecord.get(), path.CStr(), &note);
+        fclose(pFile);
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(note.mOutcome, PLAYER_FILE_TAKEN);
+        return usable ? std::move(pRecord) : nullptr;
+    }
+
+    ScratchFolder mTree{"hub-play"};
+    fs::path mPreviousFolder;
+};
+
+TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCandyAfterMenu)
+{
+    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_TRUE(gGameApp->debug) << "the developer buttons come with the sources";
+    ASSERT_TRUE(RunUntil(2000, [] {
+        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+        return HubIsOpen();
+    }));
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    // The title's click may still be in the queue: let it fall on the floor.
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Frames(20);
+    ASSERT_EQ(pHub->mChestState, 0) << "a new profile's hub has no chest waiting";
+    ASSERT_EQ(pHub->mCurrentTab, TAB_BACKPACK);
+
+    // The developer key gives boxing gloves (a kid wears the first pair) and sport armour.
+    TestShellPressKey('B', 'b');
+    Frames(2);
+    const int slot = PLAYER_SLOT_BAG_FIRST;
+    ASSERT_EQ(gPlayer->mSlots[slot].mGorbType, GORB_BOXING_GLOVES);
+    const int candy = gPlayer->mCandy;
+    const int fileNumber = gPlayer->mFileNumber;
+
+    RectF tile = pHub->GetSlotRect(slot);
+    Vec2 centre = {(tile.x0 + tile.x1) / 2, (tile.y0 + tile.y1) / 2};
+    Drag(centre, kEmptyFloor, kCandyBank);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(RunUntil(200, [&] { return !pHub->GetItemInSlot(slot)->mIsFlying; }));
+    EXPECT_EQ(gPlayer->mSlots[slot].mGorbType, GORB_NONE) << "sold";
+    EXPECT_EQ(gPlayer->mCandy, candy + 5);
+
+    // "Menu" saves and goes back to the title; the file holds the candy.
+    ASSERT_TRUE(RunUntil(600, [] {
+        TestShellClick((int)kMenuButton.x, (int)kMenuButton.y);
+        return gGameApp->mode == GAME_MODE_TITLE;
+    })) << "mode " << gGameApp->mode << " requested " << gGameApp->requestedMode << " hub " << (int)HubIsOpen()
+        << " dialog " << (int)gBoard->mGameDialog->mVisible << " menu hidden " << (int)pHub->mMenuButton.mHidden
+        << " hover " << pHub->mHover[0] << "," << pHub->mHover[1] << " chest " << pHub->mChestState;
+    std::unique_ptr<Player> pSaved = ReadProfile(fileNumber);
+    ASSERT_NE(pSaved, nullptr);
+    EXPECT_EQ(pSaved->mCandy, candy + 5);
+    EXPECT_EQ(pSaved->mSlots[slot].mGorbType, GORB_NONE);
+}
+
+}   // namespace
