@@ -190,6 +190,7 @@ TEST_F(EditorWindowTest, ViewersRestartTheGameUnderTheEditModeWhichStaysAndKeeps
     EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/monster/wizard/wizard.flanim");
     EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_PREVIEW_2D);
     EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 1);
+    TestSaveShot("view_flanim");
 
     toolUi.mFiles = {root + "res/particle/torch.particle"};
     EditorWindowRunCommand(EDITOR_COMMAND_PARTICLE_VIEWER);
@@ -228,6 +229,40 @@ TEST_F(EditorWindowTest, AViewedStructureStandsAloneUnderTheOrbitCamera)
     }
     EXPECT_GT(differing, 20);
     TestSaveShot("view_structure");
+}
+
+TEST_F(EditorWindowTest, AViewedFontShowsItsSampleBlackOnWhiteOverWhiteOnBlack)
+{
+    TestShellRunSteps(1);
+    ASSERT_TRUE(EditModeViewAsset(AssetPtrFromPath(kEditorViewerFont, ASSET_TYPE_FONT)));
+    TestShellRunSteps(2);
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_PREVIEW_2D);
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount + ParticleGetDataArray()->mUsedCount, 0);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    // Counts of light and dark pixels in each band, sampled.
+    auto count = [&](int y0, int y1, bool light) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+        {
+            for (int x = 0; x < 800 * width / 1024; x += 2)
+            {
+                const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
+                n += (light ? p[0] > 200 && p[1] > 200 && p[2] > 200 : p[0] < 50 && p[1] < 50 && p[2] < 50) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    int band = 200 * height / 768;
+    int lightTop = count(0, band, true), darkTop = count(0, band, false);
+    int lightBottom = count(band, 2 * band, true), darkBottom = count(band, 2 * band, false);
+    // Mostly white with black writing, then mostly black with white writing.
+    EXPECT_GT(lightTop, 10 * darkTop);
+    EXPECT_GT(darkTop, 50);
+    EXPECT_GT(darkBottom, 10 * lightBottom);
+    EXPECT_GT(lightBottom, 50);
+    TestSaveShot("view_font");
 }
 
 TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
