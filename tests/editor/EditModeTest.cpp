@@ -26,6 +26,7 @@
 
 #include "StructureFixture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/EditModeView.h"
 
 #include <gtest/gtest.h>
 
@@ -97,31 +98,7 @@ protected:
         gpGameData = nullptr;
     }
 
-    // The fly camera's eye and the angles that face the target (either pitch sign is tried, as the
-    // rotation's convention decides which way is down).
-    void LookFrom(Vec3 eye, Vec3 target)
-    {
-        Vec3 d = target - eye;
-        float yaw = -std::atan2(d.x, d.z);
-        float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        float best = -2.0f, bestPitch = 0.0f;
-        for (float sign : {1.0f, -1.0f})
-        {
-            float pitch = sign * std::atan2(-d.y, flat);
-            Quat rotation;
-            QuatFromYawPitchRoll(&rotation, yaw, pitch, 0.0f);
-            Vec3 forward;
-            QuatAxisZ(&forward, rotation);
-            float facing = Dot(forward, d * (1.0f / Len(d)));
-            if (facing > best)
-            {
-                best = facing;
-                bestPitch = pitch;
-            }
-        }
-        EditorControlsSetFlyCamera(eye, yaw, bestPitch, 0.0f);
-        EditorControlsUpdate(CameraGet());
-    }
+    void LookFrom(Vec3 eye, Vec3 target) { TestEditModeLookFrom(eye, target); }
 
     // A closed box from lo to hi.
     XAsset* Block(const char* path, Vec3 lo, Vec3 hi, float height)
@@ -173,27 +150,11 @@ protected:
 
     XAsset* MarkerSetAsset() { return DataArrayGet(MarkerSetGetDataArray(), mMarkerSet)->assetMarkerSet; }
 
-    // The structure showing the marker of that name.
-    StructureID Shown(const char* name)
-    {
-        Structure* pStructure = nullptr;
-        while (IterateNext(StructureGetDataArray(), &pStructure))
-        {
-            const EditModeStructure* pEntry = gpEditModeData->markers.Find(StructureGetId(pStructure));
-            if (pEntry != nullptr && pEntry->markerName == name)
-                return StructureGetId(pStructure);
-        }
-        return STRUCTUREID_NULL;
-    }
+    StructureID Shown(const char* name) { return TestEditModeMarker(name); }
 
     Vec3 At(StructureID id) { return StructureGet(id)->place.position; }
 
-    Vec2 ScreenOf(Vec3 point)
-    {
-        Vec2 screen;
-        RendererWorldToScreen(*CameraGet(), point, &screen);
-        return screen;
-    }
+    Vec2 ScreenOf(Vec3 point) { return TestEditModeScreenOf(point); }
 
     // The middle of the box's front face, toward the camera.
     Vec2 FaceOf(StructureID id) { return ScreenOf(At(id) + Vec3{0.0f, 1.0f, -1.0f}); }

@@ -12,6 +12,7 @@
 #include "math/Quat.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
+#include "support/EditModeView.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
@@ -28,46 +29,9 @@ namespace
 class EditModeDisplay : public ShellWindowTest
 {
 protected:
-    // The fly camera at the eye, facing the target (the pitch's sign is the rotation's convention).
-    void LookFrom(Vec3 eye, Vec3 target)
-    {
-        Vec3 d = target - eye;
-        float yaw = -std::atan2(d.x, d.z);
-        float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        float best = -2.0f, bestPitch = 0.0f;
-        for (float sign : {1.0f, -1.0f})
-        {
-            Quat rotation;
-            QuatFromYawPitchRoll(&rotation, yaw, sign * std::atan2(-d.y, flat), 0.0f);
-            Vec3 forward;
-            QuatAxisZ(&forward, rotation);
-            if (Dot(forward, d) > best)
-            {
-                best = Dot(forward, d);
-                bestPitch = sign * std::atan2(-d.y, flat);
-            }
-        }
-        EditorControlsSetFlyCamera(eye, yaw, bestPitch, 0.0f);
-    }
-
-    Vec2 ScreenOf(Vec3 point)
-    {
-        Vec2 screen;
-        RendererWorldToScreen(*CameraGet(), point, &screen);
-        return screen;
-    }
-
-    StructureID Marker(const char* name)
-    {
-        Structure* pStructure = nullptr;
-        while (IterateNext(StructureGetDataArray(), &pStructure))
-        {
-            const EditModeStructure* pEntry = gpEditModeData->markers.Find(StructureGetId(pStructure));
-            if (pEntry != nullptr && pEntry->markerName == name)
-                return StructureGetId(pStructure);
-        }
-        return STRUCTUREID_NULL;
-    }
+    void LookFrom(Vec3 eye, Vec3 target) { TestEditModeLookFrom(eye, target); }
+    Vec2 ScreenOf(Vec3 point) { return TestEditModeScreenOf(point); }
+    StructureID Marker(const char* name) { return TestEditModeMarker(name); }
 
     std::string SourcePosition(const char* name)
     {
