@@ -19,6 +19,8 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The D3DX stand-in's text meshes fill glyph outlines with GLU's tessellator.
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+# The developer tools' windows: Dear ImGui and its OpenGL 3 renderer (a static library).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
   # Tests read the window's pixels from the X server for their shots.

@@ -17,6 +17,9 @@ struct HGLRC__
 };
 
 static constexpr int kWindowFormat = 1;
+
+static void (*gpfnBeforeSwap)(HWND window) = nullptr;   // set by the tool overlay while it is open
+
 static constexpr BYTE kColorBits = 24;
 
 void PlatformRequestGLWindowFormat()
@@ -70,8 +73,15 @@ BOOL SwapBuffers(HDC dc)
 {
     if (!sHasGLWindow(dc))
         return FALSE;
+    if (gpfnBeforeSwap != nullptr)
+        gpfnBeforeSwap(dc->mWindow);
     SDL_GL_SwapWindow(dc->mWindow->mSdlWindow);
     return TRUE;
+}
+
+void PlatformSetBeforeSwap(void (*pfnBeforeSwap)(HWND window))
+{
+    gpfnBeforeSwap = pfnBeforeSwap;
 }
 
 HGLRC wglCreateContext(HDC dc)

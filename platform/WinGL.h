@@ -31,6 +31,9 @@ int ReleaseDC(HWND window, HDC dc);         // 1 when released
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);   // once per window
 BOOL SwapBuffers(HDC dc);
+// Called by SwapBuffers with the window's frame finished in its default framebuffer, just before the
+// swap: what is drawn then shows over the frame. Null: none.
+void PlatformSetBeforeSwap(void (*pfnBeforeSwap)(HWND window));
 
 // A compatibility-profile context: the back end mixes GLSL programs with fixed-function state.
 typedef struct HGLRC__* HGLRC;

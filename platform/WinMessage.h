@@ -36,6 +36,7 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;           // high word of wParam: signed delta, 120 a notch
 constexpr UINT WM_SIZING = 0x0214;               // wParam: WMSZ_* edge; lParam: RECT* to correct
+constexpr UINT WM_APP = 0x8000;                  // the first of the messages a program defines for itself
 
 // Key message lParam: repeat count in bits 0-15, scan code in 16-23, extended key (the
 // right-hand modifiers) in 24, Alt held in 29, key already down in 30, key released in 31.

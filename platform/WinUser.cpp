@@ -140,6 +140,16 @@ HCURSOR SetCursor(HCURSOR cursor)
     return previous;
 }
 
+static int gCursorDisplayCount = 0;   // 0: shown, as a process starts
+
+int ShowCursor(BOOL show)
+{
+    gCursorDisplayCount += show ? 1 : -1;
+    if (sVideoReady())
+        SDL_ShowCursor(gCursorDisplayCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return gCursorDisplayCount;
+}
+
 short GetKeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey > 255)

@@ -33,6 +33,8 @@ HWND GetCapture();
 #define IDC_HAND ((const char*)(intptr_t)32649)
 HCURSOR LoadCursorA(HINSTANCE instance, const char* cursorName);
 HCURSOR SetCursor(HCURSOR cursor);
+// The display counter of the cursor: shown while it is 0 or more; answers the new count.
+int ShowCursor(BOOL show);
 
 // Virtual-key codes our code names; letters and digits are their capital ASCII codes.
 constexpr int VK_LBUTTON = 0x01;

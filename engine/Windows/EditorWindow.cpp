@@ -1,15 +1,236 @@
 #include "EditorWindow.h"
 
-// The tools are not built yet: no window opens, nothing is being edited, so closing may go on,
-// and no particle dialog takes messages.
-void EditorWindowToggle() {}
+#include "WindowsApp.h"
+
+#include "Editor/AtlasMaker.h"
+#include "Editor/EditorHost.h"
+#include "Editor/EditorViewer.h"
+#include "Editor/FontMaker.h"
+#include "Editor/ToolUi.h"
+#include "Editor/XPackMaker.h"
+#include "core/XLog.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetPath.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+
+#include <imgui.h>
+
+#include <string>
+
+static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the main window's life
+
+static const std::vector<ToolUiFilter> kFontFilters = {{"FontMaker (*.fontmaker)", "*.fontmaker"},
+                                                       {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kFlanimFilters = {{"Flanim (*.flanim, *.anim.xml)", "*.flanim;*.anim.xml"},
+                                                         {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kParticleFilters = {{"Particle (*.particle)", "*.particle"},
+                                                           {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kAtlasFilters = {{"AltasMaker (*.atlasmaker)", "*.atlasmaker"},
+                                                        {"All Files (*.*)", "*.*"}};
+static const std::vector<ToolUiFilter> kImageFilters = {{"Image (*.jpg, *.png)", "*.jpg;*.png"},
+                                                        {"All Files (*.*)", "*.*"}};
+
+struct EditorMenuItem
+{
+    const char* mLabel;   // null: a separator
+    int mCommand;
+    bool mEnabled;        // the SDF maker has no batch to start from here
+};
+
+static const EditorMenuItem kUtilMenu[] = {
+    {"Font Maker", EDITOR_COMMAND_FONT_MAKER, true},
+    {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, true},
+    {"SDF Maker", EDITOR_COMMAND_SDF_MAKER, false},
+    {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, true},
+    {nullptr, 0, false},
+    {"Flanim Viewer", EDITOR_COMMAND_FLANIM_VIEWER, true},
+    {"Particle Viewer", EDITOR_COMMAND_PARTICLE_VIEWER, true},
+    {nullptr, 0, false},
+    {"Tool Background Image", EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, true},
+};
+
+static void sPostCommand(int command)
+{
+    EditorHostPost([command] { EditorWindowRunCommand(command); });
+}
+
+static void sDrawMenuBar()
+{
+    if (!ImGui::BeginMenuBar())
+        return;
+    if (ImGui::BeginMenu("File"))
+    {
+        if (ImGui::MenuItem("Exit"))
+            sPostCommand(EDITOR_COMMAND_EXIT);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Util"))
+    {
+        for (const EditorMenuItem& item : kUtilMenu)
+        {
+            if (item.mLabel == nullptr)
+                ImGui::Separator();
+            else if (ImGui::MenuItem(item.mLabel, nullptr, false, item.mEnabled))
+                sPostCommand(item.mCommand);
+        }
+        ImGui::EndMenu();
+    }
+    ImGui::EndMenuBar();
+}
+
+static void sDrawWindows()
+{
+    ImGui::SetNextWindowPos(ImVec2(EDITOR_WINDOW_X, EDITOR_WINDOW_Y), ImGuiCond_Appearing);
+    ImGui::SetNextWindowSize(ImVec2(EDITOR_WINDOW_WIDTH, EDITOR_WINDOW_HEIGHT), ImGuiCond_Appearing);
+    bool open = true;
+    if (ImGui::Begin("Game Editor", &open, ImGuiWindowFlags_MenuBar))
+        sDrawMenuBar();
+    ImGui::End();
+    // The close box closes as Exit does, after the close query.
+    if (!open)
+        sPostCommand(EDITOR_COMMAND_EXIT);
+    ToolUiDrawPopups();
+}
+
+static void sOpen()
+{
+    if (gMainWindow == nullptr || !EditorHostOpen(sDrawWindows))
+        XDebugPrintf("Game Editor: no window to show the tools in");
+}
+
+static void sClose()
+{
+    ToolUiDispose();
+    EditorHostClose();
+}
+
+void EditorWindowToggle()
+{
+    if (!EditorHostIsOpen())
+        sOpen();
+    else if (EditorQuerySave())
+        sClose();
+}
+
+void EditorWindowShow(bool show)
+{
+    if (show != EditorHostIsOpen())
+        EditorWindowToggle();
+}
+
+bool EditorWindowIsOpen()
+{
+    return EditorHostIsOpen();
+}
+
+void EditorWindowDispose()
+{
+    sClose();
+    gpToolBackgroundImage = nullptr;
+}
+
+static void sFontMaker()
+{
+    ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, [](const std::string& path) {
+        EditModeClearViewedAsset();
+        if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
+            EditModeViewAsset(pFont);
+    });
+}
+
+// A file the viewer cannot show is refused with a message; the game keeps running.
+static void sViewChosen(const char* title, const std::vector<ToolUiFilter>& filters)
+{
+    ToolUiGet()->PickOpenFile(title, filters, [](const std::string& path) {
+        XAsset* pAsset = EditorLoadAsset(path.c_str());
+        if (!EditModeViewAsset(pAsset))
+            ToolUiGet()->ShowError("Viewer", "The viewer shows particle effects, flanims, fonts and structures.");
+    });
+}
+
+static void sFlanimViewer()
+{
+    sViewChosen("Flanim Viewer", kFlanimFilters);
+}
+
+static void sParticleViewer()
+{
+    if (EditorQuerySave())
+        sViewChosen("Particle Viewer", kParticleFilters);
+}
+
+static void sAtlasMaker()
+{
+    ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, [](const std::string& path) {
+        XString assetPath = AssetPathFromFullPath(path.c_str());
+        AtlasMakerMake(assetPath.CStr());
+    });
+}
+
+static void sXPackMaker()
+{
+    if (!CreateXPack())
+        ToolUiGet()->ShowError("Error", "Failed to write xpack file");
+}
+
+static void sToolBackgroundImage()
+{
+    ToolUiGet()->PickOpenFile("Tool Background Image", kImageFilters,
+                              [](const std::string& path) { gpToolBackgroundImage = EditorLoadAsset(path.c_str()); });
+}
+
+void EditorWindowRunCommand(int command)
+{
+    static const struct
+    {
+        int mCommand;
+        void (*mRun)();
+    } kCommands[] = {
+        {EDITOR_COMMAND_EXIT, EditorWindowToggle},
+        {EDITOR_COMMAND_FONT_MAKER, sFontMaker},
+        {EDITOR_COMMAND_ATLAS_MAKER, sAtlasMaker},
+        {EDITOR_COMMAND_XPACK_MAKER, sXPackMaker},
+        {EDITOR_COMMAND_FLANIM_VIEWER, sFlanimViewer},
+        {EDITOR_COMMAND_PARTICLE_VIEWER, sParticleViewer},
+        {EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, sToolBackgroundImage},
+    };
+    for (const auto& entry : kCommands)
+    {
+        if (entry.mCommand == command)
+            entry.mRun();
+    }
+}
 
 bool EditorQuerySave()
 {
+    // Nothing the tools can modify is open here, so nothing unsaved can be lost.
     return true;
 }
 
-bool EditorFilterMessage(const MSG*)
+bool EditorFilterMessage(const MSG* pMsg)
 {
-    return false;
+    return EditorHostFilterMessage(pMsg);
+}
+
+XAsset* EditorLoadAsset(const char* sourcePath)
+{
+    XString assetPath = AssetPathFromSourceFile(sourcePath);
+    if (assetPath.IsEmpty())
+        return nullptr;
+    if (XAsset* pFound = AssetCatalogFindAsset(assetPath))
+        return pFound;
+    int32_t assetType = AssetTypeFromPath(assetPath.CStr());
+    if (assetType == ASSET_TYPE_INVALID)
+    {
+        XDebugPrintf("EditorLoadAsset: '%s' is of no asset type", sourcePath);
+        return nullptr;
+    }
+    AssetCatalogNewSourceAsset(assetPath, assetType, nullptr);
+    return AssetPtrFromPath(assetPath.CStr(), assetType);
+}
+
+XAsset* EditorGetToolBackgroundImage()
+{
+    return gpToolBackgroundImage;
 }

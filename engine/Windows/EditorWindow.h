@@ -1,8 +1,38 @@
-// The editor tool window (F11) and its two hooks on the main window.
+// The "Game Editor" tool window (F11) over the game, its Util commands, and its two hooks on the
+// main window: the close query and the message filter.
 #pragma once
 
 #include "WinMessage.h"
 
+struct XAsset;
+
+// The menu's commands, numbered as the window's command ids.
+enum EditorCommand
+{
+    EDITOR_COMMAND_EXIT = 111,
+    EDITOR_COMMAND_FONT_MAKER = 112,
+    EDITOR_COMMAND_ATLAS_MAKER = 113,
+    EDITOR_COMMAND_XPACK_MAKER = 114,
+    EDITOR_COMMAND_FLANIM_VIEWER = 115,
+    EDITOR_COMMAND_PARTICLE_VIEWER = 116,
+    EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE = 153,
+    EDITOR_COMMAND_SDF_MAKER = 154,
+};
+
+constexpr float EDITOR_WINDOW_X = 200.0f;
+constexpr float EDITOR_WINDOW_Y = 200.0f;
+constexpr float EDITOR_WINDOW_WIDTH = 320.0f;
+constexpr float EDITOR_WINDOW_HEIGHT = 722.0f;
+
 void EditorWindowToggle();                    // opens the window, or closes it after EditorQuerySave
+void EditorWindowShow(bool show);             // opens or closes it as asked; nothing when it already is
+bool EditorWindowIsOpen();
+void EditorWindowDispose();                   // the main window is going: closes without asking, forgets the background
+// What a menu command does, as the menu starts it (from the message loop).
+void EditorWindowRunCommand(int command);
 bool EditorQuerySave();                       // true when the edited particle effect may be left
 bool EditorFilterMessage(const MSG* pMsg);    // true: the editor took the message
+// The asset whose source is the chosen file, registered when the catalog does not know it yet;
+// null for a file of no asset type.
+XAsset* EditorLoadAsset(const char* sourcePath);
+XAsset* EditorGetToolBackgroundImage();       // null when none was chosen

@@ -10,6 +10,7 @@
 #include "data/AssetCatalog.h"
 #include "Editor/AtlasMaker.h"
 #include "Editor/ContactSheet.h"
+#include "Editor/EditorViewer.h"
 #include "Editor/FontMaker.h"
 #include "Editor/SdfMaker.h"
 #include "Editor/SoundImport.h"
@@ -90,6 +91,12 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
                 return sToolCommandsFail("-encode_sound needs a .wav file and an .ogg file after it");
             pCommands->soundFiles.emplace_back(sAbsolute(value), sAbsolute(border));
             i += 2;
+        }
+        else if (option == u"-edit" || option == u"-view")
+        {
+            if (i + 1 >= count || !sToolArgument(arguments[++i], &value) || value.empty())
+                return sToolCommandsFail(option == u"-edit" ? "-edit needs a world after it" : "-view needs an asset after it");
+            (option == u"-edit" ? pCommands->editWorld : pCommands->viewAsset) = sAbsolute(value);
         }
         else if (option == u"-contact_sheet")
         {
@@ -239,4 +246,44 @@ int ToolCommandsRunWithWindow(const ToolCommands& commands)
 {
     bool ok = ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
     return ok ? 0 : 1;
+}
+
+// The asset of a file named on the command line, by its asset path or its source file; null when
+// it is none of the asset folders'.
+static XAsset* sNamedAsset(const std::string& file)
+{
+    XString assetPath = AssetPathFromFullPath(file.c_str());
+    if (AssetTypeFromPath(assetPath) == ASSET_TYPE_INVALID)
+        assetPath = AssetPathFromSourceFile(file.c_str());
+    int32_t assetType = AssetTypeFromPath(assetPath);
+    if (!AssetPathIsValid(assetPath) || assetType == ASSET_TYPE_INVALID || AssetPathIsHidden(assetPath) ||
+        !AssetPathFileExists(assetPath))
+        return nullptr;
+    return AssetPtrFromPath(assetPath, assetType);
+}
+
+bool ToolCommandsStartEditor(const ToolCommands& commands)
+{
+    if (!commands.editWorld.empty())
+    {
+        XAsset* pWorld = sNamedAsset(commands.editWorld);
+        if (pWorld == nullptr || pWorld->assetType != ASSET_TYPE_WORLD)
+        {
+            fprintf(stderr, "-edit: %s is no world of the asset folders\n", commands.editWorld.c_str());
+            return false;
+        }
+        EditModeEditWorld(pWorld);
+    }
+    if (!commands.viewAsset.empty())
+    {
+        XAsset* pAsset = sNamedAsset(commands.viewAsset);
+        if (!EditorViewerCanShow(pAsset))
+        {
+            fprintf(stderr, "-view: %s is no particle effect, flanim, font or structure of the asset folders\n",
+                    commands.viewAsset.c_str());
+            return false;
+        }
+        EditModeViewAsset(pAsset);
+    }
+    return true;
 }

@@ -3,7 +3,9 @@
 // "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>", "-make_pack" and
 // "-encode_sound <in.wav> <out.ogg>" (repeatable), and
 // "-contact_sheet <group> <file.png>", which draws in the window once it is attached. Each ends
-// the process: 0 on success, 1 with the reason on standard error.
+// the process: 0 on success, 1 with the reason on standard error. "-edit <world>" and
+// "-view <asset>" start the program in the edit mode instead of the game, laying out the world or
+// showing the asset (a particle effect, flanim, font or structure).
 #pragma once
 
 #include "WinTypes.h"
@@ -25,6 +27,8 @@ struct ToolCommands
     std::vector<std::pair<std::string, std::string>> soundFiles;   // (WAVE, Ogg), absolute
     std::string contactGroup;                   // empty when no contact sheet is asked
     std::string contactFile;                    // absolute
+    std::string editWorld;                      // absolute; empty when not asked
+    std::string viewAsset;                      // absolute; empty when not asked
 };
 
 // False, with the reason on standard error, when an option lacks what must follow it.
@@ -36,3 +40,6 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands);
 int ToolCommandsRun(const ToolCommands& commands);
 // Once the graphics back end is attached to the main window; the exit code.
 int ToolCommandsRunWithWindow(const ToolCommands& commands);
+// Once the window is attached: the edit mode with the world or asset asked for; false, with the
+// reason on standard error, when it names none the edit mode can take (nothing is restarted).
+bool ToolCommandsStartEditor(const ToolCommands& commands);

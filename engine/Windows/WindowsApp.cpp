@@ -127,6 +127,11 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
     gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    if (!ToolCommandsStartEditor(tools))
+    {
+        DestroyWindow(gMainWindow);
+        return false;
+    }
     gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);
     *pExitCode = 0;
     return true;
@@ -296,8 +301,12 @@ static LRESULT sOnPaint(HWND window, WPARAM, LPARAM)
 
 static LRESULT sOnDestroy(HWND window, WPARAM, LPARAM)
 {
+    // The tool window draws in this window's context, which goes with it.
     if (window == gMainWindow)
+    {
+        EditorWindowDispose();
         gMainWindow = nullptr;
+    }
     PostQuitMessage(0);
     return 0;
 }

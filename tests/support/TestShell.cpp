@@ -1,5 +1,6 @@
 #include "TestShell.h"
 
+#include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
 #include "app/App.h"
 
@@ -45,6 +46,8 @@ void TestShellRunSteps(int steps)
     MSG msg = {};
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
     {
+        if (EditorFilterMessage(&msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

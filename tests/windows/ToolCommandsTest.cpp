@@ -86,6 +86,12 @@ TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
         {{"-encode_sound", "missing.wav", "out.ogg"}, "Failed to encode"},
         {{"-contact_sheet", "ui"}, "-contact_sheet needs"},
         {{"-contact_sheet", "", "sheet.png"}, "-contact_sheet needs"},
+        {{"-edit"}, "-edit needs"},
+        {{"-view"}, "-view needs"},
+        // Named, but nothing the edit mode can take: the window closes again at once.
+        {{"-edit", "res/ui/dot.texture"}, "-edit: "},
+        {{"-edit", "res/nowhere.world"}, "-edit: "},
+        {{"-view", "res/ui/dot.texture"}, "-view: "},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,287 @@
+#include "ToolUi.h"
+
+#include "EditorHost.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+ToolUi* gpToolUi = nullptr;   // set by tests only
+
+namespace fs = std::filesystem;
+
+enum ImGuiToolUiKind
+{
+    IMGUI_TOOLUI_NONE,
+    IMGUI_TOOLUI_ASK,
+    IMGUI_TOOLUI_ERROR,
+    IMGUI_TOOLUI_FILE,
+    IMGUI_TOOLUI_LIST,
+};
+
+// One question at a time: a new one replaces what was open.
+struct ImGuiToolUiQuestion
+{
+    ImGuiToolUiKind kind = IMGUI_TOOLUI_NONE;
+    bool justAsked = false;
+    std::string title;
+    std::string text;
+    std::vector<ToolUiFilter> filters;
+    int filterIndex = 0;
+    fs::path folder;
+    std::vector<std::string> items;
+    std::function<void(ToolUiAnswer)> onAnswer;
+    std::function<void(const std::string&)> onFile;
+    std::function<void(int)> onIndex;
+};
+
+class ImGuiToolUi : public ToolUi
+{
+public:
+    void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) override
+    {
+        Ask(IMGUI_TOOLUI_ASK, title)->text = text;
+        mQuestion.onAnswer = std::move(onAnswer);
+    }
+    void ShowError(const char* title, const char* text) override { Ask(IMGUI_TOOLUI_ERROR, title)->text = text; }
+    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+                      std::function<void(const std::string&)> onChosen) override
+    {
+        Ask(IMGUI_TOOLUI_FILE, title)->filters = filters;
+        std::error_code error;
+        mQuestion.folder = fs::current_path(error);
+        mQuestion.onFile = std::move(onChosen);
+    }
+    void PickFromList(const char* title, const std::vector<std::string>& items,
+                      std::function<void(int)> onChosen) override
+    {
+        Ask(IMGUI_TOOLUI_LIST, title)->items = items;
+        mQuestion.onIndex = std::move(onChosen);
+    }
+
+    void Draw();
+    void Forget() { mQuestion = ImGuiToolUiQuestion(); }
+
+private:
+    ImGuiToolUiQuestion* Ask(ImGuiToolUiKind kind, const char* title)
+    {
+        mQuestion = ImGuiToolUiQuestion();
+        mQuestion.kind = kind;
+        mQuestion.justAsked = true;
+        mQuestion.title = title;
+        return &mQuestion;
+    }
+    void Answer(std::function<void()> action)
+    {
+        EditorHostPost(std::move(action));
+        Forget();
+        ImGui::CloseCurrentPopup();
+    }
+    void DrawAsk();
+    void DrawFile();
+    void DrawList();
+
+    ImGuiToolUiQuestion mQuestion;
+};
+
+static ImGuiToolUi gImGuiToolUi;   // the program's; its question lives until answered or dismissed
+
+ToolUi* ToolUiGet()
+{
+    return gpToolUi != nullptr ? gpToolUi : &gImGuiToolUi;
+}
+
+void ToolUiDrawPopups()
+{
+    gImGuiToolUi.Draw();
+}
+
+void ToolUiDispose()
+{
+    gImGuiToolUi.Forget();
+}
+
+static bool sMatchFrom(const char* name, const char* pattern, const char* patternEnd)
+{
+    if (pattern == patternEnd)
+        return *name == '\0';
+    if (*pattern == '*')
+    {
+        for (const char* rest = name;; rest++)
+        {
+            if (sMatchFrom(rest, pattern + 1, patternEnd))
+                return true;
+            if (*rest == '\0')
+                return false;
+        }
+    }
+    if (*name == '\0')
+        return false;
+    if (*pattern != '?' && tolower((unsigned char)*pattern) != tolower((unsigned char)*name))
+        return false;
+    return sMatchFrom(name + 1, pattern + 1, patternEnd);
+}
+
+bool ToolUiNameMatches(const char* name, const std::string& patterns)
+{
+    size_t start = 0;
+    while (start <= patterns.size())
+    {
+        size_t end = patterns.find(';', start);
+        if (end == std::string::npos)
+            end = patterns.size();
+        if (end > start && sMatchFrom(name, patterns.c_str() + start, patterns.c_str() + end))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void ImGuiToolUi::DrawAsk()
+{
+    ImGui::TextUnformatted(mQuestion.text.c_str());
+    if (mQuestion.kind == IMGUI_TOOLUI_ERROR)
+    {
+        if (ImGui::Button("OK"))
+            Answer([] {});
+        return;
+    }
+    static const struct
+    {
+        const char* mLabel;
+        ToolUiAnswer mAnswer;
+    } kButtons[] = {{"Yes", TOOLUI_YES}, {"No", TOOLUI_NO}, {"Cancel", TOOLUI_CANCEL}};
+    for (const auto& button : kButtons)
+    {
+        if (button.mAnswer != TOOLUI_YES)
+            ImGui::SameLine();
+        if (ImGui::Button(button.mLabel))
+        {
+            auto onAnswer = mQuestion.onAnswer;
+            ToolUiAnswer answer = button.mAnswer;
+            Answer([onAnswer, answer] { onAnswer(answer); });
+            return;
+        }
+    }
+}
+
+// Folders first, then the files the chosen filter lets through, each sorted by name.
+static void sListFolder(const fs::path& folder, const std::string& patterns, std::vector<fs::directory_entry>* pOut)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    {
+        std::error_code typeError;
+        bool isFolder = entry.is_directory(typeError);
+        if (isFolder || ToolUiNameMatches(entry.path().filename().string().c_str(), patterns))
+            pOut->push_back(entry);
+    }
+    std::sort(pOut->begin(), pOut->end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        std::error_code e;
+        bool aFolder = a.is_directory(e), bFolder = b.is_directory(e);
+        if (aFolder != bFolder)
+            return aFolder;
+        return a.path().filename() < b.path().filename();
+    });
+}
+
+void ImGuiToolUi::DrawFile()
+{
+    ImGui::TextUnformatted(mQuestion.folder.string().c_str());
+    if (!mQuestion.filters.empty())
+    {
+        const char* current = mQuestion.filters[(size_t)mQuestion.filterIndex].label.c_str();
+        if (ImGui::BeginCombo("##filter", current))
+        {
+            for (size_t i = 0; i < mQuestion.filters.size(); i++)
+            {
+                if (ImGui::Selectable(mQuestion.filters[i].label.c_str(), (int)i == mQuestion.filterIndex))
+                    mQuestion.filterIndex = (int)i;
+            }
+            ImGui::EndCombo();
+        }
+    }
+    std::string patterns = mQuestion.filters.empty() ? "*" : mQuestion.filters[(size_t)mQuestion.filterIndex].patterns;
+    std::vector<fs::directory_entry> entries;
+    sListFolder(mQuestion.folder, patterns, &entries);
+    ImGui::BeginChild("##files", ImVec2(520, 300), true);
+    fs::path enter;
+    if (mQuestion.folder.has_parent_path() && ImGui::Selectable("../"))
+        enter = mQuestion.folder.parent_path();
+    for (const fs::directory_entry& entry : entries)
+    {
+        std::error_code error;
+        bool isFolder = entry.is_directory(error);
+        std::string name = entry.path().filename().string() + (isFolder ? "/" : "");
+        if (!ImGui::Selectable(name.c_str()))
+            continue;
+        if (isFolder)
+            enter = entry.path();
+        else
+        {
+            auto onFile = mQuestion.onFile;
+            std::string path = entry.path().string();
+            ImGui::EndChild();
+            Answer([onFile, path] { onFile(path); });
+            return;
+        }
+    }
+    ImGui::EndChild();
+    if (!enter.empty())
+        mQuestion.folder = enter;
+    if (ImGui::Button("Cancel"))
+        Answer([] {});
+}
+
+void ImGuiToolUi::DrawList()
+{
+    for (size_t i = 0; i < mQuestion.items.size(); i++)
+    {
+        if (ImGui::Selectable(mQuestion.items[i].c_str()))
+        {
+            auto onIndex = mQuestion.onIndex;
+            int index = (int)i;
+            Answer([onIndex, index] { onIndex(index); });
+            return;
+        }
+    }
+    if (ImGui::Button("Cancel"))
+        Answer([] {});
+}
+
+void ImGuiToolUi::Draw()
+{
+    if (mQuestion.kind == IMGUI_TOOLUI_NONE)
+        return;
+    if (mQuestion.justAsked)
+    {
+        ImGui::OpenPopup(mQuestion.title.c_str());
+        mQuestion.justAsked = false;
+    }
+    bool open = true;
+    if (!ImGui::BeginPopupModal(mQuestion.title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize))
+    {
+        // Closed by its own close box: dismissed.
+        Forget();
+        return;
+    }
+    switch (mQuestion.kind)
+    {
+    case IMGUI_TOOLUI_ASK:
+    case IMGUI_TOOLUI_ERROR:
+        DrawAsk();
+        break;
+    case IMGUI_TOOLUI_FILE:
+        DrawFile();
+        break;
+    case IMGUI_TOOLUI_LIST:
+        DrawList();
+        break;
+    case IMGUI_TOOLUI_NONE:
+        break;
+    }
+    ImGui::EndPopup();
+}

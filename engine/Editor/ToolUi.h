@@ -1,0 +1,45 @@
+// The questions and choices the tools put to their user: ImGui popups over the game in the
+// program, a script in tests. An answer reaches its callback on the main thread from the message
+// loop, never inside a frame; a dismissed question calls nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum ToolUiAnswer
+{
+    TOOLUI_YES,
+    TOOLUI_NO,
+    TOOLUI_CANCEL,
+};
+
+struct ToolUiFilter
+{
+    std::string label;      // "Particle (*.particle)"
+    std::string patterns;   // "*.particle", or several joined by ';'
+};
+
+class ToolUi
+{
+public:
+    virtual ~ToolUi() = default;
+
+    virtual void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) = 0;
+    virtual void ShowError(const char* title, const char* text) = 0;
+    // onChosen gets the chosen file's path; a cancelled pick calls nothing.
+    virtual void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+                              std::function<void(const std::string& path)> onChosen) = 0;
+    virtual void PickFromList(const char* title, const std::vector<std::string>& items,
+                              std::function<void(int index)> onChosen) = 0;
+};
+
+// The one the tools ask; the program's ImGui popups unless a test sets its own (null: those).
+extern ToolUi* gpToolUi;
+
+ToolUi* ToolUiGet();
+// The ImGui popups' frame: inside the editor host's frame.
+void ToolUiDrawPopups();
+void ToolUiDispose();                         // forgets any open question
+// A file name against a filter's patterns: '*' any run, '?' one character, case ignored.
+bool ToolUiNameMatches(const char* name, const std::string& patterns);

@@ -1,0 +1,50 @@
+#include "EditModeView.h"
+
+#include "Editor/EditMode.h"
+#include "Editor/EditorControls.h"
+#include "math/Quat.h"
+#include "render/Camera.h"
+#include "render/Renderer.h"
+
+#include <cmath>
+
+void TestEditModeLookFrom(Vec3 eye, Vec3 target)
+{
+    Vec3 d = target - eye;
+    float yaw = -std::atan2(d.x, d.z);
+    float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z));
+    float best = -2.0f, bestPitch = 0.0f;
+    for (float candidate : {pitch, -pitch})
+    {
+        Quat rotation;
+        QuatFromYawPitchRoll(&rotation, yaw, candidate, 0.0f);
+        Vec3 forward;
+        QuatAxisZ(&forward, rotation);
+        if (Dot(forward, d) > best)
+        {
+            best = Dot(forward, d);
+            bestPitch = candidate;
+        }
+    }
+    EditorControlsSetFlyCamera(eye, yaw, bestPitch, 0.0f);
+    EditorControlsUpdate(CameraGet());
+}
+
+Vec2 TestEditModeScreenOf(Vec3 point)
+{
+    Vec2 screen;
+    RendererWorldToScreen(*CameraGet(), point, &screen);
+    return screen;
+}
+
+StructureID TestEditModeMarker(const char* name)
+{
+    Structure* pStructure = nullptr;
+    while (IterateNext(StructureGetDataArray(), &pStructure))
+    {
+        const EditModeStructure* pEntry = gpEditModeData->markers.Find(StructureGetId(pStructure));
+        if (pEntry != nullptr && pEntry->markerName == name)
+            return StructureGetId(pStructure);
+    }
+    return STRUCTUREID_NULL;
+}

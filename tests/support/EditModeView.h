@@ -1,0 +1,11 @@
+// The edit mode's camera and markers as its tests see them.
+#pragma once
+
+#include "math/Vector.h"
+#include "render/Structure.h"
+
+// The fly camera at the eye facing the target (whichever pitch sign faces it: the rotation's
+// convention decides which way is down), placed on the renderer's camera.
+void TestEditModeLookFrom(Vec3 eye, Vec3 target);
+Vec2 TestEditModeScreenOf(Vec3 point);         // virtual-screen pixels through the camera
+StructureID TestEditModeMarker(const char* name);   // the structure showing that marker; 0 for none

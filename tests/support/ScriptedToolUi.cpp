@@ -1,0 +1,39 @@
+#include "ScriptedToolUi.h"
+
+void ScriptedToolUi::AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer)
+{
+    mAsked.push_back(std::string(title) + ": " + text);
+    if (mAnswers.empty())
+        return;
+    ToolUiAnswer answer = mAnswers.front();
+    mAnswers.pop_front();
+    onAnswer(answer);
+}
+
+void ScriptedToolUi::ShowError(const char* title, const char* text)
+{
+    mAsked.push_back(std::string(title) + ": " + text);
+}
+
+void ScriptedToolUi::PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+                                  std::function<void(const std::string& path)> onChosen)
+{
+    mAsked.push_back(std::string(title) + ": file");
+    mLastFilters = filters;
+    if (mFiles.empty())
+        return;
+    std::string path = mFiles.front();
+    mFiles.pop_front();
+    onChosen(path);
+}
+
+void ScriptedToolUi::PickFromList(const char* title, const std::vector<std::string>&,
+                                  std::function<void(int index)> onChosen)
+{
+    mAsked.push_back(std::string(title) + ": list");
+    if (mIndices.empty())
+        return;
+    int index = mIndices.front();
+    mIndices.pop_front();
+    onChosen(index);
+}

@@ -1,0 +1,295 @@
+#include "Windows/EditorWindow.h"
+
+#include "Editor/EditMode.h"
+#include "Editor/EditorControls.h"
+#include "Editor/EditorViewer.h"
+#include "Editor/ToolUi.h"
+#include "Editor/XPackMaker.h"
+#include "render/Flanim.h"
+#include "render/Structure.h"
+#include "render/Particle.h"
+#include "Windows/WindowsApp.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "support/ScriptedToolUi.h"
+#include "support/Shots.h"
+#include "support/TestShell.h"
+
+#include "WinUser.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+class EditorWindowTest : public ShellWindowTest
+{
+protected:
+    void Open()
+    {
+        TestShellRunSteps(1);
+        TestShellPressKey(VK_F11);
+        TestShellRunSteps(1);
+        ASSERT_TRUE(EditorWindowIsOpen());
+        // ImGui knows its windows' places from its first frame on.
+        TestShellRunSteps(1);
+    }
+
+    int Presses(int type) const
+    {
+        return (int)std::count_if(mApp.mInputs.begin(), mApp.mInputs.end(),
+                                  [type](const InputData& input) { return input.mType == type; });
+    }
+
+    // A press and release at a point of the client area, with frames around it as a hand gives
+    // them: ImGui settles what it hovers a frame after a button came up, a menu item acts on the
+    // release, and what it starts runs from the loop after that frame.
+    void ClickAt(int x, int y)
+    {
+        ASSERT_TRUE(WarpTo(x, y));
+        TestShellRunSteps(1);
+        TestShellRunSteps(1);
+        ASSERT_TRUE(TestShellClick(x, y));
+        for (int frame = 0; frame < 3; frame++)
+            TestShellRunSteps(1);
+    }
+};
+
+TEST_F(EditorWindowTest, F11OpensTheGameEditorOverTheGameAndClosesIt)
+{
+    Open();
+    ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_FLOAT_EQ(pWindow->Pos.x, EDITOR_WINDOW_X);
+    EXPECT_FLOAT_EQ(pWindow->Pos.y, EDITOR_WINDOW_Y);
+    EXPECT_FLOAT_EQ(pWindow->Size.x, EDITOR_WINDOW_WIDTH);
+    EXPECT_FLOAT_EQ(pWindow->Size.y, EDITOR_WINDOW_HEIGHT);
+    EXPECT_TRUE(pWindow->Flags & ImGuiWindowFlags_MenuBar);
+
+    // Drawn over the game: the window's title bar differs from the game's frame beside it.
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    auto pixel = [&](int x, int y) { return std::string((const char*)&rgb[((size_t)y * width + x) * 3], 3); };
+    EXPECT_NE(pixel(300, 205), pixel(600, 205));
+    TestSaveShot("editor_window");
+
+    TestShellPressKey(VK_F11);
+    TestShellRunSteps(1);
+    EXPECT_FALSE(EditorWindowIsOpen());
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+}
+
+TEST_F(EditorWindowTest, ThePointerOverTheWindowGoesToTheToolsAndElsewhereToTheGame)
+{
+    Open();
+    ClickAt(360, 500);
+    EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
+    ClickAt(800, 500);
+    EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 1);
+
+    // Closed, the window takes nothing.
+    EditorWindowRunCommand(EDITOR_COMMAND_EXIT);
+    ASSERT_FALSE(EditorWindowIsOpen());
+    ClickAt(360, 500);
+    EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 2);
+}
+
+TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
+{
+    Open();
+    ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
+    ASSERT_NE(pWindow, nullptr);
+    ImRect bar = pWindow->MenuBarRect();
+    // "File" is the bar's first item; "Exit" the first line of the menu under it.
+    int fileX = (int)bar.Min.x + 16, fileY = (int)((bar.Min.y + bar.Max.y) / 2);
+    ClickAt(fileX, fileY);
+    ASSERT_TRUE(EditorWindowIsOpen());
+    ClickAt(fileX, (int)bar.Max.y + 14);
+    EXPECT_FALSE(EditorWindowIsOpen());
+    EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
+}
+
+TEST_F(EditorWindowTest, TheToolBackgroundImageIsTheChosenPicturesTexture)
+{
+    ScriptedToolUi toolUi;
+    std::string root = std::string(AssetSourceGetWorkingDirectory()) + "/";
+    toolUi.mFiles = {root + "res/ui/check.png"};
+    EditorWindowRunCommand(EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE);
+    ASSERT_EQ(toolUi.mLastFilters.size(), 2u);
+    EXPECT_EQ(toolUi.mLastFilters[0].patterns, "*.jpg;*.png");
+    EXPECT_EQ(toolUi.mLastFilters[1].patterns, "*.*");
+    XAsset* pImage = EditorGetToolBackgroundImage();
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_STREQ(AssetGetPath(pImage).CStr(), "res/ui/check.texture");
+    EXPECT_EQ(pImage->assetType, ASSET_TYPE_TEXTURE);
+}
+
+TEST_F(EditorWindowTest, LoadingAChosenFileAnswersItsAssetOrNullForNoAssetType)
+{
+    std::string root = std::string(AssetSourceGetWorkingDirectory()) + "/";
+    const struct
+    {
+        const char* label;
+        std::string file;
+        const char* assetPath;   // null: no asset
+        int32_t assetType;
+    } kCases[] = {
+        {"picture", root + "res/ui/check.png", "res/ui/check.texture", ASSET_TYPE_TEXTURE},
+        {"flanim source", root + "res/monster/wizard/wizard.anim.xml", "res/monster/wizard/wizard.flanim",
+         ASSET_TYPE_FLANIM},
+        {"text of no type", root + "README.md", nullptr, 0},
+        {"unknown extension", root + "res/ui/notes.unknownkind", nullptr, 0},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.label);
+        XAsset* pAsset = EditorLoadAsset(test.file.c_str());
+        if (test.assetPath == nullptr)
+        {
+            EXPECT_EQ(pAsset, nullptr);
+            continue;
+        }
+        ASSERT_NE(pAsset, nullptr);
+        EXPECT_STREQ(AssetGetPath(pAsset).CStr(), test.assetPath);
+        EXPECT_EQ(pAsset->assetType, test.assetType);
+    }
+}
+
+TEST_F(EditorWindowTest, ViewersRestartTheGameUnderTheEditModeWhichStaysAndKeepsTheGamesPack)
+{
+    ScriptedToolUi toolUi;
+    std::string root = std::string(AssetSourceGetWorkingDirectory()) + "/";
+    TestShellRunSteps(1);
+    // A file the viewer cannot show changes nothing.
+    toolUi.mFiles = {root + "res/ui/check.png"};
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    EXPECT_EQ(gAppInterface, &mApp);
+    ASSERT_EQ(toolUi.mAsked.size(), 2u);
+    EXPECT_EQ(toolUi.mAsked[1].rfind("Viewer: ", 0), 0u);
+
+    toolUi.mFiles = {root + "res/monster/wizard/wizard.anim.xml"};
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    EXPECT_EQ(gAppInterface, &gAppInterfaceEditMode);
+    // Until the game restarts at the next frame, nothing reaches the game's application again.
+    int updates = mApp.mUpdates;
+    size_t inputs = mApp.mInputs.size();
+    TestShellPressKey('A', 'a');
+    TestShellRunSteps(3);
+    EXPECT_EQ(mApp.mUpdates, updates);
+    EXPECT_EQ(mApp.mInputs.size(), inputs);
+    ASSERT_NE(EditModeGetViewedAsset(), nullptr);
+    EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/monster/wizard/wizard.flanim");
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_PREVIEW_2D);
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 1);
+    TestSaveShot("view_flanim");
+
+    toolUi.mFiles = {root + "res/particle/torch.particle"};
+    EditorWindowRunCommand(EDITOR_COMMAND_PARTICLE_VIEWER);
+    TestShellRunSteps(2);
+    EXPECT_EQ(gAppInterface, &gAppInterfaceEditMode);
+    EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/particle/torch.particle");
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 0);
+    EXPECT_EQ(ParticleGetDataArray()->mUsedCount, 1);
+    // The pack maker still writes the game's pack.
+    std::string packPath = XPackMakerPackPath().CStr();
+    EXPECT_NE(packPath.find(std::string("xbin/") + mApp.mPackFile), std::string::npos) << packPath;
+    TestSaveShot("view_particle");
+}
+
+TEST_F(EditorWindowTest, AViewedStructureStandsAloneUnderTheOrbitCamera)
+{
+    TestShellRunSteps(1);
+    XAsset* pArrow = AssetPtrFromPath(kEditModeArrowStructure, ASSET_TYPE_STRUCTURE);
+    ASSERT_TRUE(EditModeViewAsset(pArrow));
+    TestShellRunSteps(2);
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_ORBIT);
+    ASSERT_EQ(StructureGetDataArray()->mUsedCount, 1);
+    Structure* pStructure = nullptr;
+    ASSERT_TRUE(IterateNext(StructureGetDataArray(), &pStructure));
+    EXPECT_EQ(pStructure->assetStructure, pArrow);
+    EXPECT_NE(pArrow->assetLocation, ASSET_LOCATION_FAILURE);
+    // Drawn, not hidden under the viewer's background: the middle of the view is not all one colour.
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    int differing = 0;
+    for (int y = height / 4; y < height * 3 / 4; y += 4)
+    {
+        for (int x = width / 4; x < width * 3 / 4; x += 4)
+            differing += memcmp(&rgb[((size_t)y * width + x) * 3], &rgb[0], 3) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(differing, 20);
+    TestSaveShot("view_structure");
+}
+
+TEST_F(EditorWindowTest, AViewedFontShowsItsSampleBlackOnWhiteOverWhiteOnBlack)
+{
+    TestShellRunSteps(1);
+    ASSERT_TRUE(EditModeViewAsset(AssetPtrFromPath(kEditorViewerFont, ASSET_TYPE_FONT)));
+    TestShellRunSteps(2);
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_PREVIEW_2D);
+    EXPECT_EQ(FlanimGetDataArray()->mUsedCount + ParticleGetDataArray()->mUsedCount, 0);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    // Counts of light and dark pixels in each band, sampled.
+    auto count = [&](int y0, int y1, bool light) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+        {
+            for (int x = 0; x < 800 * width / 1024; x += 2)
+            {
+                const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
+                n += (light ? p[0] > 200 && p[1] > 200 && p[2] > 200 : p[0] < 50 && p[1] < 50 && p[2] < 50) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    int band = 200 * height / 768;
+    int lightTop = count(0, band, true), darkTop = count(0, band, false);
+    int lightBottom = count(band, 2 * band, true), darkBottom = count(band, 2 * band, false);
+    // Mostly white with black writing, then mostly black with white writing.
+    EXPECT_GT(lightTop, 10 * darkTop);
+    EXPECT_GT(darkTop, 50);
+    EXPECT_GT(darkBottom, 10 * lightBottom);
+    EXPECT_GT(lightBottom, 50);
+    TestSaveShot("view_font");
+}
+
+TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
+{
+    const struct
+    {
+        const char* name;
+        const char* patterns;
+        bool expected;
+    } kCases[] = {
+        {"torch.particle", "*.particle", true},
+        {"TORCH.PARTICLE", "*.particle", true},
+        {"torch.particle.xml", "*.particle", false},
+        {"wizard.anim.xml", "*.flanim;*.anim.xml", true},
+        {"wizard.flanim", "*.flanim;*.anim.xml", true},
+        {"wizard.xml", "*.flanim;*.anim.xml", false},
+        {"README", "*.*", false},
+        {"a.b", "*.*", true},
+        {"icon7.png", "icon?.png", true},
+        {"icon17.png", "icon?.png", false},
+        {"x.png", "", false},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(std::string(test.name) + " / " + test.patterns);
+        EXPECT_EQ(ToolUiNameMatches(test.name, test.patterns), test.expected);
+    }
+}
+
+} // namespace
