@@ -2,7 +2,8 @@
 // the content the repository's own: the title's developer "Town" opens the hub, a backpack item is
 // dragged onto the candy bank and sold, and "Menu" goes back to the title with the candy saved in
 // the profile file.
-#include "support/ScratchFolder.h"
+#include "RealGame.h"
+
 #include "support/TestShell.h"
 
 #include "code/Board.h"
@@ -21,17 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
-
-namespace fs = std::filesystem;
 
 namespace
 {
-
-const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
 constexpr int STEPS_PER_FRAME = 2;
 const Vec2 kTownButton = {910.0f, 560.0f};
@@ -39,42 +33,12 @@ const Vec2 kMenuButton = {990.0f, 22.0f};
 const Vec2 kCandyBank = {20.0f, 720.0f};
 const Vec2 kEmptyFloor = {300.0f, 620.0f};   // no slot, card or button of the hub lies there
 
-class HubPlay : public testing::Test
+class HubPlay : public RealGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs a display";
-        for (const char* folder : {"res", "sys"})
-            fs::copy(kRepository / folder, mTree.Path() / folder, fs::copy_options::recursive);
-        mPreviousFolder = fs::current_path();
-        fs::current_path(mTree.Path());
-        ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
-    }
+    HubPlay() : RealGameTest("hub-play", STEPS_PER_FRAME) {}
 
-    void TearDown() override
-    {
-        TestShellStop();
-        if (!mPreviousFolder.empty())
-            fs::current_path(mPreviousFolder);
-    }
-
-    bool RunUntil(int maxSteps, const std::function<bool()>& done)
-    {
-        for (int steps = 0; steps < maxSteps; steps += STEPS_PER_FRAME)
-        {
-            TestShellRunSteps(STEPS_PER_FRAME);
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    void Frames(int count)
-    {
-        RunUntil(count * STEPS_PER_FRAME, [] { return false; });
-    }
+    void Frames(int count) { Idle(count * mStepsPerFrame); }
 
     static bool HubIsOpen() { return gBoard != nullptr && gBoard->mInventoryScreen->mVisible != 0; }
 
@@ -109,9 +73,6 @@ protected:
         EXPECT_EQ(note.mOutcome, PLAYER_FILE_TAKEN);
         return usable ? std::move(pRecord) : nullptr;
     }
-
-    ScratchFolder mTree{"hub-play"};
-    fs::path mPreviousFolder;
 };
 
 TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCandyAfterMenu)

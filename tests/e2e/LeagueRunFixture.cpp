@@ -13,15 +13,9 @@
 
 #include "WinUser.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-namespace fs = std::filesystem;
-
-// The area has no data of its own: the repository is three levels above where it would be.
-static const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
 int CountLiveObjects(bool (*pick)(const GameObject* pObject))
 {
@@ -38,7 +32,7 @@ bool IsPopup(const GameObject* pObject) { return pObject->mObjectType == GO_FLOA
 std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output)
 {
     std::map<std::string, std::string> states;
-    std::ifstream manifest(kRepository / "res" / "manifest.txt");
+    std::ifstream manifest(RepositoryFolder() / "res" / "manifest.txt");
     for (std::string line; std::getline(manifest, line);)
     {
         std::istringstream fields(line);
@@ -56,47 +50,6 @@ std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& outpu
             missed.push_back(path);
     }
     return missed;
-}
-
-void LeagueRun::SetUp()
-{
-    if (getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs a display";
-    for (const char* folder : {"res", "sys"})
-        fs::copy(kRepository / folder, mTree.Path() / folder, fs::copy_options::recursive);
-    mPreviousFolder = fs::current_path();
-    fs::current_path(mTree.Path());
-    ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
-}
-
-void LeagueRun::TearDown()
-{
-    TestShellStop();
-    if (!mPreviousFolder.empty())
-        fs::current_path(mPreviousFolder);
-}
-
-void LeagueRun::Frame()
-{
-    TestShellRunSteps(mStepsPerFrame);
-    mSteps += mStepsPerFrame;
-}
-
-bool LeagueRun::RunUntil(int maxSteps, const std::function<bool()>& done)
-{
-    for (int end = mSteps + maxSteps; mSteps < end;)
-    {
-        Frame();
-        if (done())
-            return true;
-    }
-    return false;
-}
-
-void LeagueRun::Click(Vec2 point)
-{
-    EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
-    Frame();
 }
 
 void LeagueRun::PlayKidTurn(KidButtonDriver* pDriver)

@@ -1,17 +1,14 @@
-// The whole program under the test display, played through its window on the test clock as a
-// new player plays it. Every library is real, the content is the repository's own, compiled on
-// first use in a scratch copy of it.
+// The whole program played through its window as a new player plays it.
 #pragma once
 
+#include "RealGame.h"
+
 #include "support/KidButtonDriver.h"
-#include "support/ScratchFolder.h"
 
 #include "math/Vector.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,17 +26,11 @@ bool IsPopup(const GameObject* pObject);
 // The assets the debug output could not load that the content manifest does not mark absent.
 std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output);
 
-class LeagueRun : public testing::Test
+class LeagueRun : public RealGameTest
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    LeagueRun() : RealGameTest("league-run", LEAGUE_STEPS_PER_FRAME) {}
 
-    void Frame();
-    // Frames until done() holds after one, for at most maxSteps steps; whether it held.
-    bool RunUntil(int maxSteps, const std::function<bool()>& done);
-    // A click through the window, taken at the next frame.
-    void Click(Vec2 point);
     // Presses the button the driver picks, when it picks one.
     void PlayKidTurn(KidButtonDriver* pDriver);
     // Title, Space, the league start, "Let's Go!": the first room's fight waits for the player.
@@ -51,9 +42,5 @@ protected:
     // Once the room is cleared, hovers its arrow and clicks it: the party walks on.
     void FollowTheArrow();
 
-    ScratchFolder mTree{"league-run"};
-    std::filesystem::path mPreviousFolder;
     KidButtonDriver mDriver;
-    int mSteps = 0;
-    int mStepsPerFrame = LEAGUE_STEPS_PER_FRAME;
 };

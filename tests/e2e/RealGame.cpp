@@ -1,0 +1,61 @@
+#include "RealGame.h"
+
+#include "support/TestShell.h"
+
+#include "code/GameApp.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+const fs::path& RepositoryFolder()
+{
+    static const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    return kRepository;
+}
+
+void RealGameTest::SetUp()
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display";
+    for (const char* folder : {"res", "sys"})
+        fs::copy(RepositoryFolder() / folder, mTree.Path() / folder, fs::copy_options::recursive);
+    mPreviousFolder = fs::current_path();
+    fs::current_path(mTree.Path());
+    ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
+}
+
+void RealGameTest::TearDown()
+{
+    TestShellStop();
+    if (!mPreviousFolder.empty())
+        fs::current_path(mPreviousFolder);
+}
+
+void RealGameTest::Frame()
+{
+    TestShellRunSteps(mStepsPerFrame);
+    mSteps += mStepsPerFrame;
+}
+
+bool RealGameTest::RunUntil(int maxSteps, const std::function<bool()>& done)
+{
+    for (int end = mSteps + maxSteps; mSteps < end;)
+    {
+        Frame();
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+void RealGameTest::Idle(int steps)
+{
+    RunUntil(steps, [] { return false; });
+}
+
+void RealGameTest::Click(Vec2 point)
+{
+    EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
+    Frame();
+}

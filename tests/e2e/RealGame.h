@@ -1,0 +1,37 @@
+// The whole program under the test display, played through its window on the test clock. Every
+// library is real; the content is the repository's own, compiled on first use in a scratch copy.
+#pragma once
+
+#include "support/ScratchFolder.h"
+
+#include "math/Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+// The area has no data of its own: the repository is three levels above where it would be.
+const std::filesystem::path& RepositoryFolder();
+
+class RealGameTest : public testing::Test
+{
+protected:
+    RealGameTest(const char* scratchTag, int stepsPerFrame) : mTree(scratchTag), mStepsPerFrame(stepsPerFrame) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // One drawn frame after mStepsPerFrame steps.
+    virtual void Frame();
+    // Frames until done() holds after one, for at most maxSteps steps; whether it held.
+    bool RunUntil(int maxSteps, const std::function<bool()>& done);
+    void Idle(int steps);
+    // A click through the window, taken at the next frame.
+    void Click(Vec2 point);
+
+    ScratchFolder mTree;
+    std::filesystem::path mPreviousFolder;
+    int mSteps = 0;
+    int mStepsPerFrame;
+};
