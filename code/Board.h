@@ -42,9 +42,12 @@ enum BoardState : int32_t
     BOARD_STATE_COUNTDOWN = 1,          // before the party walks into a room
     BOARD_STATE_WALK_IN = 2,
     BOARD_STATE_COMBAT = 3,
+    BOARD_STATE_ROOM_ENDING = 4,        // a room's end waits on the state timer
     BOARD_STATE_WALK_OUT = 5,
+    BOARD_STATE_RUN_ENDING = 6,
     BOARD_STATE_WALK_ON = 7,            // on to the next room within the view
     BOARD_STATE_WALK_ON_TO_BOSS = 8,
+    BOARD_STATE_RUN_ENDED = 10,
     BOARD_STATE_FULL_MAP = 11,          // the full map between rooms
     BOARD_STATE_PEDESTAL_CLEARED = 12,
     BOARD_STATE_DEFEAT = 13,

@@ -74,9 +74,6 @@ constexpr int BOX_OPEN_STEPS = 50;
 constexpr float BOX_POP_HEIGHT = 40.0f;
 constexpr float BOX_POP_LEFT = 10.0f;
 constexpr Vec2 BOX_IMAGE_TOP_LEFT = {-80.0f, -110.0f};
-constexpr int32_t BOARD_STATE_ROOM_ENDING = 4;  // a room's end waits on the state timer
-constexpr int32_t BOARD_STATE_RUN_ENDING = 6;
-constexpr int32_t BOARD_STATE_RUN_ENDED = 10;
 
 // Thrown candy.
 constexpr float PHYSICS_SCALE_XY = 0.1f;

@@ -76,7 +76,6 @@ constexpr int RAT_HIT_HOLD_STEPS = 100;
 constexpr Vec2 RAT_IMAGE_OFFSET = {42.0f, 65.0f};
 constexpr float PATH_EASE = 0.1f;              // of the way to the path point, each step
 constexpr int PATH_MAX_PASSES = 1000;
-constexpr int32_t BOARD_STATE_ROOM_ENDING = 4;
 
 static constexpr Vec3 kRatPathA[] = {{1040, 0, 340}, {805, 0, 307}, {650, 0, 250}, {440, 0, 250}, {360, 0, 290},
                                      {240, 0, 450},  {350, 0, 500}, {500, 0, 520}, {820, 0, 510}, {1040, 0, 400}};

@@ -19,13 +19,6 @@ namespace
 
 constexpr ColorRgbaI GROUND = {88, 112, 96, 255};
 
-Vec2 OnScreen(const GameObject* pObject, Vec2 local)
-{
-    Mat3 frame;
-    pObject->GetObjectToScreenMatrix(&frame);
-    return Mat3TransformPoint2D(frame, local);
-}
-
 bool ShowsAround(const ScenePixels& pixels, Vec2 centre, float halfWidth, float halfHeight)
 {
     return SceneShowsAround(pixels, GROUND, centre, halfWidth, halfHeight);
@@ -83,14 +76,14 @@ TEST_F(ObjectScene, Bosses)
     for (GameObject* pBody : bodies)
     {
         SCOPED_TRACE(testing::Message() << "object of type " << pBody->mObjectType);
-        EXPECT_TRUE(ShowsAround(pixels, OnScreen(pBody, Vec2{0.0f, -50.0f}), 20.0f, 30.0f)) << "its body";
+        EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(pBody, Vec2{0.0f, -50.0f}), 20.0f, 30.0f)) << "its body";
     }
     EXPECT_STREQ(pWizard->mIdleAnimName, "asleep");
     for (GameObject* pHaybale : haybales)
-        EXPECT_TRUE(ShowsAround(pixels, OnScreen(pHaybale, Vec2{0.0f, -40.0f}), 20.0f, 20.0f)) << "a haybale";
+        EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(pHaybale, Vec2{0.0f, -40.0f}), 20.0f, 20.0f)) << "a haybale";
     ASSERT_EQ(dots.size(), 8u);
     for (GameObject* pDot : dots)
-        EXPECT_TRUE(ShowsAround(pixels, OnScreen(pDot, Vec2{0.0f, 0.0f}), 10.0f, 10.0f)) << "a dot";
+        EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(pDot, Vec2{0.0f, 0.0f}), 10.0f, 10.0f)) << "a dot";
     EXPECT_NE(AttachmentFindParticleByAsset(&pStar->mAttachments[0], gPrt_monster_star_wubbet_eye_laser), nullptr);
 }
 

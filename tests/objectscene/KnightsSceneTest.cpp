@@ -28,13 +28,6 @@ void HoldCell(GameObject* pObject, CombatPlace place)
     pObject->mTargetZone = COMBATZONE_ROOM;
 }
 
-Vec2 OnScreen(const GameObject* pObject, Vec2 local)
-{
-    Mat3 frame;
-    pObject->GetObjectToScreenMatrix(&frame);
-    return Mat3TransformPoint2D(frame, local);
-}
-
 TEST_F(ObjectScene, Knights)
 {
     ShipContent();
@@ -80,15 +73,15 @@ TEST_F(ObjectScene, Knights)
     for (GameObject* pKnight : party)
     {
         SCOPED_TRACE(testing::Message() << "knight of type " << pKnight->mObjectType);
-        EXPECT_TRUE(SceneShowsAround(pixels, GROUND, OnScreen(pKnight, Vec2{0.0f, -60.0f}), 12.0f, 30.0f)) << "its body";
+        EXPECT_TRUE(SceneShowsAround(pixels, GROUND, SceneOnScreen(pKnight, Vec2{0.0f, -60.0f}), 12.0f, 30.0f)) << "its body";
         if (pKnight == pDagger)
             continue;
         Vec2 bar = Mat3TransformPoint2D(GameObjectGetHealthBarMatrix(pKnight), HealthBarGetHeartPos(pKnight, 0));
         EXPECT_TRUE(SceneShowsAround(pixels, GROUND, bar + Vec2{4.0f, 4.0f}, 3.0f, 3.0f)) << "its bar";
     }
     // The dagger is drawn behind its target, where its body showed above.
-    EXPECT_GT(OnScreen(pDagger, Vec2{0.0f, 0.0f}).x, OnScreen(pStabbed, Vec2{0.0f, 0.0f}).x);
-    EXPECT_TRUE(SceneShowsAround(pixels, GROUND, OnScreen(pSmash, Vec2{0.0f, -20.0f}), 30.0f, 30.0f)) << "the cloud";
+    EXPECT_GT(SceneOnScreen(pDagger, Vec2{0.0f, 0.0f}).x, SceneOnScreen(pStabbed, Vec2{0.0f, 0.0f}).x);
+    EXPECT_TRUE(SceneShowsAround(pixels, GROUND, SceneOnScreen(pSmash, Vec2{0.0f, -20.0f}), 30.0f, 30.0f)) << "the cloud";
 }
 
 } // namespace

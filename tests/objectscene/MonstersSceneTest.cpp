@@ -19,13 +19,6 @@ namespace
 
 constexpr ColorRgbaI GROUND = {88, 112, 96, 255};
 
-Vec2 OnScreen(const GameObject* pObject, Vec2 local)
-{
-    Mat3 frame;
-    pObject->GetObjectToScreenMatrix(&frame);
-    return Mat3TransformPoint2D(frame, local);
-}
-
 bool ShowsAround(const ScenePixels& pixels, Vec2 centre, float halfWidth, float halfHeight)
 {
     return SceneShowsAround(pixels, GROUND, centre, halfWidth, halfHeight);
@@ -99,7 +92,7 @@ TEST_F(ObjectScene, Monsters)
     for (GameObject* pMonster : monsters)
     {
         SCOPED_TRACE(testing::Message() << "monster of type " << pMonster->mObjectType);
-        EXPECT_TRUE(ShowsAround(pixels, OnScreen(pMonster, Vec2{0.0f, -50.0f}), 14.0f, 30.0f)) << "its body";
+        EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(pMonster, Vec2{0.0f, -50.0f}), 14.0f, 30.0f)) << "its body";
         if (pMonster == pOoze)
             continue;
         Vec2 bar = Mat3TransformPoint2D(GameObjectGetHealthBarMatrix(pMonster), HealthBarGetHeartPos(pMonster, 0));
@@ -107,12 +100,12 @@ TEST_F(ObjectScene, Monsters)
     }
     std::vector<GameObject*> spears = OfType(GO_PROJECTILE_ARC);
     ASSERT_EQ(spears.size(), 1u) << "the spear is in flight";
-    EXPECT_TRUE(ShowsAround(pixels, OnScreen(spears[0], Vec2{0.0f, 0.0f}), 8.0f, 8.0f)) << "the spear";
-    EXPECT_TRUE(ShowsAround(pixels, OnScreen(bats[0], Vec2{0.0f, -40.0f}), 10.0f, 10.0f)) << "the bat";
+    EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(spears[0], Vec2{0.0f, 0.0f}), 8.0f, 8.0f)) << "the spear";
+    EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(bats[0], Vec2{0.0f, -40.0f}), 10.0f, 10.0f)) << "the bat";
     std::vector<GameObject*> oozlings = OfType(GO_OOZLING);
     EXPECT_GE(oozlings.size(), 5u);
     for (GameObject* pOozling : oozlings)
-        EXPECT_TRUE(ShowsAround(pixels, OnScreen(pOozling, Vec2{0.0f, -20.0f}), 12.0f, 16.0f)) << "an oozling";
+        EXPECT_TRUE(ShowsAround(pixels, SceneOnScreen(pOozling, Vec2{0.0f, -20.0f}), 12.0f, 16.0f)) << "an oozling";
 }
 
 } // namespace

@@ -179,6 +179,13 @@ bool SceneShowsAround(const ScenePixels& pixels, ColorRgbaI ground, Vec2 centre,
     return false;
 }
 
+Vec2 SceneOnScreen(const GameObject* pObject, Vec2 local)
+{
+    Mat3 frame;
+    pObject->GetObjectToScreenMatrix(&frame);
+    return Mat3TransformPoint2D(frame, local);
+}
+
 std::vector<GameObject*> SceneLiveObjects()
 {
     std::vector<GameObject*> objects;

@@ -70,6 +70,8 @@ private:
 bool SceneColorNear(ColorRgbaI a, ColorRgbaI b);
 // Something other than the ground colour lies within the box about the point.
 bool SceneShowsAround(const ScenePixels& pixels, ColorRgbaI ground, Vec2 centre, float halfWidth, float halfHeight);
+// Where a point in the object's own frame lands on the screen.
+Vec2 SceneOnScreen(const GameObject* pObject, Vec2 local);
 
 std::vector<GameObject*> SceneLiveObjects();   // the Board's live objects, in pool order
 // The Board's two passes over its objects: the shadow pass, then the bodies by sort key, each

@@ -27,13 +27,6 @@ namespace
 
 constexpr ColorRgbaI GROUND = {88, 112, 96, 255};
 
-Vec2 OnScreen(const GameObject* pObject, Vec2 local)
-{
-    Mat3 frame;
-    pObject->GetObjectToScreenMatrix(&frame);
-    return Mat3TransformPoint2D(frame, local);
-}
-
 // The item pictures this scene offers, by kind; the run library's icon drawer is doubled here,
 // so the scene draws each icon centred on its placement.
 XAsset* IconOf(int itemType)
@@ -184,7 +177,7 @@ TEST_F(ObjectScene, Treasure)
     for (const Shown& s : shown)
     {
         SCOPED_TRACE(s.label);
-        EXPECT_TRUE(SceneShowsAround(pixels, GROUND, OnScreen(s.pObject, s.local), s.half, s.half));
+        EXPECT_TRUE(SceneShowsAround(pixels, GROUND, SceneOnScreen(s.pObject, s.local), s.half, s.half));
     }
     Vec3 origin3;
     Mat3 turn;
