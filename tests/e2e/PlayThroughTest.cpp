@@ -2,10 +2,11 @@
 // from the title's pick list and fought at the kid's buttons, the results, the hub, the world map
 // with a quest's map, a league run's full map. Each check asks that the pictures, animations and
 // effects on the way loaded from the repository's files, none as its failure copy.
+#include "RealGame.h"
+
 #include "support/DebugOutputCapture.h"
 #include "support/KidButtonDriver.h"
 #include "support/PictureFile.h"
-#include "support/ScratchFolder.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
@@ -26,21 +27,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace
 {
-
-// The area has no data of its own: the repository is three levels above where it would be.
-const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
 // Few frames drawn, as each costs much under the sanitizers; clicks and keys land between frames.
 constexpr int STEPS_PER_FRAME = 8;
@@ -97,7 +91,7 @@ bool Near(const uint8_t* pRgb, ColorRgbaI color)
 // grid points where the picture is opaque (and, with pCover, where that one is clear).
 float ShareShowing(const char* picturePath, const PictureFile* pCover = nullptr)
 {
-    PictureFile picture((kRepository / picturePath).string());
+    PictureFile picture((RepositoryFolder() / picturePath).string());
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
     if (!picture.Read() || !TestReadWindow(&rgb, &width, &height) || width != SCREEN_WIDTH || height != SCREEN_HEIGHT)
@@ -122,38 +116,29 @@ float ShareShowing(const char* picturePath, const PictureFile* pCover = nullptr)
 // A quest map drawn over the whole screen: its backdrop round the field, the field in the middle.
 void ExpectTheQuestMapFillsTheScreen()
 {
-    PictureFile field((kRepository / "res/map/fields_area_001.png").string());
+    PictureFile field((RepositoryFolder() / "res/map/fields_area_001.png").string());
     ASSERT_TRUE(field.Read());
     EXPECT_GT(ShareShowing("res/map/bg_fullscreen.png", &field), 0.8f) << "no map backdrop";
     EXPECT_GT(ShareShowing("res/map/fields_area_001.png"), 0.6f) << "no map field";
 }
 
-class PlayThrough : public testing::Test
+class PlayThrough : public RealGameTest
 {
 protected:
+    PlayThrough() : RealGameTest("play-through", STEPS_PER_FRAME) {}
+
     void SetUp() override
     {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs a display";
-        for (const char* folder : {"res", "sys"})
-            fs::copy(kRepository / folder, mTree.Path() / folder, fs::copy_options::recursive);
-        mPreviousFolder = fs::current_path();
-        fs::current_path(mTree.Path());
-        ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, {"gorb"}));
+        RealGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
     }
 
-    void TearDown() override
+    // Each frame notes the knights' actions, so a test can ask which were played.
+    void Frame() override
     {
-        TestShellStop();
-        if (!mPreviousFolder.empty())
-            fs::current_path(mPreviousFolder);
-    }
-
-    void Frame()
-    {
-        TestShellRunSteps(STEPS_PER_FRAME);
-        mSteps += STEPS_PER_FRAME;
+        RealGameTest::Frame();
         if (gBoard == nullptr)
             return;
         GameObject* pKnight = nullptr;
@@ -165,26 +150,6 @@ protected:
                     mKnightActions.insert(action);
             }
         }
-    }
-
-    // Frames until done() holds after one, for at most maxSteps steps; whether it held.
-    bool RunUntil(int maxSteps, const std::function<bool()>& done)
-    {
-        for (int end = mSteps + maxSteps; mSteps < end;)
-        {
-            Frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    void Idle(int steps) { RunUntil(steps, [] { return false; }); }
-
-    void Click(Vec2 point)
-    {
-        EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
-        Frame();
     }
 
     void Key(int character)
@@ -218,9 +183,6 @@ protected:
         });
     }
 
-    ScratchFolder mTree{"play-through"};
-    fs::path mPreviousFolder;
-    int mSteps = 0;
     std::set<std::string> mKnightActions;
 };
 
@@ -232,8 +194,8 @@ struct EncounterCase
     XAsset** ppBackground;              // a picture of the scrolling background behind them
 };
 
-// Orcs, bats, oozes and skeletons fight the party before the woods and the fields; the knights
-// walk in, swing and use their specials; hits flash, the dead burst into confetti.
+// Orcs, bats, oozes, skeletons and a swalligator fight the party before the woods and the fields;
+// the knights walk in, swing and use their specials; hits flash, the dead burst into confetti.
 TEST_F(PlayThrough, TestEncountersFightWithTheShippedMonstersKnightsAndEffects)
 {
     const EncounterCase cases[] = {
@@ -241,6 +203,7 @@ TEST_F(PlayThrough, TestEncountersFightWithTheShippedMonstersKnightsAndEffects)
         {"Bat Guy", {GO_BAT_GUY, GO_BAT2}, &gFla_monster_bat_guy_bat_guy, &gTex_backgrounds_woods_road},
         {"Ooze", {GO_OOZE}, &gFla_monster_ooze_ooze, &gTex_backgrounds_woods_road},
         {"Background Field", {GO_SKELETON}, &gFla_monster_skeleton_skeleton, &gTex_backgrounds_fields_road},
+        {"Swalligator", {GO_SWALLIGATOR}, &gFla_monster_swalligator_swalligator, &gTex_backgrounds_woods_road},
     };
     DebugOutputCapture output;
     int number = 0;
