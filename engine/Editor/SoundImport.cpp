@@ -147,7 +147,7 @@ static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportDa
     }
 }
 
-// PCM is kept or encoded as the spec asks; a conversion that cannot be made keeps PCM. Ogg decodes
+// PCM is kept or encoded as the settings ask; a conversion that cannot be made keeps PCM. Ogg decodes
 // to 16 bits whatever the source had, so the stream itself gives the decoded size.
 static void sStoreWavData(DefSoundImportData* pData, const DefSoundImportSpec* pSpec, const char* sourcePath)
 {
