@@ -59,3 +59,9 @@ void RealGameTest::Click(Vec2 point)
     EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
     Frame();
 }
+
+void RealGameTest::Restart(std::vector<const char*> arguments)
+{
+    TestShellStop();
+    ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, arguments));
+}

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 // The area has no data of its own: the repository is three levels above where it would be.
 const std::filesystem::path& RepositoryFolder();
@@ -29,6 +30,8 @@ protected:
     void Idle(int steps);
     // A click through the window, taken at the next frame.
     void Click(Vec2 point);
+    // The program started again in the same tree with these arguments (the program name first).
+    void Restart(std::vector<const char*> arguments);
 
     ScratchFolder mTree;
     std::filesystem::path mPreviousFolder;
