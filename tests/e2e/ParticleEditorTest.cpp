@@ -256,21 +256,63 @@ TEST_F(ParticleEditorView, F11AsksBeforeLeavingUnsavedEdits)
 
 TEST_F(ParticleEditorView, ClosingTheMainWindowAsksTheSameQuestion)
 {
-    OpenEditor();
-    Rename("plume");
-    mUi.mAnswers.push_back(TOOLUI_CANCEL);
-    PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
-    Idle(6);
-    ASSERT_EQ(mUi.mAsked.size(), 1u);
-    EXPECT_EQ(mUi.mAsked[0].rfind("Asset Modified: ", 0), 0u);
-    ASSERT_NE(gMainWindow, nullptr);
-    EXPECT_TRUE(EditorIsParticleModified());
+    struct CloseCase
+    {
+        const char* label;
+        ToolUiAnswer answer;
+        bool running;        // the main window afterwards
+        bool saved;
+    };
+    const CloseCase cases[] = {
+        {"Cancel keeps the program running", TOOLUI_CANCEL, true, false},
+        {"No closes without saving", TOOLUI_NO, false, false},
+        {"Yes saves, then closes", TOOLUI_YES, false, true},
+    };
+    for (const CloseCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (gMainWindow == nullptr)
+            Restart({"gorb", "-view", kFountain});
+        ASSERT_TRUE(RunUntil(200, [] { return EditModeGetViewedAsset() != nullptr; }));
+        if (!EditorWindowIsOpen())
+            OpenEditor();
+        Rename("plume");
+        mUi.mAnswers.push_back(c.answer);
+        size_t asked = mUi.mAsked.size();
+        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+        TestShellRunSteps(1);
+        ASSERT_EQ(mUi.mAsked.size(), asked + 1);
+        EXPECT_EQ(mUi.mAsked.back().rfind("Asset Modified: Do you want to save '", 0), 0u) << mUi.mAsked.back();
+        EXPECT_EQ(gMainWindow != nullptr, c.running);
+        EXPECT_EQ(ReadText(mTree.File(kFountain)).find("<Name>plume</Name>") != std::string::npos, c.saved);
+        if (c.running)
+        {
+            Idle(4);
+            EXPECT_TRUE(EditorIsParticleModified());
+            EditorDiscardParticleEdits();
+        }
+    }
+}
 
-    mUi.mAnswers.push_back(TOOLUI_NO);
-    PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
-    TestShellRunSteps(1);
-    EXPECT_EQ(gMainWindow, nullptr);
-    EXPECT_EQ(SourceOf(mpEffect).find("plume"), std::string::npos);
+TEST_F(ParticleEditorView, TheParticleViewerOpensTheDialogOnTheEffectItShows)
+{
+    OpenEditor();
+    mUi.mFiles.push_back(mTree.File("res/particle/torch.particle"));
+    EditorWindowRunCommand(EDITOR_COMMAND_PARTICLE_VIEWER);
+    ASSERT_TRUE(RunUntil(40, [] {
+        XAsset* pViewed = EditModeGetViewedAsset();
+        return pViewed != nullptr && AssetGetPath(pViewed) == XString("res/particle/torch.particle");
+    }));
+    Idle(4);
+    EXPECT_TRUE(EditorParticleDialogIsOpen());
+    EXPECT_EQ(EditorGetParticleDef(), ParticleGetDef(EditModeGetViewedAsset()));
+    EXPECT_FALSE(EditorParticleDialogGetState()->mEmitterLines.empty());
+
+    // A flanim in the viewer leaves no particle dialog behind.
+    mUi.mFiles.push_back(mTree.File("res/monster/wizard/wizard.anim.xml"));
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    Idle(6);
+    EXPECT_FALSE(EditorParticleDialogIsOpen());
 }
 
 TEST_F(ParticleEditorView, CtrlSSavesWhileTheDialogIsOpenAndSAloneDoesNot)
