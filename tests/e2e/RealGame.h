@@ -29,6 +29,13 @@ protected:
     void Idle(int steps);
     // A click through the window, taken at the next frame.
     void Click(Vec2 point);
+    // Frames until the title shows.
+    void RunToTheTitle();
+    // A typed key through the window, taken at the next frame.
+    void Key(int character);
+    // From the title: its "Pick Monster" list, the named encounter's row clicked twice, until its
+    // run is on the Board.
+    void PickTestEncounter(const char* name);
 
     ScratchFolder mTree;
     std::filesystem::path mPreviousFolder;
