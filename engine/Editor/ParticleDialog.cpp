@@ -353,6 +353,14 @@ void EditorSetString(const char* text)
     EditorParticleDialogRefresh(-1, -1);
 }
 
+// A field may end in blanks, nothing else.
+static bool sOnlyBlanksFrom(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        text++;
+    return *text == '\0';
+}
+
 // A whole number in int range, blanks around it allowed.
 static bool sParseInt(const char* text, int32_t* pValue)
 {
@@ -362,9 +370,7 @@ static bool sParseInt(const char* text, int32_t* pValue)
     long value = strtol(field.c_str(), &end, 10);
     if (end == field.c_str() || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
         return false;
-    while (*end == ' ' || *end == '\t')
-        end++;
-    if (*end != '\0')
+    if (!sOnlyBlanksFrom(end))
         return false;
     *pValue = (int32_t)value;
     return true;
@@ -412,9 +418,7 @@ static bool sParseFloat(const std::string& text, float* pValue)
     float value = strtof(field.c_str(), &end);
     if (end == field.c_str() || errno == ERANGE || !std::isfinite(value))
         return false;
-    while (*end == ' ' || *end == '\t')
-        end++;
-    if (*end != '\0')
+    if (!sOnlyBlanksFrom(end))
         return false;
     *pValue = value;
     return true;
