@@ -166,9 +166,13 @@ TEST_F(TreasurePlay, AClickedChestRainsCandyAndEachTappedItemFliesToTheHudAndBan
         if (pObject == nullptr)
             return true;
         Vec2 at = {pObject->mPosition.x, pObject->mPosition.y};
-        float distance = Len(bag - at);
-        nearer = nearer && distance <= lastDistance;
-        lastDistance = distance;
+        // Straight on to the bag, until the last steps dip it into the counter.
+        if (pObject->mStateTimer > flightSteps / 4)
+        {
+            float distance = Len(bag - at);
+            nearer = nearer && distance <= lastDistance;
+            lastDistance = distance;
+        }
         bagShown = bagShown || gBoard->mBagState != BAG_HIDDEN;
         if (midFlight.empty() && pObject->mStateTimer <= flightSteps / 2)
         {
