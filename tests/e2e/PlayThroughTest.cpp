@@ -65,23 +65,6 @@ bool LoadedFromItsFile(XAsset* pAsset)
     return pAsset != nullptr && AssetIsLoaded(pAsset) && pAsset->attached;
 }
 
-// The "Can't load asset" lines of the output for paths under one of the prefixes.
-std::string FailedLoads(const std::string& output, const std::vector<const char*>& prefixes)
-{
-    std::string failed;
-    for (size_t at = output.find("Can't load asset"); at != std::string::npos;
-         at = output.find("Can't load asset", at + 1))
-    {
-        std::string line = output.substr(at, output.find('\n', at) - at);
-        for (const char* prefix : prefixes)
-        {
-            if (line.find(std::string("'") + prefix) != std::string::npos)
-                failed += line + "\n";
-        }
-    }
-    return failed;
-}
-
 bool Near(const uint8_t* pRgb, ColorRgbaI color)
 {
     return std::abs(pRgb[0] - color.r) <= 3 && std::abs(pRgb[1] - color.g) <= 3 && std::abs(pRgb[2] - color.b) <= 3;

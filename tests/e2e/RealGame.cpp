@@ -14,6 +14,22 @@ const fs::path& RepositoryFolder()
     return kRepository;
 }
 
+std::string FailedLoads(const std::string& output, const std::vector<const char*>& prefixes)
+{
+    std::string failed;
+    for (size_t at = output.find("Can't load asset"); at != std::string::npos;
+         at = output.find("Can't load asset", at + 1))
+    {
+        std::string line = output.substr(at, output.find('\n', at) - at);
+        for (const char* prefix : prefixes)
+        {
+            if (line.find(std::string("'") + prefix) != std::string::npos)
+                failed += line + "\n";
+        }
+    }
+    return failed;
+}
+
 void RealGameTest::SetUp()
 {
     if (getenv("DISPLAY") == nullptr)

@@ -10,9 +10,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The area has no data of its own: the repository is three levels above where it would be.
 const std::filesystem::path& RepositoryFolder();
+// The debug output's "Can't load asset" lines for paths under one of the prefixes, one a line.
+std::string FailedLoads(const std::string& output, const std::vector<const char*>& prefixes);
 
 class RealGameTest : public testing::Test
 {
