@@ -72,10 +72,12 @@ static bool sStateIsIn(int state, std::initializer_list<int> states)
     return false;
 }
 
-// What keeps combat busy: something in flight, or a fighter in the middle of a move.
+// What keeps combat busy: something in flight, or a fighter in the middle of a move. The star
+// boss's dots are the exception: they fly on its own clock for 1000 steps and it sprays more
+// before they end, so waiting on them would never give the knights a turn; they harm no one.
 static bool sObjectKeepsCombatBusy(const GameObject* pObject)
 {
-    if (pObject->mObjectType == GO_NOVA || sIsProjectile(pObject))
+    if (pObject->mObjectType == GO_NOVA || (sIsProjectile(pObject) && pObject->mObjectType != GO_PROJECTILE2))
         return true;
     if (!IsKnight(pObject) && MonsterIsBusy(pObject))
         return false;

@@ -2,6 +2,7 @@
 
 #include "EditMode.h"
 #include "EditorControls.h"
+#include "ParticleDialog.h"
 
 #include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
@@ -86,6 +87,8 @@ void HolodeckView(XAsset* pAsset)
         return;
     }
     EditModeSetViewedAsset(pAsset);
+    if (EditorWindowIsOpen())
+        EditorParticleDialogOpen();
     switch (pAsset->assetType)
     {
     case ASSET_TYPE_PARTICLE:

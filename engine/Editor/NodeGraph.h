@@ -8,6 +8,7 @@
 #include "math/Vector.h"
 
 struct DefScalarTrack;
+struct ImDrawList;
 struct ParamRange;
 
 constexpr int NODE_GRAPH_GRID_ROWS = 6;
@@ -86,3 +87,7 @@ NodeGraphResponse EditorRightButtonDown(NodeGraph& graph, int x, int y);   // de
 // number of points, 2 or NODE_GRAPH_CURVE_POINTS; 0 for a track without nodes.
 int NodeGraphSegmentPoints(const DefScalarTrack* pTrack, int segment, Vec2 lows[NODE_GRAPH_CURVE_POINTS],
                            Vec2 highs[NODE_GRAPH_CURVE_POINTS]);
+
+// The graph in ImGui's draw list: its frame, six grid rows with their values, the lows' and highs'
+// lines and each node's two handles. Nothing without a track.
+void NodeGraphPaint(const NodeGraph& graph, ImDrawList* pDrawList);

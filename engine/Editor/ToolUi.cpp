@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,7 @@ enum ImGuiToolUiKind
     IMGUI_TOOLUI_ASK,
     IMGUI_TOOLUI_ERROR,
     IMGUI_TOOLUI_FILE,
+    IMGUI_TOOLUI_SAVE,
     IMGUI_TOOLUI_LIST,
 };
 
@@ -32,6 +34,7 @@ struct ImGuiToolUiQuestion
     std::vector<ToolUiFilter> filters;
     int filterIndex = 0;
     fs::path folder;
+    std::string saveName;                    // the name typed for a save
     std::vector<std::string> items;
     std::function<void(ToolUiAnswer)> onAnswer;
     std::function<void(const std::string&)> onFile;
@@ -53,6 +56,16 @@ public:
         Ask(IMGUI_TOOLUI_FILE, title)->filters = filters;
         std::error_code error;
         mQuestion.folder = fs::current_path(error);
+        mQuestion.onFile = std::move(onChosen);
+    }
+    void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,
+                      std::function<void(const std::string&)> onChosen) override
+    {
+        Ask(IMGUI_TOOLUI_SAVE, title)->filters = filters;
+        fs::path current(currentPath);
+        std::error_code error;
+        mQuestion.folder = current.has_parent_path() ? current.parent_path() : fs::current_path(error);
+        mQuestion.saveName = current.filename().string();
         mQuestion.onFile = std::move(onChosen);
     }
     void PickFromList(const char* title, const std::vector<std::string>& items,
@@ -82,6 +95,7 @@ private:
     }
     void DrawAsk();
     void DrawFile();
+    void DrawSaveName();
     void DrawList();
 
     ImGuiToolUiQuestion mQuestion;
@@ -220,6 +234,8 @@ void ImGuiToolUi::DrawFile()
             continue;
         if (isFolder)
             enter = entry.path();
+        else if (mQuestion.kind == IMGUI_TOOLUI_SAVE)
+            mQuestion.saveName = entry.path().filename().string();
         else
         {
             auto onFile = mQuestion.onFile;
@@ -232,8 +248,34 @@ void ImGuiToolUi::DrawFile()
     ImGui::EndChild();
     if (!enter.empty())
         mQuestion.folder = enter;
+    if (mQuestion.kind == IMGUI_TOOLUI_SAVE)
+    {
+        DrawSaveName();
+        if (mQuestion.kind == IMGUI_TOOLUI_NONE)
+            return;
+        ImGui::SameLine();
+    }
     if (ImGui::Button("Cancel"))
         Answer([] {});
+}
+
+void ImGuiToolUi::DrawSaveName()
+{
+    char name[256];
+    snprintf(name, sizeof(name), "%s", mQuestion.saveName.c_str());
+    if (ImGui::InputText("Name", name, sizeof(name)))
+        mQuestion.saveName = name;
+    // A name is a name: no folder of its own, nothing climbing out of the one shown.
+    bool plain = !mQuestion.saveName.empty() && mQuestion.saveName.find('/') == std::string::npos &&
+                 mQuestion.saveName != "." && mQuestion.saveName != "..";
+    ImGui::BeginDisabled(!plain);
+    if (ImGui::Button("Save"))
+    {
+        auto onFile = mQuestion.onFile;
+        std::string path = (mQuestion.folder / mQuestion.saveName).string();
+        Answer([onFile, path] { onFile(path); });
+    }
+    ImGui::EndDisabled();
 }
 
 void ImGuiToolUi::DrawList()
@@ -275,6 +317,7 @@ void ImGuiToolUi::Draw()
         DrawAsk();
         break;
     case IMGUI_TOOLUI_FILE:
+    case IMGUI_TOOLUI_SAVE:
         DrawFile();
         break;
     case IMGUI_TOOLUI_LIST:

@@ -30,6 +30,10 @@ public:
     // onChosen gets the chosen file's path; a cancelled pick calls nothing.
     virtual void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
                               std::function<void(const std::string& path)> onChosen) = 0;
+    // The file to write: currentPath's folder and name are offered; onChosen gets the path typed
+    // or picked. A cancelled pick calls nothing.
+    virtual void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,
+                              std::function<void(const std::string& path)> onChosen) = 0;
     virtual void PickFromList(const char* title, const std::vector<std::string>& items,
                               std::function<void(int index)> onChosen) = 0;
 };

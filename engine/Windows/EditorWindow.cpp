@@ -6,6 +6,7 @@
 #include "Editor/EditorHost.h"
 #include "Editor/EditorViewer.h"
 #include "Editor/FontMaker.h"
+#include "Editor/ParticleDialog.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "core/XLog.h"
@@ -14,11 +15,15 @@
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 
+#include "WinUser.h"
+
 #include <imgui.h>
 
 #include <string>
 
 static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the main window's life
+
+constexpr int EDITOR_SAVE_KEY = 83;                 // S, with Ctrl
 
 static const std::vector<ToolUiFilter> kFontFilters = {{"FontMaker (*.fontmaker)", "*.fontmaker"},
                                                        {"All Files (*.*)", "*.*"}};
@@ -46,6 +51,7 @@ static const EditorMenuItem kUtilMenu[] = {
     {nullptr, 0, false},
     {"Flanim Viewer", EDITOR_COMMAND_FLANIM_VIEWER, true},
     {"Particle Viewer", EDITOR_COMMAND_PARTICLE_VIEWER, true},
+    {"Particle In-game Editor", EDITOR_COMMAND_PARTICLE_IN_GAME_EDITOR, true},
     {nullptr, 0, false},
     {"Tool Background Image", EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, true},
 };
@@ -90,6 +96,7 @@ static void sDrawWindows()
     // The close box closes as Exit does, after the close query.
     if (!open)
         sPostCommand(EDITOR_COMMAND_EXIT);
+    EditorParticleDialogDraw();
     ToolUiDrawPopups();
 }
 
@@ -101,16 +108,21 @@ static void sOpen()
 
 static void sClose()
 {
+    EditorParticleDialogClose();
     ToolUiDispose();
     EditorHostClose();
 }
 
 void EditorWindowToggle()
 {
-    if (!EditorHostIsOpen())
-        sOpen();
-    else if (EditorQuerySave())
-        sClose();
+    if (EditorHostIsOpen())
+    {
+        EditorQuerySave(sClose);
+        return;
+    }
+    sOpen();
+    if (EditorHostIsOpen())
+        EditorParticleDialogOpen();
 }
 
 void EditorWindowShow(bool show)
@@ -128,6 +140,8 @@ void EditorWindowDispose()
 {
     sClose();
     gpToolBackgroundImage = nullptr;
+    // An effect the in-game editor chose is held by no game that would let it go.
+    EditModeClearViewedAsset();
 }
 
 static void sFontMaker()
@@ -156,8 +170,25 @@ static void sFlanimViewer()
 
 static void sParticleViewer()
 {
-    if (EditorQuerySave())
+    EditorQuerySave([] {
+        EditorParticleDialogOpen();
         sViewChosen("Particle Viewer", kParticleFilters);
+    });
+}
+
+// The chosen effect is edited where the running game plays it: nothing restarts.
+static void sParticleInGameEditor()
+{
+    EditorQuerySave([] {
+        EditorParticleDialogOpen();
+        ToolUiGet()->PickOpenFile("Particle In-game Editor", kParticleFilters, [](const std::string& path) {
+            XAsset* pAsset = EditorLoadAsset(path.c_str());
+            if (pAsset == nullptr || pAsset->assetType != ASSET_TYPE_PARTICLE)
+                return;
+            EditModeSetViewedAsset(pAsset);
+            EditorParticleDialogOpen();
+        });
+    });
 }
 
 static void sAtlasMaker()
@@ -193,6 +224,7 @@ void EditorWindowRunCommand(int command)
         {EDITOR_COMMAND_XPACK_MAKER, sXPackMaker},
         {EDITOR_COMMAND_FLANIM_VIEWER, sFlanimViewer},
         {EDITOR_COMMAND_PARTICLE_VIEWER, sParticleViewer},
+        {EDITOR_COMMAND_PARTICLE_IN_GAME_EDITOR, sParticleInGameEditor},
         {EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, sToolBackgroundImage},
     };
     for (const auto& entry : kCommands)
@@ -202,14 +234,35 @@ void EditorWindowRunCommand(int command)
     }
 }
 
-bool EditorQuerySave()
+void EditorQuerySave(std::function<void()> onMayLeave)
 {
-    // Nothing the tools can modify is open here, so nothing unsaved can be lost.
-    return true;
+    XAsset* pAsset = EditModeGetViewedAsset();
+    if (!EditorIsParticleModified() || EditorGetParticleDef() == nullptr)
+    {
+        onMayLeave();
+        return;
+    }
+    XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
+    XString question = XStringFormat("Do you want to save '%s'?", path.CStr());
+    ToolUiGet()->AskYesNoCancel("Asset Modified", question.CStr(), [onMayLeave](ToolUiAnswer answer) {
+        if (answer == TOOLUI_YES && EditorSaveParticle())
+            onMayLeave();
+        else if (answer == TOOLUI_NO)
+        {
+            EditorDiscardParticleEdits();
+            onMayLeave();
+        }
+    });
 }
 
 bool EditorFilterMessage(const MSG* pMsg)
 {
+    if (EditorParticleDialogIsOpen() && pMsg->message == WM_KEYDOWN && pMsg->wParam == EDITOR_SAVE_KEY &&
+        GetKeyState(VK_CONTROL) < 0)
+    {
+        EditorSaveParticle();
+        return true;
+    }
     return EditorHostFilterMessage(pMsg);
 }
 

@@ -4,6 +4,8 @@
 
 #include "WinMessage.h"
 
+#include <functional>
+
 struct XAsset;
 
 // The menu's commands, numbered as the window's command ids.
@@ -15,6 +17,7 @@ enum EditorCommand
     EDITOR_COMMAND_XPACK_MAKER = 114,
     EDITOR_COMMAND_FLANIM_VIEWER = 115,
     EDITOR_COMMAND_PARTICLE_VIEWER = 116,
+    EDITOR_COMMAND_PARTICLE_IN_GAME_EDITOR = 146,
     EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE = 153,
     EDITOR_COMMAND_SDF_MAKER = 154,
 };
@@ -27,11 +30,15 @@ constexpr float EDITOR_WINDOW_HEIGHT = 722.0f;
 void EditorWindowToggle();                    // opens the window, or closes it after EditorQuerySave
 void EditorWindowShow(bool show);             // opens or closes it as asked; nothing when it already is
 bool EditorWindowIsOpen();
-void EditorWindowDispose();                   // the main window is going: closes without asking, forgets the background
+void EditorWindowDispose();                   // the main window is going: closes without asking, forgets the background and the viewed asset
 // What a menu command does, as the menu starts it (from the message loop).
 void EditorWindowRunCommand(int command);
-bool EditorQuerySave();                       // true when the edited particle effect may be left
-bool EditorFilterMessage(const MSG* pMsg);    // true: the editor took the message
+// Runs onMayLeave once the edited particle effect may be left: at once when it is not modified,
+// else after "Asset Modified" is answered Yes (and the save worked) or No (the edits dropped);
+// Cancel runs nothing.
+void EditorQuerySave(std::function<void()> onMayLeave);
+// True: the editor took the message. Ctrl+S saves the effect while the particle dialog is open.
+bool EditorFilterMessage(const MSG* pMsg);
 // The asset whose source is the chosen file, registered when the catalog does not know it yet;
 // null for a file of no asset type.
 XAsset* EditorLoadAsset(const char* sourcePath);

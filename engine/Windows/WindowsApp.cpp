@@ -313,8 +313,7 @@ static LRESULT sOnDestroy(HWND window, WPARAM, LPARAM)
 
 static LRESULT sOnClose(HWND window, WPARAM, LPARAM)
 {
-    if (EditorQuerySave())
-        DestroyWindow(window);
+    EditorQuerySave([window] { DestroyWindow(window); });
     return 0;
 }
 

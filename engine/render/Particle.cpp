@@ -100,6 +100,21 @@ static int sParticleDefIndent(const Particle* pParticleDef, int emitterIndex)
 
 // ---- Creation and destruction ----
 
+// One instance of each top-level emitter definition.
+static void sParticleSystemStartEmitters(ParticleSystem* pSystem)
+{
+    const Particle* pParticleDef = ParticleGetDef(pSystem->mAsset);
+    for (int i = 0; i < pParticleDef->mEmitterCount; i++)
+    {
+        if (sParticleDefIndent(pParticleDef, i) != 0)
+            continue;
+        ParticleEmitter& emitter = pSystem->mEmitterList.AddTail();
+        emitter.mEmitterIndex = i;
+        emitter.mpSystem = pSystem;
+        sParticleEmitterInit(&emitter);
+    }
+}
+
 ParticleSystem* ParticleCreateMatrix(XAsset* pParticle, const Mat4& matrix)
 {
     DataArray<ParticleSystem>* pPool = ParticleGetDataArray();
@@ -110,16 +125,7 @@ ParticleSystem* ParticleCreateMatrix(XAsset* pParticle, const Mat4& matrix)
     pSystem->mMatrix = matrix;
     pSystem->mAsset = pParticle;
     pSystem->mAlpha = 1.0f;
-    int emitterCount = ParticleGetDef(pParticle)->mEmitterCount;
-    for (int i = 0; i < emitterCount; i++)
-    {
-        if (sParticleDefIndent(ParticleGetDef(pParticle), i) != 0)
-            continue;
-        ParticleEmitter& emitter = pSystem->mEmitterList.AddTail();
-        emitter.mEmitterIndex = i;
-        emitter.mpSystem = pSystem;
-        sParticleEmitterInit(&emitter);
-    }
+    sParticleSystemStartEmitters(pSystem);
     return pSystem;
 }
 
@@ -143,7 +149,7 @@ static void sParticleEmitterDestroyChildren(ParticleEmitter* pEmitter)
     pEmitter->mpSystem->mLiveCount--;
 }
 
-void ParticleDestroy(ParticleSystem* pSystem)
+static void sParticleSystemClearEmitters(ParticleSystem* pSystem)
 {
     XList<ParticleEmitter>& list = pSystem->mEmitterList;
     while (!list.IsEmpty())
@@ -151,7 +157,25 @@ void ParticleDestroy(ParticleSystem* pSystem)
         sParticleEmitterDestroyChildren(&list.GetHead());
         list.RemoveAt(list.mpHead);
     }
+}
+
+void ParticleDestroy(ParticleSystem* pSystem)
+{
+    sParticleSystemClearEmitters(pSystem);
     DataArrayFree(ParticleGetDataArray(), pSystem);
+}
+
+void ParticleRestartAsset(XAsset* pParticle)
+{
+    ParticleSystem* pSystem = nullptr;
+    while (ParticleIterateNextActive(&pSystem))
+    {
+        if (pSystem->mAsset != pParticle)
+            continue;
+        sParticleSystemClearEmitters(pSystem);
+        pSystem->mTickCount = 0;
+        sParticleSystemStartEmitters(pSystem);
+    }
 }
 
 // ---- Placement, colours, fading ----

@@ -94,6 +94,9 @@ ParticleSystem* ParticleGet(DataId id);             // the id must be live
 ParticleSystem* ParticleTryToGet(DataId id);        // null for a stale id
 DataId ParticleGetId(const ParticleSystem* pSystem);
 void ParticleDestroy(ParticleSystem* pSystem);
+// Every live system of the asset starts its emitters afresh from the definition as it is now,
+// keeping its place, id and owner: an editor changed the emitter list under it.
+void ParticleRestartAsset(XAsset* pParticle);
 void ParticleRemoveFinished();                      // once per simulation step
 bool ParticleIterateNextActive(ParticleSystem** ppCursor);   // null starts; skips finished systems
 

@@ -181,6 +181,7 @@ TEST_F(BoardCombatTest, IdleWaitsForFlightsHoldsAndFightersInMotion)
     } cases[] = {
         {"a projectile", [&] { AddMonster(GO_PROJECTILE)->mSide = SIDE_NONE; }, false},
         {"a nova", [&] { AddMonster(GO_NOVA)->mSide = SIDE_NONE; }, false},
+        {"a star boss's dot", [&] { AddMonster(GO_PROJECTILE2)->mSide = SIDE_NONE; }, true},
         {"the hold", [&] { mpBoard->mCombatEndHold = 1; }, false},
         {"an attacking orc", [&] { pOrc->mState = GOSTATE_MONSTER_BASIC_ATTACK; }, false},
         {"a busy orc", [&] { pOrc->mState = GOSTATE_MONSTER_BASIC_ATTACK; DoubleAnswer("MonsterIsBusy", true); }, true},

@@ -1,4 +1,5 @@
 #include "code/Board.h"
+#include "code/BoardSpawn.h"
 #include "code/Encounters.h"
 #include "code/GameSettings.h"
 #include "code/Minimap.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,61 @@ TEST_F(RunLayoutTest, LeagueRoomsOutsideTheLeaguesLevelsTakeTheNearestList)
     // More encounter rooms than the list holds formations take its last.
     const RunLayout& longPlace = LayOut(Place(19, 7, 5));
     EXPECT_EQ(longPlace.rooms[7].formation.slots[0].monsterType, MONSTER_TYPE_BOSS);
+}
+
+// What the player meets in the league: each level starts its league run as the pick-league screen
+// and the hub do, and the run is laid out from that map's boss place. The skeleton king leads the
+// second level, the swalligator the fourth, turtles stand in the rooms of both, and the scarecrow
+// (whose sleeping wizard summons the leaf monsters) leads the last.
+TEST_F(RunLayoutTest, TheLeaguesRunsLeadToTheBossesAndTheOddMonsters)
+{
+    AssertCapture noAssertions;
+    constexpr int LEAGUE_PLAYER_LEVELS = LEAGUE_LEVEL_LAST - LEAGUE_LEVEL_FIRST + 1;
+    constexpr int SEEDS = 8;
+    std::set<int> bosses[LEAGUE_PLAYER_LEVELS + 1];
+    std::set<int> roomMonsters[LEAGUE_PLAYER_LEVELS + 1];
+    for (int level = 1; level <= LEAGUE_PLAYER_LEVELS; level++)
+    {
+        for (int seed = 1; seed <= SEEDS; seed++)
+        {
+            mpPlayer->mLevel = level;
+            RandomSeed(&gRandom, (uint32_t)seed);
+            StartLeagueQuestAdventure();
+            const Minimap2& map = mpPlayer->mWorldQuests[0].mMinimap;
+            RunLayout& layout = mpBoard->mRunLayout;
+            layout.numRooms = 0;
+            RunLayoutGenerate(&map, MinimapGetEntranceLocationIndex(&map), &layout);
+            for (int i = 0; i < layout.numRooms; i++)
+            {
+                const RoomLayout& room = layout.rooms[i];
+                if (room.content == ROOM_CONTENT_BOSS)
+                    bosses[level].insert(room.parameter);
+                for (const EncounterSlot& slot : room.formation.slots)
+                    roomMonsters[level].insert(slot.type);
+            }
+        }
+    }
+    const struct
+    {
+        const char* label;
+        int level;
+        int type;
+        bool boss;
+    } cases[] = {
+        {"the skeleton king's room", 2, GO_SKELETON_KING, true},
+        {"the swalligator's room", 4, GO_SWALLIGATOR, true},
+        {"the scarecrow's room", LEAGUE_PLAYER_LEVELS, GO_SCARECROW, true},
+        {"turtles among the second level's monsters", 2, GO_TURTLE, false},
+        {"turtles among the fourth level's monsters", 4, GO_TURTLE, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::set<int>& met = c.boss ? bosses[c.level] : roomMonsters[c.level];
+        EXPECT_EQ(met.count(c.type), 1u);
+        if (c.boss)
+            EXPECT_EQ(met.size(), 1u) << "one boss per level";
+    }
 }
 
 class RollMoreRoomsTest : public RunLayoutTest

@@ -14,7 +14,6 @@
 #include "code/GameApp.h"
 #include "code/GameAssets.h"
 #include "code/Parallax.h"
-#include "code/TestEncounters.h"
 #include "code/objects/GameObject.h"
 #include "code/screens/AdventureCompleteScreen.h"
 #include "code/screens/InventoryScreen.h"
@@ -27,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,24 +37,10 @@ namespace
 constexpr int STEPS_PER_FRAME = 8;
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-// Where the title, the pick list, the results and the hub take their clicks, in virtual pixels.
-const Vec2 kPickMonsterButton = {910.0f, 400.0f};
-constexpr float PICK_FIRST_ROW_MIDDLE = 109.0f;
-constexpr float PICK_ROW_HEIGHT = 18.0f;
+// Where the results and the hub take their clicks, in virtual pixels.
 const Vec2 kContinueButton = {512.0f, 730.0f};
 const Vec2 kEndAdventureButton = {125.0f, 686.0f};
 constexpr int32_t GAME_MODE_SKIP_TO_TREASURE = 10;   // a test jump: the hub outside the league
-
-int FindTestEncounter(const char* name)
-{
-    for (int i = 0; i < TEST_ENCOUNTER_COUNT; i++)
-    {
-        if (strcmp(gTestEncounters[i].name, name) == 0)
-            return i;
-    }
-    ADD_FAILURE() << "no test encounter " << name;
-    return 0;
-}
 
 // Loaded from its own file: not absent, not replaced by the failure copy.
 bool LoadedFromItsFile(XAsset* pAsset)
@@ -113,9 +96,8 @@ protected:
     void SetUp() override
     {
         RealGameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+        if (!IsSkipped() && !HasFatalFailure())
+            RunToTheTitle();
     }
 
     // Each frame notes the knights' actions, so a test can ask which were played.
@@ -133,22 +115,6 @@ protected:
                     mKnightActions.insert(action);
             }
         }
-    }
-
-    void Key(int character)
-    {
-        TestShellPressKey(toupper(character), character);
-        Frame();
-    }
-
-    // The title's "Pick Monster" list, the encounter's row clicked twice: its run starts.
-    void PickTestEncounter(int index)
-    {
-        Click(kPickMonsterButton);
-        Vec2 row = {512.0f, PICK_FIRST_ROW_MIDDLE + PICK_ROW_HEIGHT * (float)index};
-        Click(row);
-        Click(row);
-        ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
     }
 
     // The kid's buttons pressed as the driver picks them, until the room is cleared or the
@@ -199,7 +165,7 @@ TEST_F(PlayThrough, TestEncountersFightWithTheShippedMonstersKnightsAndEffects)
             gGameApp->requestedMode = GAME_MODE_TITLE;
             ASSERT_TRUE(RunUntil(100, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
         }
-        PickTestEncounter(FindTestEncounter(c.mName));
+        PickTestEncounter(c.mName);
         ASSERT_FALSE(HasFatalFailure());
         float startCamera = gBoard->mCamera.x;
         KidButtonDriver driver;

@@ -2,11 +2,31 @@
 
 #include "support/TestShell.h"
 
+#include "code/Board.h"
 #include "code/GameApp.h"
+#include "code/TestEncounters.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace fs = std::filesystem;
+
+// Where the title's pick list takes its clicks, in virtual pixels.
+const Vec2 kPickMonsterButton = {910.0f, 400.0f};
+constexpr float PICK_FIRST_ROW_MIDDLE = 109.0f;
+constexpr float PICK_ROW_HEIGHT = 18.0f;
+
+static int sFindTestEncounter(const char* name)
+{
+    for (int i = 0; i < TEST_ENCOUNTER_COUNT; i++)
+    {
+        if (strcmp(gTestEncounters[i].name, name) == 0)
+            return i;
+    }
+    ADD_FAILURE() << "no test encounter " << name;
+    return 0;
+}
 
 const fs::path& RepositoryFolder()
 {
@@ -74,4 +94,30 @@ void RealGameTest::Click(Vec2 point)
 {
     EXPECT_TRUE(TestShellClick((int)point.x, (int)point.y));
     Frame();
+}
+
+void RealGameTest::Restart(std::vector<const char*> arguments)
+{
+    TestShellStop();
+    ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, arguments));
+}
+
+void RealGameTest::RunToTheTitle()
+{
+    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+}
+
+void RealGameTest::Key(int character)
+{
+    TestShellPressKey(toupper(character), character);
+    Frame();
+}
+
+void RealGameTest::PickTestEncounter(const char* name)
+{
+    Click(kPickMonsterButton);
+    Vec2 row = {512.0f, PICK_FIRST_ROW_MIDDLE + PICK_ROW_HEIGHT * (float)sFindTestEncounter(name)};
+    Click(row);
+    Click(row);
+    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
 }

@@ -33,6 +33,15 @@ protected:
     void Idle(int steps);
     // A click through the window, taken at the next frame.
     void Click(Vec2 point);
+    // The program started again in the same tree with these arguments (the program name first).
+    void Restart(std::vector<const char*> arguments);
+    // Frames until the title shows.
+    void RunToTheTitle();
+    // A typed key through the window, taken at the next frame.
+    void Key(int character);
+    // From the title: its "Pick Monster" list, the named encounter's row clicked twice, until its
+    // run is on the Board.
+    void PickTestEncounter(const char* name);
 
     ScratchFolder mTree;
     std::filesystem::path mPreviousFolder;

@@ -77,7 +77,7 @@ protected:
     {
         std::filesystem::create_directories(TreePath(folder));
         for (const auto& entry : std::filesystem::directory_iterator(kRepository / folder))
-            if (entry.path().filename().string().find(holding) != std::string::npos)
+            if (entry.is_regular_file() && entry.path().filename().string().find(holding) != std::string::npos)
                 std::filesystem::copy_file(entry.path(), TreePath(std::string(folder) + "/" + entry.path().filename().string()));
     }
 

@@ -15,16 +15,28 @@ void ScriptedToolUi::ShowError(const char* title, const char* text)
     mAsked.push_back(std::string(title) + ": " + text);
 }
 
-void ScriptedToolUi::PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
-                                  std::function<void(const std::string& path)> onChosen)
+void ScriptedToolUi::PickFile(const char* title, const char* kind, const std::vector<ToolUiFilter>& filters,
+                              const std::function<void(const std::string& path)>& onChosen)
 {
-    mAsked.push_back(std::string(title) + ": file");
+    mAsked.push_back(std::string(title) + ": " + kind);
     mLastFilters = filters;
     if (mFiles.empty())
         return;
     std::string path = mFiles.front();
     mFiles.pop_front();
     onChosen(path);
+}
+
+void ScriptedToolUi::PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+                                  std::function<void(const std::string& path)> onChosen)
+{
+    PickFile(title, "file", filters, onChosen);
+}
+
+void ScriptedToolUi::PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string&,
+                                  std::function<void(const std::string& path)> onChosen)
+{
+    PickFile(title, "save", filters, onChosen);
 }
 
 void ScriptedToolUi::PickFromList(const char* title, const std::vector<std::string>&,

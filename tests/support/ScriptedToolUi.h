@@ -18,12 +18,18 @@ public:
     void ShowError(const char* title, const char* text) override;
     void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
                       std::function<void(const std::string& path)> onChosen) override;
+    void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,
+                      std::function<void(const std::string& path)> onChosen) override;
     void PickFromList(const char* title, const std::vector<std::string>& items,
                       std::function<void(int index)> onChosen) override;
 
     std::deque<ToolUiAnswer> mAnswers;
-    std::deque<std::string> mFiles;
+    std::deque<std::string> mFiles;               // answers to open and save picks alike
     std::deque<int> mIndices;
     std::vector<std::string> mAsked;              // "title: text" of every question, in order
     std::vector<ToolUiFilter> mLastFilters;       // those of the latest file pick
+
+private:
+    void PickFile(const char* title, const char* kind, const std::vector<ToolUiFilter>& filters,
+                  const std::function<void(const std::string& path)>& onChosen);
 };

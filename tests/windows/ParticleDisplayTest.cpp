@@ -33,8 +33,12 @@ protected:
         std::filesystem::path root = TEST_DATA_DIR "/../../..";
         std::filesystem::create_directories(mTree.Path() / "res/particle");
         std::filesystem::create_directories(mTree.Path() / "res/fx");
+        // The effects and their pictures; subfolders hold effects of their own.
         for (const auto& entry : std::filesystem::directory_iterator(root / "res/particle"))
-            std::filesystem::copy_file(entry.path(), mTree.Path() / "res/particle" / entry.path().filename());
+        {
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), mTree.Path() / "res/particle" / entry.path().filename());
+        }
         ASSERT_TRUE(StartShell(true));
         gpGameData = &mGameData;
         ParticleInitForGame();
