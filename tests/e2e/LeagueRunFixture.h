@@ -21,8 +21,15 @@ constexpr Vec2 LEAGUE_CONTINUE_BUTTON = {512.0f, 730.0f};   // the results scree
 constexpr Vec2 LEAGUE_CONTINUE_ARROW = {960.0f, 370.0f};    // a cleared room's arrow on
 
 int CountLiveObjects(bool (*pick)(const GameObject* pObject));
+GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject));   // null when none
+bool IsChest(const GameObject* pObject);
 bool IsStandingKnight(const GameObject* pObject);
 bool IsPopup(const GameObject* pObject);
+// An item the player can tap where it lies or falls.
+bool IsLyingItem(const GameObject* pObject);
+bool IsItemFlyingToTheBank(const GameObject* pObject);
+// A lying item that a click inside the window reaches.
+bool IsTappableItem(const GameObject* pObject);
 // The assets the debug output could not load that the content manifest does not mark absent.
 std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output);
 
@@ -41,6 +48,18 @@ protected:
     void PressDeveloperKey(char key);
     // Once the room is cleared, hovers its arrow and clicks it: the party walks on.
     void FollowTheArrow();
+    // A click on the object at a point where the Board's hover finds it; false when none of its
+    // points is free of what stands in front.
+    bool TapObject(GameObject* pObject);
+    // Taps one lying item, if one can be tapped; whether it did.
+    bool TapOneDrop();
+    // Taps lying items until none is left within reach and none flies; whether that held within
+    // maxSteps.
+    bool BankTheDrops(int maxSteps);
 
     KidButtonDriver mDriver;
+    // What the taps collected: items, the candy they carried, heart tokens among them.
+    int mTappedItems = 0;
+    int mTappedCandy = 0;
+    int mTappedHearts = 0;
 };

@@ -1,6 +1,7 @@
 // The league's first run played to its end through the program's window: every room and the boss
-// fought at the kid's buttons, the boss's chest, the results, the hub, the Menu back to the title,
-// and the profile file as the next start reads it.
+// fought at the kid's buttons, each room's drops tapped and banked, the boss's chest opened by a
+// click onto its reward, the results, the hub, the Menu back to the title, and the profile file as
+// the next start reads it.
 #include "LeagueRunFixture.h"
 
 #include "support/DebugOutputCapture.h"
@@ -11,6 +12,7 @@
 #include "code/GameApp.h"
 #include "code/RunLayout.h"
 #include "code/objects/GameObject.h"
+#include "code/objects/ItemPickups.h"
 #include "code/screens/AdventureCompleteScreen.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/Player.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,10 @@ namespace
 
 constexpr Vec2 HUB_MENU_BUTTON = {990.0f, 22.0f};
 constexpr int FRAMES_BEFORE_A_SHOT = 30;
+constexpr int DROPS_STEPS = 3000;       // to tap a room's drops and see them banked
+constexpr float BOSS_REWARD_RISE = 200.0f;
 
-bool IsChest(const GameObject* pObject) { return pObject->mObjectType == GO_CHEST; }
+bool IsBossReward(const GameObject* pObject) { return pObject->mObjectType == GO_GORB && pObject->mIsBossReward; }
 
 // Found this run and kept where the results list finds: the backpack, the bench, the new-kid slot.
 int CountFindsOfTheRun()
@@ -49,6 +55,8 @@ struct FightSeen
     int mRoom;              // rooms entered this run when the fight began
     int mKind;
     int mMonsters;          // standing when the fight began
+    int mTapsBefore;        // items the driver had tapped when the fight began
+    int mTapsAfter;         // and when the room's drops were banked
 };
 
 TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
@@ -59,8 +67,8 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     const int candyBefore = gPlayer->mCandy;
     const int penniesBefore = gPlayer->mPennies;
     const std::string name = gPlayer->mName;
-    // Nothing drops yet that would heal the party between rooms, so the kid's party of a new
-    // profile would fall on the way: the developer key keeps a knight at 0 health on 1.
+    // No heart token drops in this run, so even with every drop tapped the kid's party of a new
+    // profile falls in the fourth room: the developer key keeps a knight at 0 health on 1.
     PressDeveloperKey('g');
     ASSERT_TRUE(gBoard->mKnightsCannotDie);
     mStepsPerFrame = LEAGUE_FIGHT_STEPS_PER_FRAME;
@@ -74,7 +82,7 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
             if (fights.empty() || fights.back().mRoom != gBoard->mRoomsEnteredThisRun)
             {
                 fights.push_back({gBoard->mRoomsEnteredThisRun, gBoard->GetCurrentRoomKind(),
-                                  gBoard->CountRemainingMonsters()});
+                                  gBoard->CountRemainingMonsters(), mTappedItems, 0});
                 combatFrames = 0;
             }
             // A later room than the first shows that the view follows the party on.
@@ -83,9 +91,15 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
             if (combatFrames == FRAMES_BEFORE_A_SHOT && fights.back().mKind == ROOM_KIND_BOSS && !bossShot)
                 bossShot = TestSaveShot("run_boss");
         }
+        // Drops are tapped as they land; a cleared room's last ones before the party moves on.
         if (gBoard->mState == BOARD_STATE_CLEARED)
+        {
+            EXPECT_TRUE(BankTheDrops(DROPS_STEPS)) << "room " << gBoard->mRoomsEnteredThisRun;
+            EXPECT_EQ(CountLiveObjects(IsLyingItem), 0) << "left lying in room " << gBoard->mRoomsEnteredThisRun;
+            fights.back().mTapsAfter = mTappedItems;
             FollowTheArrow();
-        else
+        }
+        else if (!TapOneDrop())
             PlayKidTurn(&mDriver);
         return gBoard->mState == BOARD_STATE_BOSS_CHEST || gBoard->mRunResult != RUN_RESULT_RUNNING;
     });
@@ -101,17 +115,54 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
         EXPECT_EQ(fights[fight].mRoom, (int)fight);
         EXPECT_GT(fights[fight].mMonsters, 0) << "room " << fight << " was emptied before its fight";
         EXPECT_EQ(fights[fight].mKind == ROOM_KIND_BOSS, fight + 1 == fights.size()) << "room " << fight;
+        if (fight + 1 < fights.size())
+        {
+            EXPECT_GT(fights[fight].mTapsAfter, fights[fight].mTapsBefore) << "no drop tapped in room " << fight;
+        }
     }
     EXPECT_EQ(gBoard->CountRemainingMonsters(), 0);
     EXPECT_EQ(CountLiveObjects(IsChest), 1);
     EXPECT_GT(mDriver.CountPresses(KID_SLOT_ATTACK), 0);
+    // The boss's drops too; every candy of the run came to the bank by a tap, once.
+    EXPECT_TRUE(BankTheDrops(DROPS_STEPS));
+    EXPECT_EQ(CountLiveObjects(IsLyingItem), 0);
+    EXPECT_GT(mTappedCandy, 0);
+    EXPECT_EQ(gBoard->mRunCandy, mTappedCandy);
     RunUntil(FRAMES_BEFORE_A_SHOT * mStepsPerFrame, [] { return false; });
     TestSaveShot("run_chest");
 
-    // The chest does not open yet; the developer key ends the run as banking its reward does.
-    PressDeveloperKey('k');
-    ASSERT_TRUE(RunUntil(200, [] { return gBoard->mAdventureCompleteScreen->mVisible != 0; }))
-        << "no results; Board state " << gBoard->mState;
+    // A click opens the chest onto the run's reward, which rises and sparkles, then banks and ends
+    // the run.
+    GameObject* pChest = FirstLiveObject(IsChest);
+    ASSERT_NE(pChest, nullptr);
+    const int clicked = mSteps;
+    ASSERT_TRUE(TapObject(pChest)) << "the chest cannot be clicked";
+    EXPECT_TRUE(pChest->mChestOpened);
+    GameObject* pReward = FirstLiveObject(IsBossReward);
+    ASSERT_NE(pReward, nullptr) << "no reward out of the chest";
+    EXPECT_EQ(pReward->mState, GORB_STATE_BOSS_REWARD);
+    const DataId rewardId = GameObjectGetId(pReward);
+    const int rewardType = pReward->mItem.mGorbType;
+    const float rewardStart = pReward->mStateStartPos.y;
+    float rewardTop = pReward->mPosition.y;
+    int rewardSeen = mSteps;
+    bool rewardShot = false;
+    ASSERT_TRUE(RunUntil(GORB_BOSS_REWARD_STEPS + 100, [&] {
+        if (const GameObject* pRising = GameObjectTryToGet(rewardId))
+        {
+            if (!rewardShot && mSteps - clicked >= GORB_BOSS_REWARD_STEPS / 2)
+                rewardShot = TestSaveShot("run_reward");
+            EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_RUNNING) << "ended before the reward banked";
+            rewardTop = std::min(rewardTop, pRising->mPosition.y);
+            rewardSeen = mSteps;
+        }
+        return gBoard->mAdventureCompleteScreen->mVisible != 0;
+    })) << "no results; Board state " << gBoard->mState;
+    EXPECT_GE(mSteps - clicked, GORB_BOSS_REWARD_STEPS);
+    EXPECT_LT(mSteps - clicked, GORB_BOSS_REWARD_STEPS + mStepsPerFrame);
+    EXPECT_GE(rewardSeen - clicked, GORB_BOSS_REWARD_STEPS - mStepsPerFrame) << "the reward left early";
+    EXPECT_FLOAT_EQ(rewardTop, rewardStart - BOSS_REWARD_RISE) << "the reward rises over the chest";
+    EXPECT_TRUE(rewardShot);
     EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_COMPLETED);
     EXPECT_EQ(gBoard->mState, BOARD_STATE_TOWN);
     EXPECT_EQ(gPlayer->mLevel, 2);
@@ -119,9 +170,23 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     const int penniesBanked = penniesBefore + gBoard->mRunPennies;
     EXPECT_EQ(gPlayer->mCandy, candyBanked);
     EXPECT_EQ(gPlayer->mPennies, penniesBanked);
+    // The results list the run's finds, the reward among them, and the candy the taps banked.
     ResultsLayout layout;
     ResultsLayoutRun(&layout);
+    EXPECT_GT(layout.mNumItems, 0);
     EXPECT_EQ(layout.mNumItems, CountFindsOfTheRun());
+    std::vector<std::pair<int, int>> finds;     // slot, item type
+    for (int i = 0; i < layout.mNumItems; i++)
+        finds.push_back({layout.mItems[i].mSlot, gPlayer->mSlots[layout.mItems[i].mSlot].mGorbType});
+    EXPECT_TRUE(std::find_if(finds.begin(), finds.end(), [&](auto find) { return find.second == rewardType; }) !=
+                finds.end())
+        << "the reward (item type " << rewardType << ") is not listed";
+    char candyLine[32];
+    snprintf(candyLine, sizeof(candyLine), " +%d{coin}", mTappedCandy);
+    bool candyShown = false;
+    for (int i = 0; i < layout.mNumTexts; i++)
+        candyShown = candyShown || std::string(layout.mTexts[i].mText) == candyLine;
+    EXPECT_TRUE(candyShown) << "no candy line \"" << candyLine << "\"";
     RunUntil(FRAMES_BEFORE_A_SHOT * mStepsPerFrame, [] { return false; });
     TestSaveShot("run_results");
 
@@ -147,6 +212,8 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     EXPECT_EQ(pProfile->mCandy, candyBanked);
     EXPECT_EQ(pProfile->mPennies, penniesBanked);
     EXPECT_EQ(pProfile->mLeagueRunActive, 0);
+    for (auto [slot, type] : finds)
+        EXPECT_EQ(pProfile->mSlots[slot].mGorbType, type) << "slot " << slot;
 }
 
 // The developer's quick run from the title (jump 11) is fought by the same driver to its first
