@@ -184,15 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
     Fights, BossRooms,
     testing::Values(
         BossRoomRun{"KingSwalligatorTurtlesLeafMonster",
-                    {{"Boss Skeleton King", GO_NONE, {GO_SKELETON_KING, GO_SKELETON}},
-                     {"Swalligator", GO_NONE, {GO_SWALLIGATOR}},
+                    {{"Boss Skeleton King", GO_NONE, {GO_SKELETON_KING, GO_SKELETON}, {}},
+                     {"Swalligator", GO_NONE, {GO_SWALLIGATOR}, {}},
                      {"Turtle", GO_NONE, {GO_TURTLE}, {GO_TURTLE}},
-                     {"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}}}},
+                     {"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}, {}}}},
         BossRoomRun{"Scarecrow", {{"Boss Scarecrow", GO_NONE, {GO_SCARECROW, GO_CROW, GO_HAYBALE, GO_LEAF_MONSTER},
                                                      {GO_CROW, GO_HAYBALE}}}},
         BossRoomRun{"StarBoss",
-                    {{"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}},
-                     {nullptr, GO_STAR_WUBBET, {GO_STAR_WUBBET, GO_CLOUD_PLATFORM, GO_PROJECTILE2}}}}),
+                    {{"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}, {}},
+                     {nullptr, GO_STAR_WUBBET, {GO_STAR_WUBBET, GO_CLOUD_PLATFORM, GO_PROJECTILE2}, {}}}}),
     [](const testing::TestParamInfo<BossRoomRun>& info) { return std::string(info.param.mName); });
 
 }   // namespace
