@@ -89,7 +89,7 @@ void LeagueRun::PlayKidTurn(KidButtonDriver* pDriver)
 
 void LeagueRun::StartTheLeague(const char* titleShot)
 {
-    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     if (titleShot != nullptr)
     {
         RunUntil(20, [] { return false; });
@@ -191,11 +191,16 @@ bool LeagueRun::BankTheDrops(int maxSteps)
     });
 }
 
-void LeagueRun::JumpFromTheTitle(int mode)
+void LeagueRun::JumpToTheBoard(int mode)
 {
-    ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     gGameApp->requestedMode = mode;
     ASSERT_TRUE(RunUntil(300, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
+}
+
+void LeagueRun::JumpFromTheTitle(int mode)
+{
+    ASSERT_NO_FATAL_FAILURE(JumpToTheBoard(mode));
     ASSERT_TRUE(RunUntil(2000, [this] { return mDriver.Choose() >= 0; }))
         << "no kid's turn; Board state " << gBoard->mState;
 }

@@ -42,7 +42,9 @@ protected:
     void PlayKidTurn(KidButtonDriver* pDriver);
     // Title, Space, the league start, "Let's Go!": the first room's fight waits for the player.
     void StartTheLeague(const char* titleShot = nullptr);
-    // Waits on the title, then asks for a developer jump (a scene mode 3..12): a kid's turn waits.
+    // Waits on the title, then asks for a developer jump (a scene mode 3..12) until its Board is up.
+    void JumpToTheBoard(int mode);
+    // The jump, then the first kid's turn.
     void JumpFromTheTitle(int mode);
     // A developer key pressed with the developer flag on for it alone.
     void PressDeveloperKey(char key);

@@ -56,7 +56,7 @@ protected:
         RealGameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+        ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     }
 
     void TearDown() override

@@ -75,9 +75,7 @@ protected:
     // Title, the developer jump, the chest room with nothing to fight: the chest waits.
     void EnterTheChestRoom()
     {
-        ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-        gGameApp->requestedMode = CHEST_ROOMS_JUMP;
-        ASSERT_TRUE(RunUntil(300, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(JumpToTheBoard(CHEST_ROOMS_JUMP));
         ASSERT_EQ(gBoard->mRunType, RUN_TYPE_CHEST_ROOMS);
         ASSERT_TRUE(RunUntil(2000, [] { return gBoard->mState == BOARD_STATE_CLEARED_CENTRE; }))
             << "Board state " << gBoard->mState;
