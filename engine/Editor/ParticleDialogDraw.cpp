@@ -162,6 +162,14 @@ static void sMoveCursor(const NodeGraphResponse& response)
     ImGui::GetIO().MousePos = ImVec2((float)response.mCursor.x, (float)response.mCursor.y);
 }
 
+// The graph hears of the pointer only when it moves, as a window hears mouse moves: a node taken
+// hold of stays where it is until then.
+static bool sPointerMoved()
+{
+    ImVec2 delta = ImGui::GetIO().MouseDelta;
+    return delta.x != 0.0f || delta.y != 0.0f;
+}
+
 static void sDrawGraph(ParticleDialogState* pState)
 {
     NodeGraph& graph = pState->mGraph;
@@ -176,7 +184,7 @@ static void sDrawGraph(ParticleDialogState* pState)
         sMoveCursor(EditorParticleGraphLeftDown(x, y));
     else if (graph.mDragging && !ImGui::IsMouseDown(ImGuiMouseButton_Left))
         EditorParticleGraphLeftUp();
-    else if (graph.mDragging || ImGui::IsItemHovered())
+    else if ((graph.mDragging || ImGui::IsItemHovered()) && sPointerMoved())
         sMoveCursor(EditorParticleGraphMouseMove(x, y));
     if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right))
         EditorParticleGraphRightDown(x, y);
