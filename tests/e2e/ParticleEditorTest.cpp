@@ -170,11 +170,15 @@ TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
     // The first node's low handle dragged up towards the top of the plot: new stars start larger.
     Vec2I handle = EditorGetNodePoint(pState->mGraph, 0, false);
     RectI plot = NodeGraphGetRect(pState->mGraph);
-    ASSERT_TRUE(TestShellWarpTo(handle.x, handle.y));
+    // Taken a few pixels off its point, which still holds it: nothing changes until the pointer moves.
+    Vec2I press = {handle.x, handle.y + 3};
+    ASSERT_TRUE(TestShellWarpTo(press.x, press.y));
     Idle(2);
-    PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)handle.x, (WORD)handle.y));
-    Idle(2);
+    PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)press.x, (WORD)press.y));
+    Idle(10);
     ASSERT_TRUE(pState->mGraph.mDragging);
+    EXPECT_FALSE(EditorIsParticleModified());
+    EXPECT_FLOAT_EQ(EditorGetSelectedParam()->p[0].min, 0.5f);
     ASSERT_TRUE(TestShellWarpTo(handle.x, plot.t + 2));
     Idle(2);
     PostMessageW(gMainWindow, WM_LBUTTONUP, 0, MAKELPARAM((WORD)handle.x, (WORD)(plot.t + 2)));
@@ -396,9 +400,13 @@ TEST_F(ParticleEditorInRoom, TheInGameEditorChangesARoomsEffectLiveAndSavesItsSo
     }
     EditorParticleSelect(-1, red);
     ASSERT_EQ(pState->mParamLines[(size_t)red].mTag, PARTICLE_ATTRIB_RED);
-    while (EditorGetSelectedParam()->pCount > 1)
-        EditorParticleGraphRightDown(EditorGetNodePoint(pState->mGraph, 1, false).x,
-                                     EditorGetNodePoint(pState->mGraph, 1, false).y);
+    // A right-click that misses its node must fail the test, not loop for ever.
+    for (int tries = 0; tries < 16 && EditorGetSelectedParam()->pCount > 1; tries++)
+    {
+        Vec2I node = EditorGetNodePoint(pState->mGraph, 1, false);
+        EditorParticleGraphRightDown(node.x, node.y);
+    }
+    ASSERT_EQ(EditorGetSelectedParam()->pCount, 1);
     EditorUpdateNodeFields();
     pState->mFields.mLow = "0.25";
     pState->mFields.mRange = "0";
@@ -416,9 +424,9 @@ TEST_F(ParticleEditorInRoom, TheInGameEditorChangesARoomsEffectLiveAndSavesItsSo
     EXPECT_FALSE(EditorIsParticleModified());
     std::string source = ReadText(path);
     EXPECT_NE(source.find("<min>0.25</min><max>0.25</max>"), std::string::npos) << source;
-    int steps = mSteps;
+    int32_t boardSteps = gBoard->mStepCount;
     Idle(120);
-    EXPECT_EQ(mSteps, steps + 120);
+    EXPECT_GE(gBoard->mStepCount, boardSteps + 120);
     EXPECT_EQ(gAppInterface, pGame);
     EXPECT_EQ(ParticleTryToGet(id), pSystem);
     EXPECT_NE(gBoard, nullptr);

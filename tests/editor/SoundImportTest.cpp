@@ -133,7 +133,7 @@ protected:
 TEST_F(SoundImportTest, AListChunkBeforeTheFormatImportsAndEightBitMonoBecomesOgg)
 {
     std::string samples = EightBitTone(2205);
-    std::string wav = Riff(Chunk("LIST", "INFOISFT\x05\0\0\0gorb!") + Format(1, 1, 22050, 8) + Chunk("data", samples));
+    std::string wav = Riff(Chunk("LIST", std::string("INFOISFT\x05\0\0\0gorb!\0", 18)) + Format(1, 1, 22050, 8) + Chunk("data", samples));
     ASSERT_TRUE(Import("x.wav", wav)) << mpOutput->Text();
     EXPECT_EQ(Data()->soundStorageFormat, SOUND_STORAGE_OGG);
     EXPECT_EQ(std::string((const char*)Data()->bits, 4), "OggS");
