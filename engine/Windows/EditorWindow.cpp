@@ -144,12 +144,15 @@ void EditorWindowDispose()
     EditModeClearViewedAsset();
 }
 
+// Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
-    ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, [](const std::string& path) {
-        EditModeClearViewedAsset();
-        if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
-            EditModeViewAsset(pFont);
+    EditorQuerySave([] {
+        ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, [](const std::string& path) {
+            EditModeClearViewedAsset();
+            if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
+                EditModeViewAsset(pFont);
+        });
     });
 }
 
@@ -165,7 +168,7 @@ static void sViewChosen(const char* title, const std::vector<ToolUiFilter>& filt
 
 static void sFlanimViewer()
 {
-    sViewChosen("Flanim Viewer", kFlanimFilters);
+    EditorQuerySave([] { sViewChosen("Flanim Viewer", kFlanimFilters); });
 }
 
 static void sParticleViewer()

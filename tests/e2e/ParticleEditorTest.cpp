@@ -298,6 +298,31 @@ TEST_F(ParticleEditorView, ClosingTheMainWindowAsksTheSameQuestion)
     }
 }
 
+TEST_F(ParticleEditorView, ViewerCommandsAskBeforeAnEditedEffectLeavesTheViewer)
+{
+    OpenEditor();
+    for (int command : {EDITOR_COMMAND_FLANIM_VIEWER, EDITOR_COMMAND_FONT_MAKER})
+    {
+        SCOPED_TRACE(command);
+        Rename("plume");
+        mUi.mAnswers.push_back(TOOLUI_CANCEL);
+        size_t asked = mUi.mAsked.size();
+        EditorWindowRunCommand(command);
+        Idle(6);
+        ASSERT_EQ(mUi.mAsked.size(), asked + 1);
+        EXPECT_EQ(mUi.mAsked.back().rfind("Asset Modified: Do you want to save '", 0), 0u) << mUi.mAsked.back();
+        EXPECT_EQ(EditModeGetViewedAsset(), mpEffect);
+        EXPECT_TRUE(EditorIsParticleModified());
+    }
+    // No drops the edit, and the chosen flanim takes the viewer with no edit left behind.
+    mUi.mAnswers.push_back(TOOLUI_NO);
+    mUi.mFiles.push_back(mTree.File("res/monster/wizard/wizard.anim.xml"));
+    EditorWindowRunCommand(EDITOR_COMMAND_FLANIM_VIEWER);
+    ASSERT_TRUE(RunUntil(40, [this] { return EditModeGetViewedAsset() != mpEffect; }));
+    EXPECT_FALSE(EditorIsParticleModified());
+    EXPECT_EQ(SourceOf(mpEffect).find("<Name>plume</Name>"), std::string::npos);
+}
+
 TEST_F(ParticleEditorView, TheParticleViewerOpensTheDialogOnTheEffectItShows)
 {
     OpenEditor();
