@@ -9,6 +9,7 @@
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 #include "core/XString.h"
+#include "data/AssetUtil.h"
 #include "data/DefHeader.h"
 #include "data/DefLoad.h"
 #include "data/DefParse.h"
@@ -183,22 +184,7 @@ bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundIm
 // The whole file in a new block; false for a missing, empty or oversized file.
 static bool sReadWholeFile(const char* path, uint8_t** ppBytes, int32_t* pCount)
 {
-    FILE* pFile = fopen(path, "rb");
-    if (pFile == nullptr)
-        return false;
-    int64_t size = sBytesLeft(pFile);
-    bool read = size > 0 && size <= SOUND_IMPORT_MAX_BYTES;
-    if (read)
-    {
-        *ppBytes = (uint8_t*)XMalloc((int)size);
-        read = fread(*ppBytes, 1, (size_t)size, pFile) == (size_t)size;
-        if (!read)
-            XFree(*ppBytes);
-    }
-    fclose(pFile);
-    if (read)
-        *pCount = (int32_t)size;
-    return read;
+    return AssetUtilReadFileBytes(path, ppBytes, pCount) && *pCount > 0;
 }
 
 bool SoundImportOgg(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)

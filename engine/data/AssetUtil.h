@@ -50,6 +50,10 @@ private:
     XAsset* mpAsset;
 };
 
+// The whole file in a new XMalloc'd block (null for an empty file) that the caller frees; false
+// for a missing or unreadable file, or one too large for a block.
+bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
+
 // ---- Compiling ----
 
 // The compile step of a load (compiling mode): the text definition, or the side-car settings (or

@@ -26,7 +26,3 @@ private:
 
 // The folder of an asset's path: the directory its references are relative to.
 XString AssetUtilFolderOf(const XAsset* pAsset);
-
-// The whole file in a new XMalloc'd block (null for an empty file) that the caller frees; false
-// for a missing or unreadable file, or one too large for a block.
-bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
