@@ -183,15 +183,15 @@ void EditorDiscardParticleEdits()
 std::string EditorFormatFloat(float x)
 {
     auto whole = [](double v) { return fabs(v - floor(v + 0.5)) < 0.00001; };
-    const char* format = "%f";
+    int decimals = 6;   // as plain "%f"
     if (whole(x))
-        format = "%.0f";
+        decimals = 0;
     else if (whole(x * 10.0))
-        format = "%.1f";
+        decimals = 1;
     else if (whole(x * 100.0))
-        format = "%.2f";
+        decimals = 2;
     char text[64];
-    snprintf(text, sizeof(text), format, (double)x);
+    snprintf(text, sizeof(text), "%.*f", decimals, (double)x);
     return text;
 }
 
