@@ -42,17 +42,6 @@ static constexpr Vec3I kWizardFront[] = {{-1, 0, -1}, {-1, 0, 0}, {-1, 0, 1}};
 static constexpr int kSwalligatorDeathBuffs[] = {BUFF_FROZEN, BUFF_CHILLED, BUFF_STUNNED,
                                                  BUFF_POISON, BUFF_BURN,   BUFF_VULNERABLE};
 
-// The set-up every flanim monster here shares.
-static void sCommonInit(GameObject* pMonster, XAsset* pFlanim, const char* idle)
-{
-    MonsterDefaultAttackTime(pMonster);
-    MonsterInitHealth(pMonster);
-    pMonster->mBaseDamage = HAZARD_BASE_DAMAGE;
-    pMonster->SetHealth(pMonster->mHealthTotal);
-    pMonster->mState = GOSTATE_READY;
-    MonsterSetBody(pMonster, pFlanim, idle);
-}
-
 static bool sAnyKnightStanding()
 {
     GameObject* pKnight = nullptr;
@@ -77,7 +66,7 @@ static int sCountKnightsStanding()
 
 void SwalligatorInit(GameObject* pSwalligator)
 {
-    sCommonInit(pSwalligator, gFla_monster_swalligator_swalligator, "idle");
+    MonsterInit(pSwalligator);
 }
 
 // The knight it means to swallow: the one it aimed at while that one can still be taken, else a
@@ -252,7 +241,7 @@ void SleepingWizardUpdate(GameObject* pWizard)
 void TurtleInit(GameObject* pTurtle)
 {
     pTurtle->mPickRect = TURTLE_PICK_RECT;
-    sCommonInit(pTurtle, gFla_monster_turtle_turtle, "idle");
+    MonsterInit(pTurtle);
 }
 
 // Only in the knights' half, beside a knight, and not too soon after a tap brought it out.

@@ -58,6 +58,8 @@ static const MonsterInitRow kInitRows[] = {
     {GO_SNAKEDEUSA, nullptr, nullptr, 24},
     {GO_BUNNY, nullptr, nullptr, 48},
     {GO_ORC_WIZARD, &gFla_monster_wizard_wizard, "idle", 48},
+    {GO_SWALLIGATOR, &gFla_monster_swalligator_swalligator, "idle", 24},
+    {GO_TURTLE, &gFla_monster_turtle_turtle, "idle", 24},
 };
 
 void MonsterDefaultAttackTime(GameObject* pMonster)
