@@ -42,17 +42,6 @@ static constexpr Vec3I kWizardFront[] = {{-1, 0, -1}, {-1, 0, 0}, {-1, 0, 1}};
 static constexpr int kSwalligatorDeathBuffs[] = {BUFF_FROZEN, BUFF_CHILLED, BUFF_STUNNED,
                                                  BUFF_POISON, BUFF_BURN,   BUFF_VULNERABLE};
 
-static bool sAnyKnightStanding()
-{
-    GameObject* pKnight = nullptr;
-    while (IterateNextKnight(&pKnight))
-    {
-        if (!BuffHas(pKnight, BUFF_SWALLOWED))
-            return true;
-    }
-    return false;
-}
-
 static int sCountKnightsStanding()
 {
     int count = 0;
@@ -118,7 +107,7 @@ static void sSwallowUpdate(GameObject* pSwalligator)
     else if (ObjAnimIsDone(pSwalligator))
     {
         MonsterIdleOrReady(pSwalligator);
-        if (!sAnyKnightStanding())
+        if (sCountKnightsStanding() == 0)
             gBoard->StartDefeat();
     }
 }
