@@ -29,8 +29,6 @@ constexpr int GORB_BOSS_REWARD_STEPS = 300;
 constexpr int32_t GORB_FLIGHT_LAYER = 700000;
 constexpr int GORB_BOX_STAGE_OPEN = 3;
 constexpr int TUTORIAL_STEP_PICKUP = 3;         // the pickup lesson: items wait and never blink
-constexpr int PLAYER_SLOT_HERB_FIRST = 202;     // 202..213: one stack per herb kind
-constexpr int PLAYER_SLOT_HERB_LAST = 213;
 
 // The item object flies from the source's ground position onto the ground of its room.
 void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource);

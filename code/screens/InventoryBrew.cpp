@@ -59,7 +59,7 @@ int RecipieGetIngredients(int recipeType, int ingredients[BREW_MAX_INGREDIENTS],
 
 static int sHerbSlotWith(int type)
 {
-    for (int slot = INV_HERB_FIRST; slot <= INV_HERB_LAST; slot++)
+    for (int slot = PLAYER_SLOT_HERB_FIRST; slot <= PLAYER_SLOT_HERB_LAST; slot++)
     {
         const GorbItem& herb = gPlayer->mSlots[slot];
         if (herb.mGorbType == type && herb.mStackSize > 0)
@@ -122,11 +122,11 @@ int InvAddStacked(int type, int count, int first, int last)
 void InvOpenHerbBag()
 {
     // Only an edited file fills every recipe or herb slot: what has no place is not given.
-    if (InvAddStacked(GORB_RECIPE_HEALING_POTION, 1, INV_RECIPE_FIRST, INV_RECIPE_LAST) == GORBSLOT_NONE)
+    if (InvAddStacked(GORB_RECIPE_HEALING_POTION, 1, PLAYER_SLOT_RECIPE_FIRST, PLAYER_SLOT_RECIPE_LAST) == GORBSLOT_NONE)
         XLogPrintf("Inventory: no free recipe slot for the herb bag's recipe\n");
     for (int herb : {GORB_SWEETBLOOM, GORB_TOADSHROOM})
     {
-        if (InvAddStacked(herb, 1, INV_HERB_FIRST, INV_HERB_LAST) == GORBSLOT_NONE)
+        if (InvAddStacked(herb, 1, PLAYER_SLOT_HERB_FIRST, PLAYER_SLOT_HERB_LAST) == GORBSLOT_NONE)
             XLogPrintf("Inventory: no free herb slot for the herb bag's herb %d\n", herb);
     }
 }

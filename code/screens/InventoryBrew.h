@@ -12,10 +12,6 @@ constexpr int BREW_POTION_INTERACTION_ID = 10;
 constexpr int ITEMS_FLY_INTERACTION_ID = 11;
 constexpr int BREW_MAX_INGREDIENTS = 4;
 constexpr int BREW_FLY_FRAMES = 70;
-constexpr int INV_HERB_FIRST = 202;
-constexpr int INV_HERB_LAST = 213;
-constexpr int INV_RECIPE_FIRST = 194;
-constexpr int INV_RECIPE_LAST = 201;
 constexpr int INV_POTION_SLOT = 26;
 
 // One item of the animation: the flight of an ItemsFlyInteraction moves mPos from mFrom to mTo.

@@ -111,7 +111,7 @@ bool TabNeedsAttention(int tab)
     }
     if (tab == TAB_POTIONS)
     {
-        for (int slot = INV_RECIPE_FIRST; slot <= INV_RECIPE_LAST; slot++)
+        for (int slot = PLAYER_SLOT_RECIPE_FIRST; slot <= PLAYER_SLOT_RECIPE_LAST; slot++)
         {
             if (RecipieCanBrew(gPlayer->mSlots[slot].mGorbType))
                 return true;

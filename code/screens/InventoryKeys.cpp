@@ -137,8 +137,8 @@ void InvDebugKey(InventoryScreen& screen, int key)
         sWaitingBagOfCandy(screen);
         break;
     case 'h':
-        InvAddStacked(GORB_TOADSHROOM, DEBUG_HERB_COUNT, INV_HERB_FIRST, INV_HERB_LAST);
-        InvAddStacked(GORB_SWEETBLOOM, DEBUG_HERB_COUNT, INV_HERB_FIRST, INV_HERB_LAST);
+        InvAddStacked(GORB_TOADSHROOM, DEBUG_HERB_COUNT, PLAYER_SLOT_HERB_FIRST, PLAYER_SLOT_HERB_LAST);
+        InvAddStacked(GORB_SWEETBLOOM, DEBUG_HERB_COUNT, PLAYER_SLOT_HERB_FIRST, PLAYER_SLOT_HERB_LAST);
         break;
     case '9':
         sLateGame(screen);

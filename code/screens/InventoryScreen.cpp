@@ -90,7 +90,7 @@ bool SlotIsBench(int slot) { return slot >= PLAYER_SLOT_BENCH_FIRST && slot <= P
 bool SlotHoldsKnights(int slot) { return SlotIsTeam(slot) || SlotIsBench(slot); }
 bool SlotIsBackpack(int slot) { return slot >= PLAYER_SLOT_BAG_FIRST && slot <= PLAYER_SLOT_BAG_LAST; }
 bool SlotIsShop(int slot) { return slot >= 215 && slot <= 226; }
-bool SlotIsRecipe(int slot) { return slot >= 194 && slot <= 201; }
+bool SlotIsRecipe(int slot) { return slot >= PLAYER_SLOT_RECIPE_FIRST && slot <= PLAYER_SLOT_RECIPE_LAST; }
 static bool sSlotIsHerb(int slot) { return slot >= 202 && slot <= 213; }
 // The gear slots of the five knight types: every on-kid slot but 3, which no kid has.
 static bool sIsGearSlot(int slot) { return SlotIsOnKnight(slot) && slot != 3; }

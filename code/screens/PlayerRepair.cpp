@@ -23,8 +23,6 @@ constexpr int32_t QUEST_KIND_ORDINARY = 20;
 constexpr int32_t QUEST_KIND_BOSS_TOWER = 21;
 constexpr int PLAYER_SLOT_SHOP_FIRST = 215;
 constexpr int PLAYER_SLOT_SHOP_LAST = 226;
-constexpr int PLAYER_SLOT_HERB_FIRST = 202;
-constexpr int PLAYER_SLOT_HERB_LAST = 213;
 constexpr int PLAYER_SLOT_SCROLL_LAST = 32;
 
 // The changes made so far to one record.
