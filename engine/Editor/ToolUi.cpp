@@ -34,6 +34,10 @@ struct ImGuiToolUiQuestion
     std::vector<ToolUiFilter> filters;
     int filterIndex = 0;
     fs::path folder;
+    // The folder's entries under the filter, read when either changes rather than each frame.
+    std::vector<fs::directory_entry> entries;
+    fs::path listedFolder;
+    int listedFilter = -1;
     std::string saveName;                    // the name typed for a save
     std::vector<std::string> items;
     std::function<void(ToolUiAnswer)> onAnswer;
@@ -218,9 +222,16 @@ void ImGuiToolUi::DrawFile()
             ImGui::EndCombo();
         }
     }
-    std::string patterns = mQuestion.filters.empty() ? "*" : mQuestion.filters[(size_t)mQuestion.filterIndex].patterns;
-    std::vector<fs::directory_entry> entries;
-    sListFolder(mQuestion.folder, patterns, &entries);
+    if (mQuestion.listedFilter != mQuestion.filterIndex || mQuestion.listedFolder != mQuestion.folder)
+    {
+        std::string patterns =
+            mQuestion.filters.empty() ? "*" : mQuestion.filters[(size_t)mQuestion.filterIndex].patterns;
+        mQuestion.entries.clear();
+        sListFolder(mQuestion.folder, patterns, &mQuestion.entries);
+        mQuestion.listedFolder = mQuestion.folder;
+        mQuestion.listedFilter = mQuestion.filterIndex;
+    }
+    const std::vector<fs::directory_entry>& entries = mQuestion.entries;
     ImGui::BeginChild("##files", ImVec2(520, 300), true);
     fs::path enter;
     if (mQuestion.folder.has_parent_path() && ImGui::Selectable("../"))
