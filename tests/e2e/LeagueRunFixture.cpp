@@ -78,15 +78,6 @@ std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& outpu
     return missed;
 }
 
-void LeagueRun::PlayKidTurn(KidButtonDriver* pDriver)
-{
-    int slot = pDriver->Choose();
-    if (slot < 0)
-        return;
-    pDriver->Record(slot);
-    Click(KidButtonDriver::PointOf(slot));
-}
-
 void LeagueRun::StartTheLeague(const char* titleShot)
 {
     ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
