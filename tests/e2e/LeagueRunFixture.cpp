@@ -83,13 +83,13 @@ void LeagueRun::StartTheLeague(const char* titleShot)
     ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     if (titleShot != nullptr)
     {
-        RunUntil(20, [] { return false; });
+        Idle(20);
         TestSaveShot(titleShot);
     }
     TestShellPressKey(' ', ' ');
     ASSERT_TRUE(RunUntil(300, [] { return gBoard != nullptr && gBoard->mPickLeagueScreen->mVisible; }));
     EXPECT_EQ(gPlayer->mLevel, 1);
-    RunUntil(20, [] { return false; });
+    Idle(20);
     TestSaveShot("play_league");
     TestShellPressKey(VK_RETURN);
     ASSERT_TRUE(RunUntil(300, [] { return !gBoard->mPickLeagueScreen->mVisible; }));
