@@ -113,10 +113,9 @@ protected:
                 mTapped.insert(pTap->mObjectType);
                 Click(point);
             }
-            else if (int slot = driver.Choose(); slot >= 0)
+            else
             {
-                driver.Record(slot);
-                Click(KidButtonDriver::PointOf(slot));
+                PlayKidTurn(&driver);
             }
             return RoomFought();
         });

@@ -8,13 +8,11 @@
 #include "code/Board.h"
 #include "code/GameApp.h"
 #include "code/GameSettings.h"
-#include "code/TestEncounters.h"
 #include "code/objects/GameObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 namespace
@@ -29,16 +27,6 @@ struct EncounterCase
     const char* mName;          // as the developer pick list shows it
     const char* mShot;          // saved during the first flight, or null
 };
-
-int FindTestEncounter(const char* name)
-{
-    for (int index = 0; index < TEST_ENCOUNTER_COUNT; index++)
-    {
-        if (strcmp(gTestEncounters[index].name, name) == 0)
-            return index;
-    }
-    return -1;
-}
 
 bool IsProjectile(const GameObject* pObject)
 {

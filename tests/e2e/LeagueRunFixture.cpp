@@ -78,27 +78,18 @@ std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& outpu
     return missed;
 }
 
-void LeagueRun::PlayKidTurn(KidButtonDriver* pDriver)
-{
-    int slot = pDriver->Choose();
-    if (slot < 0)
-        return;
-    pDriver->Record(slot);
-    Click(KidButtonDriver::PointOf(slot));
-}
-
 void LeagueRun::StartTheLeague(const char* titleShot)
 {
     ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     if (titleShot != nullptr)
     {
-        RunUntil(20, [] { return false; });
+        Idle(20);
         TestSaveShot(titleShot);
     }
     TestShellPressKey(' ', ' ');
     ASSERT_TRUE(RunUntil(300, [] { return gBoard != nullptr && gBoard->mPickLeagueScreen->mVisible; }));
     EXPECT_EQ(gPlayer->mLevel, 1);
-    RunUntil(20, [] { return false; });
+    Idle(20);
     TestSaveShot("play_league");
     TestShellPressKey(VK_RETURN);
     ASSERT_TRUE(RunUntil(300, [] { return !gBoard->mPickLeagueScreen->mVisible; }));

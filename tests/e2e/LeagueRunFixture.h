@@ -38,8 +38,6 @@ class LeagueRun : public RealGameTest
 protected:
     LeagueRun() : RealGameTest("league-run", LEAGUE_STEPS_PER_FRAME) {}
 
-    // Presses the button the driver picks, when it picks one.
-    void PlayKidTurn(KidButtonDriver* pDriver);
     // Title, Space, the league start, "Let's Go!": the first room's fight waits for the player.
     void StartTheLeague(const char* titleShot = nullptr);
     // Waits on the title, then asks for a developer jump (a scene mode 3..12) until its Board is up.

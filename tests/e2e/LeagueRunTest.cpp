@@ -59,7 +59,7 @@ TEST_F(LeagueRun, WhileTheKidPassesTheMonstersWinAndContinueOpensTheHub)
         return CountLiveObjects(IsPopup) > 0;
     });
     ASSERT_TRUE(hit) << "no pop-up after " << mSteps << " steps";
-    RunUntil(20, [] { return false; });
+    Idle(20);
     TestSaveShot("combat_board");
 
     bool lost = RunUntil(60000, [&] {
@@ -68,12 +68,12 @@ TEST_F(LeagueRun, WhileTheKidPassesTheMonstersWinAndContinueOpensTheHub)
     });
     ASSERT_TRUE(lost) << "Board state " << gBoard->mState << " after " << mSteps << " steps";
     EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_DEFEAT);
-    RunUntil(60, [] { return false; });
+    Idle(60);
     TestSaveShot("play_results");
     Click(LEAGUE_CONTINUE_BUTTON);
     EXPECT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
     EXPECT_FALSE(gBoard->mAdventureCompleteScreen->mVisible);
-    RunUntil(20, [] { return false; });
+    Idle(20);
     TestSaveShot("play_hub");
     EXPECT_EQ(gPlayer->mLevel, 1);
 }

@@ -128,7 +128,7 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     EXPECT_EQ(CountLiveObjects(IsLyingItem), 0);
     EXPECT_GT(mTappedCandy, 0);
     EXPECT_EQ(gBoard->mRunCandy, mTappedCandy);
-    RunUntil(FRAMES_BEFORE_A_SHOT * mStepsPerFrame, [] { return false; });
+    Idle(FRAMES_BEFORE_A_SHOT * mStepsPerFrame);
     TestSaveShot("run_chest");
 
     // A click opens the chest onto the run's reward, which rises and sparkles, then banks and ends
@@ -187,13 +187,13 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     for (int i = 0; i < layout.mNumTexts; i++)
         candyShown = candyShown || std::string(layout.mTexts[i].mText) == candyLine;
     EXPECT_TRUE(candyShown) << "no candy line \"" << candyLine << "\"";
-    RunUntil(FRAMES_BEFORE_A_SHOT * mStepsPerFrame, [] { return false; });
+    Idle(FRAMES_BEFORE_A_SHOT * mStepsPerFrame);
     TestSaveShot("run_results");
 
     Click(LEAGUE_CONTINUE_BUTTON);
     ASSERT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
     EXPECT_FALSE(gBoard->mAdventureCompleteScreen->mVisible);
-    RunUntil(FRAMES_BEFORE_A_SHOT * mStepsPerFrame, [] { return false; });
+    Idle(FRAMES_BEFORE_A_SHOT * mStepsPerFrame);
     TestSaveShot("run_hub");
     EXPECT_EQ(gPlayer->mCandy, candyBanked);
 

@@ -122,12 +122,7 @@ protected:
     void Fight(KidButtonDriver* pDriver, int presses, int maxSteps)
     {
         RunUntil(maxSteps, [&] {
-            int slot = pDriver->Choose();
-            if (slot >= 0)
-            {
-                pDriver->Record(slot);
-                Click(KidButtonDriver::PointOf(slot));
-            }
+            PlayKidTurn(pDriver);
             return gBoard->CountRemainingMonsters() == 0 || (int)pDriver->Presses().size() >= presses;
         });
     }

@@ -1,5 +1,6 @@
 #include "RealGame.h"
 
+#include "support/KidButtonDriver.h"
 #include "support/TestShell.h"
 
 #include "code/Board.h"
@@ -17,15 +18,14 @@ const Vec2 kPickMonsterButton = {910.0f, 400.0f};
 constexpr float PICK_FIRST_ROW_MIDDLE = 109.0f;
 constexpr float PICK_ROW_HEIGHT = 18.0f;
 
-static int sFindTestEncounter(const char* name)
+int FindTestEncounter(const char* name)
 {
-    for (int i = 0; i < TEST_ENCOUNTER_COUNT; i++)
+    for (int index = 0; index < TEST_ENCOUNTER_COUNT; index++)
     {
-        if (strcmp(gTestEncounters[i].name, name) == 0)
-            return i;
+        if (strcmp(gTestEncounters[index].name, name) == 0)
+            return index;
     }
-    ADD_FAILURE() << "no test encounter " << name;
-    return 0;
+    return -1;
 }
 
 const fs::path& RepositoryFolder()
@@ -96,6 +96,15 @@ void RealGameTest::Click(Vec2 point)
     Frame();
 }
 
+void RealGameTest::PlayKidTurn(KidButtonDriver* pDriver)
+{
+    int slot = pDriver->Choose();
+    if (slot < 0)
+        return;
+    pDriver->Record(slot);
+    Click(KidButtonDriver::PointOf(slot));
+}
+
 void RealGameTest::Restart(std::vector<const char*> arguments)
 {
     TestShellStop();
@@ -116,7 +125,13 @@ void RealGameTest::Key(int character)
 void RealGameTest::PickTestEncounter(const char* name)
 {
     Click(kPickMonsterButton);
-    Vec2 row = {512.0f, PICK_FIRST_ROW_MIDDLE + PICK_ROW_HEIGHT * (float)sFindTestEncounter(name)};
+    int index = FindTestEncounter(name);
+    if (index < 0)
+    {
+        ADD_FAILURE() << "no test encounter " << name;
+        index = 0;
+    }
+    Vec2 row = {512.0f, PICK_FIRST_ROW_MIDDLE + PICK_ROW_HEIGHT * (float)index};
     Click(row);
     Click(row);
     ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));

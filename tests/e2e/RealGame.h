@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+class KidButtonDriver;
+
 // The area has no data of its own: the repository is three levels above where it would be.
 const std::filesystem::path& RepositoryFolder();
+// The index of the developer's test encounter of that name; -1 when there is none.
+int FindTestEncounter(const char* name);
 // The debug output's "Can't load asset" lines for paths under one of the prefixes, one a line.
 std::string FailedLoads(const std::string& output, const std::vector<const char*>& prefixes);
 
@@ -33,6 +37,8 @@ protected:
     void Idle(int steps);
     // A click through the window, taken at the next frame.
     void Click(Vec2 point);
+    // Presses the button the driver picks, when it picks one.
+    void PlayKidTurn(KidButtonDriver* pDriver);
     // The program started again in the same tree with these arguments (the program name first).
     void Restart(std::vector<const char*> arguments);
     // Frames until the title shows.

@@ -175,12 +175,7 @@ TEST_F(SoundPlay, TheTitleAndARunPlayTheirMusicAndClicksHitsAndPickupsSound)
     ListenAfresh();
     GameObject* pCandy = nullptr;
     RunUntil(2400, [&] {
-        int slot = driver.Choose();
-        if (slot >= 0)
-        {
-            driver.Record(slot);
-            Click(KidButtonDriver::PointOf(slot));
-        }
+        PlayKidTurn(&driver);
         pCandy = FindCandyToTake();
         return pCandy != nullptr;
     });

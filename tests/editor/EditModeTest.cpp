@@ -191,19 +191,7 @@ protected:
         return out;
     }
 
-    // The marker's position as its set's source now holds it; empty when it has no such marker.
-    std::string SourcePosition(const char* name)
-    {
-        DefParseTree* pRoot = ((DefHeader*)MarkerSetAsset()->pAssetData)->pParseTree;
-        XListNode<DefParseItem*>* pNode = nullptr;
-        while (pRoot->itemList.IterateNext(&pNode))
-        {
-            DefParseTree* pMarker = pNode->mValue->pSubTree;
-            if (pMarker != nullptr && DefParseTreeGetItemValue(pMarker, "markerName") == name)
-                return DefParseTreeGetItemValue(pMarker, "position").CStr();
-        }
-        return "";
-    }
+    std::string SourcePosition(const char* name) { return TestEditModeSourcePosition(MarkerSetAsset(), name); }
 
     int SourceMarkerCount()
     {

@@ -82,11 +82,11 @@ void BossKit::Step(int steps)
     }
 }
 
-int BossKit::StepUntilState(const GameObject* pObject, int state, int steps)
+int BossKit::StepUntil(int steps, const std::function<bool()>& done)
 {
     for (int i = 0; i < steps; i++)
     {
-        if (pObject->mState == state)
+        if (done())
             return i;
         Step();
     }

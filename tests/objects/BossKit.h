@@ -11,6 +11,8 @@
 
 #include "MonsterKit.h"
 
+#include <functional>
+
 class BossKit : public MonsterKit
 {
 protected:
@@ -19,8 +21,8 @@ protected:
 
 public:
     void Step(int steps = 1);
-    // Steps until the object is in the state (at most `steps`); the steps taken.
-    int StepUntilState(const GameObject* pObject, int state, int steps);
+    // Steps until `done` answers true, asked before each step (at most `steps`); the steps taken.
+    int StepUntil(int steps, const std::function<bool()>& done);
     // The view box the star boss looks for cloud platforms in: the whole room.
     void ViewWholeRoom();
 };

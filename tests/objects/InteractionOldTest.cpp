@@ -58,8 +58,7 @@ TEST_F(InteractionOldTest, TheKingsIntroWalksSixSkeletonsOntoTheirSlots)
         Step();
         EXPECT_EQ(Skeletons().size(), count);
     }
-    for (int i = 0; i < 400 && gBoard->mBossIntroRunning; i++)
-        Step();
+    StepUntil(400, [] { return !gBoard->mBossIntroRunning; });
     EXPECT_FALSE(gBoard->mBossIntroRunning);
     std::vector<GameObject*> skeletons = Skeletons();
     ASSERT_EQ(skeletons.size(), 6u);

@@ -1,6 +1,8 @@
 // Dropped items on a real Board: launches and landings, waiting and blinking, collecting and the
 // flights to the HUD, power-ups shared among the knights, banking into a real player record, the
 // item box, pick rectangles, and thrown candy tumbling on real rigid bodies.
+#include "ItemKit.h"
+
 #include "code/Board.h"
 #include "code/GameAssets.h"
 #include "code/Gorb.h"
@@ -19,7 +21,6 @@
 #include "sound/Sound.h"
 
 #include "support/DoubleRecorder.h"
-#include "support/ObjectKit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,43 +32,21 @@
 namespace
 {
 
-constexpr Vec2 BAG_TARGET = {960.0f, 674.0f};
 constexpr Vec2 MANA_BANK = {3.0f, 707.0f};
 
-class ItemPickupsTest : public ObjectKit
+class ItemPickupsTest : public ItemKit
 {
 protected:
     void SetUp() override
     {
-        ObjectKit::SetUp();
-        DoubleAnswer<Vec2>("Board::GetBagFlyTarget", BAG_TARGET);
+        ItemKit::SetUp();
         DoubleAnswer<Vec2>("Board::GetManaBankPos", MANA_BANK);
-        DoubleAnswerWith<int>("FindEmptyBackpackSlot", [] {
-            for (int slot = PLAYER_SLOT_BAG_FIRST; slot <= PLAYER_SLOT_BAG_LAST; slot++)
-            {
-                if (gPlayer->mSlots[slot].mGorbType == GORB_NONE)
-                    return slot;
-            }
-            return -1;
-        });
         DoubleAnswerWith<int, const GorbItem*>("GorbGetCandyValue", [](const GorbItem* pItem) {
             return pItem->mGorbType == GORB_DIAMOND ? 10 : 1;
         });
         DoubleAnswerWith<int, const GorbItem*>("GorbGetManaValue", [](const GorbItem* pItem) {
             return pItem->mGorbType == GORB_SUPER_MANA_BERRIES ? 3 : 1;
         });
-    }
-
-    // The Board's end would bank flights still under way; the kit's Board just drops them.
-    void TearDown() override
-    {
-        for (GameObject* pItem : ObjectsOfType(GO_GORB))
-        {
-            if (pItem->IsGorbFlyingToScore())
-                pItem->mRemove = 1;
-        }
-        gBoard->FreeRemovedObjects();
-        ObjectKit::TearDown();
     }
 
     GameObject* Item(int itemType, CombatPlace place)
@@ -94,15 +73,6 @@ protected:
         pItem->mState = GORB_STATE_WAITING;
         pItem->mStateTimer = timer;
         return pItem;
-    }
-
-    void StepWithPhysics(int steps)
-    {
-        for (int i = 0; i < steps; i++)
-        {
-            Step();
-            PhysicsStep();
-        }
     }
 
     std::vector<float> PitchesOf(XAsset* pSound)
@@ -349,13 +319,13 @@ TEST_F(ItemPickupsTest, CollectedItemsFlyToTheirHudPointsAndBankThere)
         std::vector<std::string> popups;     // on arrival
     };
     const Row rows[] = {
-        {"candy", GORB_CANDY, BAG_TARGET, "res/sound_new/gorb_coin_pickup.sound", true, {}},
-        {"penny", GORB_PENNY, BAG_TARGET, "res/sound_new/gorb_coin_pickup.sound", true, {"+1\xc2\xa2"}},
+        {"candy", GORB_CANDY, ITEM_KIT_BAG_TARGET, "res/sound_new/gorb_coin_pickup.sound", true, {}},
+        {"penny", GORB_PENNY, ITEM_KIT_BAG_TARGET, "res/sound_new/gorb_coin_pickup.sound", true, {"+1\xc2\xa2"}},
         {"mana", GORB_SUPER_MANA_BERRIES, MANA_BANK + Vec2{50.0f, 10.0f}, "res/sound_new/gorb_coin_pickup.sound",
          false, {"+3"}},
-        {"herb", GORB_SWEETBLOOM, BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", false, {}},
-        {"kid card", GORB_DAGGER_KID, BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", false, {}},
-        {"gear", GORB_HAMMER, BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", true, {}},
+        {"herb", GORB_SWEETBLOOM, ITEM_KIT_BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", false, {}},
+        {"kid card", GORB_DAGGER_KID, ITEM_KIT_BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", false, {}},
+        {"gear", GORB_HAMMER, ITEM_KIT_BAG_TARGET, "res/sound_new/gorb_pickup_item.sound", true, {}},
     };
     for (const Row& row : rows)
     {

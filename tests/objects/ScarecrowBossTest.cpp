@@ -224,13 +224,7 @@ public:
     }
     int StepUntilCrowStep(CrowAI* pAI, int crowStep, int steps)
     {
-        for (int i = 0; i < steps; i++)
-        {
-            if (pAI->mStep == crowStep)
-                return i;
-            Step();
-        }
-        return steps;
+        return StepUntil(steps, [&] { return pAI->mStep == crowStep; });
     }
 };
 

@@ -1,5 +1,7 @@
 // Chests, spawners and treasure props on a real Board: the chest's candy rain and the gold chest's
 // reward, candy eggs on real bodies, the treasure rat on its path, vases, torches and pedestals.
+#include "ItemKit.h"
+
 #include "code/Board.h"
 #include "code/BoardGrid.h"
 #include "code/GameAssets.h"
@@ -17,7 +19,6 @@
 
 #include "support/AssertCapture.h"
 #include "support/DoubleRecorder.h"
-#include "support/ObjectKit.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,12 @@
 namespace
 {
 
-class TreasureTest : public ObjectKit
+class TreasureTest : public ItemKit
 {
 protected:
     void SetUp() override
     {
-        ObjectKit::SetUp();
+        ItemKit::SetUp();
         // Tables roll their first entry; the filler is a penny and the gear a bat.
         DoubleAnswerWith<void, ZoneGorb*, const GorbDropTable*, GorbItem*>(
             "RollGorbItemFromDropTable", [](ZoneGorb*, const GorbDropTable* pTable, GorbItem* pItem) {
@@ -54,27 +55,6 @@ protected:
                 pItem->mGorbType = type;
                 pItem->mQuality = quality;
             });
-        DoubleAnswer<Vec2>("Board::GetBagFlyTarget", Vec2{960.0f, 674.0f});
-        DoubleAnswerWith<int>("FindEmptyBackpackSlot", [] {
-            for (int slot = PLAYER_SLOT_BAG_FIRST; slot <= PLAYER_SLOT_BAG_LAST; slot++)
-            {
-                if (gPlayer->mSlots[slot].mGorbType == GORB_NONE)
-                    return slot;
-            }
-            return -1;
-        });
-    }
-
-    // The Board's end would bank flights still under way; the kit's Board just drops them.
-    void TearDown() override
-    {
-        for (GameObject* pItem : ObjectsOfType(GO_GORB))
-        {
-            if (pItem->IsGorbFlyingToScore())
-                pItem->mRemove = 1;
-        }
-        gBoard->FreeRemovedObjects();
-        ObjectKit::TearDown();
     }
 
     std::map<int, int> ItemsByType()
@@ -83,15 +63,6 @@ protected:
         for (GameObject* pItem : ObjectsOfType(GO_GORB))
             counts[pItem->mItem.mGorbType]++;
         return counts;
-    }
-
-    void StepWithPhysics(int steps)
-    {
-        for (int i = 0; i < steps; i++)
-        {
-            Step();
-            PhysicsStep();
-        }
     }
 
     GameObject* RoomObject(int type, int subtype, uint32_t roomId, CombatPlace place)

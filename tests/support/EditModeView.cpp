@@ -2,6 +2,9 @@
 
 #include "Editor/EditMode.h"
 #include "Editor/EditorControls.h"
+#include "data/AssetCatalog.h"
+#include "data/DefHeader.h"
+#include "data/DefParse.h"
 #include "math/Quat.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
@@ -47,4 +50,17 @@ StructureID TestEditModeMarker(const char* name)
             return StructureGetId(pStructure);
     }
     return STRUCTUREID_NULL;
+}
+
+std::string TestEditModeSourcePosition(XAsset* pMarkerSet, const char* name)
+{
+    DefParseTree* pRoot = ((DefHeader*)pMarkerSet->pAssetData)->pParseTree;
+    XListNode<DefParseItem*>* pNode = nullptr;
+    while (pRoot != nullptr && pRoot->itemList.IterateNext(&pNode))
+    {
+        DefParseTree* pMarker = pNode->mValue->pSubTree;
+        if (pMarker != nullptr && DefParseTreeGetItemValue(pMarker, "markerName") == name)
+            return DefParseTreeGetItemValue(pMarker, "position").CStr();
+    }
+    return "";
 }

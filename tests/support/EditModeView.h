@@ -4,8 +4,14 @@
 #include "math/Vector.h"
 #include "render/Structure.h"
 
+#include <string>
+
+struct XAsset;
+
 // The fly camera at the eye facing the target (whichever pitch sign faces it: the rotation's
 // convention decides which way is down), placed on the renderer's camera.
 void TestEditModeLookFrom(Vec3 eye, Vec3 target);
 Vec2 TestEditModeScreenOf(Vec3 point);         // virtual-screen pixels through the camera
 StructureID TestEditModeMarker(const char* name);   // the structure showing that marker; 0 for none
+// The marker's position as the marker set's source now holds it; empty when it has no such marker.
+std::string TestEditModeSourcePosition(XAsset* pMarkerSet, const char* name);

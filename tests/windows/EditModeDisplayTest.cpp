@@ -7,8 +7,6 @@
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
-#include "data/DefHeader.h"
-#include "data/DefParse.h"
 #include "math/Quat.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
@@ -35,16 +33,7 @@ protected:
 
     std::string SourcePosition(const char* name)
     {
-        XAsset* pMarkerSet = AssetPtrFromPath("res/first.markerset", ASSET_TYPE_MARKERSET);
-        DefParseTree* pRoot = ((DefHeader*)pMarkerSet->pAssetData)->pParseTree;
-        XListNode<DefParseItem*>* pNode = nullptr;
-        while (pRoot != nullptr && pRoot->itemList.IterateNext(&pNode))
-        {
-            DefParseTree* pMarker = pNode->mValue->pSubTree;
-            if (pMarker != nullptr && DefParseTreeGetItemValue(pMarker, "markerName") == name)
-                return DefParseTreeGetItemValue(pMarker, "position").CStr();
-        }
-        return "";
+        return TestEditModeSourcePosition(AssetPtrFromPath("res/first.markerset", ASSET_TYPE_MARKERSET), name);
     }
 
     void Steps(int count)
