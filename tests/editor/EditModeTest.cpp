@@ -109,7 +109,11 @@ protected:
             corners.push_back(Vec3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
         std::vector<uint16_t> faces = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        spec.subMeshes.push_back(TestSubMesh{"box", corners, faces});
+        TestSubMesh box;
+        box.name = "box";
+        box.positions = corners;
+        box.indices = faces;
+        spec.subMeshes.push_back(box);
         spec.height = height;
         spec.radius = Len(hi - lo) * 0.5f;
         return NewStructure(path, spec);

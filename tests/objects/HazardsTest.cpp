@@ -291,7 +291,9 @@ TEST_F(HazardsTest, AHaybalePushesTheRowBackAndHurtsTheKnightItReaches)
         {
             EXPECT_EQ(pKnight->mState == GOSTATE_KNIGHT_PUSHED_BACK, c.pushed);
             if (pKnight != pFront)
+            {
                 EXPECT_EQ(pKnight->mHealth, pKnight->mHealthTotal);
+            }
             pKnight->mRemove = 1;
         }
         Step();

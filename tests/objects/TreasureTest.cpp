@@ -371,7 +371,9 @@ TEST_F(TreasureTest, APathIsFollowedByItsOwnRules)
         EXPECT_EQ(pWalker->mPathNodeCurrent, row.node);
         EXPECT_NEAR(pWalker->mPathProgress, row.progress, 1e-5f);
         if (!row.done)
+        {
             EXPECT_EQ((bool)pWalker->mFlipped, row.facesRight);
+        }
     }
 }
 
