@@ -3,11 +3,13 @@
 #include "WindowsApp.h"
 
 #include "app/AppInterface.h"
+#include "core/XFileReplace.h"
 #include "core/XPlatform.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "data/AssetCatalog.h"
+#include "data/AssetUtil.h"
 #include "Editor/AtlasMaker.h"
 #include "Editor/ContactSheet.h"
 #include "Editor/EditorViewer.h"
@@ -22,6 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string_view>
 
 static bool sToolArgument(WCHAR* argument, std::string* pText)
@@ -92,6 +97,12 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
             pCommands->soundFiles.emplace_back(sAbsolute(value), sAbsolute(border));
             i += 2;
         }
+        else if (option == u"-text_assets")
+        {
+            if (i + 1 >= count || !sToolArgument(arguments[++i], &value) || (value != "check" && value != "save"))
+                return sToolCommandsFail("-text_assets needs \"check\" or \"save\" after it");
+            pCommands->textAssets = value;
+        }
         else if (option == u"-edit" || option == u"-view")
         {
             if (i + 1 >= count || !sToolArgument(arguments[++i], &value) || value.empty())
@@ -113,7 +124,8 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
 bool ToolCommandsAny(const ToolCommands& commands)
 {
     return commands.buildWebAssets || commands.makePack || !commands.fontFiles.empty() ||
-           !commands.atlasFile.empty() || !commands.sdfTexture.empty() || !commands.soundFiles.empty();
+           !commands.atlasFile.empty() || !commands.sdfTexture.empty() || !commands.soundFiles.empty() ||
+           !commands.textAssets.empty();
 }
 
 bool ToolCommandsNeedWindow(const ToolCommands& commands)
@@ -220,11 +232,73 @@ static bool sMakePack()
     return false;
 }
 
+static std::string sFileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every source asset with a text definition, by the file's path; collected before any is read,
+// since reading one may enter the assets it refers to.
+static std::map<std::string, XAsset*> sTextAssetFiles()
+{
+    AssetSourceScanAll();
+    std::map<std::string, XAsset*> files;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        if (pAsset->assetLocation != ASSET_LOCATION_SOURCE || AssetPathIsHidden(pAsset->assetPath))
+            continue;
+        XString textFile = AssetUtilTextFile(pAsset);
+        if (!textFile.IsEmpty())
+            files[textFile.CStr()] = pAsset;
+    }
+    return files;
+}
+
+// Each text definition written as a save writes it, into a scratch folder, and compared with the
+// file: "check" names each that differs, "save" puts the written form in its place.
+static bool sTextAssets(bool save)
+{
+    std::error_code error;
+    std::string scratch = (std::filesystem::temp_directory_path(error) / "gorb-text-XXXXXX").string();
+    if (error || mkdtemp(scratch.data()) == nullptr)
+        return sToolCommandsFail("-text_assets: can't make a scratch folder");
+    std::string written = scratch + "/written.xml";
+    int differ = 0;
+    int failed = 0;
+    std::map<std::string, XAsset*> files = sTextAssetFiles();
+    for (const auto& [file, pAsset] : files)
+    {
+        std::string form;
+        if (AssetUtilWriteTextForm(pAsset, written.c_str()))
+            form = sFileBytes(written.c_str());
+        if (form.empty())
+        {
+            fprintf(stderr, "-text_assets: can't write the text form of %s\n", file.c_str());
+            failed++;
+        }
+        else if (form != sFileBytes(file.c_str()))
+        {
+            differ++;
+            if (!save)
+                fprintf(stderr, "%s differs from the form a save writes\n", file.c_str());
+            else if (!XFileReplaceWithBytes(file.c_str(), form.data(), form.size()))
+                failed++;
+        }
+    }
+    std::filesystem::remove_all(scratch);
+    printf("text assets: %d read, %d %s, %d failed\n", (int)files.size(), differ, save ? "rewritten" : "differ",
+           failed);
+    return failed == 0 && (save || differ == 0);
+}
+
 int ToolCommandsRun(const ToolCommands& commands)
 {
     if (commands.buildWebAssets)
         return sBuildWebAssets();
-    bool needSources = commands.makePack || !commands.atlasFile.empty() || !commands.sdfTexture.empty();
+    bool needSources = commands.makePack || !commands.atlasFile.empty() || !commands.sdfTexture.empty() ||
+                       !commands.textAssets.empty();
     if (needSources && !gCompilingMode)
     {
         fprintf(stderr, "Content is made from the sources: remove %s from the working folder first\n",
@@ -237,6 +311,8 @@ int ToolCommandsRun(const ToolCommands& commands)
     if (!commands.sdfTexture.empty())
         ok = sMakeSdf(commands.sdfTexture, commands.sdfBorder) && ok;
     ok = sEncodeSounds(commands.soundFiles) && ok;
+    if (!commands.textAssets.empty())
+        ok = sTextAssets(commands.textAssets == "save") && ok;
     if (commands.makePack)
         ok = sMakePack() && ok;
     return ok ? 0 : 1;

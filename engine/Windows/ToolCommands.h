@@ -1,7 +1,9 @@
 // The tool commands of the command line, run after the application's start-up: content built
 // without a window ("build_emscripten_assets" (the web build), "-make_font <file>" (repeatable),
 // "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>", "-make_pack" and
-// "-encode_sound <in.wav> <out.ogg>" (repeatable), and
+// "-encode_sound <in.wav> <out.ogg>" (repeatable), "-text_assets check|save" (every text
+// definition and side-car of the asset folders against the form a save of it writes: "check"
+// lists each that differs, "save" rewrites it so), and
 // "-contact_sheet <group> <file.png>", which draws in the window once it is attached. Each ends
 // the process: 0 on success, 1 with the reason on standard error. "-edit <world>" and
 // "-view <asset>" start the program in the edit mode instead of the game, laying out the world or
@@ -29,6 +31,7 @@ struct ToolCommands
     std::string contactFile;                    // absolute
     std::string editWorld;                      // absolute; empty when not asked
     std::string viewAsset;                      // absolute; empty when not asked
+    std::string textAssets;                     // "check" or "save"; empty when not asked
 };
 
 // False, with the reason on standard error, when an option lacks what must follow it.

@@ -101,6 +101,17 @@ XAsset* AssetDuplicate(XAsset* pAsset);
 // when the asset is locked, cannot be had writable, the new name is taken or a file cannot move.
 bool AssetRename(XAsset* pAsset, const char* newAssetName);
 
+// ---- The text form a save writes ----
+
+// The file holding the asset's text definition as a save writes it: for an imported type its
+// side-car, when one exists; else the source, when that is the definition itself; "" for none
+// (a flanim's source is an export the engine reads but never writes). Compiling mode only.
+XString AssetUtilTextFile(const XAsset* pAsset);
+// Writes to outPath the asset's text file as saving the unchanged asset writes it: a definition
+// as its fields read (every value spelled out, references relative to its folder), side-car
+// settings as read. False, with a message, when the file cannot be read or outPath written.
+bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath);
+
 // ---- Relative references ----
 // Against the relative directory (AssetSourceGetRelativeDir).
 

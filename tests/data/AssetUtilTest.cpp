@@ -10,6 +10,7 @@
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
 #include "data/DefParse.h"
+#include "data/DefParseRead.h"
 #include "data/FlanimSchema.h"
 #include "data/FontSchema.h"
 #include "data/MaterialSchema.h"
@@ -369,6 +370,47 @@ TEST_F(AssetUtilTest, ReplacingADefinitionSavesItAndCreatesMissingAssets)
     pWorld->worldType = 1;
     EXPECT_TRUE(AssetUtilReplaceDefinition(pTown, pWorld));
     EXPECT_NE(mTree.Read("res/maps/town.world.xml").find("Loading"), std::string::npos);
+}
+
+// ---- The text form a save writes ----
+
+// A definition's text form is what saving it from its fields writes, and a side-car's is its
+// settings as a save of the tree writes them; either is its own text form again, so saving an
+// unchanged asset changes no byte.
+TEST_F(AssetUtilTest, TheTextFormIsWhatASaveWritesAndSavesUnchanged)
+{
+    WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./lamp.light"));
+    WriteFile("res/ui/button.png", "");
+    WriteFile("res/ui/button.texture.xml", "<Texture>\n  <textureFormat>ARGB4444</textureFormat>\n</Texture>\n");
+    WriteFile("res/ui/wave.anim.xml", "<DefMayaFlanim/>\n");
+    XAsset* pSet = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
+    AssetPtrFromPath("res/fx/lamp.light", ASSET_TYPE_LIGHT);
+    XAsset* pButton = AssetPtrFromPath("res/ui/button.texture", ASSET_TYPE_TEXTURE);
+    EXPECT_STREQ(AssetUtilTextFile(AssetPtrFromPath("res/ui/wave.flanim", ASSET_TYPE_FLANIM)).CStr(), "");
+    EXPECT_STREQ(AssetUtilTextFile(AssetPtrFromPath("res/ui/plain.texture", ASSET_TYPE_TEXTURE)).CStr(), "");
+    std::string form = TreePath("form.xml");
+
+    ASSERT_TRUE(AssetUtilWriteTextForm(pSet, form.c_str()));
+    std::string setForm = mTree.Read("form.xml");
+    EXPECT_NE(setForm, MarkerSetText("./lamp.light"));
+    EXPECT_NE(setForm.find("\r\n"), std::string::npos);
+    AssetSourceSetRelativeDir("res/fx/");
+    void* pRead = DefinitionLoadFromXMLFile(gpMarkerSetDefMap, TreePath("res/fx/lamps.markerset.xml").c_str());
+    AssetSourceSetRelativeDir("");
+    ASSERT_TRUE(AssetUtilReplaceDefinition(pSet, pRead));
+    EXPECT_EQ(mTree.Read("res/fx/lamps.markerset.xml"), setForm);
+    ASSERT_TRUE(AssetUtilWriteTextForm(pSet, form.c_str()));
+    EXPECT_EQ(mTree.Read("form.xml"), setForm);
+
+    EXPECT_STREQ(AssetUtilTextFile(pButton).CStr(), TreePath("res/ui/button.texture.xml").c_str());
+    ASSERT_TRUE(AssetUtilWriteTextForm(pButton, form.c_str()));
+    EXPECT_EQ(mTree.Read("form.xml"), "<Texture>\r\n  <textureFormat>ARGB4444</textureFormat>\r\n</Texture>\r\n");
+    ASSERT_NE(AssetUtilMarkDirty(pButton), nullptr);
+    ASSERT_TRUE(AssetUtilSaveDirtyAsset(pButton));
+    EXPECT_EQ(mTree.Read("res/ui/button.texture.xml"), mTree.Read("form.xml"));
+
+    WriteFile("res/fx/broken.markerset.xml", "<MarkerSet><pMarkers>");
+    EXPECT_FALSE(AssetUtilWriteTextForm(AssetPtrFromPath("res/fx/broken.markerset", ASSET_TYPE_MARKERSET), form.c_str()));
 }
 
 TEST_F(AssetUtilTest, UniqueNamesCountOnFromTheName)

@@ -1,0 +1,56 @@
+// The text form a save writes: what saving an unchanged asset would make of its text file.
+#include "AssetUtil.h"
+
+#include "AssetCatalog.h"
+#include "AssetSource.h"
+#include "AssetType.h"
+#include "AssetUtilLocal.h"
+#include "DefMap.h"
+#include "DefParse.h"
+#include "DefParseRead.h"
+#include "DefParseWrite.h"
+#include "DefXML.h"
+#include "Definition.h"
+#include "core/XLog.h"
+#include "core/XPlatform.h"
+
+XString AssetUtilTextFile(const XAsset* pAsset)
+{
+    if (AssetTypeGetDefMap(pAsset->assetType) == nullptr || pAsset->assetType == ASSET_TYPE_FLANIM)
+        return XString();
+    XString sideCar = AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType);
+    if (sideCar.IsEmpty())
+        return AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
+    return XFileExists(sideCar) ? sideCar : XString();
+}
+
+bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath)
+{
+    XString textFile = AssetUtilTextFile(pAsset);
+    const DefMap* pDefMap = AssetTypeGetDefMap(pAsset->assetType);
+    if (textFile.IsEmpty())
+    {
+        XDebugPrintf("%s has no text definition", pAsset->assetPath.CStr());
+        return false;
+    }
+    AssetUtilRelativeDirScope scope(AssetUtilFolderOf(pAsset));
+    DefParseTree* pRead = DefXMLReadParseTreeFromFile(pDefMap, textFile);
+    if (pRead == nullptr)
+    {
+        XDebugPrintf("Can't read the text definition '%s'", textFile.CStr());
+        return false;
+    }
+    // Side-car settings are saved as their tree reads; a definition is saved from its fields, as
+    // the tools that edit one write it.
+    bool written;
+    if (AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType).IsEmpty())
+    {
+        void* pDefinition = DefinitionNewFromParseTree(pRead, pDefMap);
+        written = DefinitionSaveToXMLFile(pDefinition, pDefMap, outPath);
+        DefinitionDelete(pDefinition, pDefMap);
+    }
+    else
+        written = DefXMLWriteParseTreeFile(pRead, pDefMap, outPath);
+    DefParseTreeDestroy(pRead);
+    return written;
+}
