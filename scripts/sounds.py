@@ -19,6 +19,7 @@ KIND_LOUDNESS = {"ui": -20, "pickup": -19, "hit": -16, "voice": -17, "magic": -1
 MUSIC_LOUDNESS = -24
 LOUDNESS_TOLERANCE_DB = 2.0
 DC_OFFSET_LIMIT = 10 ** (-60 / 20)   # the mean as a share of full scale
+RUMBLE_HZ, RUMBLE_LIMIT_DB = 60, -12  # the power under it against the whole, in an effect
 VARIANT_CORRELATION_LIMIT = 0.5      # variants of one sound share less than this at any lag below
 VARIANT_LAG_SECONDS = 0.005
 LOOP_MUSIC_SECONDS = 90.0
@@ -88,6 +89,21 @@ def high_pass(rate, frequency, q):
     cos, alpha = math.cos(w), math.sin(w) / (2 * q)
     a0 = 1 + alpha
     return ((1 + cos) / 2 / a0, -(1 + cos) / a0, (1 + cos) / 2 / a0, -2 * cos / a0, (1 - alpha) / a0)
+
+
+def low_pass(rate, frequency, q):
+    w = 2 * math.pi * frequency / rate
+    cos, alpha = math.cos(w), math.sin(w) / (2 * q)
+    a0 = 1 + alpha
+    return ((1 - cos) / 2 / a0, (1 - cos) / a0, (1 - cos) / 2 / a0, -2 * cos / a0, (1 - alpha) / a0)
+
+
+def rumble(samples, rate):
+    """The power under RUMBLE_HZ (two passes of a 12 dB/octave low-pass) against the whole, in dB."""
+    coefficients = low_pass(rate, RUMBLE_HZ, math.sqrt(0.5))
+    low = biquad(biquad(samples, coefficients), coefficients)
+    whole = sum(s * s for s in samples)
+    return 10 * math.log10(max(sum(s * s for s in low), 1e-30) / whole) if whole > 0 else -math.inf
 
 
 def k_weighted(channel, rate):
@@ -185,6 +201,8 @@ def check(root):
             faults.append("%s: %.1f LUFS, not the %s loudness %d" % (path, measured, kind, KIND_LOUDNESS[kind]))
         if dc_offset(samples) > DC_OFFSET_LIMIT:
             faults.append("%s: a DC offset of %.4f" % (path, dc_offset(samples)))
+        if rumble(samples, rate) > RUMBLE_LIMIT_DB:
+            faults.append("%s: a rumble under %d Hz at %.1f dB" % (path, RUMBLE_HZ, rumble(samples, rate)))
     for stem, members in sorted(variant_groups(made).items()):
         for i, first in enumerate(members):
             for second in members[i + 1:]:
