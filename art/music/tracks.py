@@ -1,9 +1,11 @@
 """The game's music, written here as MIDI for General MIDI instruments.
 
-Each track is a key, a chord progression of one chord per bar (4/4 at 120 beats a minute, so a bar
-is 2 s) and parts that play it: held chords, broken chords, a bass, drums and a melody drawn from
-the chords by a seeded generator (a two-bar motif, answered and varied). Loops end on a chord that
-leads back into their first bar; stingers end on a held chord.
+Each track is a key, its sections (each a chord progression of one chord per bar, 4/4 at 120 beats
+a minute, so a bar is 2 s) and parts that play them: held chords, broken chords, a bass, drums and
+a melody drawn from the chords by a seeded generator (a two-bar motif, answered and varied, new in
+each section). A part may play only some sections, so a section changes the sound as well as the
+chords. Loops run at least 90 s in two sections, so a run does not hear one block over and over,
+and end on a chord that leads back into their first bar; stingers end on a held chord.
 """
 import random
 import struct
@@ -41,23 +43,34 @@ def chord_notes(key, scale, degree, octave):
 
 
 class Part:
-    def __init__(self, kind, program, octave, velocity, pattern=None):
+    def __init__(self, kind, program, octave, velocity, pattern=None, sections=None):
         self.kind = kind
         self.program = program
         self.octave = octave
         self.velocity = velocity
         self.pattern = pattern
+        self.sections = sections          # the numbers of the sections it plays; None for all
 
 
 class Track:
-    def __init__(self, name, loop, key, scale, progression, parts, tail=0.0):
+    def __init__(self, name, loop, key, scale, sections, parts, tail=0.0):
         self.name = name
         self.loop = loop
         self.key = key
         self.scale = scale
-        self.progression = progression
+        self.sections = sections
+        self.progression = [degree for section in sections for degree in section]
         self.parts = parts
         self.tail = tail                  # seconds of reverb kept after a stinger's last bar
+
+    def bars(self, part):
+        """(bar, chord degree, section, bar within the section) of every bar the part plays."""
+        bar = 0
+        for number, section in enumerate(self.sections):
+            for within, degree in enumerate(section):
+                if part.sections is None or number in part.sections:
+                    yield bar, degree, number, within
+                bar += 1
 
     def seconds(self):
         return len(self.progression) * SECONDS_PER_BAR
@@ -117,7 +130,7 @@ def variable_length(value):
 
 def held_chords(track, part, channel):
     out = []
-    for bar, degree in enumerate(track.progression):
+    for bar, degree, _, _ in track.bars(part):
         for key in chord_notes(track.key, track.scale, degree, part.octave):
             out.append((bar * BAR, BAR - 30, channel, key, part.velocity))
     return out
@@ -128,7 +141,7 @@ def broken_chords(track, part, channel):
     order = part.pattern or [0, 1, 2, 3, 2, 1, 0, 1]
     eighth = TICKS_PER_BEAT // 2
     out = []
-    for bar, degree in enumerate(track.progression):
+    for bar, degree, _, _ in track.bars(part):
         tones = chord_notes(track.key, track.scale, degree, part.octave)
         tones.append(tones[0] + 12)
         for step, tone in enumerate(order):
@@ -141,7 +154,7 @@ def bass(track, part, channel):
     """Root on beats given by the pattern (beat, length in beats, 0 root or 1 fifth)."""
     pattern = part.pattern or [(0, 1.5, 0), (2, 1.5, 1)]
     out = []
-    for bar, degree in enumerate(track.progression):
+    for bar, degree, _, _ in track.bars(part):
         root, _, fifth = chord_notes(track.key, track.scale, degree, part.octave)
         for beat, beats, which in pattern:
             out.append((bar * BAR + int(beat * TICKS_PER_BEAT), int(beats * TICKS_PER_BEAT) - 20, channel,
@@ -152,7 +165,7 @@ def bass(track, part, channel):
 def drum_notes(track, part):
     """The pattern's (drum key, beats, velocity) every bar; a crash on the first bar of a stinger's end."""
     out = []
-    for bar in range(len(track.progression)):
+    for bar, _, _, _ in track.bars(part):
         last = bar == len(track.progression) - 1 and not track.loop
         for key, beats, velocity in part.pattern:
             for beat in beats:
@@ -172,18 +185,20 @@ RHYTHMS = [
 
 
 def melody(track, part, channel):
-    """A motif over two bars, answered, repeated and varied; chord tones on the beats, steps between."""
-    rng = random.Random(track.name)
+    """A motif over two bars, answered, repeated and varied; chord tones on the beats, steps between.
+    Each section draws its own motif and answer."""
+    rng = random.Random("%s %d" % (track.name, channel))
     scale = [12 * (part.octave + 1) + track.key + s + 12 * o for o in (-1, 0, 1) for s in SCALES[track.scale]]
     rhythms = part.pattern or RHYTHMS
-    motif = [rng.choice(rhythms), rng.choice(rhythms)]
-    answer = [rng.choice(rhythms), rng.choice(rhythms)]
     out = []
     previous = scale[7 + 2]
     bars = len(track.progression)
-    for bar, degree in enumerate(track.progression):
+    for bar, degree, _, within in track.bars(part):
+        if within == 0:
+            motif = [rng.choice(rhythms), rng.choice(rhythms)]
+            answer = [rng.choice(rhythms), rng.choice(rhythms)]
         chord = chord_notes(track.key, track.scale, degree, part.octave)
-        phrase = bar // 2 % 4
+        phrase = within // 2 % 4
         rhythm = (answer if phrase in (1, 3) else motif)[bar % 2]
         final = bar == bars - 1
         if final and not track.loop:
@@ -214,45 +229,60 @@ PART_WRITERS = {"held": held_chords, "broken": broken_chords, "bass": bass, "mel
 C, D, E, F, G, A = 0, 2, 4, 5, 7, 9
 
 TRACKS = [
-    Track("abandoned village-short", False, A, "minor", [1, 4, 5, 1], [
+    Track("abandoned village-short", False, A, "minor", [[1, 4, 5, 1]], [
         Part("held", STRINGS, 3, 50),
         Part("melody", OBOE, 4, 70, [[2, 1, 1], [1, 1, 2], [3, 1]]),
         Part("bass", CONTRABASS, 2, 60, [(0, 4, 0)]),
     ], tail=2.0),
-    Track("bard in the valley", True, G, "major", [1, 6, 4, 5] * 5 + [1, 4, 2, 5], [
+    Track("bard in the valley", True, G, "major", [
+        [1, 6, 4, 5] * 5 + [1, 4, 2, 5],
+        [4, 5, 1, 6] * 2 + [2, 5, 1, 1] + [4, 5, 3, 6] * 2 + [2, 4, 5, 5],
+    ], [
         Part("broken", HARP, 3, 52),
         Part("held", STRINGS, 3, 34),
-        Part("melody", FLUTE, 5, 64, [[2, 1, 1], [1, 1, 2], [3, 1], [1.5, 0.5, 2], [4]]),
+        Part("melody", FLUTE, 5, 64, [[2, 1, 1], [1, 1, 2], [3, 1], [1.5, 0.5, 2], [4]], sections=[0]),
+        Part("melody", CLARINET, 4, 66, [[1, 1, 2], [2, 2], [1.5, 0.5, 1, 1], [4]], sections=[1]),
         Part("bass", CELLO, 2, 56, [(0, 2, 0), (2, 2, 1)]),
+        Part("drums", 0, 0, 90, [(TAMBOURINE, [1, 3], 40)], sections=[1]),
     ]),
-    Track("fantasy victory", False, C, "major", [1, 5, 1], [
+    Track("fantasy victory", False, C, "major", [[1, 5, 1]], [
         Part("held", BRASS, 3, 70),
         Part("melody", TRUMPET, 4, 90, [[0.5, 0.5, 1, 2], [1, 1, 2], [0.5, 0.5, 0.5, 0.5, 2]]),
         Part("bass", TUBA, 2, 80, [(0, 1, 0), (1, 1, 1), (2, 2, 0)]),
         Part("drums", 0, 0, 100, [(LOW_TOM, [0, 2], 90), (SNARE, [1, 1.5, 3, 3.5], 60)]),
     ], tail=2.5),
-    Track("hunt, fight and flee", True, E, "harmonic", [1, 6, 4, 5] * 3 + [1, 7, 6, 5] * 3, [
-        Part("broken", PIZZICATO, 3, 70, [0, 0, 1, 0, 2, 0, 1, 0]),
+    Track("hunt, fight and flee", True, E, "harmonic", [
+        [1, 6, 4, 5] * 3 + [1, 7, 6, 5] * 3,
+        [6, 7, 1, 1, 4, 5, 1, 1] * 2 + [6, 4, 2, 5] * 2,
+    ], [
+        Part("broken", PIZZICATO, 3, 70, [0, 0, 1, 0, 2, 0, 1, 0], sections=[0]),
+        Part("broken", STRINGS, 4, 50, [0, 1, 2, 1, 0, 1, 2, 3], sections=[1]),
         Part("held", STRINGS, 3, 48),
-        Part("melody", BRASS, 4, 80, [[1.5, 0.5, 1, 1], [0.5, 0.5, 1, 2], [1, 0.5, 0.5, 2], [1, 1, 1, 1]]),
+        Part("melody", BRASS, 4, 80, [[1.5, 0.5, 1, 1], [0.5, 0.5, 1, 2], [1, 0.5, 0.5, 2], [1, 1, 1, 1]],
+             sections=[0]),
+        Part("melody", HORN, 4, 84, [[2, 1, 1], [1.5, 0.5, 2], [1, 1, 1, 1], [3, 1]], sections=[1]),
         Part("bass", CONTRABASS, 2, 80, [(0, 0.5, 0), (0.5, 0.5, 0), (1, 0.5, 0), (1.5, 0.5, 0), (2, 0.5, 1),
                                          (2.5, 0.5, 1), (3, 0.5, 0), (3.5, 0.5, 0)]),
         Part("drums", 0, 0, 100, [(KICK, [0, 1.5, 2], 90), (SNARE, [1, 3], 75),
                                   (CLOSED_HAT, [0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5], 45)]),
     ]),
-    Track("in the halls of the dead-short", False, D, "minor", [1, 6, 5, 1], [
+    Track("in the halls of the dead-short", False, D, "minor", [[1, 6, 5, 1]], [
         Part("held", CHOIR, 4, 60),
         Part("held", ORGAN, 3, 40),
         Part("melody", CELLO, 3, 70, [[2, 2], [3, 1], [4]]),
         Part("drums", 0, 0, 90, [(LOW_TOM, [0], 80)]),
     ], tail=2.5),
-    Track("kings market at noon", True, D, "major", [1, 4, 5, 1, 6, 4, 5, 5] * 3, [
+    Track("kings market at noon", True, D, "major", [
+        [1, 4, 5, 1, 6, 4, 5, 5] * 3,
+        [4, 1, 4, 5, 6, 2, 5, 5] * 3,
+    ], [
         Part("broken", NYLON_GUITAR, 3, 60, [0, 2, 1, 2, 0, 2, 1, 2]),
-        Part("melody", RECORDER, 5, 72),
+        Part("melody", RECORDER, 5, 72, sections=[0]),
+        Part("melody", OBOE, 4, 70, sections=[1]),
         Part("bass", ACOUSTIC_BASS, 2, 70),
         Part("drums", 0, 0, 90, [(TAMBOURINE, [1, 3], 55), (LOW_TOM, [0, 2.5], 60), (HIGH_TOM, [1.5], 40)]),
     ]),
-    Track("victory and peace-short", False, F, "major", [1, 4, 1], [
+    Track("victory and peace-short", False, F, "major", [[1, 4, 1]], [
         Part("broken", HARP, 3, 55),
         Part("held", STRINGS, 3, 50),
         Part("melody", FLUTE, 5, 70, [[2, 1, 1], [1, 1, 2], [3, 1]]),

@@ -1,6 +1,7 @@
 // The shipped sounds and music as the game loads them: effects are short levelled 16-bit PCM that
-// start and end in silence (the looping one repeats without a seam), each kind at one loudness;
-// loops join without a click and stingers end in silence, all below the effects; every shipped
+// start and end in silence (the looping one repeats without a seam; each kind's weighted loudness is
+// measured by scripts/check-content); loops of 90 s or more join without a click and stingers end
+// in silence, all below the effects; every shipped
 // sound of the manifest imports with playable data, and the permutation sets name their rows.
 #include "Editor/SoundImport.h"
 #include "data/AssetCatalog.h"
@@ -75,10 +76,9 @@ bool JoinsSmoothly(const std::vector<int16_t>& samples, int channels)
     return true;
 }
 
-// A recipe's "kind" and whether it loops.
+// Whether a recipe loops.
 struct Recipe
 {
-    std::string mKind;
     bool mLoop = false;
 };
 
@@ -93,8 +93,6 @@ std::map<std::string, Recipe> ReadRecipes()
         std::ifstream file(entry.path());
         for (std::string line; std::getline(file, line);)
         {
-            if (line.rfind("kind ", 0) == 0)
-                recipe.mKind = line.substr(5);
             recipe.mLoop |= line.rfind("loop ", 0) == 0;
         }
         recipes[entry.path().stem().string()] = recipe;
@@ -163,7 +161,6 @@ TEST_F(SoundContentTest, EffectsAreShortLevelledPcmStartingAndEndingInSilence)
 {
     std::map<std::string, Recipe> recipes = ReadRecipes();
     ASSERT_GE(recipes.size(), 50u);
-    std::map<std::string, std::vector<double>> loudnessByKind;
     for (const auto& [name, recipe] : recipes)
     {
         SCOPED_TRACE(name);
@@ -186,14 +183,7 @@ TEST_F(SoundContentTest, EffectsAreShortLevelledPcmStartingAndEndingInSilence)
             EXPECT_LE(std::abs((int)samples.front()), kSilentEnd);
             EXPECT_LE(std::abs((int)samples.back()), kSilentEnd);
         }
-        loudnessByKind[recipe.mKind].push_back(Decibels(Rms(samples)));
         DefinitionDelete(pData, gpDefSoundImportDataDefMap);
-    }
-    for (const auto& [kind, loudness] : loudnessByKind)
-    {
-        SCOPED_TRACE(kind);
-        auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
-        EXPECT_LE(*loudest - *quietest, 3.0);
     }
 }
 
@@ -229,8 +219,8 @@ TEST_F(SoundContentTest, LoopsJoinWithoutAClickAndStingersEndInSilenceBelowTheEf
         EXPECT_LT(Decibels(Rms(samples)), quietestEffect);
         if (track.loops)
         {
-            EXPECT_GE(seconds, 40.0);
-            EXPECT_LE(seconds, 90.0);
+            EXPECT_GE(seconds, 90.0);           // a run hears no block over and over
+            EXPECT_LE(seconds, 120.0);          // each second of it is committed
             EXPECT_TRUE(JoinsSmoothly(samples, channels));
         }
         else
