@@ -12,6 +12,7 @@
 #include "data/AssetCatalog.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
+#include "render/Texture.h"
 #include "support/Shots.h"
 
 #include <string>
@@ -127,6 +128,36 @@ TEST_F(TitleShot, TheTitleShowsItsStartButtonAndVersionFromTheShippedContent)
         EXPECT_TRUE(AssetIsLoaded(pAsset));
         EXPECT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
     }
+}
+
+TEST_F(TitleShot, TheCreditsShowTheirLinesOnAPanelOverTheDimmedTitle)
+{
+    mpScreen = GameNew<TitleScreen>();
+    mpScreen->Init();
+    mpScreen->mCreditsShown = true;
+    ASSERT_TRUE(BeginFrame(BLACK));
+    SpriteDrawBegin();
+    mpScreen->Draw();
+    SpriteDrawEnd();
+    EndFrame();
+    TestSaveShot("title_credits");
+    WindowImage window = ReadWindow();
+    ASSERT_EQ(window.width, 1024);
+
+    // The panel, its corner at (291, 300), lies whole on the screen: paper that dimming cannot make,
+    // with dark lines of text across its body.
+    Vec2 size = TextureGetSize(gTex_credits);
+    EXPECT_LE(291.0f + size.x, 1024.0f);
+    EXPECT_LE(300.0f + size.y, 768.0f);
+    EXPECT_GT(size.y, 200.0f) << "room for the credits' lines";
+    RectI body = {291 + 20, 300 + 80, 291 + (int)size.x - 20, 300 + (int)size.y - 20};
+    EXPECT_GT(CountPixels(window, body, 225, 255), (body.r - body.l) * (body.b - body.t) / 2) << "the paper";
+    int lines = 0;
+    for (int y = body.t; y < body.b; y += 4)
+        lines += CountPixels(window, RectI{body.l, y, body.r, y + 4}, 0, 70) > 20;
+    EXPECT_GE(lines, 10) << "bands of dark letters down the panel";
+    EXPECT_TRUE(AssetIsLoaded(gTex_credits));
+    EXPECT_NE(gTex_credits->assetLocation, ASSET_LOCATION_FAILURE);
 }
 
 } // namespace
