@@ -10,6 +10,7 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/Gorb.h"
+#include "code/screens/InventoryActions.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
@@ -257,6 +258,38 @@ TEST_F(HubShot, TheTabsTheBackpackAndTheGoButtonCarryTheirWords)
     EXPECT_GT(CountNear(window, face, ink, 12), 300) << "the go button's words";
     ExpectLoadedFromSources({gTex_inventory_start_adventure_button, gTex_inventory_tab_stuff_selected,
                              gTex_inventory_tab_shop, gTex_inventory_tab_team, gTex_inventory_backpack});
+}
+
+TEST_F(HubShot, AShopEntryBoughtOutShowsItsSoldOutMark)
+{
+    // The herb bag may be bought once; once bought, its tile shows the sold-out mark with its words.
+    const int herbSlot = 217;
+    ShopItem* pHerbs = GetShopItemInSlot(herbSlot);
+    ASSERT_NE(pHerbs, nullptr);
+    pHerbs->mTimesBought = ShopItemMaxPurchases(pHerbs->mGorbType);
+    // The entries' display items (made by the run library, a double here).
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        GorbItem& item = mpPlayer->mSlots[mpPlayer->mShopItems[i].mSlot];
+        item = GorbItem{};
+        item.mGorbType = mpPlayer->mShopItems[i].mGorbType;
+        item.mQuality = GORB_QUALITY_PLAIN;
+        item.mStackSize = 1;
+    }
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_SHOP;
+    ASSERT_FALSE(ShopItemInStock(mpHub->GetItemInSlot(herbSlot)));
+    WindowImage window = Frame([&] { mpHub->Draw(); });
+    TestSavePixels("hub_shop", window.rgb, window.width, window.height);
+
+    RectF tile = mpHub->GetSlotRect(herbSlot);
+    Vec2 centre = {0.5f * (tile.x0 + tile.x1), 0.5f * (tile.y0 + tile.y1)};
+    const ColorRgbaI red = {0xc9, 0x49, 0x3f, 255}, paper = {0xf4, 0xef, 0xe6, 255};
+    EXPECT_GT(CountNear(window, RectIOf(tile), red, 12), 800) << "the red mark";
+    // Letters cross the mark's middle, where a blank bar has only red.
+    RectI middle = {(int)centre.x - 20, (int)centre.y - 3, (int)centre.x + 20, (int)centre.y + 3};
+    EXPECT_GT(CountNear(window, middle, paper, 30), 30) << "the words on the mark";
+    EXPECT_TRUE(ShopItemInStock(mpHub->GetItemInSlot(216))) << "the other entries keep their prices";
 }
 
 TEST_F(HubShot, TheKnightCardTurnedOverShowsItsBackInTheMiddle)
