@@ -89,6 +89,17 @@ protected:
         GraphicsDisplay::TearDown();
     }
 
+    // A new title screen, its credits shown or not, drawn one frame over black, saved and read back.
+    WindowImage Shoot(const char* shot, bool credits)
+    {
+        mpScreen = GameNew<TitleScreen>();
+        mpScreen->Init();
+        mpScreen->mCreditsShown = credits;
+        WindowImage window = Frame(BLACK, [this] { mpScreen->Draw(); });
+        TestSavePixels(shot, window.rgb, window.width, window.height);
+        return window;
+    }
+
     std::filesystem::path mRoot;
     GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
@@ -97,15 +108,7 @@ protected:
 
 TEST_F(TitleShot, TheTitleShowsItsStartButtonAndVersionFromTheShippedContent)
 {
-    mpScreen = GameNew<TitleScreen>();
-    mpScreen->Init();
-    ASSERT_TRUE(BeginFrame(BLACK));
-    SpriteDrawBegin();
-    mpScreen->Draw();
-    SpriteDrawEnd();
-    EndFrame();
-    TestSaveShot("title");
-    WindowImage window = ReadWindow();
+    WindowImage window = Shoot("title", false);
     ASSERT_EQ(window.width, 1024);
 
     // "Start Adventure" in black on the start button; the version in white at the bottom left.
@@ -132,16 +135,7 @@ TEST_F(TitleShot, TheTitleShowsItsStartButtonAndVersionFromTheShippedContent)
 
 TEST_F(TitleShot, TheCreditsShowTheirLinesOnAPanelOverTheDimmedTitle)
 {
-    mpScreen = GameNew<TitleScreen>();
-    mpScreen->Init();
-    mpScreen->mCreditsShown = true;
-    ASSERT_TRUE(BeginFrame(BLACK));
-    SpriteDrawBegin();
-    mpScreen->Draw();
-    SpriteDrawEnd();
-    EndFrame();
-    TestSaveShot("title_credits");
-    WindowImage window = ReadWindow();
+    WindowImage window = Shoot("title_credits", true);
     ASSERT_EQ(window.width, 1024);
 
     // The panel, its corner at (291, 300), lies whole on the screen: paper that dimming cannot make,
