@@ -188,11 +188,9 @@ def magic():
 def doodads():
     # the choice room's sign from (-107, -155)
     sign = [rect(100, 80, 14, 82, 3, WOOD, INK, LINE), rect(6, 8, 202, 86, 12, mix(WOOD, PAPER, 0.45), INK, LINE),
-            rect(14, 16, 186, 70, 8, "none", WOOD, 3)]
+            rect(14, 16, 186, 70, 8, "none", WOOD, 3), text(107, 50, "Choose One!", 22, INK)]
     for i, x in enumerate((50, 107, 164)):
-        sign.append(rect(x - 16, 36, 32, 30, 6, (RED, GOLD, SKY)[i], INK, 2.5))
-        sign.append(path("M%d 30 l0 -6" % x, "none", INK, 3))
-    sign.append(path("M36 76 H178", "none", EARTH, 3, ' stroke-dasharray="10 8"'))
+        sign.append(poly([(x - 14, 62), (x + 14, 62), (x, 78)], (RED, GOLD, SKY)[i], INK, 2.5))
     write("doodad/choose_one_sign", 214, 165, sign)
     # the pedestal's three cells: plain, hovered (gold rim and glow), used (dim, cracked)
     cells = []

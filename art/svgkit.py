@@ -80,6 +80,15 @@ def poly(points, fill, stroke=INK, width=LINE, extra=""):
     return path(d, fill, stroke, width, extra)
 
 
+def text(x, y, words, size, fill, anchor="middle", stroke=None, width=0, extra=""):
+    """A line of words in the interface's bold face, its baseline at y; a stroke is drawn under the fill.
+    Characters special to XML are escaped."""
+    words = words.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    outline = ' stroke="%s" stroke-width="%s" stroke-linejoin="round" paint-order="stroke"' % (stroke, num(width)) if stroke else ""
+    return ('<text x="%s" y="%s" font-family="DejaVu Sans" font-weight="bold" font-size="%s" text-anchor="%s" fill="%s"%s%s>%s</text>\n'
+            % (num(x), num(y), num(size), anchor, fill, outline, extra, words))
+
+
 def group(body, transform="", extra=""):
     t = ' transform="%s"' % transform if transform else ""
     return "<g%s%s>\n%s</g>\n" % (t, extra, "".join(body))

@@ -153,7 +153,7 @@ def signpost(x, y):
     return [rect(x - 6, y - 120, 12, 124, 3, WOOD, INK, LINE),
             poly([(x - 70, y - 118), (x + 40, y - 118), (x + 62, y - 102), (x + 40, y - 86), (x - 70, y - 86)], mix(WOOD, PAPER, 0.4)),
             poly([(x + 70, y - 78), (x - 40, y - 78), (x - 62, y - 62), (x - 40, y - 46), (x + 70, y - 46)], mix(WOOD, PAPER, 0.3)),
-            path("M%s %s h70 M%s %s h70" % (num(x - 55), num(y - 102), num(x - 25), num(y - 62)), "none", EARTH, 3)]
+            text(x - 12, y - 96, "This Way", 17, INK), text(x + 12, y - 56, "That Way", 17, INK)]
 
 
 def crossing(width):

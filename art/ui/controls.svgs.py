@@ -88,38 +88,55 @@ def pager():
 
 
 def tabs():
-    # A tab is a paper label with a coloured pictogram; the chosen one is brighter and raised.
+    # A tab is a paper label with a coloured pictogram and its name; the chosen one is brighter and raised.
     marks = {"stuff": (VIOLET, "M-14 -4 h28 v20 h-28 Z M-8 -4 v-6 h16 v6"),
              "shop": (GOLD, "M-14 -6 h28 l-4 20 h-20 Z M-6 -6 v-6 h12 v6"),
              "team": (SKY, "M-16 14 C-16 2 -6 0 0 0 C6 0 16 2 16 14 Z M0 -2 a7 7 0 1 0 0.1 0")}
-    labels = {"stuff": 0, "shop": 1, "team": 2}
-    for name in sorted(labels):
+    names = {"stuff": "Stuff", "shop": "Shop", "team": "Team"}
+    for name in sorted(names):
         colour, d = marks[name]
         for chosen in (False, True):
             fill = PAPER if chosen else "#d9d0c2"
             y = 6 if chosen else 16
             body = [path("M14 %d Q14 %d 28 %d H278 Q292 %d 292 %d V86 H14 Z" % (y + 70, y, y, y, y + 14), fill, INK, 3)]
             body.append(group([path(d, colour, INK, 2.5)], "translate(60 %d)" % (y + 34)))
-            for i in range(3):
-                body.append(rect(96 + 54 * i, y + 28, 40, 10, 5, EARTH if chosen else SLATE, None, 0, ' opacity="0.5"'))
+            body.append(text(178, y + 46, names[name], 34, INK if chosen else EARTH))
             write("inventory/tab_%s%s" % (name, "_selected" if chosen else ""), 306, 90, body)
     write("ui/tab_exclamation", 28, 40, [rect(8, 3, 12, 24, 6, RED, INK, 3), circle(14, 33, 5, RED, INK, 3)])
 
 
 def go_button():
-    body = [rect(3, 3, 234, 74, 20, LEAF, INK, 4), rect(9, 8, 222, 52, 16, "#9fcb86", None)]
-    body.append(poly([(180, 24), (204, 40), (180, 56)], PAPER, INK, 3))
-    write("inventory/start_adventure_button", 240, 80, body)
+    # The go button's face outside the league: drawn over the 290 x 66 gold button 53 right and 12 down
+    # of its corner, so it keeps that margin on every side.
+    write("inventory/start_adventure_button", 184, 42,
+          [text(4, 28, "Start Adventure", 17, INK, "start"), poly([(165, 8), (181, 21), (165, 34)], LEAF, INK, 3)])
 
 
 def marks():
     write("ui/coming_soon", 72, 72, [circle(36, 36, 32, PAPER, INK, 3), circle(36, 36, 24, "none", SLATE, 4),
                                       path("M36 20 V37 L46 44", "none", INK, 4)])
-    write("shop_sold", 84, 44, [rect(3, 6, 78, 32, 6, RED, INK, 3, ' transform="rotate(-8 42 22)"'),
-                                rect(10, 14, 64, 16, 3, "none", PAPER, 3, ' transform="rotate(-8 42 22)"')])
+    write("shop_sold", 100, 52, [rect(4, 9, 92, 34, 6, RED, INK, 3, ' transform="rotate(-8 50 26)"'),
+                                 text(50, 32, "SOLD OUT", 15, PAPER, extra=' transform="rotate(-8 50 26)"')])
     write("new_gorb", 36, 24, [rect(2, 2, 32, 20, 8, RED, INK, 3), poly(star_points(18, 12, 7, 3), GOLD, None)])
-    write("credits", 160, 56, [rect(3, 3, 154, 50, 14, SKY, INK, 3), rect(8, 7, 144, 24, 10, WHITE, None, 0, ' opacity="0.3"'),
-                               circle(32, 28, 12, GOLD, INK, 2.5), poly(star_points(32, 28, 8, 3.5), ORANGE, None)])
+    credits()
+
+
+def credits():
+    # Shown over the title with its corner at (291, 300): 442 wide keeps it centred on the screen.
+    w, h = 442, 400
+    parts = [("Game and engine", "written by the Gorb Wubbet team"),
+             ("Pictures", "drawn as SVG, rendered with librsvg"),
+             ("Letters", "DejaVu and Liberation fonts"),
+             ("Sound effects", "synthesised with SoX"),
+             ("Music", "our own tunes, played by FluidSynth")]
+    body = [rect(3, 3, w - 6, h - 6, 22, PAPER, INK, 4), rect(3, 3, w - 6, 64, 22, SKY, INK, 4),
+            poly(star_points(40, 35, 16, 7), GOLD, INK, 2.5), poly(star_points(w - 40, 35, 16, 7), GOLD, INK, 2.5),
+            text(w / 2, 47, "Credits", 32, PAPER, stroke=INK, width=5)]
+    for i, (heading, line) in enumerate(parts):
+        y = 100 + 56 * i
+        body += [text(w / 2, y, heading, 15, DEEP), text(w / 2, y + 24, line, 18, INK)]
+    body.append(text(w / 2, h - 20, "Click to close", 14, SLATE))
+    write("credits", w, h, body)
 
 
 def main():

@@ -36,7 +36,7 @@ def hub():
     for row in range(6):
         for col in range(4):
             back.append(rect(24 + col * 92, 90 + row * 76, 76, 70, 10, "#e2d6c3", None))
-    back.append(rect(40, 16, 320, 40, 14, GOLD, INK, 3))
+    back += [rect(40, 16, 320, 40, 14, GOLD, INK, 3), text(200, 46, "Backpack", 28, INK)]
     write("inventory/backpack", 400, 560, back)
     write("inventory/backpack_selection", 76, 76, [rect(3, 3, 70, 70, 12, "none", GOLD, 5, ' stroke-dasharray="10 6"')])
     shop = [rect(3, 3, 434, 514, 20, PAPER, INK, 4), path("M3 60 H437", "none", INK, 3)]
@@ -108,16 +108,23 @@ def panels():
     write("ui/mission_item_box", 400, 54, [rect(2, 2, 396, 50, 12, "#fbf7f0", INK, 3), circle(30, 27, 22, "#e2d6c3", None)])
 
 
-def splash(rel, sky, mark):
+def splash(rel, sky, mark, title, line):
+    """The league start's picture: a panel whose middle the 300 x 120 "Let's Go!" button at (362, 290)
+    covers, its title above the button, a line under it and a mark on each side."""
     w, h = SCREEN
     body = [rect(0, 0, w, h, 0, sky, None), ellipse(260, 820, 520, 260, LEAF, None), ellipse(820, 840, 480, 240, FOREST, None),
-            circle(840, 150, 70, GOLD, None), rect(212, 190, 600, 280, 36, PAPER, INK, 5)]
-    write(rel, w, h, body + mark)
+            circle(840, 150, 70, GOLD, None), rect(212, 170, 600, 320, 36, PAPER, INK, 5),
+            text(512, 252, title, 44, GOLD, stroke=INK, width=7), text(512, 452, line, 20, INK)]
+    for x in (287, 737):
+        body.append(mark(x, 350))
+    write(rel, w, h, body)
 
 
 def splashes():
-    splash("ui/splash_at_start", SKY, [poly(star_points(512, 330, 90, 38), GOLD, INK, 5)])
-    splash("ui/splash_one_life", "#8f6fb0", [path(heart_d(512, 330, 80), RED, INK, 5)])
+    splash("ui/splash_at_start", SKY, lambda x, y: poly(star_points(x, y, 48, 20), GOLD, INK, 4),
+           "A New Adventure!", "Your party sets out across the fields.")
+    splash("ui/splash_one_life", "#8f6fb0", lambda x, y: path(heart_d(x, y, 42), RED, INK, 4),
+           "One Life League", "One life a run: when the party falls, it ends.")
 
 
 def world():

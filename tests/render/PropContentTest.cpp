@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,19 @@ std::unique_ptr<PictureFile> Shipped(const std::string& path)
     return p;
 }
 
+// Opaque pixels of the outline's ink in the rectangle [x0, x1) x [y0, y1): letters on a board.
+int InkIn(const PictureFile& p, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+        {
+            ColorRgbaI c = p.At(x, y);
+            count += c.a > 200 && std::abs(c.r - 0x2a) <= 20 && std::abs(c.g - 0x1f) <= 20 && std::abs(c.b - 0x33) <= 20;
+        }
+    return count;
+}
+
 class PropContent : public ShippedFlanimFixture
 {
 protected:
@@ -90,6 +104,19 @@ protected:
 };
 
 } // namespace
+
+TEST_F(PropContent, SignpostsCarryTheirWords)
+{
+    // The choice room's sign: "Choose One!" across its board, above the three marks.
+    auto sign = Shipped("res/doodad/choose_one_sign.png");
+    EXPECT_GT(InkIn(*sign, 20, 36, 194, 50), 500);
+    // The junction's post by the side road (the picture 1344 wide, the post at 882, its foot at 420):
+    // a word on each of its two boards.
+    auto junction = Shipped("res/backgrounds/env_fields_scrolling_junction.png");
+    ASSERT_EQ(junction->Width(), 1344);
+    EXPECT_GT(InkIn(*junction, 820, 306, 918, 330), 150) << "the upper board";
+    EXPECT_GT(InkIn(*junction, 846, 346, 944, 370), 150) << "the lower board";
+}
 
 // Each prop stands where its object draws it: the picture's top-left at the drawing offset puts
 // its foot on the object's place (the lowest ink just around the anchor's row) and its middle over

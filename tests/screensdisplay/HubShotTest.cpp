@@ -10,6 +10,7 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/Gorb.h"
+#include "code/screens/InventoryActions.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
@@ -24,6 +25,7 @@
 #include "support/DoubleRecorder.h"
 #include "support/Shots.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -218,6 +220,76 @@ TEST_F(HubShot, ANewProfilesHubShowsItsThreeKidsAndTheBackpack)
                              gTex_inventory_tab_team, gTex_inventory_gorb_back_weapon, gTex_inventory_gorb_frame,
                              gTex_inventory_character_card_flip, gFnt_font_manatee22nooutline,
                              gFnt_font_empireofdirt44nooutline, gTex_dialog_gold_button});
+}
+
+TEST_F(HubShot, TheTabsTheBackpackAndTheGoButtonCarryTheirWords)
+{
+    // Outside the league the go button's face is its picture, with no label of its own.
+    ASSERT_FALSE(mpBoard->mLeagueMode);
+    mpHub->Open();
+    WindowImage window = Frame([&] { mpHub->Draw(); });
+    TestSavePixels("hub_words", window.rgb, window.width, window.height);
+    const ColorRgbaI ink = {0x2a, 0x1f, 0x33, 255}, earth = {0x5a, 0x4a, 0x3f, 255};
+
+    // Each tab's name, dark on its paper to the right of its pictogram: ink on the chosen one.
+    for (int tab : {TAB_BACKPACK, TAB_SHOP, TAB_TAVERN})
+    {
+        SCOPED_TRACE(tab);
+        RectF r = GetTabRect(tab);
+        RectI label = {(int)r.x0 + 115, (int)r.y0 + 20, (int)r.x0 + 215, (int)r.y0 + 52};
+        int letters = CountNear(window, label, tab == mpHub->mCurrentTab ? ink : earth, 12);
+        EXPECT_GT(letters, 300);
+    }
+    // "Backpack" on the panel's yellow header.
+    EXPECT_GT(CountNear(window, RectI{700, 108, 900, 140}, ink, 12), 400) << "the backpack's header";
+
+    // The go button's picture lies inside the button, which lies on the screen, and shows dark words.
+    const UIButton& go = mpHub->mGoButton;
+    ASSERT_EQ(go.mIcon, gTex_inventory_start_adventure_button);
+    EXPECT_STREQ(go.mLabel.CStr(), "");
+    Vec2 icon = TextureGetSize(go.mIcon);
+    EXPECT_GT(icon.x * icon.y, 0.0f);
+    EXPECT_LE(go.mIconOffset.x + icon.x, go.mDims.x) << "the picture runs past the button's right edge";
+    EXPECT_LE(go.mIconOffset.y + icon.y, go.mDims.y) << "the picture hangs below the button";
+    EXPECT_LE(go.mPos.y + go.mDims.y, 768.0f);
+    RectI face = {(int)(go.mPos.x + go.mIconOffset.x), (int)(go.mPos.y + go.mIconOffset.y),
+                  std::min(window.width, (int)(go.mPos.x + go.mIconOffset.x + icon.x)),
+                  std::min(window.height, (int)(go.mPos.y + go.mIconOffset.y + icon.y))};
+    EXPECT_GT(CountNear(window, face, ink, 12), 300) << "the go button's words";
+    ExpectLoadedFromSources({gTex_inventory_start_adventure_button, gTex_inventory_tab_stuff_selected,
+                             gTex_inventory_tab_shop, gTex_inventory_tab_team, gTex_inventory_backpack});
+}
+
+TEST_F(HubShot, AShopEntryBoughtOutShowsItsSoldOutMark)
+{
+    // The herb bag may be bought once; once bought, its tile shows the sold-out mark with its words.
+    const int herbSlot = 217;
+    ShopItem* pHerbs = GetShopItemInSlot(herbSlot);
+    ASSERT_NE(pHerbs, nullptr);
+    pHerbs->mTimesBought = ShopItemMaxPurchases(pHerbs->mGorbType);
+    // The entries' display items (made by the run library, a double here).
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        GorbItem& item = mpPlayer->mSlots[mpPlayer->mShopItems[i].mSlot];
+        item = GorbItem{};
+        item.mGorbType = mpPlayer->mShopItems[i].mGorbType;
+        item.mQuality = GORB_QUALITY_PLAIN;
+        item.mStackSize = 1;
+    }
+    mpHub->Open();
+    mpHub->mCurrentTab = TAB_SHOP;
+    ASSERT_FALSE(ShopItemInStock(mpHub->GetItemInSlot(herbSlot)));
+    WindowImage window = Frame([&] { mpHub->Draw(); });
+    TestSavePixels("hub_shop", window.rgb, window.width, window.height);
+
+    RectF tile = mpHub->GetSlotRect(herbSlot);
+    Vec2 centre = {0.5f * (tile.x0 + tile.x1), 0.5f * (tile.y0 + tile.y1)};
+    const ColorRgbaI red = {0xc9, 0x49, 0x3f, 255}, paper = {0xf4, 0xef, 0xe6, 255};
+    EXPECT_GT(CountNear(window, RectIOf(tile), red, 12), 800) << "the red mark";
+    // Letters cross the mark's middle, where a blank bar has only red.
+    RectI middle = {(int)centre.x - 20, (int)centre.y - 3, (int)centre.x + 20, (int)centre.y + 3};
+    EXPECT_GT(CountNear(window, middle, paper, 30), 30) << "the words on the mark";
+    EXPECT_TRUE(ShopItemInStock(mpHub->GetItemInSlot(216))) << "the other entries keep their prices";
 }
 
 TEST_F(HubShot, TheKnightCardTurnedOverShowsItsBackInTheMiddle)

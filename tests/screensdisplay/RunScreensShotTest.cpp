@@ -295,6 +295,9 @@ TEST_F(RunScreensShot, TheLeagueStartShowsItsSplashAndButtons)
     EXPECT_GT(CountChanged(window, splash, RectI{362, 290, 662, 410}), 300 * 120 / 2) << "Let's Go!";
     EXPECT_GT(CountChanged(window, splash, RectI{5, 723, 105, 763}), 100 * 40 / 2) << "Back";
     EXPECT_EQ(CountChanged(window, splash, RectI{0, 0, 1024, 280}), 0);
+    // The panel around the button says what starts: a gold title over it, a dark line under it.
+    EXPECT_GT(CountNear(window, RectI{262, 200, 762, 262}, ColorRgbaI{0xf2, 0xc9, 0x4c, 255}, 12), 1500) << "the title";
+    EXPECT_GT(CountNear(window, RectI{262, 430, 762, 462}, ColorRgbaI{0x2a, 0x1f, 0x33, 255}, 12), 400) << "the line";
     ExpectLoadedFromSources({gTex_ui_splash_at_start, gTex_dialog_gold_button, gFnt_font_manatee18nooutline});
 }
 

@@ -12,6 +12,7 @@
 #include "data/AssetCatalog.h"
 #include "render/Font.h"
 #include "render/Sprite.h"
+#include "render/Texture.h"
 #include "support/Shots.h"
 
 #include <string>
@@ -88,6 +89,17 @@ protected:
         GraphicsDisplay::TearDown();
     }
 
+    // A new title screen, its credits shown or not, drawn one frame over black, saved and read back.
+    WindowImage Shoot(const char* shot, bool credits)
+    {
+        mpScreen = GameNew<TitleScreen>();
+        mpScreen->Init();
+        mpScreen->mCreditsShown = credits;
+        WindowImage window = Frame(BLACK, [this] { mpScreen->Draw(); });
+        TestSavePixels(shot, window.rgb, window.width, window.height);
+        return window;
+    }
+
     std::filesystem::path mRoot;
     GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
@@ -96,15 +108,7 @@ protected:
 
 TEST_F(TitleShot, TheTitleShowsItsStartButtonAndVersionFromTheShippedContent)
 {
-    mpScreen = GameNew<TitleScreen>();
-    mpScreen->Init();
-    ASSERT_TRUE(BeginFrame(BLACK));
-    SpriteDrawBegin();
-    mpScreen->Draw();
-    SpriteDrawEnd();
-    EndFrame();
-    TestSaveShot("title");
-    WindowImage window = ReadWindow();
+    WindowImage window = Shoot("title", false);
     ASSERT_EQ(window.width, 1024);
 
     // "Start Adventure" in black on the start button; the version in white at the bottom left.
@@ -127,6 +131,27 @@ TEST_F(TitleShot, TheTitleShowsItsStartButtonAndVersionFromTheShippedContent)
         EXPECT_TRUE(AssetIsLoaded(pAsset));
         EXPECT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
     }
+}
+
+TEST_F(TitleShot, TheCreditsShowTheirLinesOnAPanelOverTheDimmedTitle)
+{
+    WindowImage window = Shoot("title_credits", true);
+    ASSERT_EQ(window.width, 1024);
+
+    // The panel, its corner at (291, 300), lies whole on the screen: paper that dimming cannot make,
+    // with dark lines of text across its body.
+    Vec2 size = TextureGetSize(gTex_credits);
+    EXPECT_LE(291.0f + size.x, 1024.0f);
+    EXPECT_LE(300.0f + size.y, 768.0f);
+    EXPECT_GT(size.y, 200.0f) << "room for the credits' lines";
+    RectI body = {291 + 20, 300 + 80, 291 + (int)size.x - 20, 300 + (int)size.y - 20};
+    EXPECT_GT(CountPixels(window, body, 225, 255), (body.r - body.l) * (body.b - body.t) / 2) << "the paper";
+    int lines = 0;
+    for (int y = body.t; y < body.b; y += 4)
+        lines += CountPixels(window, RectI{body.l, y, body.r, y + 4}, 0, 70) > 20;
+    EXPECT_GE(lines, 10) << "bands of dark letters down the panel";
+    EXPECT_TRUE(AssetIsLoaded(gTex_credits));
+    EXPECT_NE(gTex_credits->assetLocation, ASSET_LOCATION_FAILURE);
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -40,6 +42,33 @@ protected:
     {
         for (int i = 0; i < count; i++)
             TestShellRunSteps(1);
+    }
+
+    // The mean colour of a 9 x 9 patch of the window around a point of the 1024 x 768 screen.
+    std::array<double, 3> PatchColor(Vec2 at)
+    {
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        std::array<double, 3> sum = {0, 0, 0};
+        if (!TestReadWindow(&rgb, &width, &height))
+        {
+            ADD_FAILURE() << "the window cannot be read back";
+            return sum;
+        }
+        int cx = (int)std::lround(at.x * width / 1024.0f), cy = (int)std::lround(at.y * height / 768.0f);
+        int count = 0;
+        for (int y = cy - 4; y <= cy + 4; y++)
+            for (int x = cx - 4; x <= cx + 4; x++)
+            {
+                if (x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
+                for (int c = 0; c < 3; c++)
+                    sum[c] += rgb[((size_t)y * width + x) * 3 + c];
+                count++;
+            }
+        for (double& channel : sum)
+            channel /= count > 0 ? count : 1;
+        return sum;
     }
 };
 
@@ -66,6 +95,17 @@ TEST_F(EditModeDisplay, ACrateIsPickedThenDraggedAlongItsXArrow)
         EXPECT_NE(StructureTryToGet(arrow), nullptr);
     EXPECT_EQ(gpEditModeData->idHighlighted, crate);
     TestSaveShot("edit_select");
+
+    // The highlight shows: the face under the pointer is warmer and brighter than once the pointer has left it.
+    std::array<double, 3> lit = PatchColor(face);
+    ASSERT_TRUE(WarpTo(8, 8));
+    Steps(2);
+    ASSERT_EQ(gpEditModeData->idHighlighted, STRUCTUREID_NULL);
+    std::array<double, 3> plain = PatchColor(face);
+    EXPECT_GT(lit[0] + lit[1], plain[0] + plain[1] + 40.0)
+        << "highlighted " << lit[0] << " " << lit[1] << " " << lit[2] << ", plain " << plain[0] << " " << plain[1] << " "
+        << plain[2];
+    TestSaveShot("edit_unhighlighted");
 
     // The X arrow's tip pressed and carried 3 along X.
     Vec2 tip = ScreenOf(Vec3{2.7f, 0.0f, 0.0f});
