@@ -514,7 +514,9 @@ struct GLTextureFormat
     GLenum mType;
 };
 
-// Indexed by texture format; formats without a GL form hold zeros.
+// Indexed by texture format; formats without a GL form hold zeros. The 16-bit words keep alpha
+// in the top bits and blue in the bottom ones, as Direct3D's A4R4G4B4 and A1R5G5B5: GL reads that
+// order as BGRA with the reversed packed types.
 static const GLTextureFormat kTextureFormats[TEXTUREFORMAT_BGRA8888 + 1] = {
     {0, 0, 0},
     {4, GL_BGRA, GL_UNSIGNED_BYTE},
@@ -522,8 +524,8 @@ static const GLTextureFormat kTextureFormats[TEXTUREFORMAT_BGRA8888 + 1] = {
     {4, GL_ABGR_EXT, GL_UNSIGNED_BYTE},
     {4, GL_BGRA, GL_UNSIGNED_BYTE},
     {3, GL_BGR, GL_UNSIGNED_BYTE},
-    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
-    {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {0, 0, 0},
     {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {1, GL_ALPHA, GL_UNSIGNED_BYTE},
