@@ -679,6 +679,12 @@ void OpenGLInterface::UnlockTextureBuffer(XAsset* pTexture, GraphicsHandle textu
                          pData->pImages[imageIndex].imageSize);
 }
 
+XAsset* TextureAttachGlTexture(int width, int height, int texFormat, GraphicsHandle texture)
+{
+    GLGetBufferData(texture, GLBUFFER_TEXTURE);
+    return TextureCreateAttached(width, height, texFormat, texture);
+}
+
 // ---- Render targets ----
 
 void GLBindRenderTarget(GraphicsHandle texture)

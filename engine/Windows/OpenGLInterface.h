@@ -125,6 +125,9 @@ void GLCheckError(const char* file, int line, const char* label);
 // texture). The pointer stays valid until the unlock, which uploads the level.
 void* GLLockTextureLevel(GraphicsHandle texture, int width, int height, int texFormat, int mipLevel, int* pPitch);
 void GLUnlockTextureLevel(GraphicsHandle texture, int width, int height, int texFormat, int mipLevel, int imageBytes);
+// A texture made by this back end as a new memory texture asset of one level and no stored
+// images; the asset takes the texture over (it is released with the asset's device textures).
+XAsset* TextureAttachGlTexture(int width, int height, int texFormat, GraphicsHandle texture);
 // Drawing goes to the render-target texture's framebuffer, at its size, until the unbind.
 void GLBindRenderTarget(GraphicsHandle texture);
 void GLUnbindRenderTarget();

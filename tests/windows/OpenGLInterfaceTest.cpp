@@ -222,6 +222,31 @@ TEST_F(OpenGLDisplay, OneLevelTextureWithAMipFilterIsNotBlack)
     mGL->ReleaseTextureBuffer(texture);
 }
 
+// A texture the back end made, wrapped as an asset: it draws through the asset, the asset owns
+// it, and once released it is not made again from images the asset does not have.
+TEST_F(OpenGLDisplay, AttachedTextureDrawsAsAnAssetThatOwnsIt)
+{
+    ASSERT_TRUE(StartShell());
+    GraphicsHandle program = MakeSpriteProgram();
+    mState = MakeMaterialState({{MATERIAL_ATTRIB_TEX0_MIN_FILTER, 1}, {MATERIAL_ATTRIB_TEX0_MAG_FILTER, 1}});
+    GraphicsHandle texture = MakeTexture(2, 1, {kBlue, kGreen});
+    XAsset* pAsset = TextureAttachGlTexture(2, 1, TEXTUREFORMAT_ARGB8888, texture);
+    ASSERT_NE(pAsset, nullptr);
+    EXPECT_EQ(TextureGetTextureBuffer(pAsset), texture);
+    EXPECT_EQ(TextureGetSize(pAsset).x, 2.0f);
+    EXPECT_EQ(TextureGetSize(pAsset).y, 1.0f);
+    gpRendererAppData->clearColor = ColorRgbaI{0, 0, 0, 255};
+    mGL->BeginScene();
+    DrawQuad(program, TextureGetTextureBuffer(pAsset), 0, 0, 64, 32);
+    EXPECT_RGBA_NEAR(ReadPixel(16, 16), 0, 0, 255);
+    EXPECT_RGBA_NEAR(ReadPixel(48, 16), 0, 255, 0);
+    TextureReleaseAllTextureBuffers();
+    EXPECT_EQ(DataArrayTryToGet(&mGL->mBuffers, texture), nullptr);
+    EXPECT_EQ(TextureGetTextureBuffer(pAsset), 0u);
+    EXPECT_XASSERT(TextureAttachGlTexture(1, 1, TEXTUREFORMAT_ARGB8888, program), "mType == type");
+    mGL->ReleaseShaderBuffer(GRAPHICS_STAGE_VERTEX, program);
+}
+
 TEST_F(OpenGLDisplay, UnlockOutsideTheBufferAsserts)
 {
     ASSERT_TRUE(StartShell());
