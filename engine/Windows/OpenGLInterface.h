@@ -38,8 +38,11 @@ struct OpenGLBufferData
 {
     GLuint mGLName;                      // buffer, texture or program
     OpenGLBufferType mType;
-    int mBufferSize;                     // bytes of a buffer
+    int mBufferSize;                     // bytes of a buffer, as the caller sees it
     bool mDynamic;
+    int mVertexStride;                   // bytes of one vertex of a vertex buffer's format
+    int mStreamOffset;                   // of a dynamic buffer: where its next lock writes
+    int mDrawOffset;                     // where the vertices of its last lock begin
     GLuint mVertexArrayHandle;           // of a vertex buffer, from its first draw on
     GLuint mUnpackBuffer;                // of a texture between lock and unlock
     void* mBufferPtr;                    // mapped texels between lock and unlock
@@ -56,6 +59,9 @@ struct OpenGLBufferData
 };
 
 constexpr int GL_BUFFER_POOL_SIZE = 1024;
+// A dynamic vertex buffer's storage holds this many fills: each lock writes past the last, and
+// only a full storage is orphaned.
+constexpr int GL_STREAM_FILLS = 16;
 
 class OpenGLInterface : public GraphicsInterface
 {
