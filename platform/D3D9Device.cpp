@@ -76,13 +76,20 @@ int D3DPERF_EndEvent()
 // ---- creation and release
 
 // GLEW asks GLX for a display even for contexts of other kinds and then reports none although
-// every entry point loaded.
+// every entry point loaded. Entry points load whatever the version, so the version is asked: the
+// device's shaders are GLSL 4.50 and its objects are made the 4.5 way.
 static bool sLoadGL()
 {
     glewExperimental = GL_TRUE;
     GLenum result = glewInit();
     bool loaded = result == GLEW_OK || (result == GLEW_ERROR_NO_GLX_DISPLAY && glCreateTextures != nullptr);
-    return loaded && glCreateTextures != nullptr && glBlitNamedFramebuffer != nullptr;
+    if (!loaded || glCreateTextures == nullptr || glBlitNamedFramebuffer == nullptr)
+        return false;
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major > 4 || (major == 4 && minor >= 5);
 }
 
 bool D3D9Device::OpenContext(HWND window)

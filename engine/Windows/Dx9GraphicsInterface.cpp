@@ -229,6 +229,9 @@ static void sAttachToWindow(Dx9GraphicsInterface* pDx, HWND window)
     sChooseAdapter(pDx->pD3D, &adapter, &type);
     HRESULT result = pDx->pD3D->CreateDevice(adapter, type, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                              &pDx->device);
+    // A device the system cannot give is left to the caller, which runs on another back end.
+    if (result == D3DERR_NOTAVAILABLE)
+        return;
     XASSERTMSG(result >= 0, "Failed to Create DirectX Device");
     if (pDx->device == nullptr)
         return;

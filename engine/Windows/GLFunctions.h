@@ -9,14 +9,14 @@
 #define GL_FUNCTION_LIST(X)                                                                                \
     X(ActiveTexture) X(AlphaFunc) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)    \
     X(BindTexture) X(BindVertexArray) X(BlendEquation) X(BlendEquationSeparate) X(BlendFunc)                \
-    X(BlendFuncSeparate) X(BufferData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(CompileShader)    \
+    X(BlendFuncSeparate) X(BufferData) X(BufferSubData) X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(CompileShader)    \
     X(CompressedTexImage2D) X(CreateProgram) X(CreateShader) X(CullFace) X(DeleteBuffers)                   \
     X(DeleteFramebuffers) X(DeleteProgram) X(DeleteShader) X(DeleteTextures) X(DeleteVertexArrays)          \
-    X(DepthFunc) X(DepthMask) X(Disable) X(DisableVertexAttribArray) X(DrawArrays) X(DrawElements) X(Enable) \
+    X(DepthFunc) X(DepthMask) X(Disable) X(DisableVertexAttribArray) X(DrawArrays) X(DrawElements) X(DrawElementsBaseVertex) X(Enable) \
     X(EnableVertexAttribArray) X(FramebufferTexture2D) X(GenBuffers) X(GenFramebuffers) X(GenTextures)      \
     X(GenVertexArrays) X(GetActiveUniform) X(GetAttachedShaders) X(GetAttribLocation) X(GetError)           \
     X(GetFloatv) X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv)                   \
-    X(GetUniformLocation) X(LinkProgram) X(LogicOp) X(MapBuffer) X(PixelStorei) X(PolygonMode)              \
+    X(GetUniformLocation) X(LinkProgram) X(LogicOp) X(MapBuffer) X(MapBufferRange) X(PixelStorei) X(PolygonMode)              \
     X(PolygonOffset) X(ReadBuffer) X(ReadPixels) X(ShaderSource) X(StencilFuncSeparate) X(TexImage2D)       \
     X(TexParameterf) X(TexParameteri) X(Uniform1i) X(Uniform3fv) X(Uniform4fv) X(Uniform4iv)               \
     X(UniformMatrix3fv) X(UniformMatrix4fv) X(UnmapBuffer) X(UseProgram) X(VertexAttribPointer) X(Viewport)

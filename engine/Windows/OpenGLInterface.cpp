@@ -269,17 +269,29 @@ bool OpenGLInterface::RenderStateSpecialValueFromConstant(int tag, const AttribM
 
 // ---- Buffers ----
 
-GraphicsHandle OpenGLInterface::CreateVertexBuffer(const void* pData, int size, int, bool dynamic)
+static GLsizeiptr sStreamCapacity(const OpenGLBufferData* pRecord)
+{
+    return (GLsizeiptr)pRecord->mBufferSize * GL_STREAM_FILLS;
+}
+
+GraphicsHandle OpenGLInterface::CreateVertexBuffer(const void* pData, int size, int vertexFormat, bool dynamic)
 {
     GLuint name = 0;
     gGL.GenBuffers(1, &name);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, name);
-    if (pData != nullptr)
-        gGL.BufferData(GL_ARRAY_BUFFER, size, pData, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     GraphicsHandle handle = GLAddBufferData(name, GLBUFFER_VERTEX);
     OpenGLBufferData* pRecord = GLGetBufferData(handle, GLBUFFER_VERTEX);
     pRecord->mBufferSize = size;
     pRecord->mDynamic = dynamic;
+    pRecord->mVertexStride = DefinitionGetSize(VertexFormatGetDefMap(vertexFormat));
+    if (dynamic)
+    {
+        gGL.BufferData(GL_ARRAY_BUFFER, sStreamCapacity(pRecord), nullptr, GL_STREAM_DRAW);
+        if (pData != nullptr)
+            gGL.BufferSubData(GL_ARRAY_BUFFER, 0, size, pData);
+    }
+    else if (pData != nullptr)
+        gGL.BufferData(GL_ARRAY_BUFFER, size, pData, GL_STATIC_DRAW);
     return handle;
 }
 
@@ -306,22 +318,40 @@ bool OpenGLInterface::IsIndexBufferValid(GraphicsHandle buffer)
     return DataArrayTryToGet(&mBuffers, buffer) != nullptr;
 }
 
+// A dynamic buffer streams: each fill goes past the ones before it in the same storage, which
+// draws still reading them never see change, and the storage is orphaned only once full. A
+// static buffer's new storage orphans the old, so a refill never waits for the GPU either.
 void* OpenGLInterface::LockVertexBuffer(GraphicsHandle buffer)
 {
     OpenGLBufferData* pRecord = GLGetBufferData(buffer, GLBUFFER_VERTEX);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, pRecord->mGLName);
-    // New storage orphans the old, so a refill never waits for draws still reading it.
-    gGL.BufferData(GL_ARRAY_BUFFER, pRecord->mBufferSize, nullptr,
-                   pRecord->mDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    return gGL.MapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
+    if (!pRecord->mDynamic)
+    {
+        gGL.BufferData(GL_ARRAY_BUFFER, pRecord->mBufferSize, nullptr, GL_STATIC_DRAW);
+        return gGL.MapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
+    }
+    if ((GLsizeiptr)pRecord->mStreamOffset + pRecord->mBufferSize > sStreamCapacity(pRecord))
+    {
+        gGL.BufferData(GL_ARRAY_BUFFER, sStreamCapacity(pRecord), nullptr, GL_STREAM_DRAW);
+        pRecord->mStreamOffset = 0;
+    }
+    pRecord->mDrawOffset = pRecord->mStreamOffset;
+    return gGL.MapBufferRange(GL_ARRAY_BUFFER, pRecord->mDrawOffset, pRecord->mBufferSize,
+                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
 }
 
+// The next fill starts at a whole vertex past this one's, so draws reach it by a base vertex.
 void OpenGLInterface::UnlockVertexBuffer(GraphicsHandle buffer, int bytesUsed)
 {
     OpenGLBufferData* bufferData = GLGetBufferData(buffer, GLBUFFER_VERTEX);
     XASSERT(bytesUsed > 0 && bytesUsed <= bufferData->mBufferSize);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, bufferData->mGLName);
     gGL.UnmapBuffer(GL_ARRAY_BUFFER);
+    if (bufferData->mDynamic)
+    {
+        int stride = std::max(bufferData->mVertexStride, 1);
+        bufferData->mStreamOffset = bufferData->mDrawOffset + (bytesUsed + stride - 1) / stride * stride;
+    }
 }
 
 void* OpenGLInterface::LockIndexBuffer(GraphicsHandle buffer)
@@ -496,13 +526,14 @@ void OpenGLInterface::DrawPrimitive(int primitiveType, GraphicsHandle vertexBuff
     OpenGLBufferData* pVertexData = GLGetBufferData(vertexBuffer, GLBUFFER_VERTEX);
     GLDupCheck_glBindBuffer(GL_ARRAY_BUFFER, pVertexData->mGLName);
     sBindVertexArray(pVertexData, indexBuffer, vertexFormat);
+    GLint baseVertex = pVertexData->mDrawOffset / std::max(pVertexData->mVertexStride, 1);
     if (indexBuffer == 0)
     {
-        gGL.DrawArrays(primitive.mMode, 0, vertexCount);
+        gGL.DrawArrays(primitive.mMode, baseVertex, vertexCount);
         return;
     }
     int indexCount = primitiveCount * primitive.mIndicesPerPrimitive + primitive.mExtraIndices;
-    gGL.DrawElements(primitive.mMode, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    gGL.DrawElementsBaseVertex(primitive.mMode, indexCount, GL_UNSIGNED_SHORT, nullptr, baseVertex);
 }
 
 // ---- Textures ----
@@ -514,7 +545,9 @@ struct GLTextureFormat
     GLenum mType;
 };
 
-// Indexed by texture format; formats without a GL form hold zeros.
+// Indexed by texture format; formats without a GL form hold zeros. The 16-bit words keep alpha
+// in the top bits and blue in the bottom ones, as Direct3D's A4R4G4B4 and A1R5G5B5: GL reads that
+// order as BGRA with the reversed packed types.
 static const GLTextureFormat kTextureFormats[TEXTUREFORMAT_BGRA8888 + 1] = {
     {0, 0, 0},
     {4, GL_BGRA, GL_UNSIGNED_BYTE},
@@ -522,8 +555,8 @@ static const GLTextureFormat kTextureFormats[TEXTUREFORMAT_BGRA8888 + 1] = {
     {4, GL_ABGR_EXT, GL_UNSIGNED_BYTE},
     {4, GL_BGRA, GL_UNSIGNED_BYTE},
     {3, GL_BGR, GL_UNSIGNED_BYTE},
-    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
-    {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {0, 0, 0},
     {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
     {1, GL_ALPHA, GL_UNSIGNED_BYTE},
@@ -675,6 +708,12 @@ void OpenGLInterface::UnlockTextureBuffer(XAsset* pTexture, GraphicsHandle textu
     XASSERT(pData->textureType == GRAPHICS_TEXTURE_2D);
     GLUnlockTextureLevel(texture, pData->width, pData->height, pData->texFormat, mipLevel,
                          pData->pImages[imageIndex].imageSize);
+}
+
+XAsset* TextureAttachGlTexture(int width, int height, int texFormat, GraphicsHandle texture)
+{
+    GLGetBufferData(texture, GLBUFFER_TEXTURE);
+    return TextureCreateAttached(width, height, texFormat, texture);
 }
 
 // ---- Render targets ----

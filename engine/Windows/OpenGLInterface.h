@@ -38,8 +38,11 @@ struct OpenGLBufferData
 {
     GLuint mGLName;                      // buffer, texture or program
     OpenGLBufferType mType;
-    int mBufferSize;                     // bytes of a buffer
+    int mBufferSize;                     // bytes of a buffer, as the caller sees it
     bool mDynamic;
+    int mVertexStride;                   // bytes of one vertex of a vertex buffer's format
+    int mStreamOffset;                   // of a dynamic buffer: where its next lock writes
+    int mDrawOffset;                     // where the vertices of its last lock begin
     GLuint mVertexArrayHandle;           // of a vertex buffer, from its first draw on
     GLuint mUnpackBuffer;                // of a texture between lock and unlock
     void* mBufferPtr;                    // mapped texels between lock and unlock
@@ -56,6 +59,9 @@ struct OpenGLBufferData
 };
 
 constexpr int GL_BUFFER_POOL_SIZE = 1024;
+// A dynamic vertex buffer's storage holds this many fills: each lock writes past the last, and
+// only a full storage is orphaned.
+constexpr int GL_STREAM_FILLS = 16;
 
 class OpenGLInterface : public GraphicsInterface
 {
@@ -125,6 +131,9 @@ void GLCheckError(const char* file, int line, const char* label);
 // texture). The pointer stays valid until the unlock, which uploads the level.
 void* GLLockTextureLevel(GraphicsHandle texture, int width, int height, int texFormat, int mipLevel, int* pPitch);
 void GLUnlockTextureLevel(GraphicsHandle texture, int width, int height, int texFormat, int mipLevel, int imageBytes);
+// A texture made by this back end as a new memory texture asset of one level and no stored
+// images; the asset takes the texture over (it is released with the asset's device textures).
+XAsset* TextureAttachGlTexture(int width, int height, int texFormat, GraphicsHandle texture);
 // Drawing goes to the render-target texture's framebuffer, at its size, until the unbind.
 void GLBindRenderTarget(GraphicsHandle texture);
 void GLUnbindRenderTarget();

@@ -11,6 +11,7 @@
 #include "app/AppInterface.h"
 #include "app/Input.h"
 #include "core/XAssert.h"
+#include "core/XLog.h"
 #include "math/Scalar.h"
 
 #include "WinCommandLine.h"
@@ -83,10 +84,24 @@ static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenG
     return window;
 }
 
+// Direct3D 9 runs over a newer OpenGL than the OpenGL back end needs: when its device cannot be
+// had, the game runs on the OpenGL back end. Nothing has used the back end before its attach.
+static void sAttachGraphics(HWND window)
+{
+    gGraphicsInterface->GraphicsInterfaceAttach(window);
+    if (gDx9Interface == nullptr || gDx9Interface->device != nullptr)
+        return;
+    XDebugLogPrintf("Direct3D 9 is not available (it needs OpenGL 4.5): running on the OpenGL back end");
+    gGraphicsInterface->GraphicsInterfaceDispose();
+    OpenGLInterfaceCreate();
+    gGraphicsInterface->GraphicsInterfaceInit();
+    gGraphicsInterface->GraphicsInterfaceAttach(window);
+}
+
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
-    gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    sAttachGraphics(gMainWindow);
     int exitCode = ToolCommandsRunWithWindow(tools);
     *pExitCode = toolExitCode != 0 ? toolExitCode : exitCode;
     DestroyWindow(gMainWindow);
@@ -126,7 +141,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     if (ToolCommandsNeedWindow(tools))
         return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
-    gGraphicsInterface->GraphicsInterfaceAttach(gMainWindow);
+    sAttachGraphics(gMainWindow);
     if (!ToolCommandsStartEditor(tools))
     {
         DestroyWindow(gMainWindow);

@@ -505,6 +505,13 @@ XAsset* TextureCreateRenderTarget(int width, int height, int texFormat)
     return sTextureNewMemoryAsset(width, height, texFormat, 3, 0);
 }
 
+XAsset* TextureCreateAttached(int width, int height, int texFormat, GraphicsHandle texture)
+{
+    XAsset* pAsset = sTextureNewMemoryAsset(width, height, texFormat, 0, 0);
+    ((Texture*)pAsset->pAssetData->pDefinition)->textureBuffer = (int32_t)texture;
+    return pAsset;
+}
+
 // ---- Atlas ----
 
 // A stale link: the texture is purged and loaded again once per load, unless it is locked or

@@ -48,6 +48,8 @@ const uint32_t* TextureGetBitsRgbaI(XAsset* pTexture);
 // which must outlive it; a render target has no images.
 XAsset* TextureCreateMemoryTexture(int width, int height, int imageSize, int texFormat, void* pBits);
 XAsset* TextureCreateRenderTarget(int width, int height, int texFormat);
+// One of one level whose device texture is the given one, made elsewhere; it has no stored images.
+XAsset* TextureCreateAttached(int width, int height, int texFormat, GraphicsHandle texture);
 
 // Maps count UV pairs into the atlas page that holds the texture; false (the UVs stay the
 // texture's own) when it is on none. A link the atlas no longer holds is reloaded once per load.

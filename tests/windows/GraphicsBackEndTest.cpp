@@ -44,6 +44,9 @@ public:
         XAsset* pPattern = MemoryTexture(4, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF, 0xFF202020,
                                                 0xFFC08040, 0x00000000, 0xFFFFFF00});
         XAsset* pWhite = MemoryTexture(1, 1, {0xFFFFFFFF});
+        // Red words of the 16-bit packed formats: 0x88 red, and full red, both opaque.
+        XAsset* pRed4444 = MemoryTexture16(2, 2, TEXTUREFORMAT_ARGB4444, {0xF800, 0xF800, 0xF800, 0xF800});
+        XAsset* pRed1555 = MemoryTexture16(2, 2, TEXTUREFORMAT_ARGB1555, {0xFC00, 0xFC00, 0xFC00, 0xFC00});
         XAsset* pTarget = TextureCreateRenderTarget(256, 256, TEXTUREFORMAT_ARGB8888);
         ASSERT_TRUE(BeginFrame(ColorRgbaI{40, 60, 80, 255}));
         gGraphicsInterface->GraphicsSetRenderTarget(pTarget);
@@ -63,6 +66,8 @@ public:
         worldViewProj.m24 = 143.0f / 512.0f;
         DrawStructureQuad(structure, worldViewProj, 0.5f, ColorRgbaI{0, 200, 100, 255}, ColorRgba{1, 0.5f, 1, 1});
         DrawSprite(&sprite, pTarget, 600, 300, 856, 556);
+        DrawSprite(&sprite, pRed4444, 20, 600, 60, 640);
+        DrawSprite(&sprite, pRed1555, 80, 600, 120, 640);
         EndFrame();
     }
 };
@@ -94,6 +99,19 @@ TEST_F(BackEnds, DrawTheSameScene)
     const uint8_t* red = direct3d.At(100, 100);
     EXPECT_EQ(red[0], 255);
     EXPECT_EQ(red[1], 0);
+    // The packed 16-bit reds, on Direct3D 9 as its formats define them.
+    struct PackedRed
+    {
+        int mX;
+        uint8_t mRed;
+    };
+    for (PackedRed packed : {PackedRed{40, 0x88}, PackedRed{100, 0xFF}})
+    {
+        const uint8_t* pixel = direct3d.At(packed.mX, 620);
+        EXPECT_EQ(pixel[0], packed.mRed) << packed.mX;
+        EXPECT_EQ(pixel[1], 0) << packed.mX;
+        EXPECT_EQ(pixel[2], 0) << packed.mX;
+    }
 }
 
 } // namespace

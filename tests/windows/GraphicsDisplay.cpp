@@ -9,6 +9,8 @@
 #include "render/VertexFormat.h"
 #include "support/Shots.h"
 
+#include <cstring>
+
 void GraphicsDisplay::SetUp()
 {
     if (NeedsDisplay() && getenv("DISPLAY") == nullptr)
@@ -60,6 +62,14 @@ XAsset* GraphicsDisplay::MemoryTexture(int width, int height, std::vector<uint32
     mTexels.push_back(std::make_unique<std::vector<uint32_t>>(std::move(argb)));
     std::vector<uint32_t>& texels = *mTexels.back();
     return TextureCreateMemoryTexture(width, height, (int)(texels.size() * 4), TEXTUREFORMAT_ARGB8888, texels.data());
+}
+
+XAsset* GraphicsDisplay::MemoryTexture16(int width, int height, int texFormat, const std::vector<uint16_t>& words)
+{
+    mTexels.push_back(std::make_unique<std::vector<uint32_t>>((words.size() + 1) / 2));
+    std::vector<uint32_t>& texels = *mTexels.back();
+    memcpy(texels.data(), words.data(), words.size() * 2);
+    return TextureCreateMemoryTexture(width, height, (int)(words.size() * 2), texFormat, texels.data());
 }
 
 uint32_t GraphicsDisplay::VertexColor(ColorRgbaI color) const

@@ -43,6 +43,8 @@ protected:
     MaterialState Bind(const char* materialPath);
     // A memory texture of A8R8G8B8 words, rows from the top; it lives as long as the test.
     XAsset* MemoryTexture(int width, int height, std::vector<uint32_t> argb);
+    // The same of 16-bit words in a packed format (ARGB4444, ARGB1555, RGB565).
+    XAsset* MemoryTexture16(int width, int height, int texFormat, const std::vector<uint16_t>& words);
     uint32_t VertexColor(ColorRgbaI color) const;   // packed as the back end wants it
 
     // A frame begun and its viewport set over the virtual screen; false when the back end skipped it.

@@ -109,6 +109,12 @@ void OpenGLDisplay::DrawQuad(GraphicsHandle program, GraphicsHandle texture, flo
     };
     GraphicsHandle buffer = mGL->CreateVertexBuffer(vertices, sizeof(vertices), VERTEX_FORMAT_SPRITE, false);
     mBuffers.push_back(buffer);
+    SetUpDraw(program, texture);
+    mGL->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, 0, VERTEX_FORMAT_SPRITE, 2, 6);
+}
+
+void OpenGLDisplay::SetUpDraw(GraphicsHandle program, GraphicsHandle texture)
+{
     mContext.pMaterialState = &mState;
     mGL->Get2DProjection(&mContext.worldViewProj);
     GLMaterialSetupProgram(program, &mContext);
@@ -118,7 +124,6 @@ void OpenGLDisplay::DrawQuad(GraphicsHandle program, GraphicsHandle texture, flo
         if (item.tag == MATERIAL_ATTRIB_TEX_DIFFUSE)
             GLSetTextureUniform(texture, item.registerCount, item.registerIndex, &mState);
     }
-    mGL->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, 0, VERTEX_FORMAT_SPRITE, 2, 6);
 }
 
 Rgba OpenGLDisplay::ReadPixel(int x, int y)

@@ -38,6 +38,8 @@ protected:
     MaterialState MakeMaterialState(std::vector<std::pair<int, int>> functionalStates = {});
     // A texture of one level filled with the pixels (ARGB8888 words, rows from the top).
     GraphicsHandle MakeTexture(int width, int height, const std::vector<uint32_t>& argb);
+    // The program with mState and the texture as its diffuse, for the next draw.
+    void SetUpDraw(GraphicsHandle program, GraphicsHandle texture);
     // The quad (x0, y0)-(x1, y1) in pixels of the current target, texture coordinates 0 to 1.
     void DrawQuad(GraphicsHandle program, GraphicsHandle texture, float x0, float y0, float x1, float y1,
                   Rgba color = {255, 255, 255, 255});

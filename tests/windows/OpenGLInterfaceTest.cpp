@@ -222,6 +222,31 @@ TEST_F(OpenGLDisplay, OneLevelTextureWithAMipFilterIsNotBlack)
     mGL->ReleaseTextureBuffer(texture);
 }
 
+// A texture the back end made, wrapped as an asset: it draws through the asset, the asset owns
+// it, and once released it is not made again from images the asset does not have.
+TEST_F(OpenGLDisplay, AttachedTextureDrawsAsAnAssetThatOwnsIt)
+{
+    ASSERT_TRUE(StartShell());
+    GraphicsHandle program = MakeSpriteProgram();
+    mState = MakeMaterialState({{MATERIAL_ATTRIB_TEX0_MIN_FILTER, 1}, {MATERIAL_ATTRIB_TEX0_MAG_FILTER, 1}});
+    GraphicsHandle texture = MakeTexture(2, 1, {kBlue, kGreen});
+    XAsset* pAsset = TextureAttachGlTexture(2, 1, TEXTUREFORMAT_ARGB8888, texture);
+    ASSERT_NE(pAsset, nullptr);
+    EXPECT_EQ(TextureGetTextureBuffer(pAsset), texture);
+    EXPECT_EQ(TextureGetSize(pAsset).x, 2.0f);
+    EXPECT_EQ(TextureGetSize(pAsset).y, 1.0f);
+    gpRendererAppData->clearColor = ColorRgbaI{0, 0, 0, 255};
+    mGL->BeginScene();
+    DrawQuad(program, TextureGetTextureBuffer(pAsset), 0, 0, 64, 32);
+    EXPECT_RGBA_NEAR(ReadPixel(16, 16), 0, 0, 255);
+    EXPECT_RGBA_NEAR(ReadPixel(48, 16), 0, 255, 0);
+    TextureReleaseAllTextureBuffers();
+    EXPECT_EQ(DataArrayTryToGet(&mGL->mBuffers, texture), nullptr);
+    EXPECT_EQ(TextureGetTextureBuffer(pAsset), 0u);
+    EXPECT_XASSERT(TextureAttachGlTexture(1, 1, TEXTUREFORMAT_ARGB8888, program), "mType == type");
+    mGL->ReleaseShaderBuffer(GRAPHICS_STAGE_VERTEX, program);
+}
+
 TEST_F(OpenGLDisplay, UnlockOutsideTheBufferAsserts)
 {
     ASSERT_TRUE(StartShell());
@@ -314,6 +339,50 @@ TEST_F(OpenGLCache, AttributeEnablesAndElementBindsAlwaysReachGL)
     EXPECT_EQ(CountingGLCalls(GL_FN_BindBuffer), 2);
     EXPECT_XASSERT(GLDupCheck_glEnableVertexAttribArray(16), "index < (GLuint)NUM_DUPSTATE_VERTEX_ATTRIB_ENABLES");
     EXPECT_XASSERT(GLDupCheck_glBindTexture(4, 0), "textureIndex >= 0 && textureIndex < 4");
+}
+
+// A dynamic buffer of four quads filled one quad at a time, each fill drawn indexed from its own
+// place: fills go past one another with no new storage until the storage is full, and every
+// quad lands where its own vertices put it.
+TEST_F(OpenGLCache, DynamicBufferStreamsItsFillsAndOrphansOnlyAFullStorage)
+{
+    GraphicsHandle program = MakeSpriteProgram();
+    mState = MakeMaterialState();
+    GraphicsHandle texture = MakeTexture(1, 1, {kWhite});
+    constexpr int kQuadBytes = 4 * (int)sizeof(DefVertexSprite);
+    GraphicsHandle buffer = mGL->CreateVertexBuffer(nullptr, 4 * kQuadBytes, VERTEX_FORMAT_SPRITE, true);
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    GraphicsHandle indexBuffer = mGL->CreateIndexBuffer(indices, sizeof(indices), false);
+    gpRendererAppData->clearColor = ColorRgbaI{0, 0, 0, 255};
+    mGL->BeginScene();
+    // Fills of one quad fit (16 × 4 − 4) / 1 + 1 = 61 times in storage for 16 fills of the whole buffer.
+    constexpr int kFillsInStorage = (GL_STREAM_FILLS * 4 - 4) + 1;
+    auto quadAt = [](int i) { return Vec2{(float)(i % 16 * 16), (float)(i / 16 * 16)}; };
+    CountingGLClear();
+    for (int i = 0; i <= kFillsInStorage; i++)
+    {
+        auto* pVertices = (DefVertexSprite*)mGL->LockVertexBuffer(buffer);
+        EXPECT_EQ(CountingGLCalls(GL_FN_BufferData), i < kFillsInStorage ? 0 : 1) << "fill " << i;
+        Vec2 at = quadAt(i);
+        Rgba color = {i * 4, 255 - i * 4, 128, 255};
+        pVertices[0] = SpriteVertex(at.x, at.y, 0, 0, color);
+        pVertices[1] = SpriteVertex(at.x + 8, at.y, 1, 0, color);
+        pVertices[2] = SpriteVertex(at.x, at.y + 8, 0, 1, color);
+        pVertices[3] = SpriteVertex(at.x + 8, at.y + 8, 1, 1, color);
+        mGL->UnlockVertexBuffer(buffer, kQuadBytes);
+        SetUpDraw(program, texture);
+        mGL->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, indexBuffer, VERTEX_FORMAT_SPRITE, 2, 4);
+    }
+    for (int i = 0; i <= kFillsInStorage; i++)
+    {
+        Vec2 at = quadAt(i);
+        EXPECT_RGBA_NEAR(ReadPixel((int)at.x + 4, (int)at.y + 4), i * 4, 255 - i * 4, 128);
+        EXPECT_RGBA_NEAR(ReadPixel((int)at.x + 12, (int)at.y + 4), 0, 0, 0);
+    }
+    mGL->ReleaseVertexBuffer(buffer);
+    mGL->ReleaseIndexBuffer(indexBuffer);
+    mGL->ReleaseTextureBuffer(texture);
+    mGL->ReleaseShaderBuffer(GRAPHICS_STAGE_VERTEX, program);
 }
 
 // GL unbinds a deleted texture, so a new texture given the same name must be bound again.
