@@ -770,8 +770,9 @@ TEST_F(InventoryScreenTest, CardsFlipAndPulseAlongTheirCurves)
         {"knight card at rest", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 0, 0, knightRest, {1, 1}, false},
         {"growing out of its slot", INV_CARD_KNIGHT, CHARSHEET_OPENING, 20, 0, 0, slot7, {0.1f, 0.1f}, false},
         {"grown", INV_CARD_KNIGHT, CHARSHEET_OPENING, 0, 0, 0, knightRest, {1, 1}, false},
+        // Half-way the size has gone half of the way from the front's to the back's.
         {"turning, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 25, 0, 0, (knightRest + Vec2{512, 360}) * 0.5f,
-         {0, ratio}, false},
+         {0, (1.0f + ratio) * 0.5f}, false},
         {"turning, past half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 24, 0, 0, {0, 0}, {0, 0}, true},
         {"turned", INV_CARD_KNIGHT, CHARSHEET_FLIPPED, 0, 0, 0, {512, 360}, {-ratio, ratio}, true},
         {"turning back, first half", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 26, 0, 0, {0, 0}, {0, 0}, true},
