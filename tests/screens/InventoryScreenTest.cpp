@@ -339,6 +339,27 @@ TEST_F(InventoryScreenTest, ATabChangeWithABenchKidSelectedOpensTheFirstTeamKid)
     EXPECT_EQ(mpHub->mCharSheetTimer, INV_CARD_OPEN_FRAMES);
 }
 
+// The tavern's kid cards stand where the selected item's card would: a backpack selection ends
+// there, the selected kid's own gear stays selected.
+TEST_F(InventoryScreenTest, TheTavernDropsAnItemSelectionItDoesNotShow)
+{
+    Put(34, GORB_BAT);
+    mpHub->Open();
+    mpHub->SelectSlot(34);
+    ASSERT_NE(mpHub->GetSelectedNonCharsheetItem(), nullptr);
+    mpHub->SetTab(TAB_SHOP);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, 34) << "the shop leaves room for the card";
+    mpHub->SetTab(TAB_TAVERN);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, GORBSLOT_NONE);
+    EXPECT_EQ(mpHub->GetSelectedNonCharsheetItem(), nullptr);
+
+    mpHub->SetTab(TAB_BACKPACK);
+    int gear = KnightGetGorbSlotType(mpHub->GetSelectedKnightType(), GORB_SLOT_KIND_WEAPON);
+    mpHub->SelectSlot(gear);
+    mpHub->SetTab(TAB_TAVERN);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, gear);
+}
+
 TEST_F(InventoryScreenTest, KidCardsDropOnlyWhereThePartyAllowsIt)
 {
     Put(229, GORB_SHIELD_KID);
