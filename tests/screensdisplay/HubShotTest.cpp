@@ -1,5 +1,6 @@
 // The inventory hub drawn through the OpenGL back end with the repository's content: a new
-// profile's hub (shots/hub.png), its knight card turned over (shots/hub_card.png), and the small
+// profile's hub (shots/hub.png), its knight card turned over (shots/hub_card.png), two item cards
+// side by side (shots/hub_items.png), the chest's new kid (shots/hub_chest.png), and the small
 // kid cards, which share one render target, read back. Item icons, drawn by the run library, are a
 // stand-in square.
 #include "FixtureImage.h"
