@@ -12,7 +12,7 @@ from svgkit import *  # noqa: E402,F401,F403
 SCREEN = (1024, 768)
 TILE = 76              # item tiles: back and frame at the centre - (38, 38)
 SLOT = (76, 109)       # knight slots; their frames sit 4 pixels outside
-CARD = (256, 367)      # the knight card's back
+CARD = (420, 640)      # the knight card's back: its text rows reach 620 down, 370 wide
 ITEM_CARD = (320, 190)         # its front is 310 x 190, the picture drawn 10 to its left
 ITEM_CARD_BACK = (450, 310)    # holds the almanac text, 430 wide from 15 in, and the price under it
 PURCHASE_CELLS = 6
@@ -88,8 +88,9 @@ def item_cards():
 
 def cards():
     w, h = CARD
-    back = [rect(3, 3, w - 6, h - 6, 18, DEEP, INK, 4), rect(16, 16, w - 32, h - 32, 12, "none", GOLD, 3)]
-    write("inventory/character_flipped_back", w, h, back + [path(heart_d(w / 2, h / 2, 40), RED, INK, 3)])
+    # Black text sits on it from edge to edge: a light back with nothing drawn under the words.
+    write("inventory/character_flipped_back", w, h, [rect(3, 3, w - 6, h - 6, 18, PAPER, INK, 4),
+                                                     rect(12, 12, w - 24, h - 24, 12, "#e9e1d4", GOLD, 3)])
     item_cards()
     for suffix, fill in (("", PAPER), ("_highlight", GOLD)):
         write("inventory/character_card_flip" + suffix, 44, 44,

@@ -493,6 +493,10 @@ void InventoryScreen::SetTab(int tab)
     mCurrentTab = tab;
     mTabTimer = INV_SELECT_FRAMES;
     mTabNew[tab] = 0;
+    // The tavern moves the kid's cards over the place of the selected item's card: an item the
+    // tavern does not show is no longer selected there, or the two cards would lie on each other.
+    if (tab == TAB_TAVERN && mSelectedInventorySlot != GORBSLOT_NONE && !IsSlotShown(mSelectedInventorySlot))
+        mSelectedInventorySlot = GORBSLOT_NONE;
     if (SlotIsBench(mSelectedKnightSlot) && tab != TAB_TAVERN)
     {
         InvSelectFirstKnight();

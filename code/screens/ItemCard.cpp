@@ -19,6 +19,10 @@
 
 static const Vec2 ITEM_CARD_NEW_KID_AT = {512.0f, 260.0f};
 static const RectF ITEM_CARD_TEXT = {-33.0f, -35.0f, -33.0f + 168.0f, -35.0f + 112.0f};
+// The card buttons cover the text box from 57 below the centre: the text stays above them.
+static const float ITEM_CARD_TEXT_CLEAR = 57.0f + 35.0f;
+static const float ITEM_CARD_TEXT_SHRINK_STEP = 0.05f;
+static const int ITEM_CARD_STYLE_COUNT = 32;
 static const RectF ITEM_CARD_BACK_TEXT = {-210.0f, -130.0f, -210.0f + 430.0f, -130.0f + 300.0f};
 static const RectF ITEM_CARD_BACK_PRICE = {-210.0f, 125.0f, -210.0f + 435.0f, 125.0f + 300.0f};
 static const Vec2 ITEM_CARD_ICON = {-131.0f + 36.0f, -19.0f + 36.0f};
@@ -219,6 +223,40 @@ XString ItemCardBackText(const GorbItem* pItem)
     return text;
 }
 
+// The hub's styles with every text and image scaled.
+static void sScaledStyles(FancyStyle (&styles)[ITEM_CARD_STYLE_COUNT], float scale)
+{
+    int i = 0;
+    for (; gInvTextStyles[i].mName != nullptr && i < ITEM_CARD_STYLE_COUNT - 1; i++)
+    {
+        styles[i] = gInvTextStyles[i];
+        bool keeps = styles[i].mScale == 0.0f && styles[i].mImage == nullptr;
+        if (!keeps)
+            styles[i].mScale = (styles[i].mScale == 0.0f ? 1.0f : styles[i].mScale) * scale;
+    }
+    styles[i] = FancyStyle{};
+}
+
+float ItemCardFrontTextScale(const char* text)
+{
+    FancyStyle styles[ITEM_CARD_STYLE_COUNT];
+    float scale = 1.0f;
+    for (; scale > ITEM_CARD_TEXT_MIN_SCALE; scale -= ITEM_CARD_TEXT_SHRINK_STEP)
+    {
+        sScaledStyles(styles, scale);
+        if (MeasureFancyHeight(text, RectWidth(ITEM_CARD_TEXT), styles) <= ITEM_CARD_TEXT_CLEAR)
+            break;
+    }
+    return std::fmax(scale, ITEM_CARD_TEXT_MIN_SCALE);
+}
+
+float ItemCardFrontTextHeight(const char* text, float scale)
+{
+    FancyStyle styles[ITEM_CARD_STYLE_COUNT];
+    sScaledStyles(styles, scale);
+    return MeasureFancyHeight(text, RectWidth(ITEM_CARD_TEXT), styles);
+}
+
 XString ItemCardPriceText(const GorbItem* pItem)
 {
     int value = GorbGetSellValue(pItem);
@@ -241,6 +279,11 @@ void DrawItemCardBack(const Mat3& card, const InventoryItem* pView)
     XString price = ItemCardPriceText(pView->mGorbItem);
     if (!price.IsEmpty())
         DrawParentedStringFancy(price.CStr(), back, ITEM_CARD_BACK_PRICE, gInvTextStyles);
+}
+
+float ItemCardNameScale(int itemType)
+{
+    return itemType == GORB_HAMMER || GorbTypeIsPotion(itemType) ? 0.8f : 1.0f;
 }
 
 // The recipes show how they are brewed: a flower and a mushroom make the drink.
@@ -288,16 +331,20 @@ void DrawItemCard(const InventoryItem* pView, int kind)
         SpriteDrawParented(over ? gTex_inventory_character_card_flip_highlight : gTex_inventory_character_card_flip,
                            card, ITEM_CARD_FRONT.x, ITEM_CARD_FRONT.y, gSpriteColorDefault);
     }
-    float nameScale = type == GORB_HAMMER || GorbTypeIsPotion(type) ? 0.8f : 1.0f;
     DrawParentedString(GorbGetName(pItem).CStr(), card, 0.0f, -68.0f, gFnt_font_empireofdirt36nooutline, nameColor, 5,
-                       nameScale);
+                       ItemCardNameScale(type));
     if (GorbTypeIsPotion(type))
         sDrawFormula(card, type);
     if (type != GORB_RECIPE_MANA_POTION)
     {
         XString text = ItemCardFrontText(pItem);
         if (!text.IsEmpty())
-            DrawParentedStringFancy(text.CStr(), card, ITEM_CARD_TEXT, gInvTextStyles);
+        {
+            // A long text (two bonuses) shrinks to stay clear of the card buttons.
+            FancyStyle styles[ITEM_CARD_STYLE_COUNT];
+            sScaledStyles(styles, ItemCardFrontTextScale(text.CStr()));
+            DrawParentedStringFancy(text.CStr(), card, ITEM_CARD_TEXT, styles);
+        }
         DrawItemViewIcon(pView, card, ITEM_CARD_ICON, true, true);
     }
     if (kind == INV_CARD_SELECTED_ITEM)

@@ -16,6 +16,12 @@ void DrawItemCardBack(const Mat3& card, const InventoryItem* pView);
 XString ItemCardFrontText(const GorbItem* pItem);
 XString ItemCardBackText(const GorbItem* pItem);
 XString ItemCardPriceText(const GorbItem* pItem);     // empty for an item that sells for nothing
+float ItemCardNameScale(int itemType);               // the name's scale on the front
+// The front's text is drawn at a scale from 1 down to this, the largest that keeps it above the
+// card buttons.
+constexpr float ITEM_CARD_TEXT_MIN_SCALE = 0.8f;
+float ItemCardFrontTextScale(const char* text);
+float ItemCardFrontTextHeight(const char* text, float scale);   // laid out at that scale
 // Quarters of hearts ({8H}, {4H}, {2H}) for a damage value; "zero" for 0.
 XString ToolTipDamageString(int value);
 // The same in shields ({8S} or, for extra armour, {8X}, then {4S}, {2S}).

@@ -243,7 +243,7 @@ void KnightCardBackDraw(const Mat3& card, int kidItemType)
     placement.position = RectCenter(RectGrowXY(rows[5], Vec2{-80.0f, 0.0f}));
     DrawGorbItemTransformColor(&icon, back, placement, gSpriteColorDefault);
     XSnprintf(line, sizeof(line), "%s%s:{normal} %s", "{bonus_title}", pKid->mSpecialName, pKid->mSpecialDescription);
-    DrawParentedStringFancy(line, back, RectOffset(rows[6], Vec2{-50.0f, 0.0f}), gInvTextStyles);
+    DrawParentedStringFancy(line, back, rows[6], gInvTextStyles);
     if (pKid->mQuote != nullptr)
     {
         text(pKid->mQuote, rows[7], gFnt_font_flavor, 2);

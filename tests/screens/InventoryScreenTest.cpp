@@ -339,6 +339,27 @@ TEST_F(InventoryScreenTest, ATabChangeWithABenchKidSelectedOpensTheFirstTeamKid)
     EXPECT_EQ(mpHub->mCharSheetTimer, INV_CARD_OPEN_FRAMES);
 }
 
+// The tavern's kid cards stand where the selected item's card would: a backpack selection ends
+// there, the selected kid's own gear stays selected.
+TEST_F(InventoryScreenTest, TheTavernDropsAnItemSelectionItDoesNotShow)
+{
+    Put(34, GORB_BAT);
+    mpHub->Open();
+    mpHub->SelectSlot(34);
+    ASSERT_NE(mpHub->GetSelectedNonCharsheetItem(), nullptr);
+    mpHub->SetTab(TAB_SHOP);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, 34) << "the shop leaves room for the card";
+    mpHub->SetTab(TAB_TAVERN);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, GORBSLOT_NONE);
+    EXPECT_EQ(mpHub->GetSelectedNonCharsheetItem(), nullptr);
+
+    mpHub->SetTab(TAB_BACKPACK);
+    int gear = KnightGetGorbSlotType(mpHub->GetSelectedKnightType(), GORB_SLOT_KIND_WEAPON);
+    mpHub->SelectSlot(gear);
+    mpHub->SetTab(TAB_TAVERN);
+    EXPECT_EQ(mpHub->mSelectedInventorySlot, gear);
+}
+
 TEST_F(InventoryScreenTest, KidCardsDropOnlyWhereThePartyAllowsIt)
 {
     Put(229, GORB_SHIELD_KID);
@@ -770,8 +791,9 @@ TEST_F(InventoryScreenTest, CardsFlipAndPulseAlongTheirCurves)
         {"knight card at rest", INV_CARD_KNIGHT, CHARSHEET_NORMAL, 0, 0, 0, knightRest, {1, 1}, false},
         {"growing out of its slot", INV_CARD_KNIGHT, CHARSHEET_OPENING, 20, 0, 0, slot7, {0.1f, 0.1f}, false},
         {"grown", INV_CARD_KNIGHT, CHARSHEET_OPENING, 0, 0, 0, knightRest, {1, 1}, false},
+        // Half-way the size has gone half of the way from the front's to the back's.
         {"turning, half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 25, 0, 0, (knightRest + Vec2{512, 360}) * 0.5f,
-         {0, ratio}, false},
+         {0, (1.0f + ratio) * 0.5f}, false},
         {"turning, past half-way", INV_CARD_KNIGHT, CHARSHEET_TURNING, 24, 0, 0, {0, 0}, {0, 0}, true},
         {"turned", INV_CARD_KNIGHT, CHARSHEET_FLIPPED, 0, 0, 0, {512, 360}, {-ratio, ratio}, true},
         {"turning back, first half", INV_CARD_KNIGHT, CHARSHEET_TURNING_BACK, 26, 0, 0, {0, 0}, {0, 0}, true},

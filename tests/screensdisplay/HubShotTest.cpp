@@ -1,5 +1,6 @@
 // The inventory hub drawn through the OpenGL back end with the repository's content: a new
-// profile's hub (shots/hub.png), its knight card turned over (shots/hub_card.png), and the small
+// profile's hub (shots/hub.png), its knight card turned over (shots/hub_card.png), two item cards
+// side by side (shots/hub_items.png), the chest's new kid (shots/hub_chest.png), and the small
 // kid cards, which share one render target, read back. Item icons, drawn by the run library, are a
 // stand-in square.
 #include "FixtureImage.h"
@@ -10,6 +11,7 @@
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/Gorb.h"
+#include "code/GorbPower.h"
 #include "code/screens/InventoryActions.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/KnightCard.h"
@@ -366,6 +368,39 @@ TEST_F(HubShot, TheChestDialogShowsTheNewKidOverTheDimmedHub)
     EXPECT_EQ(CountChanged(window, card, RectI{462, 250, 562, 350}), 0) << "the kid's card";
     EXPECT_GT(CountChanged(window, hub, RectI{435, 580, 585, 631}), 3000) << "OK";
     ExpectLoadedFromSources({gTex_ui_panel_box, gTex_inventory_character_card_healer_kid, gFnt_font_manatee22});
+}
+
+// A backpack item beside the same kind of gear on the selected kid: the two cards stand side by
+// side, each name on its own card's band and nothing in the gap between them.
+TEST_F(HubShot, TwoItemCardsKeepTheirNamesOnTheirOwnCards)
+{
+    int breona = -1;
+    for (int slot = 7; slot <= 12; slot++)
+        if (GorbTypeToKnightType(mpPlayer->mSlots[slot].mGorbType) == 2)
+            breona = slot;
+    ASSERT_NE(breona, -1);
+    mpPlayer->mSlots[PLAYER_SLOT_BAG_FIRST] = mpPlayer->mSlots[2];
+    // The run library's equip slot of the gloves: Breona's weapon slot.
+    DoubleAnswerWith<int, int>("GetEquipSlotForGorbType", [](int type) { return type == GORB_BOXING_GLOVES ? 2 : -1; });
+    mpHub->Open();
+    mpHub->SelectKnight(breona, false);
+    mpHub->SelectSlot(PLAYER_SLOT_BAG_FIRST);
+    ASSERT_NE(mpHub->GetSelectedNonCharsheetItem(), nullptr);
+    ASSERT_NE(mpHub->GetCharsheetItem(), nullptr);
+    // As a hub update leaves them: the selection's pop over, a backpack item's buttons.
+    mpHub->mSelectTimer = 0;
+    mpHub->mBuyButton.mHidden = true;
+    WindowImage window = Frame([&] { mpHub->Draw(); });
+    TestSavePixels("hub_items", window.rgb, window.width, window.height);
+
+    const ColorRgbaI weaponName = {255, 237, 73, 255};
+    // The names' line: the character-sheet card from x 245, the selected card from 623, 310 wide.
+    const int top = 591 - 100 + 12, bottom = 591 - 100 + 54;
+    EXPECT_GT(CountNear(window, RectI{245, top, 555, bottom}, weaponName, 8), 50) << "the kid's gloves' name";
+    EXPECT_GT(CountNear(window, RectI{623, top, 933, bottom}, weaponName, 8), 50) << "the backpack gloves' name";
+    EXPECT_EQ(CountNear(window, RectI{555, top, 623, bottom}, weaponName, 8), 0) << "a name between the cards";
+    EXPECT_EQ(CountNear(window, RectI{0, top, 245, bottom}, weaponName, 8), 0) << "a name left of its card";
+    EXPECT_EQ(CountNear(window, RectI{933, top, 1024, bottom}, weaponName, 8), 0) << "a name right of its card";
 }
 
 } // namespace
