@@ -649,14 +649,20 @@ TEST_F(PlayerFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(mpList->mPlayers[0]->mCandy, 77);
 }
 
-TEST_F(PlayerFilesTest, ALeftoverTemporaryFileIsIgnored)
+// A save killed before its commit leaves its temporary file, never taken for a profile and gone at
+// the next start; names of other forms stay.
+TEST_F(PlayerFilesTest, LeftoverTemporaryFilesAreRemovedAtTheStart)
 {
     WriteProfile(1, "One");
-    Write("xfr1f2e.tmp", Read("player1.sav").substr(0, 100));
+    for (const char* name : {"xfr1f2e.tmp", "xfrA3C0.tmp", "XFR00FF.TMP"})
+        Write(name, Read("player1.sav").substr(0, 100));
+    for (const char* name : {"xfr.tmp", "xfrnote.tmp", "xfr12.tmp.bak", "myxfr12.tmp"})
+        Write(name, "kept");
     Load();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"One@1"}));
     EXPECT_TRUE(mpList->SavePlayerFile(mpList->mPlayers[0]));
-    EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav", "xfr1f2e.tmp"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav", "xfr.tmp", "xfrnote.tmp", "xfr12.tmp.bak",
+                                                "myxfr12.tmp"}));
 }
 
 TEST_F(PlayerFilesTest, ProfilesAreFoundRenamedAndDeletedByName)
