@@ -4,19 +4,12 @@
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-static uint32_t sArgb(float r, float g, float b, float a)
-{
-    auto byte = [](float f) { return (uint32_t)std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f); };
-    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
-}
 
 static bool sWrite(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
 {

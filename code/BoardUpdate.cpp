@@ -163,6 +163,7 @@ void Board::Update()
     // The results screen runs over whatever holds the step.
     if (mAdventureCompleteScreen->mVisible)
         mAdventureCompleteScreen->AdventureCompleteScreenUpdate();
+    GameAppTellSaveFailure(mGameDialog);
     if (!sUpdateOpenScreen(this))
     {
         if (mPaused || mShowFullMap)

@@ -8,6 +8,7 @@
 #include "GameNew.h"
 #include "GameSettings.h"
 #include "Music.h"
+#include "screens/GameDialog.h"
 #include "screens/Player.h"
 #include "screens/PlayerManager.h"
 #include "screens/Sheen.h"
@@ -197,7 +198,20 @@ bool GameAppHandleInput(InputData* pInput)
 
 void SaveCurrentPlayer()
 {
-    gPlayerManager->SavePlayerFile(gPlayer);
+    bool saved = gPlayerManager->SavePlayerFile(gPlayer);
+    if (gGameApp != nullptr)
+        gGameApp->saveFailed = !saved;
+}
+
+void GameAppTellSaveFailure(GameDialog* pDialog)
+{
+    if (gGameApp == nullptr || !gGameApp->saveFailed || pDialog->mVisible)
+        return;
+    gGameApp->saveFailed = false;
+    pDialog->GameDialogShow(GAME_DIALOG_INFO, "Not Saved",
+                            "Your progress could not be saved. It stays in the game and is saved again "
+                            "at the next chance.",
+                            "Ok", "", 1);
 }
 
 // ---- Button looks ----

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Board;
+struct GameDialog;
 struct InputData;
 struct TitleScreen;
 struct UIButton;
@@ -39,6 +40,7 @@ struct GameApp
     int32_t requestedMode;          // applied at the next update; 0: none
     Vec2 screenSize;                // virtual pixels
     bool debug;                     // developer keys and buttons; Ctrl+D toggles it
+    bool saveFailed;                // the current profile's last save failed and is not yet told
 };
 
 extern GameApp* gGameApp;
@@ -64,7 +66,11 @@ void GameAppDraw();                         // once per frame, in the sprite lay
 bool GameAppHandleInput(InputData* pInput); // true: consumed
 void GameAppFreeScenes();
 
+// A failure keeps the profile in memory as it is, for the next save, and is told to the player by
+// the next game dialog free for it (GameAppTellSaveFailure).
 void SaveCurrentPlayer();
+// Shows the failed save's notice on the dialog when one is waiting and the dialog is closed.
+void GameAppTellSaveFailure(GameDialog* pDialog);
 
 // One of the game's looks, the label (copied) and the rectangle at (x, y) of size (w, h).
 void GameButtonSetup(UIButton* pButton, int style, const XString& label, float x, float y, float w, float h);

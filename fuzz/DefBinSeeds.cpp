@@ -115,15 +115,31 @@ DefHeader* NewSeedHeader(int32_t assetType)
     return pDefHeader;
 }
 
-void WriteBlobSeed(const fs::path& folder, int32_t assetType, const DefHeader* pDefHeader)
+void WriteBlobSeed(const fs::path& folder, int32_t assetType, const DefHeader* pDefHeader, const char* name)
 {
     int32_t size = 0;
     DefBinSerializeGetSize(pDefHeader->pDefinition, pDefHeader->pDefMap, &size, nullptr);
     std::vector<uint8_t> seed((size_t)size + 1);
     seed[0] = (uint8_t)assetType;
     DefBinSerializeToBuffer(pDefHeader->pDefinition, pDefHeader->pDefMap, seed.data() + 1, size);
-    std::ofstream(folder / (std::string(pDefHeader->pDefMap->name) + ".blob"), std::ios::binary)
+    std::ofstream(folder / (std::string(name) + ".blob"), std::ios::binary)
         .write((const char*)seed.data(), (std::streamsize)seed.size());
+}
+
+// A particle whose emitter names itself twice: the relocation must refuse it, as the map's own
+// setters can never make it.
+void WriteRepeatedTagSeed(const fs::path& folder)
+{
+    DefHeader* pDefHeader = NewSeedHeader(ASSET_TYPE_PARTICLE);
+    AttribMap* pAttribs = &((Particle*)pDefHeader->pDefinition)->emitter->mEmitterAttribs;
+    const AttribMap kept = *pAttribs;
+    AttribTagValuePair pairs[2] = {{PARTICLE_ATTRIB_NAME, {}}, {PARTICLE_ATTRIB_NAME, {}}};
+    pairs[0].value.pText = "first";
+    pairs[1].value.pText = "second";
+    *pAttribs = {2, pairs};
+    WriteBlobSeed(folder, ASSET_TYPE_PARTICLE, pDefHeader, "ParticleRepeatedName");
+    *pAttribs = kept;
+    DefHeaderFree(pDefHeader);
 }
 
 // Every registered type: a blob seed each, and one asset each for the packs.
@@ -138,7 +154,7 @@ void WriteSeeds(const fs::path& corpus)
         if (AssetTypeGetDefMap(type) == nullptr)
             continue;
         DefHeader* pDefHeader = NewSeedHeader(type);
-        WriteBlobSeed(corpus / "DefBin", type, pDefHeader);
+        WriteBlobSeed(corpus / "DefBin", type, pDefHeader, pDefHeader->pDefMap->name);
         if (AssetTypeGetExtension(type)[0] == 0)
         {
             DefHeaderFree(pDefHeader);
@@ -147,6 +163,7 @@ void WriteSeeds(const fs::path& corpus)
         std::string path = std::string("res/seed/seed.") + AssetTypeGetExtension(type);
         assets.AddTail(AssetCatalogNewAsset(path.c_str(), type, pDefHeader));
     }
+    WriteRepeatedTagSeed(corpus / "DefBin");
     one.AddTail(AssetPtrFromPath("res/seed/seed.particle", ASSET_TYPE_PARTICLE));
     if (!DefBinWritePack(assets, (corpus / "DefBinPack/every-type.xpack").c_str()) ||
         !DefBinWritePack(one, (corpus / "DefBinPack/particle.xbin").c_str()))

@@ -6,6 +6,7 @@
 #include <ucontext.h>
 
 static LPTOP_LEVEL_EXCEPTION_FILTER gFilter = nullptr;
+static volatile sig_atomic_t gInFatalFault = 0;   // set while the filter runs
 static const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 alignas(16) static char gAlternateStack[64 * 1024];
 
@@ -34,8 +35,10 @@ static void sFatalSignal(int signal, siginfo_t* info, void* rawContext)
     context.Rbp = (DWORD64)uc->uc_mcontext.gregs[REG_RBP];
     EXCEPTION_RECORD record = {sExceptionCode(signal), info->si_addr, signal};
     EXCEPTION_POINTERS pointers = {&record, &context};
+    gInFatalFault = 1;
     if (gFilter != nullptr)
         gFilter(&pointers);
+    gInFatalFault = 0;
 
     // The handler was reset on entry; the signal, blocked until we return, then ends the process.
     struct sigaction fallback;
@@ -43,6 +46,11 @@ static void sFatalSignal(int signal, siginfo_t* info, void* rawContext)
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);
     raise(signal);
+}
+
+bool PlatformInFatalFault()
+{
+    return gInFatalFault != 0;
 }
 
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter)

@@ -1,16 +1,21 @@
 #include "WinUser.h"
 
+#include "WinException.h"
 #include "WinProcess.h"
 #include "WinWindowRecord.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 static short gKeyState[256];
 static HWND gFocusWindow = nullptr;
 static HWND gActiveWindow = nullptr;
 static HWND gCaptureWindow = nullptr;
+static char gMessageBoxProgram[MAX_PATH];   // set once at start-up; read by the fault handler
 
 static bool sCanShowBox()
 {
@@ -20,15 +25,55 @@ static bool sCanShowBox()
     return hasDisplay && getenv("CI") == nullptr && getenv("GORB_TEST") == nullptr;
 }
 
+void PlatformSetMessageBoxProgram(const char* path)
+{
+    snprintf(gMessageBoxProgram, sizeof(gMessageBoxProgram), "%s", path != nullptr ? path : "");
+}
+
+static void sWriteRaw(const char* text)
+{
+    ssize_t written = write(STDERR_FILENO, text, strlen(text));
+    (void)written;
+}
+
+// Only async-signal-safe calls: the faulting process may hold any lock, so SDL runs in a child
+// that starts afresh from the program.
+static int sMessageBoxInFault(const char* text, const char* caption)
+{
+    sWriteRaw("[");
+    sWriteRaw(caption);
+    sWriteRaw("] ");
+    sWriteRaw(text);
+    sWriteRaw("\n");
+    if (!sCanShowBox() || gMessageBoxProgram[0] == 0)
+        return IDOK;
+    pid_t child = fork();
+    if (child == 0)
+    {
+        execl(gMessageBoxProgram, gMessageBoxProgram, "-message_box", caption, text, (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return IDOK;
+}
+
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT)
 {
+    if (caption == nullptr)
+        caption = "";
+    if (text == nullptr)
+        text = "";
+    if (PlatformInFatalFault())
+        return sMessageBoxInFault(text, caption);
     if (sCanShowBox())
     {
         SDL_Window* parent = IsWindow(owner) ? owner->mSdlWindow : nullptr;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, parent) == 0)
             return IDOK;
     }
-    fprintf(stderr, "[%s] %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    fprintf(stderr, "[%s] %s\n", caption, text);
     return IDOK;
 }
 

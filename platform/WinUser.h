@@ -15,8 +15,12 @@ constexpr UINT MB_OK = 0x0000;
 constexpr int IDOK = 1;
 
 // A modal box when a display is present and neither CI nor a test runs (CI or GORB_TEST
-// set in the environment); otherwise the caption and text go to standard error.
+// set in the environment); otherwise the caption and text go to standard error. Inside the fatal
+// fault handler the box is shown by a new process of the message box program, waited for.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+// The program that shows a box as "program -message_box caption text" (the game itself, set at
+// start-up); none: a fault's box goes to standard error only.
+void PlatformSetMessageBoxProgram(const char* path);
 HWND GetForegroundWindow();
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 

@@ -91,6 +91,8 @@ static void sPlayerManagerNoteNumber(PlayerManager* pList, int fileNumber)
 
 void PlayerManager::LoadAllPlayers()
 {
+    // A save killed before its commit leaves its temporary file; the profile itself is whole.
+    XFileReplaceRemoveLeftovers(XGetSaveGameFolder());
     XFindFileData find;
     if (XFindFirstFile(XGetSaveGameFolder(), &find))
     {

@@ -160,16 +160,24 @@ static bool sSlotTakes(int slot, int type)
     return sSlotTakesEquipmentOf(slot, type);
 }
 
+// The game clears a slot whole, and a save writes every field back, so leftovers in an empty
+// slot would otherwise be kept for good.
+static const char* sSlotCheck(int slot, const GorbItem* pItem)
+{
+    static const GorbItem kEmptyItem = {};
+    if (pItem->mGorbType == GORB_NONE)
+        return memcmp(pItem, &kEmptyItem, sizeof(kEmptyItem)) == 0 ? nullptr : "an empty slot with other fields set";
+    if (const char* pReason = GorbItemCheck(pItem))
+        return pReason;
+    return sSlotTakes(slot, pItem->mGorbType) ? nullptr : "the slot does not take this item";
+}
+
 static void sPlayerRepairSlots(PlayerRepairLog* pLog, Player* pPlayer)
 {
     for (int slot = 0; slot < NUM_CHARACTER_SLOTS; slot++)
     {
         GorbItem* pItem = &pPlayer->mSlots[slot];
-        if (pItem->mGorbType == GORB_NONE)
-            continue;
-        const char* pReason = GorbItemCheck(pItem);
-        if (pReason == nullptr && !sSlotTakes(slot, pItem->mGorbType))
-            pReason = "the slot does not take this item";
+        const char* pReason = sSlotCheck(slot, pItem);
         if (pReason == nullptr)
             continue;
         sPlayerRepairReport(pLog, "slot", slot, pReason, "emptied");

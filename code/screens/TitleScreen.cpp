@@ -167,6 +167,7 @@ static void sTitleTakeAnswer(TitleScreen* pScreen)
 
 void TitleScreen::Update()
 {
+    GameAppTellSaveFailure(mpDialog);
     if (mpDialog->mVisible)
     {
         mpDialog->GameDialogUpdate();

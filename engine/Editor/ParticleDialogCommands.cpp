@@ -9,6 +9,7 @@
 #include "Windows/EditorWindow.h"
 #include "app/AppInterface.h"
 #include "app/GameState.h"
+#include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -68,10 +69,15 @@ static void sAfterEmitterCommand(int emitterSelection)
 
 // ---- Emitters ----
 
-// The chosen file as a texture asset; a cancelled pick calls nothing.
+// The chosen file as a texture asset; a cancelled pick calls nothing. The browser starts beside
+// the effect, where its images usually are.
 static void sBrowseImage(void (*pfnChosen)(XAsset* pImage))
 {
-    ToolUiGet()->PickOpenFile("Pick Image File", kImageFilters, [pfnChosen](const std::string& path) {
+    XAsset* pEffect = sViewedParticle();
+    XString folder = pEffect != nullptr
+                         ? DirectoryPathFromAssetPath(AssetSourceGetFullPath(pEffect->assetPath, pEffect->assetType))
+                         : XString("");
+    ToolUiGet()->PickOpenFile("Pick Image File", kImageFilters, folder.CStr(), [pfnChosen](const std::string& path) {
         XAsset* pImage = EditorLoadAsset(path.c_str());
         if (pImage != nullptr && pImage->assetType != ASSET_TYPE_TEXTURE)
         {
@@ -280,7 +286,8 @@ bool EditorSaveParticle()
     return true;
 }
 
-static void sSaveAs(std::string path)
+// An existing file is replaced only once the user says so.
+static void sSaveAs(std::string path, bool replaceConfirmed)
 {
     XAsset* pAsset = sViewedParticle();
     if (pAsset == nullptr)
@@ -307,6 +314,16 @@ static void sSaveAs(std::string path)
         ToolUiGet()->ShowError("Can't save", XStringFormat("'%s' is in use and can't be replaced.", path.c_str()).CStr());
         return;
     }
+    if (!replaceConfirmed && XFileExists(path.c_str()))
+    {
+        ToolUiGet()->AskYesNoCancel("Save Particle As",
+                                    XStringFormat("'%s' already exists. Replace it?", path.c_str()).CStr(),
+                                    [path](ToolUiAnswer answer) {
+                                        if (answer == TOOLUI_YES)
+                                            sSaveAs(path, true);
+                                    });
+        return;
+    }
     DefHeader* pCopy = DefHeaderDuplicate(pAsset->pAssetData, gpParticleDefMap);
     AssetCatalogPurgeAsset(pTarget);
     AssetCatalogNewSourceAsset(assetPath, ASSET_TYPE_PARTICLE, pCopy);
@@ -327,5 +344,5 @@ void EditorSaveParticleAs()
         return;
     XString current = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     ToolUiGet()->PickSaveFile("Save Particle As", kParticleFilters, current.CStr(),
-                              [](const std::string& path) { sSaveAs(path); });
+                              [](const std::string& path) { sSaveAs(path, false); });
 }

@@ -145,9 +145,9 @@ static bool sSdfLoadTextureImage(XAsset* pTexture, ImageSpec* pImage)
     return false;
 }
 
-static XAsset* sSdfFail(const char* format, const char* path)
+static XAsset* sSdfFail(const char* step, const char* path)
 {
-    XDebugPrintf(format, path);
+    XDebugPrintf("SdfCreate: failed to %s %s", step, path);
     return nullptr;
 }
 
@@ -157,7 +157,7 @@ XAsset* SdfCreate(XAsset* pTexture, int border)
     XString sdfName = AssetNameFromPath(pTexture->assetPath) + "_sdf";
     ImageSpec source = {};
     if (border < 0 || !AssetPathIsValid(sdfName + ".texture") || !sSdfLoadTextureImage(pTexture, &source))
-        return sSdfFail("SdfCreate: failed to load %s", pTexture->assetPath);
+        return sSdfFail("load", pTexture->assetPath);
     XAsset* pSdf = AssetPtrFromPath(sdfName + ".texture", ASSET_TYPE_TEXTURE);
     if (pSdf->lockCount == 0)
         AssetCatalogPurgeAsset(pSdf);
@@ -170,7 +170,7 @@ XAsset* SdfCreate(XAsset* pTexture, int border)
     if (!allocated)
     {
         ImageSpecFree(&source);
-        return sSdfFail("SdfCreate: failed to load %s", pTexture->assetPath);
+        return sSdfFail("load", pTexture->assetPath);
     }
     uint64_t start = TimerGetTicks();
     SdfCreateFromImage(&source, &output, border);
@@ -181,6 +181,6 @@ XAsset* SdfCreate(XAsset* pTexture, int border)
     bool written = PngWriteImageSpecToFile(&output, fullPath);
     ImageSpecFree(&output);
     if (!written)
-        return sSdfFail("SdfCreate: failed to write %s", fullPath);
+        return sSdfFail("write", fullPath);
     return pSdf;
 }

@@ -54,12 +54,12 @@ public:
         mQuestion.onAnswer = std::move(onAnswer);
     }
     void ShowError(const char* title, const char* text) override { Ask(IMGUI_TOOLUI_ERROR, title)->text = text; }
-    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                       std::function<void(const std::string&)> onChosen) override
     {
         Ask(IMGUI_TOOLUI_FILE, title)->filters = filters;
         std::error_code error;
-        mQuestion.folder = fs::current_path(error);
+        mQuestion.folder = folder.empty() ? fs::current_path(error) : fs::path(folder);
         mQuestion.onFile = std::move(onChosen);
     }
     void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,

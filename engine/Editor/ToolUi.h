@@ -27,8 +27,9 @@ public:
 
     virtual void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) = 0;
     virtual void ShowError(const char* title, const char* text) = 0;
-    // onChosen gets the chosen file's path; a cancelled pick calls nothing.
-    virtual void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+    // onChosen gets the chosen file's path; a cancelled pick calls nothing. The browser starts in
+    // folder (empty: the working folder).
+    virtual void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                               std::function<void(const std::string& path)> onChosen) = 0;
     // The file to write: currentPath's folder and name are offered; onChosen gets the path typed
     // or picked. A cancelled pick calls nothing.

@@ -148,7 +148,7 @@ void EditorWindowDispose()
 static void sFontMaker()
 {
     EditorQuerySave([] {
-        ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, [](const std::string& path) {
+        ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
             EditModeClearViewedAsset();
             if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
                 EditModeViewAsset(pFont);
@@ -159,7 +159,7 @@ static void sFontMaker()
 // A file the viewer cannot show is refused with a message; the game keeps running.
 static void sViewChosen(const char* title, const std::vector<ToolUiFilter>& filters)
 {
-    ToolUiGet()->PickOpenFile(title, filters, [](const std::string& path) {
+    ToolUiGet()->PickOpenFile(title, filters, "", [](const std::string& path) {
         XAsset* pAsset = EditorLoadAsset(path.c_str());
         if (!EditModeViewAsset(pAsset))
             ToolUiGet()->ShowError("Viewer", "The viewer shows particle effects, flanims, fonts and structures.");
@@ -184,7 +184,7 @@ static void sParticleInGameEditor()
 {
     EditorQuerySave([] {
         EditorParticleDialogOpen();
-        ToolUiGet()->PickOpenFile("Particle In-game Editor", kParticleFilters, [](const std::string& path) {
+        ToolUiGet()->PickOpenFile("Particle In-game Editor", kParticleFilters, "", [](const std::string& path) {
             XAsset* pAsset = EditorLoadAsset(path.c_str());
             if (pAsset == nullptr || pAsset->assetType != ASSET_TYPE_PARTICLE)
                 return;
@@ -196,7 +196,7 @@ static void sParticleInGameEditor()
 
 static void sAtlasMaker()
 {
-    ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, [](const std::string& path) {
+    ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = AssetPathFromFullPath(path.c_str());
         AtlasMakerMake(assetPath.CStr());
     });
@@ -210,7 +210,7 @@ static void sXPackMaker()
 
 static void sToolBackgroundImage()
 {
-    ToolUiGet()->PickOpenFile("Tool Background Image", kImageFilters,
+    ToolUiGet()->PickOpenFile("Tool Background Image", kImageFilters, "",
                               [](const std::string& path) { gpToolBackgroundImage = EditorLoadAsset(path.c_str()); });
 }
 

@@ -1,7 +1,9 @@
 #include "XFileReplace.h"
 
+#include "XAscii.h"
 #include "XAssert.h"
 #include "XLog.h"
+#include "XPlatform.h"
 
 #include "WinProcess.h"
 
@@ -144,4 +146,35 @@ bool XFileReplaceWithBytes(const char* path, const void* data, size_t size)
         return false;
     XFileReplaceWrite(&replace, data, size);
     return XFileReplaceCommit(&replace);
+}
+
+// "xfr", hex digits, ".tmp": the names GetTempFileNameA gives this module's files.
+static bool sXFileReplaceIsTempName(const char* name)
+{
+    size_t length = strlen(name);
+    if (length < 8 || !XAsciiStartsWithNoCase(name, "xfr") || !XAsciiEqualNoCase(name + length - 4, ".tmp"))
+        return false;
+    return strspn(name + 3, "0123456789abcdefABCDEF") == length - 7;
+}
+
+int XFileReplaceRemoveLeftovers(const char* folder)
+{
+    int removed = 0;
+    XFindFileData find;
+    if (!XFindFirstFile(folder, &find))
+        return 0;
+    do
+    {
+        const char* name = XFindFileGetName(&find);
+        if (XFindFileIsDirectory(&find) || XFindFileIsLink(&find) || !sXFileReplaceIsTempName(name))
+            continue;
+        char path[MAX_PATH];
+        XSnprintf(path, sizeof(path), "%s%s", folder, name);
+        if (DeleteFileA(path))
+            removed++;
+        else
+            sXFileReplaceReport("remove the leftover", path);
+    } while (XFindNextFile(&find));
+    XFindClose(&find);
+    return removed;
 }

@@ -32,3 +32,8 @@ void XFileReplaceAbort(XFileReplace* pReplace);
 
 // Begin, one write and commit.
 bool XFileReplaceWithBytes(const char* path, const void* data, size_t size);
+
+// Deletes the temporary files that replacements killed before their commit left in the folder
+// (ending in '/'); only at start-up, when no replacement of this program is under way. Returns
+// how many went.
+int XFileReplaceRemoveLeftovers(const char* folder);

@@ -165,8 +165,8 @@ int32_t XUnhandledExceptionFilter(EXCEPTION_POINTERS* pointers)
     XLogWriteSignalSafe("\nUnhandled Exception\n");
     XLogWriteSignalSafe("\nStack:\n");
     XCallStackLogContext(pointers);
-    // No message box: nothing that draws one is safe here. Standard error takes the notice.
-    OutputDebugStringA("[Assert] Unhandled Exception\n");
+    // The stand-in shows it without unsafe calls here (from a new process when a display is there).
+    XMessageBox("Assert", "Unhandled Exception");
     gInExceptionHandler = false;
     return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -347,6 +347,25 @@ static bool sDefBinFixupClaim(DefBinFixup* pFix, uint64_t offset, int64_t count,
 
 static bool sDefBinFixupBlock(DefBinFixup* pFix, uint8_t* pRecord, const DefMap* pDefMap, const AttribTable* pTable);
 
+// A map holds each tag once: reads take the first pair and the text form the last, so a repeat
+// would make the two disagree. Every tag is in the table, so a map longer than it repeats one and
+// the pairwise look stays bounded by the table's size.
+static bool sDefBinFixupCheckTagsOnce(DefBinFixup* pFix, const AttribMap* pMap, const AttribTable* pTable)
+{
+    uint64_t at = (uint64_t)((const uint8_t*)pMap - pFix->pBase);
+    if (pMap->tagValueCount > pTable->attribFieldCount)
+        return sDefBinFixupFail("an attribute map with a repeated tag", at);
+    for (int32_t i = 0; i < pMap->tagValueCount; i++)
+    {
+        for (int32_t j = i + 1; j < pMap->tagValueCount; j++)
+        {
+            if (pMap->tagValues[i].tag != -1 && pMap->tagValues[i].tag == pMap->tagValues[j].tag)
+                return sDefBinFixupFail("an attribute map with a repeated tag", at);
+        }
+    }
+    return true;
+}
+
 static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* pType, int32_t assetType,
                               const AttribTable* pTable)
 {
@@ -357,7 +376,11 @@ static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* 
     if (sDefBinIsFlat(pType))
         return true;
     XASSERT(!DefTypeIsBuiltIn(pType));
-    return sDefBinFixupBlock(pFix, pValue, pType, pTable);
+    if (!sDefBinFixupBlock(pFix, pValue, pType, pTable))
+        return false;
+    if (pType->defType != DT_ATTRIB_MAP || pTable == nullptr)
+        return true;
+    return sDefBinFixupCheckTagsOnce(pFix, (const AttribMap*)pValue, pTable);
 }
 
 static bool sDefBinFixupElements(DefBinFixup* pFix, uint8_t* pFirst, int64_t count, const DefField* pField,

@@ -88,6 +88,22 @@ static const XmlEntity* sXmlEntityAt(const char* p, const char* end)
     return nullptr;
 }
 
+// "&#<decimal>;" of an ASCII character, the form the writer gives blanks the reader would drop:
+// its length, with the character in *pChar, or 0. Other characters stand as they are in the text.
+static int sXmlCharReferenceAt(const char* p, const char* end, char* pChar)
+{
+    int value = 0;
+    const char* q = p + 2;
+    if (end - p < 4 || p[1] != '#')
+        return 0;
+    for (; q < end && *q >= '0' && *q <= '9' && q - p < 5; q++)
+        value = value * 10 + (*q - '0');
+    if (q == p + 2 || q >= end || *q != ';' || value <= 0 || value > 127)
+        return 0;
+    *pChar = (char)value;
+    return (int)(q + 1 - p);
+}
+
 // Tokens this long decode on the stack; longer ones into one heap buffer.
 constexpr int XML_DECODE_STACK_SIZE = 256;
 
@@ -101,13 +117,19 @@ static int sXmlDecodeInto(const XmlReadToken& token, char* out)
     while (p < end)
     {
         const XmlEntity* pEntity = *p == '&' ? sXmlEntityAt(p, end) : nullptr;
-        if (pEntity == nullptr)
+        int referenceLength = *p == '&' && pEntity == nullptr ? sXmlCharReferenceAt(p, end, write) : 0;
+        if (pEntity != nullptr)
         {
-            *write++ = *p++;
-            continue;
+            *write++ = pEntity->mChar;
+            p += pEntity->mLength;
         }
-        *write++ = pEntity->mChar;
-        p += pEntity->mLength;
+        else if (referenceLength > 0)
+        {
+            write++;
+            p += referenceLength;
+        }
+        else
+            *write++ = *p++;
     }
     return (int)(write - out);
 }

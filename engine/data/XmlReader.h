@@ -1,6 +1,7 @@
 // Pull reader over a small XML subset: elements, text content and attributes, with the entities
-// "&amp;", "&lt;", "&gt;" and "&quot;". No declaration, comments, processing instructions, CDATA,
-// character references or self-closing tags. Tokens point into the text; nothing is built.
+// "&amp;", "&lt;", "&gt;" and "&quot;", and decimal character references of ASCII ("&#10;"). No
+// declaration, comments, processing instructions, CDATA or self-closing tags. Tokens point into
+// the text; nothing is built.
 //
 // Every malformed construct makes the operation return false, and the reader reads nothing more;
 // XmlReadGetError says why and XmlReadGetLine where, for the caller's message.
@@ -70,7 +71,7 @@ bool XmlReadExpectCloseTag(XmlReader* pXmlReader, const char* name);
 bool XmlReadOpenTagName(XmlReader* pXmlReader, XString* pName);
 bool XmlReadCloseTagName(XmlReader* pXmlReader, XString* pName);
 
-// Texts and attribute values come back with the four entities decoded.
+// Texts and attribute values come back with the four entities and ASCII references decoded.
 bool XmlReadText(XmlReader* pXmlReader, XString* pText);
 bool XmlReadTextInt(XmlReader* pXmlReader, int* pValue);
 bool XmlReadTextFloat(XmlReader* pXmlReader, float* pValue);

@@ -145,11 +145,30 @@ void XmlWriteAttributeFloat(XmlWriter* pXmlWriter, const char* name, float value
     XmlWriteAttributeString(pXmlWriter, name, text);
 }
 
+static const char kXmlBlanks[] = "\t\n\r ";
+
+// The reader drops content made only of blanks, so such a text goes as character references.
+static bool sXmlWriteBlankText(XmlWriter* pXmlWriter, const char* text)
+{
+    if (text[0] == 0 || text[strspn(text, kXmlBlanks)] != 0)
+        return false;
+    for (const char* p = text; *p != 0; p++)
+    {
+        char code[XNUMBER_TEXT_SIZE];
+        XNumberTextFromInt(code, *p);
+        sXmlEmit(pXmlWriter, "&#");
+        sXmlEmit(pXmlWriter, code);
+        sXmlEmit(pXmlWriter, ";");
+    }
+    return true;
+}
+
 void XmlWriteLiteralString(XmlWriter* pXmlWriter, const char* text)
 {
     XASSERT(pXmlWriter->mWriterState == XML_WRITE_OPEN_TAG || pXmlWriter->mWriterState == XML_WRITE_LITERAL);
     sXmlWriteEndOpenTag(pXmlWriter);
-    sXmlWriteEscaped(pXmlWriter, text);
+    if (!sXmlWriteBlankText(pXmlWriter, text))
+        sXmlWriteEscaped(pXmlWriter, text);
 }
 
 void XmlWriteLiteralInt(XmlWriter* pXmlWriter, int value)

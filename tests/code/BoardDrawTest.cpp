@@ -226,7 +226,9 @@ TEST_F(BoardDrawTest, TheDefeatFadeDarkensAsItsTimerRunsDown)
                     last.mColor.mColorNormal.r == 0;
         EXPECT_EQ(fade, c.alpha >= 0);
         if (fade)
+        {
             EXPECT_EQ(last.mColor.mColorNormal.a, c.alpha);
+        }
     }
 }
 

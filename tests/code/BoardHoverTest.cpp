@@ -207,7 +207,9 @@ TEST_F(BoardHoverTest, AClickActsByTheObjectsType)
         int before = c.call != nullptr ? DoubleCount(c.call) : 0;
         EXPECT_EQ(Click(), c.call != nullptr);
         if (c.call != nullptr)
+        {
             EXPECT_EQ(DoubleCount(c.call), before + 1);
+        }
     }
 }
 

@@ -138,7 +138,9 @@ TEST_F(BoardHudTest, TheItemsHintWaitsForTheLastMonster)
         std::vector<RectF> bands = Bands();
         ASSERT_EQ(bands.size(), c.hint ? 1u : 0u);
         if (c.hint)
+        {
             EXPECT_TRUE(Same(bands[0], HINT_BAND));
+        }
     }
 }
 
@@ -165,7 +167,9 @@ TEST_F(BoardHudTest, TheBossIsNamedDuringTheCountdownsFirstSteps)
         names.erase(names.begin(), names.begin() + (long)before);
         EXPECT_EQ(names, c.banner ? std::vector<std::string>{"BossDefGetName(25, 0)"} : std::vector<std::string>{});
         if (c.banner)
+        {
             EXPECT_TRUE(Same(bands[0], BANNER_BAND));
+        }
     }
 }
 

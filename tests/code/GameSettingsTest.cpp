@@ -61,7 +61,9 @@ TEST_F(GameSettingsTest, MissingOrBrokenFileGivesTheDefaultsAndWritesNothing)
         EXPECT_FLOAT_EQ(MusicVolume(), 0.85f);
         EXPECT_EQ(FileExists(), c.text != nullptr);
         if (c.text != nullptr)
+        {
             EXPECT_EQ(Read(), c.text);
+        }
     }
 }
 

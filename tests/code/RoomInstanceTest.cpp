@@ -131,7 +131,9 @@ TEST_F(RoomInstanceTest, RoomsChainOneFurtherInXAndRerollPastTheEnd)
         EXPECT_EQ(pRoom->mKind, ROOM_KIND_ENCOUNTER);
         EXPECT_EQ(pRoom->mBackground, 2);
         if (!rooms.empty())
+        {
             EXPECT_EQ(mpBoard->GetRoomInstance(rooms.back())->mNextRoomInstanceID, mpBoard->mCurrentRoomID);
+        }
         rooms.push_back(mpBoard->mCurrentRoomID);
     }
 

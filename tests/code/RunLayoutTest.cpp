@@ -450,7 +450,9 @@ TEST_F(RunLayoutTest, TheLeaguesRunsLeadToTheBossesAndTheOddMonsters)
         const std::set<int>& met = c.boss ? bosses[c.level] : roomMonsters[c.level];
         EXPECT_EQ(met.count(c.type), 1u);
         if (c.boss)
+        {
             EXPECT_EQ(met.size(), 1u) << "one boss per level";
+        }
     }
 }
 

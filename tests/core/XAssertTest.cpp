@@ -6,10 +6,14 @@
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
+#include "WinUser.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -94,6 +98,27 @@ TEST_F(XAssertReportTest, CrashLogsTheFaultAndDiesByItsSignal)
         testing::KilledBySignal(SIGSEGV), "Unhandled Exception");
     std::string log = Log();
     EXPECT_EQ(log.rfind("\nUnhandled Exception\n\nStack:\n  ", 0), 0u) << log;
+}
+
+// With a display, the crash's box comes from a new process of the message box program, which the
+// crashing one waits for; the notice also goes to standard error.
+TEST_F(XAssertReportTest, CrashShowsItsMessageBoxFromANewProcess)
+{
+    const std::filesystem::path program = mFolder.Path() / "message_box.sh";
+    const std::filesystem::path shown = mFolder.Path() / "shown.txt";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$3\" > '" << shown.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EXIT(
+        {
+            StartLog();
+            setenv("DISPLAY", ":99", 1);
+            unsetenv("GORB_TEST");
+            unsetenv("CI");
+            PlatformSetMessageBoxProgram(program.c_str());
+            raise(SIGSEGV);
+        },
+        testing::KilledBySignal(SIGSEGV), "\\[Assert\\] Unhandled Exception");
+    EXPECT_EQ(mFolder.Read("shown.txt"), "-message_box|Assert|Unhandled Exception");
 }
 
 TEST(XAssert, PassingCheckReportsNothing)

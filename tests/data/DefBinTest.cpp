@@ -441,6 +441,8 @@ TEST_F(DefBinTest, CorruptBlobsFailCleanly)
         {"hashed name whose hash is not its text's",
          [](Blob& b) { WriteInt(b, offsetof(BinRecord, mBoneHash), (int32_t)strcrc32("Spin")); }, 0},
         {"tag outside its table", [&](Blob& b) { WriteInt(b, pairsAt + offsetof(AttribTagValuePair, tag), 999); }, 0},
+        {"tag repeated in its map",
+         [&](Blob& b) { WriteInt(b, colorPair + sizeof(AttribTagValuePair), LIGHT_ATTRIB_TYPE); }, 0},
         {"tag value past the end",
          [&](Blob& b) { WriteSlot(b, colorPair + offsetof(AttribTagValuePair, value), (size + 8) & ~7ll); }, 0},
         {"asset path with ..", [&](Blob& b) { memcpy(b.data() + texturePathAt, "res/../panel", 12); }, 0},

@@ -280,6 +280,72 @@ TEST_F(XmlReaderTest, EscapedTextRoundTrips)
     EXPECT_TRUE(XmlReadExpectCloseTag(&mReader, "a"));
 }
 
+// Content made only of blanks is dropped by the reader, so the writer sends it as references;
+// every other text is written as it was.
+TEST_F(XmlReaderTest, BlankTextsRoundTripAndOthersAreWrittenAsTheyAre)
+{
+    struct Case
+    {
+        const char* label;
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a line break", "\n", "&#10;"},
+        {"one space", " ", "&#32;"},
+        {"every blank", "\t\r\n ", "&#9;&#13;&#10;&#32;"},
+        {"blanks around a word", " a\n", " a\n"},
+        {"a reference as text", "&#10;", "&amp;#10;"},
+        {"a word", "hull", "hull"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string path = ScratchPath("blank.xml");
+        XmlWriter writer;
+        XmlWriterInit(&writer);
+        ASSERT_TRUE(XmlWriterOpenFile(&writer, path.c_str()));
+        XmlWriteOpenTag(&writer, "a", true);
+        XmlWriteLiteralString(&writer, c.value);
+        XmlWriteCloseTag(&writer, "a", false);
+        ASSERT_TRUE(XmlWriterClose(&writer));
+        EXPECT_EQ(ReadFile(path), std::string("<a>") + c.written + "</a>\r\n");
+
+        ASSERT_TRUE(XmlReaderOpenFile(&mReader, path.c_str()));
+        ASSERT_TRUE(XmlReadExpectOpenTag(&mReader, "a"));
+        XString text;
+        ASSERT_TRUE(XmlReadText(&mReader, &text));
+        EXPECT_EQ(std::string(text), c.value);
+        EXPECT_TRUE(XmlReadExpectCloseTag(&mReader, "a"));
+        XmlReaderDispose(&mReader);
+    }
+}
+
+// References outside the reader's form stay as written.
+TEST_F(XmlReaderTest, OnlyDecimalReferencesOfAsciiAreDecoded)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<a>x&#65;&#9;y</a>", "xA\ty"},
+        {"<a>&#128;&#0;&#x41;&#;&#65</a>", "&#128;&#0;&#x41;&#;&#65"},
+        {"<a>&#0065;</a>", "&#0065;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(XmlReaderOpenMemory(&mReader, c.text));
+        ASSERT_TRUE(XmlReadExpectOpenTag(&mReader, "a"));
+        XString text;
+        ASSERT_TRUE(XmlReadText(&mReader, &text));
+        EXPECT_EQ(std::string(text), c.expected);
+        XmlReaderDispose(&mReader);
+    }
+}
+
 // The decoded text is written into one buffer sized from the token: a text dense in entities does
 // not grow its string piece by piece, which took quadratic time.
 TEST_F(XmlReaderTest, EntityDenseTextDecodesIntoOneBuffer)

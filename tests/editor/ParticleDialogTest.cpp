@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,48 @@ TEST_F(ParticleDialogTest, SaveAsOntoItsOwnFileIsASaveAndOntoAnEffectInUseIsRefu
     EXPECT_EQ(EditModeGetViewedAsset(), mpEffect);
     EXPECT_NE(mTree.Read("res/fx/busy.particle").find("busy"), std::string::npos);
     AssetCatalogUnlockAsset(pBusy);
+}
+
+// Its images usually lie beside the effect, so the image browser starts there.
+TEST_F(ParticleDialogTest, TheImageBrowserStartsInTheEffectsFolder)
+{
+    EditorAddEmitter();
+    EXPECT_EQ(mUi.mAsked.back(), "Pick Image File: file");
+    EXPECT_TRUE(std::filesystem::equivalent(mUi.mLastFolder, TreePath("res/fx"))) << mUi.mLastFolder;
+}
+
+TEST_F(ParticleDialogTest, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    const std::string other = "<Particle><emitter><Name>other</Name></emitter></Particle>\n";
+    WriteFile("res/fx/other.particle", other);
+    EditorParticleSelect(0, 0);
+    EditorSetString("ember");
+    const std::string question = "Save Particle As: '" + TreePath("res/fx/other.particle") +
+                                 "' already exists. Replace it?";
+    for (ToolUiAnswer answer : {TOOLUI_NO, TOOLUI_CANCEL})
+    {
+        mUi.mFiles.push_back(TreePath("res/fx/other.particle"));
+        mUi.mAnswers.push_back(answer);
+        EditorSaveParticleAs();
+        EXPECT_EQ(mUi.mAsked.back(), question);
+        EXPECT_EQ(mTree.Read("res/fx/other.particle"), other);
+        EXPECT_EQ(EditModeGetViewedAsset(), mpEffect);
+        EXPECT_TRUE(EditorIsParticleModified());
+    }
+    mUi.mFiles.push_back(TreePath("res/fx/other.particle"));
+    mUi.mAnswers.push_back(TOOLUI_YES);
+    EditorSaveParticleAs();
+    EXPECT_NE(mTree.Read("res/fx/other.particle").find("<Name>ember</Name>"), std::string::npos);
+    EXPECT_EQ(EditModeGetViewedAsset(), AssetPtrFromPath("res/fx/other.particle", ASSET_TYPE_PARTICLE));
+    EXPECT_FALSE(EditorIsParticleModified());
+
+    // A new file is written without a question.
+    size_t asked = mUi.mAsked.size();
+    mUi.mFiles.push_back(TreePath("res/fx/fresh.particle"));
+    EditorSaveParticleAs();
+    ASSERT_EQ(mUi.mAsked.size(), asked + 1);
+    EXPECT_EQ(mUi.mAsked.back(), "Save Particle As: save");
+    EXPECT_NE(mTree.Read("res/fx/fresh.particle").find("<Name>ember</Name>"), std::string::npos);
 }
 
 TEST_F(ParticleDialogTest, AFileThatCannotBeWrittenIsReported)

@@ -57,7 +57,9 @@ TEST_F(DdsTest, ReadsTheShapeAndFindsEachLevel)
         EXPECT_EQ(last.pImage + TextureFormatRows(last.height, last.format) * last.pitch,
                   file.bytes.data() + file.bytes.size());
         if (!TextureFormatIsCompressed(dds.format))
+        {
             EXPECT_TRUE(TestImageMatches(DdsGetLevel(&dds, 0, 0, 0), file.pixels));
+        }
     }
 }
 

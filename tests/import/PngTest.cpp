@@ -63,7 +63,9 @@ TEST_F(PngTest, FileReaderGivesEachKindItsFormat)
         EXPECT_EQ(image.pitch, 20);
         EXPECT_TRUE(TestImageMatches(image, file.pixels));
         if (c.format == TEXTUREFORMAT_ARGB0888)
+        {
             EXPECT_EQ(image.pImage[image.pitch + 7], 0xFF) << "the fourth byte";
+        }
         ImageSpecFree(&image);
     }
 }
@@ -212,7 +214,9 @@ TEST_F(PngTest, WrittenImagesReadBack)
         ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, encoded.pImage, encoded.imageSize));
         EXPECT_TRUE(TestImageMatches(dest.mSpec, PicturePixels(5, 4, format == TEXTUREFORMAT_ARGB8888)));
         if (format == TEXTUREFORMAT_ARGB0888)
+        {
             EXPECT_EQ(dest.mBytes[3], 0xFF);
+        }
         XFree(encoded.pImage);
     }
 }

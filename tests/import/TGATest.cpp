@@ -44,7 +44,9 @@ TEST_F(TGATest, PixelsComeOutTopRowFirstInTheirFormat)
         EXPECT_EQ(image.pitch, TextureFormatPitch(3, c.format));
         EXPECT_TRUE(TestImageMatches(image, file.pixels));
         if (c.format == TEXTUREFORMAT_ARGB0888)
+        {
             EXPECT_EQ(image.pImage[7], 0xFF) << "the fourth byte of a widened pixel";
+        }
         ImageSpecFree(&image);
 
         ASSERT_TRUE(TGAImportBitsToImageSpec(&image, file.bytes.data(), (int)file.bytes.size(), "bits"));

@@ -294,7 +294,9 @@ TEST_F(TextureImportTest, DdsFacesSlicesAndFormats)
         ColorRgbaI expected = TestPictureColor(100 * faceOfSlot[slot] + 1, 50 + 1, true);
         ColorRgbaI got = ImagePixelToRgba(Data()->pImages[slot * 2 + 1].pImage + 1 * 8 + 4, TEXTUREFORMAT_ARGB8888);
         if (expected.a != 0)
+        {
             EXPECT_EQ(got, expected) << "slot " << slot << ", level 1, pixel (1, 1)";
+        }
     }
 
     TestImageFile volume = TestDdsFile(4, 2, {.format = TEXTUREFORMAT_ARGB0888, .depth = 3});

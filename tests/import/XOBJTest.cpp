@@ -240,6 +240,10 @@ TEST(XOBJ, DISABLED_WriteTheCorpus)
         TestWriteBytes((folder / ("strip-v" + std::to_string(version) + ".xob")).string(),
                        XobTestWrite(XobTestStrip(), version));
     TestWriteBytes((folder / "empty.xob").string(), XobTestWrite(XobTestMesh{}, 9));
+    // A sub-mesh named by a blank alone, which its structure's text must keep.
+    XobTestMesh blankName = XobTestStrip();
+    blankName.subObjects[0].name = "\n";
+    TestWriteBytes((folder / "blank-name.xob").string(), XobTestWrite(blankName, 9));
     std::filesystem::path xan = std::filesystem::path(TEST_DATA_DIR) / "../../../fuzz/corpus/AnimImport";
     std::filesystem::create_directories(xan);
     std::string bend = XanTestStripBend();

@@ -171,7 +171,9 @@ TEST_F(KnightsTest, ATargetGoneBeforeContactTakesNothing)
         StepUntilWaiting(pKnight);
         EXPECT_EQ(pKnight->mState, GOSTATE_KNIGHT_WAIT);
         if (GameObjectTryToGet(GameObjectGetId(pFoe)) != nullptr)
+        {
             EXPECT_EQ(pFoe->mHealth, health);
+        }
         EXPECT_EQ(pKnight->mBumpOffset.x, 0.0f);
         pKnight->mRemove = 1;
         if (GameObject* pLeft = GameObjectTryToGet(GameObjectGetId(pFoe)))
@@ -374,7 +376,9 @@ TEST_F(KnightsTest, IdleOrReadyPicksTheNextState)
         KnightIdleOrReady(pKnight);
         EXPECT_EQ(pKnight->mState, c.expectedState);
         if (c.expectedState == GOSTATE_KNIGHT_WAIT)
+        {
             EXPECT_EQ(pKnight->mStateTimer, c.expectedTimer);
+        }
         pKnight->mRemove = 1;
         Step();
     }

@@ -264,7 +264,9 @@ TEST_F(MonsterTurnsTest, AnInterruptEndsWhatIsUnderWay)
         EXPECT_EQ(pMonster->mState, c.mState);
         EXPECT_FALSE(pMonster->mAxeSpinning);
         if (c.mType == GO_ORC)
+        {
             EXPECT_TRUE(StandsOn(pMonster, c.mLabel[2] == 'r' ? Cell(1, 1) : Cell(2, 1)));
+        }
     }
 }
 
@@ -294,7 +296,9 @@ TEST_F(MonsterTurnsTest, ATargetGoneBeforeContactTakesNoHitAndTheMonsterReturnsT
         EXPECT_LT(StepUntilReady(pOrc), 100);
         EXPECT_EQ(pBystander->mHealth, 10 * HEALTH_PER_HEART);
         if (!pKnight->mRemove)
+        {
             EXPECT_EQ(pKnight->mHealth, 10 * HEALTH_PER_HEART);
+        }
     }
 }
 

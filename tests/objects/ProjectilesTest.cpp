@@ -117,9 +117,13 @@ TEST_F(ProjectilesTest, TheHitGoesToWhoeverStandsInTheAimedCellElseTheTargetElse
         Step(20);
         EXPECT_EQ(GameObjectTryToGet(shotId), nullptr);
         if (!targetGone)
+        {
             EXPECT_EQ(pTarget->mHealth, c.mTargetHit ? FULL - 24 : FULL);
+        }
         if (pInCell != nullptr)
+        {
             EXPECT_EQ(pInCell->mHealth, FULL - 24);
+        }
     }
 }
 

@@ -66,14 +66,18 @@ TEST_F(ObjectScene, Monsters)
     for (size_t i = 0; i < std::size(fighters); i++)
     {
         if (fighters[i].attacks && (fighters[i].type == GO_SKELETON_ARCHER || fighters[i].type == GO_ORC_SPEAR))
+        {
             ASSERT_TRUE(MonsterCombatActionStart(monsters[i])) << fighters[i].type;
+        }
     }
     pOoze->TakeDamage(knights[1], 6.0f, pOoze->mHealth, 0, 1);
     ObjectKitStep(100);
     for (size_t i = 0; i < std::size(fighters); i++)
     {
         if (fighters[i].attacks && fighters[i].type != GO_SKELETON_ARCHER && fighters[i].type != GO_ORC_SPEAR)
+        {
             ASSERT_TRUE(MonsterCombatActionStart(monsters[i])) << fighters[i].type;
+        }
     }
     ObjectKitStep(8);
     // The bat guy's bat, caught mid-hang over the shield knight (its wobbling hang is long).

@@ -120,12 +120,7 @@ TEST_F(CameraTest, SetCopiesTheWholeRecord)
     EXPECT_TRUE(Near(ray.direction, CameraGetForward(camera)));
 }
 
-// Our matrices as glm's (glm keeps columns, so its reading of our rows is the transpose) and back.
-glm::mat4 ToGlm(const Mat4& m)
-{
-    return glm::transpose(glm::make_mat4(&m.m11));
-}
-
+// glm's matrices as ours (glm keeps columns, so our reading of its rows is the transpose).
 Mat4 FromGlm(const glm::mat4& g)
 {
     glm::mat4 rows = glm::transpose(g);

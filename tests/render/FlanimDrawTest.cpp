@@ -160,8 +160,10 @@ TEST_F(FlanimDrawTest, ColoursCombineTintFrameAndInstance)
         std::vector<FlanimQuad> quads = Draw();
         ASSERT_EQ(quads.size(), c.quads);
         if (c.quads > 0)
+        {
             for (const SpriteColor& color : quads[0].mQuad.colors)
                 EXPECT_TRUE(color == c.expected);
+        }
     }
 }
 

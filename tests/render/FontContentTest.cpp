@@ -102,7 +102,9 @@ void ExpectGlyphInk(const ImageSpec& page, const DefFontGlyph& glyph, const char
     SCOPED_TRACE(testing::Message() << font << " layer " << layer << " U+" << std::hex << glyph.unicodeChar);
     EXPECT_EQ(glyph.rectGlyph.y1 - glyph.rectGlyph.y0 > 0, true);
     if (!IsBlank(glyph.unicodeChar))
+    {
         EXPECT_GT(ink, 0) << "an empty glyph";
+    }
     EXPECT_EQ(edge, 0) << "ink on the edge of its cell: clipped";
 }
 

@@ -19,7 +19,10 @@ MaterialSetupParams ContextWithMatrices()
     MaterialSetupParams context = {};
     Mat4* matrices[] = {&context.world, &context.worldView, &context.worldViewProj, &context.view, &context.viewProj};
     for (int i = 0; i < 5; i++)
-        *matrices[i] = Mat4{(float)i + 1.0f};
+    {
+        *matrices[i] = Mat4{};
+        matrices[i]->m11 = (float)i + 1.0f;
+    }
     return context;
 }
 

@@ -15,7 +15,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+// libstdc++ 12's regex trips GCC's maybe-uninitialized check inside its own automaton under the
+// sanitizers (a false positive in the library's code, not in ours).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 
@@ -264,9 +269,16 @@ struct WrittenAttribute
 
 std::string ElementText(const std::string& text, const std::string& name)
 {
-    std::smatch match;
-    std::regex pattern("<" + name + ">([^<]*)</" + name + ">");
-    return std::regex_search(text, match, pattern) ? match[1].str() : "";
+    // The first element of that name whose text holds no further element.
+    const std::string open = "<" + name + ">", close = "</" + name + ">";
+    for (size_t start = text.find(open); start != std::string::npos; start = text.find(open, start + 1))
+    {
+        size_t first = start + open.size();
+        size_t end = text.find('<', first);
+        if (end != std::string::npos && text.compare(end, close.size(), close) == 0)
+            return text.substr(first, end - first);
+    }
+    return "";
 }
 
 std::vector<std::vector<WrittenAttribute>> ReadWrittenEffect(const std::string& text)

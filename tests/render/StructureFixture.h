@@ -17,7 +17,7 @@ struct TestSubMesh
     std::vector<Vec3> positions;
     std::vector<uint16_t> indices;
     // Per vertex: four bone bytes and four weight bytes; empty for an unskinned sub-mesh.
-    std::vector<std::array<uint8_t, 8>> skin;
+    std::vector<std::array<uint8_t, 8>> skin = {};
     XAsset* pMaterial = nullptr;
     int vertexFormat = -1;                  // -1: 5 when skinned, else 4; a format's other bytes stay zero
 };

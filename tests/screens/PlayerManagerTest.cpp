@@ -459,6 +459,19 @@ TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
              p->mSlots[40].mQuality = 99;
          },
          slotEmpty(40)},
+        {"an empty slot with other fields set",
+         [](Player* p) {
+             p->mSlots[60] = GorbItem{};
+             p->mSlots[60].mNumAffixes = 24;
+             p->mSlots[60].mQuality = 1992078080;
+             p->mSlots[61] = GorbItem{};
+             p->mSlots[61].mNumAffixes = -327680;
+         },
+         [](const Player& p) {
+             EXPECT_EQ(p.mSlots[60].mNumAffixes, 0);
+             EXPECT_EQ(p.mSlots[60].mQuality, 0);
+             EXPECT_EQ(p.mSlots[61].mNumAffixes, 0);
+         }},
         {"a weapon in a team slot", [](Player* p) { p->mSlots[10].mGorbType = GORB_BAT; }, slotEmpty(10)},
         {"a weapon in another weapon's slot", [](Player* p) { p->mSlots[0].mGorbType = GORB_HAMMER; },
          slotEmpty(0)},
@@ -474,7 +487,6 @@ TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
          [](Player* p) {
              for (int slot = 7; slot <= 12; slot++)
                  p->mSlots[slot] = GorbItem{};
-             p->mSlots[8].mQuality = 99;        // nothing reads an empty slot's other fields
              p->mSlots[229].mGorbType = GORB_HEALER_KID;
          },
          [](const Player& p) {
@@ -637,14 +649,20 @@ TEST_F(PlayerFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(mpList->mPlayers[0]->mCandy, 77);
 }
 
-TEST_F(PlayerFilesTest, ALeftoverTemporaryFileIsIgnored)
+// A save killed before its commit leaves its temporary file, never taken for a profile and gone at
+// the next start; names of other forms stay.
+TEST_F(PlayerFilesTest, LeftoverTemporaryFilesAreRemovedAtTheStart)
 {
     WriteProfile(1, "One");
-    Write("xfr1f2e.tmp", Read("player1.sav").substr(0, 100));
+    for (const char* name : {"xfr1f2e.tmp", "xfrA3C0.tmp", "XFR00FF.TMP"})
+        Write(name, Read("player1.sav").substr(0, 100));
+    for (const char* name : {"xfr.tmp", "xfrnote.tmp", "xfr12.tmp.bak", "myxfr12.tmp"})
+        Write(name, "kept");
     Load();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"One@1"}));
     EXPECT_TRUE(mpList->SavePlayerFile(mpList->mPlayers[0]));
-    EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav", "xfr1f2e.tmp"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav", "xfr.tmp", "xfrnote.tmp", "xfr12.tmp.bak",
+                                                "myxfr12.tmp"}));
 }
 
 TEST_F(PlayerFilesTest, ProfilesAreFoundRenamedAndDeletedByName)

@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 
+#include "code/GameApp.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/GameSettings.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -386,6 +388,43 @@ TEST_F(TitleScreenTest, DamagedProfilesAreToldOncePerLaunch)
     TitleScreenDisposeForApp();
     Enter();
     EXPECT_TRUE(mpScreen->mpDialog->mVisible);
+}
+
+// A save that fails (the profile's file is read-only) is told by the title's dialog at its next
+// step; the profile stays in memory and the next save, once the file can be replaced, holds it.
+TEST_F(TitleScreenTest, AFailedSaveIsToldAndTheNextSaveKeepsTheProfile)
+{
+    gPlayerManager = GameNew<PlayerManager>();
+    gPlayerManager->AddPlayer("Saver");
+    gPlayer = gPlayerManager->mPlayers[0];
+    std::filesystem::path file = gPlayerManager->GetPlayerFilePath(gPlayer->mFileNumber).CStr();
+    Enter();
+    ASSERT_FALSE(mpScreen->mpDialog->mVisible);
+
+    gPlayer->mCandy = 77;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    SaveCurrentPlayer();
+    Do(Key(KEY_N));
+    GameDialog* pDialog = mpScreen->mpDialog;
+    ASSERT_TRUE(pDialog->mVisible);
+    EXPECT_EQ(pDialog->mId, GAME_DIALOG_INFO);
+    EXPECT_STREQ(pDialog->mTitle.CStr(), "Not Saved");
+    EXPECT_TRUE(Do(Key(13)));
+    EXPECT_FALSE(pDialog->mVisible);
+    Do(Key(KEY_N));
+    EXPECT_FALSE(pDialog->mVisible) << "told once";
+    EXPECT_EQ(gPlayer->mCandy, 77);
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    SaveCurrentPlayer();
+    Do(Key(KEY_N));
+    EXPECT_FALSE(pDialog->mVisible);
+    PlayerManager* pList = GameNew<PlayerManager>();
+    pList->LoadAllPlayers();
+    ASSERT_EQ(pList->mNumPlayers, 1);
+    EXPECT_EQ(pList->mPlayers[0]->mCandy, 77);
+    GameDelete(pList);
+    gPlayer = mpPlayer;
 }
 
 TEST_F(TitleScreenTest, TheNoticeNamesAFewFilesAndCountsTheRest)

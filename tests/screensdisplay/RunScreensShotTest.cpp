@@ -99,8 +99,10 @@ protected:
         for (const Picture& picture : kPictures)
         {
             if (!fs::exists(mTree.Path() / "res" / picture.file))
+            {
                 ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res" / picture.file, picture.width, picture.height,
                                               picture.color));
+            }
         }
         ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res/test/item.png", ITEM_SIZE, ITEM_SIZE, ITEM));
         ASSERT_TRUE(StartShell(true));

@@ -28,8 +28,9 @@ void ScriptedToolUi::PickFile(const char* title, const char* kind, const std::ve
 }
 
 void ScriptedToolUi::PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
-                                  std::function<void(const std::string& path)> onChosen)
+                                  const std::string& folder, std::function<void(const std::string& path)> onChosen)
 {
+    mLastFolder = folder;
     PickFile(title, "file", filters, onChosen);
 }
 

@@ -16,7 +16,7 @@ public:
 
     void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) override;
     void ShowError(const char* title, const char* text) override;
-    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters,
+    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                       std::function<void(const std::string& path)> onChosen) override;
     void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,
                       std::function<void(const std::string& path)> onChosen) override;
@@ -28,6 +28,7 @@ public:
     std::deque<int> mIndices;
     std::vector<std::string> mAsked;              // "title: text" of every question, in order
     std::vector<ToolUiFilter> mLastFilters;       // those of the latest file pick
+    std::string mLastFolder;                      // the folder the latest open pick started in
 
 private:
     void PickFile(const char* title, const char* kind, const std::vector<ToolUiFilter>& filters,

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -108,9 +107,22 @@ std::string TestShotPath(const char* name)
     return std::string(TEST_SHOTS_DIR) + "/" + name + ".png";
 }
 
+// Words of [a-z0-9] joined by single '_'.
+static bool sNameIsLowerWords(const char* name)
+{
+    char last = '_';
+    for (const char* p = name; *p != 0; last = *p++)
+    {
+        bool wordChar = (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9');
+        if (!wordChar && (*p != '_' || last == '_'))
+            return false;
+    }
+    return last != '_';
+}
+
 static bool sValidName(const char* name)
 {
-    if (std::regex_match(name, std::regex("[a-z0-9]+(_[a-z0-9]+)*")))
+    if (sNameIsLowerWords(name))
         return true;
     ADD_FAILURE() << "a shot's name is lower case with '_' between words: " << name;
     return false;

@@ -171,7 +171,9 @@ TEST_F(FlanimDisplay, TheWizardStaysInsideItsBounds)
         EXPECT_GT(lit, 5000) << "the whole wizard shows";
         EXPECT_EQ(outside, 0);
         if (strcmp(c.action, "idle") == 0)
+        {
             EXPECT_NEAR(bounds.y1, place.y + 1.0f, 0.5f) << "the hem stands on the wizard's place";
+        }
     }
 }
 
