@@ -146,6 +146,27 @@ static float sWrapperWidth(const WrapperData& w, int start, int end)
     return FontGetStringWidthN(w.mFont, w.mTextData + start, end - start) * w.mScale;
 }
 
+// Each word is measured once a line: the drawing pass replays the measuring pass's words in order
+// and takes their widths; anything else is measured.
+static float sWrapperWordWidth(WrapperData& w, int end)
+{
+    int start = w.mCurrentTextPtr;
+    if (w.mDraw)
+    {
+        const WrapperWord* pWord = &w.mWords[w.mWordsDrawn];
+        if (w.mWordsDrawn < w.mWordCount && pWord->mStart == start && pWord->mEnd == end)
+        {
+            w.mWordsDrawn++;
+            return pWord->mWidth;
+        }
+        return sWrapperWidth(w, start, end);
+    }
+    float width = sWrapperWidth(w, start, end);
+    if (w.mWordCount < WRAPPER_LINE_WORDS)
+        w.mWords[w.mWordCount++] = WrapperWord{start, end, width};
+    return width;
+}
+
 // The longest run of whole characters from the index, up to end, that fits the line; at least one.
 static int WrapperFitPrefix(const WrapperData& w, int end)
 {
@@ -193,7 +214,7 @@ static void WrapperLine(WrapperData& w)
             continue;
         }
         int end = WrapperNextWordEnd(w);
-        float width = sWrapperWidth(w, w.mCurrentTextPtr, end);
+        float width = sWrapperWordWidth(w, end);
         if (w.mCursorX + width <= w.mLineWidth)
         {
             sWrapperPlace(w, end, width);
@@ -253,6 +274,7 @@ static void sWrapperLayoutLine(WrapperData& w, float x0, bool draw)
     w.mCursorX = 0.0f;
     w.mOriginX = x0;
     w.mDraw = false;
+    w.mWordCount = 0;
     WrapperLine(w);
     if (!draw)
         return;
@@ -262,6 +284,7 @@ static void sWrapperLayoutLine(WrapperData& w, float x0, bool draw)
     w.mCurrentTextPtr = lineStart.mCurrentTextPtr;
     w.mCursorX = 0.0f;
     w.mDraw = true;
+    w.mWordsDrawn = 0;
     WrapperLine(w);
     sWrapperCopyStyle(w, measured);
 }
