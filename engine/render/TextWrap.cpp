@@ -243,13 +243,28 @@ static void sWrapperSetDefaultStyle(WrapperData& w, const FancyStyle& style)
     w.mTextAlignment = style.mTextAlignment;
 }
 
-static void sWrapperCopyStyle(WrapperData& w, const WrapperData& from)
+// The style fields of the layout state, kept across a pass without copying its word list.
+struct WrapperStyle
 {
-    w.mScale = from.mScale;
-    w.mFont = from.mFont;
-    w.mYOffset = from.mYOffset;
-    w.mColor = from.mColor;
-    w.mTextAlignment = from.mTextAlignment;
+    float mScale;
+    XAsset* mFont;
+    int mYOffset;
+    ColorRgbaI mColor;
+    int mTextAlignment;
+};
+
+static WrapperStyle sWrapperGetStyle(const WrapperData& w)
+{
+    return WrapperStyle{w.mScale, w.mFont, w.mYOffset, w.mColor, w.mTextAlignment};
+}
+
+static void sWrapperSetStyle(WrapperData& w, const WrapperStyle& style)
+{
+    w.mScale = style.mScale;
+    w.mFont = style.mFont;
+    w.mYOffset = style.mYOffset;
+    w.mColor = style.mColor;
+    w.mTextAlignment = style.mTextAlignment;
 }
 
 static void sWrapperAlignLine(WrapperData& w)
@@ -270,7 +285,8 @@ static void sWrapperAlignLine(WrapperData& w)
 // it from the style it started with, so both passes see the same widths.
 static void sWrapperLayoutLine(WrapperData& w, float x0, bool draw)
 {
-    WrapperData lineStart = w;
+    WrapperStyle startStyle = sWrapperGetStyle(w);
+    int start = w.mCurrentTextPtr;
     w.mCursorX = 0.0f;
     w.mOriginX = x0;
     w.mDraw = false;
@@ -279,14 +295,14 @@ static void sWrapperLayoutLine(WrapperData& w, float x0, bool draw)
     if (!draw)
         return;
     sWrapperAlignLine(w);
-    WrapperData measured = w;
-    sWrapperCopyStyle(w, lineStart);
-    w.mCurrentTextPtr = lineStart.mCurrentTextPtr;
+    WrapperStyle endStyle = sWrapperGetStyle(w);
+    sWrapperSetStyle(w, startStyle);
+    w.mCurrentTextPtr = start;
     w.mCursorX = 0.0f;
     w.mDraw = true;
     w.mWordsDrawn = 0;
     WrapperLine(w);
-    sWrapperCopyStyle(w, measured);
+    sWrapperSetStyle(w, endStyle);
 }
 
 struct WrapperAdvance
