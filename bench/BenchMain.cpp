@@ -1,6 +1,8 @@
 // The main of every benchmark program. Ours and the baselines share one setting of the C library's
 // heap: it neither trims nor maps fresh pages per large block, so no side pays page faults on every
 // iteration for memory it gave back on the one before.
+#include "BenchFamily.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    BenchFamilyLeave();
     benchmark::Shutdown();
     return 0;
 }

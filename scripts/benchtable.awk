@@ -1,7 +1,7 @@
 # Turns one benchmark program's JSON report (medians of repeated runs, or single runs) into the
 # table scripts/bench prints: "<case>/<ours>_vs_<baseline>[/args]" is paired with
-# "<case>/<baseline>[/args]". Cases that time work outside the process ("/manual_time", such as
-# starting a child) are compared by their wall time, the rest by CPU time.
+# "<case>/<baseline>[/args]". Cases that draw ("/real_time") or time work outside the process
+# ("/manual_time", such as starting a child) are compared by their wall time, the rest by CPU time.
 BEGIN { unit["ns"] = 1; unit["us"] = 1e3; unit["ms"] = 1e6; unit["s"] = 1e9 }
 
 function show(ns) {
@@ -13,7 +13,7 @@ function show(ns) {
 
 # The figure a run is compared by, in nanoseconds.
 function measure() {
-  return field[field["run_name"] ~ /\/manual_time$/ ? "real_time" : "cpu_time"] * unit[field["time_unit"]]
+  return field[field["run_name"] ~ /\/(manual|real)_time$/ ? "real_time" : "cpu_time"] * unit[field["time_unit"]]
 }
 
 # One run, aggregate or error, once its object has been read.

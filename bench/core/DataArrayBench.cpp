@@ -1,4 +1,6 @@
-// Handle pool against a map from ids to heap records, on the same record and id pattern.
+// Handle pool against a pool of the same shape written over the standard library: a std::vector
+// of slots holding the records in place, a generation per slot in the id's top half and a free
+// list of slot numbers; on the same record and id pattern.
 #include "core/DataArray.h"
 
 #include <benchmark/benchmark.h>
@@ -6,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -23,38 +24,49 @@ struct Record
     char mPad[40];
 };
 
-// The baseline names records by a counter and keeps them in a hash map.
-struct MapPool
+// Slot index in the low 16 bits of an id, the slot's generation (never 0) above, as DataArray's.
+struct SlotMap
 {
-    MapPool() { mRecords.reserve(POOL_SIZE); }
-    ~MapPool()
+    struct Slot
     {
-        for (auto& entry : mRecords)
-            delete entry.second;
+        Record mRecord;
+        uint32_t mId = 0;           // the live record's id; 0 while the slot is free
+        uint16_t mGeneration = 1;
+    };
+
+    SlotMap()
+    {
+        mSlots.resize(POOL_SIZE);
+        for (int i = POOL_SIZE - 1; i >= 0; i--)
+            mFree.push_back((uint16_t)i);
     }
 
     uint32_t Alloc()
     {
-        uint32_t id = ++mNextId;
-        mRecords.emplace(id, new Record());
-        return id;
+        uint16_t index = mFree.back();
+        mFree.pop_back();
+        Slot& slot = mSlots[index];
+        slot.mRecord = Record{};
+        slot.mId = (uint32_t)index | (uint32_t)slot.mGeneration << 16;
+        return slot.mId;
     }
 
     void Free(uint32_t id)
     {
-        auto found = mRecords.find(id);
-        delete found->second;
-        mRecords.erase(found);
+        Slot& slot = mSlots[id & 0xFFFF];
+        slot.mId = 0;
+        slot.mGeneration = slot.mGeneration == 0xFFFF ? 1 : (uint16_t)(slot.mGeneration + 1);
+        mFree.push_back((uint16_t)(id & 0xFFFF));
     }
 
-    Record* TryToGet(uint32_t id) const
+    Record* TryToGet(uint32_t id)
     {
-        auto found = mRecords.find(id);
-        return found != mRecords.end() ? found->second : nullptr;
+        size_t index = id & 0xFFFF;
+        return index < mSlots.size() && mSlots[index].mId == id ? &mSlots[index].mRecord : nullptr;
     }
 
-    std::unordered_map<uint32_t, Record*> mRecords;
-    uint32_t mNextId = 0;
+    std::vector<Slot> mSlots;
+    std::vector<uint16_t> mFree;
 };
 
 // Ids are freed in a shuffled order, as objects die out of order in play.
@@ -82,11 +94,11 @@ void PoolAllocFreeDataArray(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * POOL_SIZE * 2);
 }
-BENCHMARK(PoolAllocFreeDataArray)->Name("PoolAllocFree/DataArray_vs_StdUnorderedMap");
+BENCHMARK(PoolAllocFreeDataArray)->Name("PoolAllocFree/DataArray_vs_StdVectorSlotMap");
 
-void PoolAllocFreeStdUnorderedMap(benchmark::State& state)
+void PoolAllocFreeStdVectorSlotMap(benchmark::State& state)
 {
-    MapPool pool;
+    SlotMap pool;
     std::vector<int> order = ShuffledOrder();
     std::vector<uint32_t> ids(POOL_SIZE);
     for (auto _ : state)
@@ -98,7 +110,7 @@ void PoolAllocFreeStdUnorderedMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * POOL_SIZE * 2);
 }
-BENCHMARK(PoolAllocFreeStdUnorderedMap)->Name("PoolAllocFree/StdUnorderedMap");
+BENCHMARK(PoolAllocFreeStdVectorSlotMap)->Name("PoolAllocFree/StdVectorSlotMap");
 
 // Half the ids looked up are stale: their records were freed and their slots reused.
 template <typename AllocFn, typename FreeFn>
@@ -118,12 +130,24 @@ std::vector<uint32_t> LookupIds(AllocFn alloc, FreeFn free)
     return ids;
 }
 
+// Both pools must find exactly the live half.
+template <typename GetFn>
+bool FindsLiveHalf(const std::vector<uint32_t>& ids, GetFn get)
+{
+    int found = 0;
+    for (uint32_t id : ids)
+        found += get(id) != nullptr ? 1 : 0;
+    return found == POOL_SIZE / 2;
+}
+
 void PoolLookupDataArray(benchmark::State& state)
 {
     DataArray<Record> pool;
     DataArrayInitialize(&pool, POOL_SIZE, "BenchLookup");
     std::vector<uint32_t> ids = LookupIds([&] { return DataArrayGetId(DataArrayAlloc(&pool)); },
                                           [&](uint32_t id) { DataArrayFree(&pool, DataArrayGet(&pool, id)); });
+    if (!FindsLiveHalf(ids, [&](uint32_t id) { return DataArrayTryToGet(&pool, id); }))
+        state.SkipWithError("stale ids resolve");
     for (auto _ : state)
     {
         for (uint32_t id : ids)
@@ -131,12 +155,14 @@ void PoolLookupDataArray(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)ids.size());
 }
-BENCHMARK(PoolLookupDataArray)->Name("PoolLookup/DataArray_vs_StdUnorderedMap");
+BENCHMARK(PoolLookupDataArray)->Name("PoolLookup/DataArray_vs_StdVectorSlotMap");
 
-void PoolLookupStdUnorderedMap(benchmark::State& state)
+void PoolLookupStdVectorSlotMap(benchmark::State& state)
 {
-    MapPool pool;
+    SlotMap pool;
     std::vector<uint32_t> ids = LookupIds([&] { return pool.Alloc(); }, [&](uint32_t id) { pool.Free(id); });
+    if (!FindsLiveHalf(ids, [&](uint32_t id) { return pool.TryToGet(id); }))
+        state.SkipWithError("stale ids resolve");
     for (auto _ : state)
     {
         for (uint32_t id : ids)
@@ -144,6 +170,6 @@ void PoolLookupStdUnorderedMap(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)ids.size());
 }
-BENCHMARK(PoolLookupStdUnorderedMap)->Name("PoolLookup/StdUnorderedMap");
+BENCHMARK(PoolLookupStdVectorSlotMap)->Name("PoolLookup/StdVectorSlotMap");
 
 }   // namespace

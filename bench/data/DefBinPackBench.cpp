@@ -5,6 +5,7 @@
 #include "data/DefBinPack.h"
 
 #include "BenchDataSystem.h"
+#include "BenchPackRead.h"
 #include "core/XMemory.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
@@ -29,7 +30,6 @@ namespace
 {
 
 constexpr int ASSET_COUNT = 2000;
-constexpr size_t READ_CHUNK = 65536;
 
 template <typename T>
 T* NewArray(int count)
@@ -140,62 +140,23 @@ const BenchPack& GetBenchPack()
     return pack;
 }
 
-// Records loaded; every byte of each blob is read.
-int LoadEveryRecord(const char* path)
-{
-    XList<PackLocation> locations;
-    DefBinReadPackCatalogFile(path, &locations, false);
-    int loaded = 0;
-    for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
-    {
-        const PackLocation& location = pNode->mValue;
-        DefHeader* pDefHeader = nullptr;
-        if (!DefBinLoadDefHeaderFromFile(&pDefHeader, AssetTypeGetDefMap(location.assetType), path,
-                                         location.blobOffset, location.blobSize, location.blobSize))
-            continue;
-        benchmark::DoNotOptimize(pDefHeader->pDefinition);
-        DefHeaderFree(pDefHeader);
-        loaded++;
-    }
-    return loaded;
-}
-
-// Bytes read, in chunks into one heap block.
-int64_t ReadSequentially(const char* path)
-{
-    FILE* pFile = fopen(path, "rb");
-    if (pFile == nullptr)
-        return 0;
-    uint8_t* pBuffer = (uint8_t*)XMalloc((int)READ_CHUNK);
-    int64_t total = 0;
-    size_t read = 0;
-    while ((read = fread(pBuffer, 1, READ_CHUNK, pFile)) > 0)
-    {
-        benchmark::DoNotOptimize(pBuffer);
-        total += (int64_t)read;
-    }
-    XFree(pBuffer);
-    fclose(pFile);
-    return total;
-}
-
 void PackLoadEveryRecord(benchmark::State& state)
 {
     const BenchPack& pack = GetBenchPack();
-    if (LoadEveryRecord(pack.path.c_str()) != ASSET_COUNT)
+    if (BenchPackLoadEveryRecord(pack.path.c_str()) != ASSET_COUNT)
         state.SkipWithError("not every record loads");
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadEveryRecord(pack.path.c_str()));
+        benchmark::DoNotOptimize(BenchPackLoadEveryRecord(pack.path.c_str()));
     state.SetBytesProcessed(state.iterations() * pack.size);
 }
 
 void PackReadSequentially(benchmark::State& state)
 {
     const BenchPack& pack = GetBenchPack();
-    if (ReadSequentially(pack.path.c_str()) != pack.size)
+    if (BenchPackReadSequentially(pack.path.c_str()) != pack.size)
         state.SkipWithError("the file does not read whole");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadSequentially(pack.path.c_str()));
+        benchmark::DoNotOptimize(BenchPackReadSequentially(pack.path.c_str()));
     state.SetBytesProcessed(state.iterations() * pack.size);
 }
 

@@ -1,21 +1,19 @@
-// 20,000 textured sprite quads a frame, cleared, drawn and presented: through the graphics
-// interface and the sprite material on each back end, against SDL_Renderer's SDL_RenderGeometry on
-// its OpenGL driver, on the same Mesa and the same window size. Every path draws the same quads in
-// the same batches (2,000 quads of four vertices and six 16-bit indices), blended by their colour's
-// alpha, one texel a pixel, and the frames must agree before any of them is timed. Frames per
-// second are the "fps" counter (wall clock); the CPU column counts every thread of the process,
-// the rasteriser's included. Needs a display: run under xvfb-run.
+// 20,000 textured sprite quads a frame, cleared, drawn and presented: through the sprite batcher
+// (SpriteDrawColor, as a game draws a sprite) and the graphics interface on each back end, against
+// SDL_Renderer's SDL_RenderGeometry on its OpenGL driver, on the same Mesa and the same window size.
+// Both sides start each frame from the quads' places and colours: the batcher writes its vertices
+// and submits 1,024 quads a draw, SDL converts its 2,000-quad arrays into its own vertices every
+// call. Blended by their colour's alpha, one texel a pixel; the frames must agree before any of
+// them is timed. Wall time ("fps" counts frames a second of it). Needs a display: run under
+// xvfb-run.
 #include "Windows/Dx9GraphicsInterface.h"
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
-#include "data/AssetCatalog.h"
-#include "data/AssetType.h"
-#include "data/MaterialSchema.h"
 #include "render/GraphicsInterface.h"
-#include "render/Material.h"
 #include "render/Renderer.h"
+#include "render/Sprite.h"
 #include "render/Texture.h"
-#include "render/VertexFormat.h"
+#include "render/TextureFormat.h"
 
 #include "WinMain.h"
 
@@ -124,61 +122,25 @@ void StopShell()
     PlatformSetArguments(0, nullptr);
 }
 
-struct EngineSprites
+// The quads' texture; the batcher and the sprite material do the rest.
+XAsset* MakeEngineTexture()
 {
-    MaterialState state = {};
-    GraphicsHandle vertices = 0;
-    GraphicsHandle indices = 0;
-    std::vector<DefVertexSprite> data;       // every quad's four vertices, in the back end's colours
-};
-
-bool MakeEngineSprites(EngineSprites* pSprites)
-{
-    MaterialSimpleStateBind(&pSprites->state, AssetPtrFromPath("sys/sprite.material", ASSET_TYPE_MATERIAL));
     const std::vector<uint32_t>& texels = Texels();
-    XAsset* pTexture = TextureCreateMemoryTexture(SIDE, SIDE, (int)texels.size() * 4, TEXTUREFORMAT_ARGB8888,
-                                                  (void*)texels.data());
-    MaterialStateReplaceTexture(&pSprites->state, MATERIAL_ATTRIB_TEX_DIFFUSE, pTexture);
-    bool rgba = gGraphicsInterface->UsesRgbaVertexColors();
-    for (const Quad& q : Quads())
-    {
-        ColorRgbaI c = {q.r, q.g, q.b, q.a};
-        uint32_t color = rgba ? ColorRgbaIToAbgr8888(c) : ColorRgbaIToArgb8888(c);
-        float x1 = q.x + SIDE, y1 = q.y + SIDE;
-        for (const DefVertexSprite& v : {DefVertexSprite{{q.x, q.y}, {0, 0}, {color}, {0}},
-                                         DefVertexSprite{{x1, q.y}, {1, 0}, {color}, {0}},
-                                         DefVertexSprite{{x1, y1}, {1, 1}, {color}, {0}},
-                                         DefVertexSprite{{q.x, y1}, {0, 1}, {color}, {0}}})
-            pSprites->data.push_back(v);
-    }
-    std::vector<uint16_t> indices = BatchIndices();
-    pSprites->indices = gGraphicsInterface->CreateIndexBuffer(indices.data(), (int)(indices.size() * 2), false);
-    pSprites->vertices =
-        gGraphicsInterface->CreateVertexBuffer(nullptr, BATCH * 4 * (int)sizeof(DefVertexSprite), VERTEX_FORMAT_SPRITE, true);
-    return pSprites->vertices != 0 && pSprites->indices != 0;
+    return TextureCreateMemoryTexture(SIDE, SIDE, (int)texels.size() * 4, TEXTUREFORMAT_ARGB8888, (void*)texels.data());
 }
 
 // One frame up to, not including, its present.
-bool DrawEngineFrame(EngineSprites* pSprites)
+bool DrawEngineFrame(XAsset* pTexture)
 {
     gpRendererAppData->clearColor = ColorRgbaI{20, 30, 40, 255};
     gpRendererAppData->clearTarget = true;
     if (!gGraphicsInterface->StartFrame() || !gGraphicsInterface->BeginScene())
         return false;
     gGraphicsInterface->SetViewport(RectI{0, 0, WIDTH, HEIGHT});
-    MaterialSetupParams context = {};
-    context.pMaterialState = &pSprites->state;
-    gGraphicsInterface->Get2DProjection(&context.worldViewProj);
-    int bytes = BATCH * 4 * (int)sizeof(DefVertexSprite);
-    for (int first = 0; first < QUADS; first += BATCH)
-    {
-        memcpy(gGraphicsInterface->LockVertexBuffer(pSprites->vertices), &pSprites->data[(size_t)first * 4], (size_t)bytes);
-        gGraphicsInterface->UnlockVertexBuffer(pSprites->vertices, bytes);
-        if (!gGraphicsInterface->GraphicsMaterialSetup(&context))
-            return false;
-        gGraphicsInterface->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, pSprites->vertices, pSprites->indices,
-                                          VERTEX_FORMAT_SPRITE, BATCH * 2, BATCH * 4);
-    }
+    SpriteDrawBegin();
+    for (const Quad& q : Quads())
+        SpriteDrawColor(pTexture, q.x, q.y, SpriteColor{ColorRgbaI{q.r, q.g, q.b, q.a}, ColorRgbaI{0, 0, 0, 0}});
+    SpriteDrawEnd();
     return true;
 }
 
@@ -293,24 +255,22 @@ void SetFrameRate(benchmark::State& state)
 void SpriteQuadsEngine(benchmark::State& state, bool openGL)
 {
     const std::vector<uint8_t>& reference = SdlReference();
-    EngineSprites sprites;
     if (reference.empty() || !StartShell(openGL))
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
-    bool same = MakeEngineSprites(&sprites) && DrawEngineFrame(&sprites) && Near(ReadEngineFrame(openGL), reference);
+    XAsset* pTexture = MakeEngineTexture();
+    bool same = DrawEngineFrame(pTexture) && Near(ReadEngineFrame(openGL), reference);
     gGraphicsInterface->EndScene();
     if (!same)
         state.SkipWithError("the frame differs from SDL_RenderGeometry's");
     for (auto _ : state)
     {
-        if (DrawEngineFrame(&sprites))
+        if (DrawEngineFrame(pTexture))
             gGraphicsInterface->EndScene();
     }
     SetFrameRate(state);
-    gGraphicsInterface->ReleaseVertexBuffer(sprites.vertices);
-    gGraphicsInterface->ReleaseIndexBuffer(sprites.indices);
     StopShell();
 }
 
@@ -345,17 +305,14 @@ void SpriteQuadsSdl(benchmark::State& state)
 BENCHMARK(SpriteQuadsDirect3D9)
     ->Name("SpriteQuads20000/Direct3D9_vs_SDLRenderGeometry")
     ->UseRealTime()
-    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SpriteQuadsOpenGL)
     ->Name("SpriteQuads20000/OpenGL_vs_SDLRenderGeometry")
     ->UseRealTime()
-    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SpriteQuadsSdl)
     ->Name("SpriteQuads20000/SDLRenderGeometry")
     ->UseRealTime()
-    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 // posed. Without Cal3D the program holds no cases of this file.
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "core/XMemory.h"
 #include "data/AnimSchema.h"
 #include "data/AssetCatalog.h"
@@ -184,16 +186,33 @@ void MakeAnimations(PoseData* pData, std::mt19937* pRandom)
 
 bool SamePoses(PoseData& data);
 
-// One per bone count for the whole program: both sides of a pair time the same data.
+// One per bone count while the family runs: both sides of a pair time the same data.
+std::map<int, std::unique_ptr<PoseData>>* gpPoses = nullptr;
+
+bool StartPoses()
+{
+    RenderBenchDataStart();
+    AnimInitForGame();
+    gpPoses = new std::map<int, std::unique_ptr<PoseData>>();
+    return true;
+}
+
+void StopPoses()
+{
+    for (auto& [boneCount, pData] : *gpPoses)
+        StructureAnimFree(pData->pOurs);
+    delete gpPoses;
+    gpPoses = nullptr;
+    AnimDisposeForGame();
+    RenderBenchDataStop();
+}
+
+const BenchFamily kPoseFamily = {StartPoses, StopPoses};
+
 PoseData* PoseDataFor(int boneCount)
 {
-    static std::map<int, std::unique_ptr<PoseData>> sMade;
-    if (sMade.empty())
-    {
-        RenderBenchStartData();
-        AnimInitForGame();
-    }
-    std::unique_ptr<PoseData>& made = sMade[boneCount];
+    BenchFamilyEnter(kPoseFamily);
+    std::unique_ptr<PoseData>& made = (*gpPoses)[boneCount];
     if (made != nullptr)
         return made.get();
     std::mt19937 random(23);

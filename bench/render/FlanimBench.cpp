@@ -7,6 +7,8 @@
 // must give the same quads before timing. Items are layer samples.
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
@@ -27,21 +29,28 @@ namespace
 
 constexpr int SAMPLE_TIMES = 1000;
 
+const Flanim* gpWizard = nullptr;   // while the family runs
+
 // The wizard compiled from its export, copied into the benchmarks' asset tree.
-const Flanim* BenchWizard()
+bool StartWizard()
 {
-    static const Flanim* spWizard = nullptr;
-    if (spWizard != nullptr)
-        return spWizard;
     std::filesystem::path source = GORB_SOURCE_DIR;
-    RenderBenchStartData();
+    RenderBenchDataStart();
     std::filesystem::path folder = std::filesystem::path(AssetSourceGetWorkingDirectory()) / "res/monster/wizard";
     std::filesystem::create_directories(folder.parent_path());
     std::filesystem::copy(source / "res/monster/wizard", folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    spWizard = FlanimGetDef(AssetPtrFromPath("res/monster/wizard/wizard.flanim", ASSET_TYPE_FLANIM));
-    return spWizard;
+    gpWizard = FlanimGetDef(AssetPtrFromPath("res/monster/wizard/wizard.flanim", ASSET_TYPE_FLANIM));
+    return true;
 }
+
+void StopWizard()
+{
+    gpWizard = nullptr;
+    RenderBenchDataStop();
+}
+
+const BenchFamily kWizardFamily = {StartWizard, StopWizard};
 
 // The definition with each track re-encoded as one value per frame; it shares everything else.
 struct FlatFlanim
@@ -117,7 +126,8 @@ bool SameSamples(const std::vector<DefFlanimTransform>& a, const std::vector<Def
 template <bool kFlat>
 void Sample(benchmark::State& state)
 {
-    const Flanim* pWizard = BenchWizard();
+    BenchFamilyEnter(kWizardFamily);
+    const Flanim* pWizard = gpWizard;
     if (pWizard->mLayerCount == 0)
     {
         state.SkipWithError("the wizard did not compile");

@@ -1,13 +1,14 @@
 // A 2,000-character paragraph wrapped at 600 pixels, laid out and drawn: our font (DejaVu Sans at
 // 24 pixels to the em, made by the font maker) through the wrap, the string drawing and the sprite
 // batch, against stb_truetype's baked font of the same face and size, wrapped greedily on its
-// advances with one stbtt_GetBakedQuad per glyph.
+// advances with one stbtt_GetBakedQuad per glyph, each written out as the batch writes a glyph:
+// four sprite vertices (position, texture coordinates and the two colours).
 //   Wrap600/DrawStringWrapped_vs_StbBakedQuads: into the sprite batch over a back end that draws
-//     nothing, against the quads written into an array.
+//     nothing, against the vertices written into an array.
 //   Wrap600Gl/DrawStringWrapped_vs_StbOneDraw: through the OpenGL back end until glFinish, against
-//     the quads in one buffer and one draw of them.
+//     the vertices in one buffer and one indexed draw of them; wall time.
 // Both sides must lay out the same lines and draw the same number of quads before either is
-// timed. The program's shell (and so a display: run under xvfb-run) is started once.
+// timed. The family starts the program's shell, and so needs a display: run under xvfb-run.
 #include "Editor/FontMaker.h"
 #include "Windows/OpenGLInterface.h"
 #include "data/AssetCatalog.h"
@@ -20,14 +21,17 @@
 #include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/TextWrap.h"
+#include "render/VertexFormat.h"
 
 #include "RenderBenchShell.h"
+
+#include "BenchFamily.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 #include <stb_truetype.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,11 +69,6 @@ const std::string& Paragraph()
 
 // ---- The baseline: stb_truetype's baked font ----
 
-struct StbQuad
-{
-    float x0, y0, s0, t0, x1, y1, s1, t1;
-};
-
 struct StbFont
 {
     std::vector<unsigned char> mBitmap;
@@ -104,12 +103,22 @@ float StbAdvance(const StbFont& font, char c)
     return font.mChars[(unsigned char)c - 32].xadvance;
 }
 
+// A glyph's four corners in the batch's strip order, white, as the batch writes them for OpenGL.
+void StbPutQuad(const stbtt_aligned_quad& q, std::vector<DefVertexSprite>* pVertices)
+{
+    uint32_t white = ColorRgbaIToAbgr8888(WHITE);
+    pVertices->push_back(DefVertexSprite{{q.x0, q.y0}, {q.s0, q.t0}, {white}, {0}});
+    pVertices->push_back(DefVertexSprite{{q.x1, q.y0}, {q.s1, q.t0}, {white}, {0}});
+    pVertices->push_back(DefVertexSprite{{q.x0, q.y1}, {q.s0, q.t1}, {white}, {0}});
+    pVertices->push_back(DefVertexSprite{{q.x1, q.y1}, {q.s1, q.t1}, {white}, {0}});
+}
+
 // Greedy: a word (with the spaces before it) goes on the line when it fits, else it starts the next
 // line without its spaces. Returns the number of lines.
-int StbLayout(const std::string& text, float width, std::vector<StbQuad>* pQuads)
+int StbLayout(const std::string& text, float width, std::vector<DefVertexSprite>* pVertices)
 {
     const StbFont& font = Baked();
-    pQuads->clear();
+    pVertices->clear();
     float y = font.mLineHeight;
     float lineX = 0.0f;
     int lines = 1;
@@ -137,7 +146,7 @@ int StbLayout(const std::string& text, float width, std::vector<StbQuad>* pQuads
         {
             stbtt_aligned_quad q;
             stbtt_GetBakedQuad(font.mChars, BAKE_SIZE, BAKE_SIZE, (unsigned char)text[c] - 32, &x, &y, &q, 1);
-            pQuads->push_back(StbQuad{q.x0, q.y0, q.s0, q.t0, q.x1, q.y1, q.s1, q.t1});
+            StbPutQuad(q, pVertices);
         }
         lineX = x;
     }
@@ -145,29 +154,6 @@ int StbLayout(const std::string& text, float width, std::vector<StbQuad>* pQuads
 }
 
 // ---- Ours ----
-
-// Our font made in the shared shell's tree, once; null without a display or when the font cannot
-// be made.
-XAsset* OurFont()
-{
-    static int sState = -1;
-    static XAsset* spFont = nullptr;
-    if (sState >= 0)
-        return spFont;
-    sState = 0;
-    std::filesystem::path tree = RenderBenchTree();
-    std::filesystem::create_directories(tree / "res/font");
-    std::ofstream(tree / "res/font/bench.fontmaker")
-        << "<DefFontMaker><fontTypefaceName>DejaVu Sans</fontTypefaceName><fontPoints>" << EM_PIXELS
-        << "</fontPoints><usePhotoshopPointSize>1</usePhotoshopPointSize><antiAliasTechnique>1</antiAliasTechnique>"
-           "<pFontLayers><generatedTextureFormat>ARGB8888</generatedTextureFormat>"
-           "<generatedBorderSpace>1</generatedBorderSpace></pFontLayers></DefFontMaker>\n";
-    if (!RenderBenchShell())
-        return nullptr;
-    spFont = FontMakerMakeFontFromFile("res/font/bench.fontmaker");
-    sState = 1;
-    return spFont;
-}
 
 // A back end that keeps its buffers in memory and draws nothing; its handles are of a range the
 // OpenGL back end never hands out, so the batcher makes its buffers again after a swap.
@@ -219,19 +205,153 @@ int OurLines(XAsset* pFont)
 // Both lay out the same lines and draw one quad per character they place.
 bool SameWork(XAsset* pFont, int ourQuads)
 {
-    std::vector<StbQuad> quads;
-    int lines = StbLayout(Paragraph(), WRAP_WIDTH, &quads);
-    return lines == OurLines(pFont) && (int)quads.size() == ourQuads;
+    std::vector<DefVertexSprite> vertices;
+    int lines = StbLayout(Paragraph(), WRAP_WIDTH, &vertices);
+    return lines == OurLines(pFont) && (int)vertices.size() == ourQuads * 4;
 }
+
+// ---- The baseline through OpenGL ----
+
+// The program that draws the baked vertices: the batch's layout, the baked alpha times the colour.
+struct StbGl
+{
+    GLuint mProgram = 0;
+    GLuint mTexture = 0;
+    GLuint mVertexBuffer = 0;
+    GLuint mIndexBuffer = 0;
+    GLuint mArray = 0;
+};
+
+GLuint Compile(GLenum stage, const char* text)
+{
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void MakeStbGl(StbGl* pGl)
+{
+    const char* vertex = "#version 130\nin vec2 p;\nin vec2 t;\nin vec4 c;\nout vec2 uv;\nout vec4 color;\n"
+                         "void main() { uv = t; color = c; "
+                         "gl_Position = vec4(p.x / 512.0 - 1.0, 1.0 - p.y / 384.0, 0.0, 1.0); }\n";
+    const char* pixel = "#version 130\nin vec2 uv;\nin vec4 color;\nuniform sampler2D s;\nout vec4 o;\n"
+                        "void main() { o = vec4(color.rgb, color.a * texture(s, uv).r); }\n";
+    pGl->mProgram = glCreateProgram();
+    GLuint stages[2] = {Compile(GL_VERTEX_SHADER, vertex), Compile(GL_FRAGMENT_SHADER, pixel)};
+    for (GLuint stage : stages)
+        glAttachShader(pGl->mProgram, stage);
+    glBindAttribLocation(pGl->mProgram, 0, "p");
+    glBindAttribLocation(pGl->mProgram, 1, "t");
+    glBindAttribLocation(pGl->mProgram, 2, "c");
+    glLinkProgram(pGl->mProgram);
+    for (GLuint stage : stages)
+        glDeleteShader(stage);
+    glGenTextures(1, &pGl->mTexture);
+    glBindTexture(GL_TEXTURE_2D, pGl->mTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, BAKE_SIZE, BAKE_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, Baked().mBitmap.data());
+    // The batch's index pattern, for as many glyphs as the paragraph holds.
+    std::vector<uint32_t> indices;
+    for (uint32_t q = 0; q < (uint32_t)Paragraph().size(); q++)
+        for (uint32_t corner : {0u, 1u, 2u, 2u, 1u, 3u})
+            indices.push_back(q * 4 + corner);
+    glGenVertexArrays(1, &pGl->mArray);
+    glBindVertexArray(pGl->mArray);
+    glGenBuffers(1, &pGl->mVertexBuffer);
+    glGenBuffers(1, &pGl->mIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pGl->mIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, pGl->mVertexBuffer);
+    GLsizei stride = (GLsizei)sizeof(DefVertexSprite);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(DefVertexSprite, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(DefVertexSprite, tex0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(DefVertexSprite, color0));
+    glBindVertexArray(0);
+}
+
+void FreeStbGl(StbGl* pGl)
+{
+    glDeleteVertexArrays(1, &pGl->mArray);
+    glDeleteBuffers(1, &pGl->mVertexBuffer);
+    glDeleteBuffers(1, &pGl->mIndexBuffer);
+    glDeleteTextures(1, &pGl->mTexture);
+    glDeleteProgram(pGl->mProgram);
+    *pGl = StbGl{};
+}
+
+void StbDraw(const StbGl& gl, const std::vector<DefVertexSprite>& vertices)
+{
+    glUseProgram(gl.mProgram);
+    glBindTexture(GL_TEXTURE_2D, gl.mTexture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(gl.mArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.mVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertices.size() * sizeof(DefVertexSprite)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, (GLsizei)(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+// ---- The family: the shell, our font made in its tree, the baseline's GL objects ----
+
+XAsset* gpFont = nullptr;   // while the family runs
+StbGl gStbGl;
+
+void StopFonts();
+
+bool StartFonts()
+{
+    if (!Baked().mReady || !RenderBenchShellStart())
+        return false;
+    std::filesystem::path tree = RenderBenchTree();
+    std::filesystem::create_directories(tree / "res/font");
+    std::ofstream(tree / "res/font/bench.fontmaker")
+        << "<DefFontMaker><fontTypefaceName>DejaVu Sans</fontTypefaceName><fontPoints>" << EM_PIXELS
+        << "</fontPoints><usePhotoshopPointSize>1</usePhotoshopPointSize><antiAliasTechnique>1</antiAliasTechnique>"
+           "<pFontLayers><generatedTextureFormat>ARGB8888</generatedTextureFormat>"
+           "<generatedBorderSpace>1</generatedBorderSpace></pFontLayers></DefFontMaker>\n";
+    gpFont = FontMakerMakeFontFromFile("res/font/bench.fontmaker");
+    MakeStbGl(&gStbGl);
+    if (gpFont != nullptr)
+        return true;
+    StopFonts();
+    return false;
+}
+
+void StopFonts()
+{
+    FreeStbGl(&gStbGl);
+    gpFont = nullptr;
+    RenderBenchShellStop();
+}
+
+const BenchFamily kFontFamily = {StartFonts, StopFonts};
+
+// The font, the shell's context current; null when the family cannot run here.
+XAsset* EnterFonts(benchmark::State& state)
+{
+    if (!BenchFamilyEnter(kFontFamily))
+    {
+        state.SkipWithError("needs a display (xvfb-run), DejaVu Sans and the font maker");
+        return nullptr;
+    }
+    RenderBenchShellCurrent();
+    return gpFont;
+}
+
+// ---- Into the batch ----
 
 void Wrap600Ours(benchmark::State& state)
 {
-    XAsset* pFont = OurFont();
-    if (pFont == nullptr || !Baked().mReady)
-    {
-        state.SkipWithError("needs a display (xvfb-run) and DejaVu Sans");
+    XAsset* pFont = EnterFonts(state);
+    if (pFont == nullptr)
         return;
-    }
     GraphicsInterface* pGL = gGraphicsInterface;
     DrawOurs(pFont);   // the page and the material are made on the real back end first
     NullGraphics null;
@@ -247,17 +367,14 @@ void Wrap600Ours(benchmark::State& state)
 
 void Wrap600Stb(benchmark::State& state)
 {
-    if (!Baked().mReady)
-    {
-        state.SkipWithError("needs DejaVu Sans");
+    if (EnterFonts(state) == nullptr)
         return;
-    }
-    std::vector<StbQuad> quads;
-    quads.reserve(Paragraph().size());
+    std::vector<DefVertexSprite> vertices;
+    vertices.reserve(Paragraph().size() * 4);
     for (auto _ : state)
     {
-        StbLayout(Paragraph(), WRAP_WIDTH, &quads);
-        benchmark::DoNotOptimize(quads.data());
+        StbLayout(Paragraph(), WRAP_WIDTH, &vertices);
+        benchmark::DoNotOptimize(vertices.data());
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)Paragraph().size());
 }
@@ -269,12 +386,9 @@ BENCHMARK(Wrap600Stb)->Name("Wrap600/StbBakedQuads");
 
 void Wrap600GlOurs(benchmark::State& state)
 {
-    XAsset* pFont = OurFont();
-    if (pFont == nullptr || !Baked().mReady)
-    {
-        state.SkipWithError("needs a display (xvfb-run) and DejaVu Sans");
+    XAsset* pFont = EnterFonts(state);
+    if (pFont == nullptr)
         return;
-    }
     gOpenGLInterface->SetViewport(RectI{0, 0, 1024, 768});
     for (auto _ : state)
     {
@@ -284,93 +398,22 @@ void Wrap600GlOurs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (int64_t)Paragraph().size());
 }
 
-// The baked quads as two triangles each in one buffer, drawn with one call by a program that
-// samples the baked alpha.
-struct StbGl
-{
-    GLuint mProgram = 0;
-    GLuint mTexture = 0;
-    GLuint mBuffer = 0;
-    GLuint mArray = 0;
-};
-
-GLuint Compile(GLenum stage, const char* text)
-{
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-const StbGl& StbGlState()
-{
-    static StbGl gl;
-    if (gl.mProgram != 0)
-        return gl;
-    const char* vertex = "#version 130\nin vec4 p;\nout vec2 uv;\nvoid main() { uv = p.zw; "
-                         "gl_Position = vec4(p.x / 512.0 - 1.0, 1.0 - p.y / 384.0, 0.0, 1.0); }\n";
-    const char* pixel = "#version 130\nin vec2 uv;\nuniform sampler2D t;\nout vec4 c;\n"
-                        "void main() { c = vec4(1.0, 1.0, 1.0, texture(t, uv).r); }\n";
-    gl.mProgram = glCreateProgram();
-    glAttachShader(gl.mProgram, Compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(gl.mProgram, Compile(GL_FRAGMENT_SHADER, pixel));
-    glBindAttribLocation(gl.mProgram, 0, "p");
-    glLinkProgram(gl.mProgram);
-    glGenTextures(1, &gl.mTexture);
-    glBindTexture(GL_TEXTURE_2D, gl.mTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, BAKE_SIZE, BAKE_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, Baked().mBitmap.data());
-    glGenVertexArrays(1, &gl.mArray);
-    glGenBuffers(1, &gl.mBuffer);
-    return gl;
-}
-
-void StbDraw(const std::vector<StbQuad>& quads, std::vector<float>* pVertices)
-{
-    const StbGl& gl = StbGlState();
-    pVertices->clear();
-    for (const StbQuad& q : quads)
-    {
-        const float corners[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0}, {q.x0, q.y1, q.s0, q.t1},
-                                     {q.x1, q.y0, q.s1, q.t0}, {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
-        for (const auto& corner : corners)
-            pVertices->insert(pVertices->end(), corner, corner + 4);
-    }
-    glUseProgram(gl.mProgram);
-    glBindTexture(GL_TEXTURE_2D, gl.mTexture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(gl.mArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.mBuffer);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(pVertices->size() * sizeof(float)), pVertices->data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(pVertices->size() / 4));
-    glBindVertexArray(0);
-    glUseProgram(0);
-}
-
 void Wrap600GlStb(benchmark::State& state)
 {
-    if (OurFont() == nullptr || !Baked().mReady)
-    {
-        state.SkipWithError("needs a display (xvfb-run) and DejaVu Sans");
+    if (EnterFonts(state) == nullptr)
         return;
-    }
-    std::vector<StbQuad> quads;
-    std::vector<float> vertices;
-    quads.reserve(Paragraph().size());
-    vertices.reserve(Paragraph().size() * 24);
+    std::vector<DefVertexSprite> vertices;
+    vertices.reserve(Paragraph().size() * 4);
     for (auto _ : state)
     {
-        StbLayout(Paragraph(), WRAP_WIDTH, &quads);
-        StbDraw(quads, &vertices);
+        StbLayout(Paragraph(), WRAP_WIDTH, &vertices);
+        StbDraw(gStbGl, vertices);
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)Paragraph().size());
 }
 
-BENCHMARK(Wrap600GlOurs)->Name("Wrap600Gl/DrawStringWrapped_vs_StbOneDraw");
-BENCHMARK(Wrap600GlStb)->Name("Wrap600Gl/StbOneDraw");
+BENCHMARK(Wrap600GlOurs)->Name("Wrap600Gl/DrawStringWrapped_vs_StbOneDraw")->UseRealTime();
+BENCHMARK(Wrap600GlStb)->Name("Wrap600Gl/StbOneDraw")->UseRealTime();
 
 }  // namespace

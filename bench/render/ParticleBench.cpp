@@ -13,6 +13,8 @@
 // particles, so the report's rate is particles per second.
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "app/GameState.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
@@ -87,50 +89,46 @@ private:
 
 CountingNullGraphics gNullGraphics;
 
-// The null back end while a case runs; the program's own back end, if another case started the
-// shell, comes back after it.
-class NullBackEndScope
-{
-public:
-    NullBackEndScope() : mpPrevious(gGraphicsInterface) { gGraphicsInterface = &gNullGraphics; }
-    ~NullBackEndScope() { gGraphicsInterface = mpPrevious; }
+XAsset* gpEffect = nullptr;   // while the family runs
 
-private:
-    GraphicsInterface* mpPrevious;
-};
-
-// Started once: the data system, the asset sources in a scratch tree holding the engine's sys/
-// content and the renderer (unless another case of this program started the shell, whose tree
-// then takes the effect), and a game's particle pool.
-XAsset* BenchEffect()
+// The data system and the asset sources in a scratch tree holding the engine's sys/ content, the
+// renderer over the null back end, and a game's particle pool.
+bool StartEffect()
 {
-    static XAsset* spEffect = nullptr;
-    if (spEffect != nullptr)
-        return spEffect;
+    static GameData sGameData;
     std::filesystem::path source = GORB_SOURCE_DIR;
-    RenderBenchStartData();
-    if (gpRendererAppData == nullptr)
-    {
-        GraphicsInterface* pCaller = gGraphicsInterface;
-        gGraphicsInterface = &gNullGraphics;
-        RendererInitForApp();
-        gGraphicsInterface = pCaller;
-    }
+    RenderBenchDataStart();
+    gGraphicsInterface = &gNullGraphics;
+    RendererInitForApp();
     std::filesystem::create_directories("res/bench");
     std::filesystem::copy_file(source / "res/particle/firefly.png", "res/bench/spark.png",
                                std::filesystem::copy_options::overwrite_existing);
     std::ofstream("res/bench/effect.particle") << kEffect;
-    static GameData sGameData;
+    sGameData = GameData{};
     gpGameData = &sGameData;
     ParticleInitForGame();
-    spEffect = ParticleAssetFromName("res/bench/effect");
-    return spEffect;
+    gpEffect = ParticleAssetFromName("res/bench/effect");
+    return true;
 }
+
+void StopEffect()
+{
+    gpEffect = nullptr;
+    ParticleDisposeForGame();
+    gpGameData = nullptr;
+    RendererDisposeForApp();
+    // Assets made on the null back end release their buffers through it.
+    RenderBenchDataStop();
+    gGraphicsInterface = nullptr;
+}
+
+const BenchFamily kEffectFamily = {StartEffect, StopEffect};
 
 // Systems at their count, a few steps in.
 std::vector<ParticleSystem*> OurSystems(int count)
 {
-    XAsset* pEffect = BenchEffect();
+    BenchFamilyEnter(kEffectFamily);
+    XAsset* pEffect = gpEffect;
     RandomSeed(&gRandom, 11);
     std::vector<ParticleSystem*> systems;
     for (int i = 0; i < count; i++)
@@ -324,7 +322,6 @@ bool SameWork(const std::vector<ParticleSystem*>& systems, SoaParticles* pSoa)
 template <int SYSTEMS, bool DRAW>
 void Ours(benchmark::State& state)
 {
-    NullBackEndScope null;
     std::vector<ParticleSystem*> systems = OurSystems(SYSTEMS);
     SoaParticles soa = SoaFrom(systems);
     if (!SameWork(systems, &soa))
@@ -343,7 +340,6 @@ void Ours(benchmark::State& state)
 template <int SYSTEMS, bool DRAW>
 void Soa(benchmark::State& state)
 {
-    NullBackEndScope null;
     std::vector<ParticleSystem*> systems = OurSystems(SYSTEMS);
     SoaParticles soa = SoaFrom(systems);
     if (!SameWork(systems, &soa))

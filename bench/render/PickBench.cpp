@@ -5,6 +5,8 @@
 // first.
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "core/XMemory.h"
 #include "data/AnimSchema.h"
 #include "data/AssetCatalog.h"
@@ -278,13 +280,14 @@ struct PickData
     int hits = 0;
 };
 
-PickData& Data()
+std::unique_ptr<PickData> gpPickData;   // while the family runs
+
+// The world placed and the rays cast by both sides, once per family run.
+bool StartPicking()
 {
-    static std::unique_ptr<PickData> sData;
-    if (sData != nullptr)
-        return *sData;
-    sData = std::make_unique<PickData>();
-    RenderBenchStartData();
+    gpPickData = std::make_unique<PickData>();
+    PickData* pData = gpPickData.get();
+    RenderBenchDataStart();
     AnimInitForGame();
     StructureInitForGame();
     XAsset* pFlat = NewSheet("res/bench/sheet.structure", false, nullptr);
@@ -303,30 +306,46 @@ PickData& Data()
     DataArray<Structure>* pPool = StructureGetDataArray();
     Structure* pCursor = nullptr;
     while (IterateNext(pPool, &pCursor))
-        sData->glmWorld.push_back(GlmFrom(*pCursor));
+        pData->glmWorld.push_back(GlmFrom(*pCursor));
     // Slanted rays from above onto the field: most cross several boxes.
     for (int i = 0; i < PICK_RAYS; i++)
     {
         Vec3 target = {unit(random) * 52.0f - 1.0f, 0.0f, unit(random) * 38.0f - 1.0f};
         Vec3 origin = {target.x - 8.0f + 16.0f * unit(random), 12.0f, target.z - 15.0f};
         Vec3 d = target - origin;
-        sData->rays.push_back(Ray{origin, d / Len(d)});
+        pData->rays.push_back(Ray{origin, d / Len(d)});
     }
-    sData->sameHits = true;
-    for (const Ray& ray : sData->rays)
+    pData->sameHits = true;
+    for (const Ray& ray : pData->rays)
     {
         StructureRayQuery query;
         query.testPolygons = true;
         bool ours = StructureRayCast(0, ray, &query);
         uint32_t id = 0;
         float t = 0.0f;
-        bool theirs = GlmCast(sData->glmWorld, Glm(ray.origin), Glm(ray.direction), &id, &t);
+        bool theirs = GlmCast(pData->glmWorld, Glm(ray.origin), Glm(ray.direction), &id, &t);
         Vec3 point = ray.origin + ray.direction * t;
-        sData->sameHits = sData->sameHits && ours == theirs &&
+        pData->sameHits = pData->sameHits && ours == theirs &&
                           (!ours || (id == query.idHit && Len(point - query.hitPoint) < 0.001f));
-        sData->hits += ours ? 1 : 0;
+        pData->hits += ours ? 1 : 0;
     }
-    return *sData;
+    return true;
+}
+
+void StopPicking()
+{
+    gpPickData.reset();
+    StructureDisposeForGame();
+    AnimDisposeForGame();
+    RenderBenchDataStop();
+}
+
+const BenchFamily kPickFamily = {StartPicking, StopPicking};
+
+PickData& Data()
+{
+    BenchFamilyEnter(kPickFamily);
+    return *gpPickData;
 }
 
 void PickOurs(benchmark::State& state)

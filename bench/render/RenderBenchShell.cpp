@@ -3,15 +3,21 @@
 #include "Windows/GLDupCheck.h"
 #include "Windows/OpenGLInterface.h"
 #include "Windows/WindowsApp.h"
+#include "app/App.h"
 #include "app/AppInterface.h"
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
 
 #include "WinMain.h"
+#include "WinUser.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+
+static AppInterface gBenchApp;                    // the application both set-ups register
+static SDL_Window* gpShellWindow = nullptr;       // set while the shell runs
+static SDL_GLContext gShellContext = nullptr;
 
 const std::filesystem::path& RenderBenchTree()
 {
@@ -26,51 +32,62 @@ const std::filesystem::path& RenderBenchTree()
     return sTree;
 }
 
-bool RenderBenchStartData()
+bool RenderBenchDataStart()
 {
-    if (AssetSourceGetWorkingDirectory()[0] != '\0')
-        return false;
     std::filesystem::current_path(RenderBenchTree());
-    static AppInterface sApp;
-    sApp.mPackFile = "absent-for-benchmarks.xpack";
+    gBenchApp.mPackFile = "absent-for-benchmarks.xpack";
     DataSystemInitForApp();
     AssetSourceInitForApp();
-    AppSetInterface(&sApp);
+    AppSetInterface(&gBenchApp);
     return true;
 }
 
-bool RenderBenchShell()
+void RenderBenchDataStop()
 {
-    static int sStarted = -1;
-    static SDL_Window* spWindow = nullptr;
-    static SDL_GLContext sContext = nullptr;
-    if (sStarted >= 0)
-    {
-        // Cases also draw through GL of their own in this context: what the back end's state
-        // cache remembers may no longer hold.
-        if (sStarted == 1)
-        {
-            SDL_GL_MakeCurrent(spWindow, sContext);
-            GLDupCheckReset();
-        }
-        return sStarted == 1;
-    }
-    sStarted = 0;
+    AssetSourceDisposeForApp();
+    DataSystemDisposeForApp();
+    AppSetInterface(nullptr);
+}
+
+bool RenderBenchShellStart()
+{
     if (getenv("DISPLAY") == nullptr)
         return false;
-    static AppInterface sApp;
-    sApp.mPackFile = "absent-for-benchmarks.xpack";
-    sApp.mTitle = "Gorb Wubbet";
+    gBenchApp.mPackFile = "absent-for-benchmarks.xpack";
+    gBenchApp.mTitle = "Gorb Wubbet";
     std::filesystem::current_path(RenderBenchTree());
     static const char* sArguments[] = {"gorb", "-opengl"};
     PlatformSetArguments(2, (char**)sArguments);
     RegisterGameWindowClass(nullptr);
     int exitCode = 0;
-    if (!InitInstance(nullptr, 1, [] { AppSetInterface(&sApp); }, &exitCode) || gOpenGLInterface == nullptr)
-        return false;
-    // Kept to come back to after a case drew through a context of its own (SDL_Renderer's).
-    spWindow = SDL_GL_GetCurrentWindow();
-    sContext = SDL_GL_GetCurrentContext();
-    sStarted = sContext != nullptr ? 1 : 0;
-    return sStarted == 1;
+    bool started = InitInstance(nullptr, 1, [] { AppSetInterface(&gBenchApp); }, &exitCode);
+    gpShellWindow = SDL_GL_GetCurrentWindow();
+    gShellContext = SDL_GL_GetCurrentContext();
+    if (started && gOpenGLInterface != nullptr && gShellContext != nullptr)
+        return true;
+    RenderBenchShellStop();
+    return false;
+}
+
+void RenderBenchShellStop()
+{
+    // The application shuts down as its window closes; one started without a window is told to quit.
+    if (gpAppData != nullptr)
+    {
+        if (gMainWindow != nullptr)
+            DestroyWindow(gMainWindow);
+        else
+            PostQuitMessage(0);
+        WindowsAppRunMessageLoop();
+    }
+    PlatformDisposeInterfaces();
+    PlatformSetArguments(0, nullptr);
+    gpShellWindow = nullptr;
+    gShellContext = nullptr;
+}
+
+void RenderBenchShellCurrent()
+{
+    SDL_GL_MakeCurrent(gpShellWindow, gShellContext);
+    GLDupCheckReset();
 }

@@ -1,17 +1,22 @@
-// The program's shell with the OpenGL back end, shared by the render benchmarks: one program can
-// start it only once, so every case that draws on the device takes the same one.
+// What the render benchmarks start: the data system alone, for cases that only read assets, or
+// the program's shell with the OpenGL back end, for cases that draw on the device. Each file's
+// case family (BenchFamily) starts one of them with what else it makes, and stops them again.
 #pragma once
 
 #include <filesystem>
 
-// The scratch asset tree the shell runs in (made on first call, holding a copy of the engine's
-// sys/ content and an empty res/); cases may add their own sources to it before the shell starts.
+// The scratch asset tree both run in (made on first call, holding a copy of the engine's sys/
+// content and an empty res/); families may add their own sources to it.
 const std::filesystem::path& RenderBenchTree();
-// Starts the shell in the tree on first call and keeps it until the program ends; false without
-// a display or when it did not come up. The working folder is the tree from then on; every later
-// call makes the shell's GL context current again and has the back end forget its cached state.
-bool RenderBenchShell();
-// For cases that only read assets: the data system and the asset sources started in the tree, the
-// working folder from then on. False, changing nothing, when the shell or another case already
-// started them.
-bool RenderBenchStartData();
+
+// The data system and the asset sources started in the tree, the working folder from then on.
+bool RenderBenchDataStart();
+void RenderBenchDataStop();
+
+// The shell started in the tree; false without a display or when it did not come up, with nothing
+// left started.
+bool RenderBenchShellStart();
+void RenderBenchShellStop();
+// Cases also draw through GL contexts of their own (SDL_Renderer's): makes the shell's current
+// again and has the back end forget its cached state, which may no longer hold.
+void RenderBenchShellCurrent();

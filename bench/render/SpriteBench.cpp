@@ -10,6 +10,8 @@
 // and render calls a frame for SDL's. Needs a display: run under xvfb-run.
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "render/GraphicsInterface.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -99,20 +101,12 @@ struct Ours
     XAsset* textures[2] = {};
 };
 
-// The shared shell with its context current and the two textures made; null without a display.
-Ours* OurSide()
+void MakeOurs(Ours* pOurs)
 {
-    static Ours sOurs;
-    if (!RenderBenchShell())
-        return nullptr;
-    if (sOurs.textures[0] == nullptr)
-    {
-        for (int i = 0; i < 2; i++)
-            sOurs.textures[i] = TextureCreateMemoryTexture(SIDE, SIDE, SIDE * SIDE * 4, TEXTUREFORMAT_ARGB8888,
-                                                           (void*)Texels(i).data());
-    }
+    for (int i = 0; i < 2; i++)
+        pOurs->textures[i] = TextureCreateMemoryTexture(SIDE, SIDE, SIDE * SIDE * 4, TEXTUREFORMAT_ARGB8888,
+                                                        (void*)Texels(i).data());
     SDL_GL_SetSwapInterval(0);
-    return &sOurs;
 }
 
 // A frame up to its present, as the renderer draws its sprite layer; the draw calls it took.
@@ -150,40 +144,44 @@ struct Sdl
     std::vector<int> indices;
 };
 
-Sdl* SdlSide()
+bool MakeSdl(Sdl* pSdl)
 {
-    static Sdl sSdl;
-    static int sState = -1;
-    if (sState >= 0)
-        return sState == 1 ? &sSdl : nullptr;
-    sState = 0;
-    if (getenv("DISPLAY") == nullptr || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    sSdl.pWindow = SDL_CreateWindow("Gorb Wubbet", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-    if (sSdl.pWindow == nullptr)
-        return nullptr;
-    sSdl.pRenderer = SDL_CreateRenderer(sSdl.pWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (sSdl.pRenderer == nullptr)
-        return nullptr;
+    pSdl->pWindow = SDL_CreateWindow("Gorb Wubbet", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
+    if (pSdl->pWindow == nullptr)
+        return false;
+    pSdl->pRenderer = SDL_CreateRenderer(pSdl->pWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (pSdl->pRenderer == nullptr)
+        return false;
     for (int i = 0; i < 2; i++)
     {
-        sSdl.textures[i] =
-            SDL_CreateTexture(sSdl.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIDE, SIDE);
-        if (sSdl.textures[i] == nullptr)
-            return nullptr;
-        SDL_UpdateTexture(sSdl.textures[i], nullptr, Texels(i).data(), SIDE * 4);
-        SDL_SetTextureBlendMode(sSdl.textures[i], SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(sSdl.textures[i], SDL_ScaleModeLinear);
+        pSdl->textures[i] =
+            SDL_CreateTexture(pSdl->pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIDE, SIDE);
+        if (pSdl->textures[i] == nullptr)
+            return false;
+        SDL_UpdateTexture(pSdl->textures[i], nullptr, Texels(i).data(), SIDE * 4);
+        SDL_SetTextureBlendMode(pSdl->textures[i], SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pSdl->textures[i], SDL_ScaleModeLinear);
     }
-    sSdl.vertices.reserve((size_t)MAX_QUADS * 4);
+    pSdl->vertices.reserve((size_t)MAX_QUADS * 4);
     for (int q = 0; q < MAX_QUADS; q++)
         for (int corner : {0, 1, 2, 2, 1, 3})
-            sSdl.indices.push_back(q * 4 + corner);
-    sState = 1;
-    return &sSdl;
+            pSdl->indices.push_back(q * 4 + corner);
+    return true;
+}
+
+void FreeSdl(Sdl* pSdl)
+{
+    for (SDL_Texture* pTexture : pSdl->textures)
+        if (pTexture != nullptr)
+            SDL_DestroyTexture(pTexture);
+    if (pSdl->pRenderer != nullptr)
+        SDL_DestroyRenderer(pSdl->pRenderer);
+    if (pSdl->pWindow != nullptr)
+        SDL_DestroyWindow(pSdl->pWindow);
+    *pSdl = Sdl{};
 }
 
 // SDL_Renderer makes its own context current; whatever was current before is current again when
@@ -265,14 +263,45 @@ void PresentSdl(Sdl* pSdl)
     glFinish();
 }
 
+// ---- The family: the shell and our textures, SDL_Renderer's window and textures ----
+
+Ours gOurs;                                          // while the family runs
+Sdl gSdl;
+std::map<std::pair<int, int>, Frame>* gpReferences = nullptr;
+
+void StopSprites();
+
+bool StartSprites()
+{
+    if (!RenderBenchShellStart())
+        return false;
+    MakeOurs(&gOurs);
+    gpReferences = new std::map<std::pair<int, int>, Frame>();
+    KeepContext keep;
+    if (MakeSdl(&gSdl))
+        return true;
+    StopSprites();
+    return false;
+}
+
+void StopSprites()
+{
+    FreeSdl(&gSdl);
+    delete gpReferences;
+    gpReferences = nullptr;
+    gOurs = Ours{};
+    RenderBenchShellStop();
+}
+
+const BenchFamily kSpriteFamily = {StartSprites, StopSprites};
+
 // SDL_RenderGeometry's first frame of a case, made once: every path is checked against it.
 const Frame& Reference(int count, int textures)
 {
-    static std::map<std::pair<int, int>, Frame> sFrames;
     KeepContext keep;
-    Frame& frame = sFrames[{count, textures}];
-    Sdl* pSdl = SdlSide();
-    if (frame.empty() && pSdl != nullptr)
+    Frame& frame = (*gpReferences)[{count, textures}];
+    Sdl* pSdl = &gSdl;
+    if (frame.empty())
     {
         DrawSdlGeometry(pSdl, count, textures);
         frame = ReadSdl(pSdl);
@@ -313,13 +342,14 @@ void RunFrames(benchmark::State& state, const Frame& reference, DrawFrame draw, 
 void SpritesOurs(benchmark::State& state, int textures)
 {
     int count = (int)state.range(0);
-    const Frame& reference = Reference(count, textures);
-    Ours* pOurs = OurSide();
-    if (reference.empty() || pOurs == nullptr)
+    if (!BenchFamilyEnter(kSpriteFamily))
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
+    const Frame& reference = Reference(count, textures);
+    RenderBenchShellCurrent();
+    Ours* pOurs = &gOurs;
     RunFrames(
         state, reference, [&] { return DrawOurs(pOurs, count, textures); }, ReadBackBuffer, Present);
 }
@@ -328,14 +358,14 @@ template <int (*Draw)(Sdl*, int, int)>
 void SpritesSdl(benchmark::State& state, int textures)
 {
     int count = (int)state.range(0);
-    KeepContext keep;
-    const Frame& reference = Reference(count, textures);
-    Sdl* pSdl = SdlSide();
-    if (reference.empty() || pSdl == nullptr)
+    if (!BenchFamilyEnter(kSpriteFamily))
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
+    KeepContext keep;
+    const Frame& reference = Reference(count, textures);
+    Sdl* pSdl = &gSdl;
     RunFrames(
         state, reference, [&] { return Draw(pSdl, count, textures); }, [&] { return ReadSdl(pSdl); },
         [&] { PresentSdl(pSdl); });
@@ -348,7 +378,6 @@ void Register(const char* name, void (*run)(benchmark::State&, int), int texture
         ->Arg(10000)
         ->Arg(100000)
         ->UseRealTime()
-        ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMillisecond);
 }
 

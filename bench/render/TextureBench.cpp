@@ -6,6 +6,8 @@
 
 #include "RenderBenchShell.h"
 
+#include "BenchFamily.h"
+
 #include "Windows/OpenGLInterface.h"
 #include "core/XMemory.h"
 #include "data/TextureSchema.h"
@@ -171,9 +173,11 @@ GraphicsHandle ModuleTexture(XAsset* pTexture)
     return handle;
 }
 
+const BenchFamily kDeviceFamily = {RenderBenchShellStart, RenderBenchShellStop};
+
 void CreateTextureBufferOurs(benchmark::State& state)
 {
-    if (!RenderBenchShell())
+    if (!BenchFamilyEnter(kDeviceFamily))
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
@@ -192,7 +196,7 @@ void CreateTextureBufferOurs(benchmark::State& state)
 
 void CreateTextureBufferPlain(benchmark::State& state)
 {
-    if (!RenderBenchShell())
+    if (!BenchFamilyEnter(kDeviceFamily))
     {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
@@ -210,7 +214,7 @@ void CreateTextureBufferPlain(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (int64_t)pixels.size());
 }
 
-BENCHMARK(CreateTextureBufferOurs)->Name("TextureBuffer512/TextureCreateTextureBuffer_vs_GlTexImage2D");
-BENCHMARK(CreateTextureBufferPlain)->Name("TextureBuffer512/GlTexImage2D");
+BENCHMARK(CreateTextureBufferOurs)->Name("TextureBuffer512/TextureCreateTextureBuffer_vs_GlTexImage2D")->UseRealTime();
+BENCHMARK(CreateTextureBufferPlain)->Name("TextureBuffer512/GlTexImage2D")->UseRealTime();
 
 } // namespace

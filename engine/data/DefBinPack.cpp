@@ -174,9 +174,14 @@ bool DefBinWritePack(const XList<XAsset*>& assets, const char* path)
 
 // ---- Reading ----
 
+// Each blob or range is one read into the caller's memory: unbuffered, the stream neither asks the
+// file's size to fit a buffer nor reads ahead into one, so an open costs only the system's open,
+// seek, read and close.
 static FILE* sDefBinOpenAt(const char* path, uint64_t offset)
 {
     FILE* pFile = fopen(path, "rb");
+    if (pFile != nullptr)
+        setvbuf(pFile, nullptr, _IONBF, 0);
     if (pFile != nullptr && (offset > (uint64_t)LONG_MAX || fseek(pFile, (long)offset, SEEK_SET) != 0))
     {
         fclose(pFile);

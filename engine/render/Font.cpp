@@ -304,16 +304,35 @@ static XAsset* sFontLayerPage(const DefFontLayer& layer)
     return pPage;
 }
 
+// The rectangle's corners through m, in strip order. Without rotation or shear (every string the
+// wrap and the plain calls draw) the cross terms are zero: two products an edge give the same
+// numbers as the whole transform of each corner.
+static void sFontCorners(const Mat3& m, RectF rect, Vec2 points[4])
+{
+    if (m.m12 != 0.0f || m.m21 != 0.0f)
+    {
+        points[0] = Mat3TransformPoint2D(m, Vec2{rect.x0, rect.y0});
+        points[1] = Mat3TransformPoint2D(m, Vec2{rect.x1, rect.y0});
+        points[2] = Mat3TransformPoint2D(m, Vec2{rect.x0, rect.y1});
+        points[3] = Mat3TransformPoint2D(m, Vec2{rect.x1, rect.y1});
+        return;
+    }
+    float left = m.m11 * rect.x0 + m.m13, right = m.m11 * rect.x1 + m.m13;
+    float top = m.m22 * rect.y0 + m.m23, bottom = m.m22 * rect.y1 + m.m23;
+    points[0] = Vec2{left, top};
+    points[1] = Vec2{right, top};
+    points[2] = Vec2{left, bottom};
+    points[3] = Vec2{right, bottom};
+}
+
 static void sFontDrawGlyph(const Mat3& m, const DefFontGlyph& glyph, float penX, Vec2 offset, Vec2 pageSize,
                            SpriteColor color, XAsset* pPage)
 {
     const RectF& r = glyph.rectGlyph;
     float left = penX + glyph.nOffsetX + offset.x;
     float top = glyph.nOffsetY + offset.y;
-    float right = left + RectWidth(r);
-    float bottom = top + RectHeight(r);
-    Vec2 points[4] = {Mat3TransformPoint2D(m, Vec2{left, top}), Mat3TransformPoint2D(m, Vec2{right, top}),
-                      Mat3TransformPoint2D(m, Vec2{left, bottom}), Mat3TransformPoint2D(m, Vec2{right, bottom})};
+    Vec2 points[4];
+    sFontCorners(m, RectF{left, top, left + RectWidth(r), top + RectHeight(r)}, points);
     Vec2 uvs[4] = {{r.x0 / pageSize.x, r.y0 / pageSize.y},
                    {r.x1 / pageSize.x, r.y0 / pageSize.y},
                    {r.x0 / pageSize.x, r.y1 / pageSize.y},
@@ -321,9 +340,11 @@ static void sFontDrawGlyph(const Mat3& m, const DefFontGlyph& glyph, float penX,
     FontGetDrawSink()->mQuad(points, uvs, color, pPage);
 }
 
-static void sFontDrawLayer(const Mat3& m, const Font* pFont, int layerIndex, Vec2 offset, SpriteColor color,
+static void sFontDrawLayer(const Mat3& placed, const Font* pFont, int layerIndex, Vec2 offset, SpriteColor color,
                            XAsset* pPage, const char* text, int length)
 {
+    // A copy no quad's drawing can reach, so the glyph loop keeps it in registers.
+    const Mat3 m = placed;
     Vec2 pageSize = TextureGetSize(pPage);
     float penX = 0.0f;
     int code, nextCode;
@@ -393,6 +414,12 @@ static void sFontDrawMatrix(const char* text, int length, const Mat3& m, XAsset*
     static int sPerfSlot = -1;
     PerfEvent perf("DrawStringMatrix", "", &sPerfSlot);
     Vec2 offset = sFontAlignmentOffset(pFont, text, length, alignment);
+    // Moving by nothing (top-left text) leaves m as it is.
+    if (offset.x == 0.0f && offset.y == 0.0f)
+    {
+        sFontDrawGlyphs(m, pFont, color, text, length);
+        return;
+    }
     Mat3 translation, placed;
     Mat3FromTranslation(&translation, offset.x, offset.y);
     Mat3Multiply(&placed, m, translation);
@@ -409,6 +436,12 @@ void DrawParentedStringN(const char* text, int length, const Mat3& parent, float
 {
     Mat3 local, m;
     Mat3FromTranslationScale(&local, x, y, scale, scale);
+    // Under the identity (every unparented string) the product is the local matrix itself.
+    if (memcmp(&parent, &MAT3_IDENTITY, sizeof(Mat3)) == 0)
+    {
+        sFontDrawMatrix(text, length, local, pFont, color, alignment);
+        return;
+    }
     Mat3Multiply(&m, parent, local);
     sFontDrawMatrix(text, length, m, pFont, color, alignment);
 }

@@ -237,16 +237,22 @@ static uint32_t sVertexColor(ColorRgbaI color)
     return gpSpriteAppData->rgbaVertexColors ? ColorRgbaIToAbgr8888(color) : ColorRgbaIToArgb8888(color);
 }
 
+// A quad of one colour converts it once for its four vertices.
 static void sWriteQuad(const Vec2 points[4], const Vec2 uvs[4], const SpriteColor* pColors, bool perVertexColors)
 {
     DefVertexSprite* pVerts = gpSpriteAppData->pLockedVerts + gpSpriteAppData->numBufferSprites * 4;
+    uint32_t normal = 0, additive = 0;
     for (int i = 0; i < 4; i++)
     {
-        const SpriteColor& color = pColors[perVertexColors ? i : 0];
+        if (i == 0 || perVertexColors)
+        {
+            normal = sVertexColor(pColors[i].mColorNormal);
+            additive = sVertexColor(pColors[i].mColorAdditive);
+        }
         pVerts[i].position = DefVertPosXY{points[i].x, points[i].y};
         pVerts[i].tex0 = DefVertTex{uvs[i].x, uvs[i].y};
-        pVerts[i].color0.argb = sVertexColor(color.mColorNormal);
-        pVerts[i].color1.argb = sVertexColor(color.mColorAdditive);
+        pVerts[i].color0.argb = normal;
+        pVerts[i].color1.argb = additive;
     }
 }
 

@@ -79,22 +79,52 @@ bool StructureIntersectRayBounds(const Structure* pStructure, const Ray& ray, fl
     return OrientedBoxIntersectRay(box, ray, pT);
 }
 
+// A vertex in world space: from the sub-mesh's placed vertices when it has them, else placed now.
+struct StructurePickVertices
+{
+    const DefSubMesh& subMesh;
+    int stride;
+    const Mat43* pSkin;
+    RigidTransform transform;
+    const Vec3* pPlaced;                     // the first placedCount vertices, or null
+    int placedCount;
+
+    Vec3 At(int index) const
+    {
+        if (index < placedCount)
+            return pPlaced[index];
+        Vec3 world;
+        RigidTransformPoint(&world, transform, sVertexModelPosition(subMesh, stride, index, pSkin));
+        return world;
+    }
+};
+
+// Triangles share their corners: a small sub-mesh has each vertex skinned and placed once per
+// test rather than once per corner, with the same arithmetic.
+constexpr int STRUCTURE_PICK_PLACED_VERTICES = 1024;
+
 static bool sStructurePolygonDoesIntersectRay(const Structure* pStructure, const DefSubMesh& subMesh, const Ray& ray,
                                               float* pT)
 {
     XASSERT(subMesh.indexCount % 3 == 0);
-    const Mat43* pSkin = sSkinMatrices(pStructure, subMesh);
     int stride = subMesh.indexCount > 0 ? VertexFormatGetSize(subMesh.vertexFormat) : 0;
-    RigidTransform transform = StructureGetRigidTransform(pStructure);
+    StructurePickVertices vertices = {subMesh, stride, sSkinMatrices(pStructure, subMesh),
+                                      StructureGetRigidTransform(pStructure), nullptr, 0};
+    Vec3 placed[STRUCTURE_PICK_PLACED_VERTICES];
+    if (subMesh.indexCount > 0 && subMesh.vertexCount <= STRUCTURE_PICK_PLACED_VERTICES &&
+        subMesh.vertexCount * stride <= subMesh.vertexByteCount)
+    {
+        for (int v = 0; v < subMesh.vertexCount; v++)
+            placed[v] = vertices.At(v);
+        vertices.pPlaced = placed;
+        vertices.placedCount = subMesh.vertexCount;
+    }
     bool hit = false;
     for (int i = 0; i + 2 < subMesh.indexCount; i += 3)
     {
         Vec3 triangle[3];
         for (int k = 0; k < 3; k++)
-        {
-            Vec3 point = sVertexModelPosition(subMesh, stride, (uint16_t)subMesh.pIndexArray[i + k], pSkin);
-            RigidTransformPoint(&triangle[k], transform, point);
-        }
+            triangle[k] = vertices.At((uint16_t)subMesh.pIndexArray[i + k]);
         float newDistance;
         if (IntersectRayTriangleDist(ray, triangle[0], triangle[1], triangle[2], &newDistance) &&
             (!hit || newDistance < *pT))

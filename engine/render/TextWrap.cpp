@@ -146,6 +146,27 @@ static float sWrapperWidth(const WrapperData& w, int start, int end)
     return FontGetStringWidthN(w.mFont, w.mTextData + start, end - start) * w.mScale;
 }
 
+// Each word is measured once a line: the drawing pass replays the measuring pass's words in order
+// and takes their widths; anything else is measured.
+static float sWrapperWordWidth(WrapperData& w, int end)
+{
+    int start = w.mCurrentTextPtr;
+    if (w.mDraw)
+    {
+        const WrapperWord* pWord = &w.mWords[w.mWordsDrawn];
+        if (w.mWordsDrawn < w.mWordCount && pWord->mStart == start && pWord->mEnd == end)
+        {
+            w.mWordsDrawn++;
+            return pWord->mWidth;
+        }
+        return sWrapperWidth(w, start, end);
+    }
+    float width = sWrapperWidth(w, start, end);
+    if (w.mWordCount < WRAPPER_LINE_WORDS)
+        w.mWords[w.mWordCount++] = WrapperWord{start, end, width};
+    return width;
+}
+
 // The longest run of whole characters from the index, up to end, that fits the line; at least one.
 static int WrapperFitPrefix(const WrapperData& w, int end)
 {
@@ -193,7 +214,7 @@ static void WrapperLine(WrapperData& w)
             continue;
         }
         int end = WrapperNextWordEnd(w);
-        float width = sWrapperWidth(w, w.mCurrentTextPtr, end);
+        float width = sWrapperWordWidth(w, end);
         if (w.mCursorX + width <= w.mLineWidth)
         {
             sWrapperPlace(w, end, width);
@@ -222,13 +243,28 @@ static void sWrapperSetDefaultStyle(WrapperData& w, const FancyStyle& style)
     w.mTextAlignment = style.mTextAlignment;
 }
 
-static void sWrapperCopyStyle(WrapperData& w, const WrapperData& from)
+// The style fields of the layout state, kept across a pass without copying its word list.
+struct WrapperStyle
 {
-    w.mScale = from.mScale;
-    w.mFont = from.mFont;
-    w.mYOffset = from.mYOffset;
-    w.mColor = from.mColor;
-    w.mTextAlignment = from.mTextAlignment;
+    float mScale;
+    XAsset* mFont;
+    int mYOffset;
+    ColorRgbaI mColor;
+    int mTextAlignment;
+};
+
+static WrapperStyle sWrapperGetStyle(const WrapperData& w)
+{
+    return WrapperStyle{w.mScale, w.mFont, w.mYOffset, w.mColor, w.mTextAlignment};
+}
+
+static void sWrapperSetStyle(WrapperData& w, const WrapperStyle& style)
+{
+    w.mScale = style.mScale;
+    w.mFont = style.mFont;
+    w.mYOffset = style.mYOffset;
+    w.mColor = style.mColor;
+    w.mTextAlignment = style.mTextAlignment;
 }
 
 static void sWrapperAlignLine(WrapperData& w)
@@ -249,21 +285,24 @@ static void sWrapperAlignLine(WrapperData& w)
 // it from the style it started with, so both passes see the same widths.
 static void sWrapperLayoutLine(WrapperData& w, float x0, bool draw)
 {
-    WrapperData lineStart = w;
+    WrapperStyle startStyle = sWrapperGetStyle(w);
+    int start = w.mCurrentTextPtr;
     w.mCursorX = 0.0f;
     w.mOriginX = x0;
     w.mDraw = false;
+    w.mWordCount = 0;
     WrapperLine(w);
     if (!draw)
         return;
     sWrapperAlignLine(w);
-    WrapperData measured = w;
-    sWrapperCopyStyle(w, lineStart);
-    w.mCurrentTextPtr = lineStart.mCurrentTextPtr;
+    WrapperStyle endStyle = sWrapperGetStyle(w);
+    sWrapperSetStyle(w, startStyle);
+    w.mCurrentTextPtr = start;
     w.mCursorX = 0.0f;
     w.mDraw = true;
+    w.mWordsDrawn = 0;
     WrapperLine(w);
-    sWrapperCopyStyle(w, measured);
+    sWrapperSetStyle(w, endStyle);
 }
 
 struct WrapperAdvance

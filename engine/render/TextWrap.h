@@ -26,6 +26,16 @@ struct FancyStyle
     float mScale;               // 0 keeps; the image's scale (0 meaning 1)
 };
 
+constexpr int WRAPPER_LINE_WORDS = 64;        // word widths a line keeps from its measuring pass
+
+// A word of the current line (bytes mStart..mEnd) and its width as the measuring pass found it.
+struct WrapperWord
+{
+    int mStart;
+    int mEnd;
+    float mWidth;
+};
+
 // The layout state of one text.
 struct WrapperData
 {
@@ -44,6 +54,9 @@ struct WrapperData
     int mTextAlignment;
     const FancyStyle* mStyles;
     Mat3 mParent;
+    WrapperWord mWords[WRAPPER_LINE_WORDS];   // measured on the current line, in order
+    int mWordCount;
+    int mWordsDrawn;                          // words the drawing pass has taken from mWords
 };
 
 // Asserts that the default entry has a font and an alignment and no image.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -117,6 +118,33 @@ TEST_F(StructurePickTest, BoundsAndTrianglesGiveTheirOwnDistances)
     EXPECT_EQ(t, 0.0f);
     ASSERT_TRUE(StructureIntersectRay(pPlate, inside, true, &t));
     EXPECT_FLOAT_EQ(t, 0.5f);
+}
+
+// Vertices are placed once per test for a sub-mesh up to a size, and read one corner at a time
+// beyond it: both give the same hits. Unused vertices lie inside the plate's box.
+TEST_F(StructurePickTest, LargeSubMeshesAreHitAsSmallOnes)
+{
+    struct Case
+    {
+        const char* label;
+        int unused;
+    } cases[] = {{"small", 0}, {"more vertices than are placed at once", 2000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TestSubMesh plate{"plate", std::vector<Vec3>((size_t)c.unused, Vec3{1, 1, 0.5f}), {}};
+        uint16_t first = (uint16_t)c.unused;
+        plate.positions.insert(plate.positions.end(), {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}});
+        plate.indices = {first, (uint16_t)(first + 1), (uint16_t)(first + 2)};
+        TestStructureSpec spec;
+        spec.subMeshes.push_back(plate);
+        const Structure* pPlate =
+            StructureGet(At(NewStructure(("res/plate" + std::to_string(c.unused) + ".structure").c_str(), spec), {0, 0, 0}));
+        float t = -1.0f;
+        ASSERT_TRUE(StructureIntersectRay(pPlate, Down(0.5f, 0.5f), true, &t));
+        EXPECT_FLOAT_EQ(t, 5.0f);
+        EXPECT_FALSE(StructureIntersectRayPolygons(pPlate, Down(1.8f, 1.8f), &t));
+    }
 }
 
 TEST_F(StructurePickTest, ScaleAndTurnCarryBoxAndTriangles)
