@@ -208,6 +208,42 @@ TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
         << covered(before) << " pixels off the grey before, " << covered(after) << " after";
 }
 
+// The same drag as a hand makes it, from the X server's own pointer and button events: nothing is
+// warped or posted from inside the program.
+TEST_F(ParticleEditorView, ANodeFollowsAPointerDraggedByTheServersOwnEvents)
+{
+    OpenEditor();
+    ImGui::SetWindowPos("Game Editor", ImVec2(8.0f, 420.0f));
+    EditorParticleSelect(FOUNTAIN_STAR, -1);
+    int scale = ParamLineOf(PARTICLE_ATTRIB_SCALE);
+    ASSERT_GE(scale, 0);
+    EditorParticleSelect(-1, scale);
+    ParticleDialogState* pState = EditorParticleDialogGetState();
+    Idle(40);
+    ASSERT_NE(pState->mGraph.mpTrack, nullptr);
+
+    Vec2I handle = EditorGetNodePoint(pState->mGraph, 0, false);
+    RectI plot = NodeGraphGetRect(pState->mGraph);
+    ASSERT_TRUE(TestShellXMove(handle.x, handle.y + 3));
+    Idle(2);
+    ASSERT_TRUE(TestShellXButton(true));
+    Idle(4);
+    ASSERT_TRUE(pState->mGraph.mDragging);
+    // Halfway, then near the top: the node follows each move while the button is held.
+    ASSERT_TRUE(TestShellXMove(handle.x, (handle.y + plot.t) / 2));
+    Idle(2);
+    float halfway = EditorGetSelectedParam()->p[0].min;
+    EXPECT_GT(halfway, 0.5f);
+    ASSERT_TRUE(TestShellXMove(handle.x, plot.t + 2));
+    Idle(2);
+    EXPECT_GT(EditorGetSelectedParam()->p[0].min, halfway);
+    ASSERT_TRUE(TestShellXButton(false));
+    Idle(2);
+    EXPECT_FALSE(pState->mGraph.mDragging);
+    EXPECT_TRUE(EditorIsParticleModified());
+    EXPECT_GT(EditorGetSelectedParam()->p[0].min, 0.9f);
+}
+
 TEST_F(ParticleEditorView, F11AsksBeforeLeavingUnsavedEdits)
 {
     OpenEditor();
