@@ -121,6 +121,10 @@ protected:
         ASSERT_TRUE(EditorParticleDialogIsOpen());
     }
 
+    // The "star" emitter's scale track in the graph, the Game Editor moved off the effect as one
+    // would drag it aside; *pLine is its parameter line.
+    void ShowTheStarsScale(int* pLine);
+
     // The first emitter's name edited in memory.
     void Rename(const char* name)
     {
@@ -148,19 +152,26 @@ int ParamLineOf(int32_t tag)
     return -1;
 }
 
-TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
+void ParticleEditorView::ShowTheStarsScale(int* pLine)
 {
     OpenEditor();
-    // The Game Editor is moved off the effect, as one would drag it aside.
+    ASSERT_FALSE(HasFatalFailure());
     ImGui::SetWindowPos("Game Editor", ImVec2(8.0f, 420.0f));
     EditorParticleSelect(FOUNTAIN_STAR, -1);
-    int scale = ParamLineOf(PARTICLE_ATTRIB_SCALE);
-    ASSERT_GE(scale, 0);
-    EditorParticleSelect(-1, scale);
+    *pLine = ParamLineOf(PARTICLE_ATTRIB_SCALE);
+    ASSERT_GE(*pLine, 0);
+    EditorParticleSelect(-1, *pLine);
+    Idle(40);
+    ASSERT_NE(EditorParticleDialogGetState()->mGraph.mpTrack, nullptr);
+}
+
+TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
+{
+    int scale = -1;
+    ShowTheStarsScale(&scale);
+    ASSERT_FALSE(HasFatalFailure());
     ParticleDialogState* pState = EditorParticleDialogGetState();
     ASSERT_EQ(pState->mParamLines[(size_t)scale].mText, "Scale   [path]");
-    Idle(40);
-    ASSERT_NE(pState->mGraph.mpTrack, nullptr);
     EXPECT_EQ(pState->mEmitterLines[0], "halo - res/particle/shine_ring");
     TestSaveShot("particle_dialog");
     std::vector<uint8_t> before;
@@ -212,15 +223,10 @@ TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
 // warped or posted from inside the program.
 TEST_F(ParticleEditorView, ANodeFollowsAPointerDraggedByTheServersOwnEvents)
 {
-    OpenEditor();
-    ImGui::SetWindowPos("Game Editor", ImVec2(8.0f, 420.0f));
-    EditorParticleSelect(FOUNTAIN_STAR, -1);
-    int scale = ParamLineOf(PARTICLE_ATTRIB_SCALE);
-    ASSERT_GE(scale, 0);
-    EditorParticleSelect(-1, scale);
+    int scale = -1;
+    ShowTheStarsScale(&scale);
+    ASSERT_FALSE(HasFatalFailure());
     ParticleDialogState* pState = EditorParticleDialogGetState();
-    Idle(40);
-    ASSERT_NE(pState->mGraph.mpTrack, nullptr);
 
     Vec2I handle = EditorGetNodePoint(pState->mGraph, 0, false);
     RectI plot = NodeGraphGetRect(pState->mGraph);
