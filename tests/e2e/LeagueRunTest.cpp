@@ -125,4 +125,37 @@ TEST_F(LeagueRun, AManaBerryTappedAsItLandsBanksItsMana)
     EXPECT_TRUE(shown) << "no " << gain << " at the bank";
 }
 
+// The player keeps clicking where Swing was as the party falls: a click that reaches the program
+// in the frame after a screen appeared may have been made before it showed, so neither the
+// results' "Continue" nor the hub's "Continue Adventure!" under the pointer acts on it; a click
+// made once the screen was seen does.
+TEST_F(LeagueRun, AClickMadeBeforeAScreenShowedFallsOnNothing)
+{
+    StartTheLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    KidButtonDriver passing({KID_SLOT_PASS});
+    ASSERT_TRUE(RunUntil(60000, [&] {
+        PlayKidTurn(&passing);
+        return gBoard->mAdventureCompleteScreen->mVisible != 0;
+    }));
+    auto clickByHand = [this] {
+        ASSERT_TRUE(TestShellXButton(true));
+        ASSERT_TRUE(TestShellXButton(false));
+        Frame();
+    };
+    ASSERT_TRUE(TestShellXMove((int)LEAGUE_CONTINUE_BUTTON.x, (int)LEAGUE_CONTINUE_BUTTON.y));
+    clickByHand();
+    EXPECT_TRUE(gBoard->mAdventureCompleteScreen->mVisible) << "the results went by unseen";
+    Idle(20);
+    clickByHand();
+    ASSERT_TRUE(gBoard->mInventoryScreen->mVisible) << "a click on the results once seen";
+    clickByHand();
+    EXPECT_TRUE(gBoard->mInventoryScreen->mVisible) << "the hub went by unseen";
+    EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_DEFEAT) << "a new run started";
+    Idle(20);
+    clickByHand();
+    EXPECT_TRUE(RunUntil(200, [] { return gBoard->mInventoryScreen->mVisible == 0; }))
+        << "a click on the hub once seen goes on";
+}
+
 }   // namespace
