@@ -349,8 +349,8 @@ HRESULT D3D9Device::EndScene()
     return D3D_OK;
 }
 
-// The back buffer, rows from the top, stretched over the client area, whose rows GL counts from
-// the bottom.
+// The back buffer, rows from the top, stretched over its place in the client area (bars of black
+// beside it when the aspects differ), whose rows GL counts from the bottom.
 HRESULT D3D9Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow, const void* dirtyRegion)
 {
     Log("Present()");
@@ -362,10 +362,19 @@ HRESULT D3D9Device::Present(const RECT* sourceRect, const RECT* destRect, HWND d
     GetClientRect(mWindow, &client);
     if (client.right > 0 && client.bottom > 0)
     {
+        RECT box = PlatformPictureRect(client, (int)mpBackBuffer->mWidth, (int)mpBackBuffer->mHeight);
+        if (box.right - box.left != client.right || box.bottom - box.top != client.bottom)
+        {
+            const GLfloat black[] = {0.0f, 0.0f, 0.0f, 1.0f};
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearNamedFramebufferfv(0, GL_COLOR, 0, black);
+            ApplyRenderState(D3DRS_COLORWRITEENABLE);
+        }
         glNamedFramebufferRenderbuffer(mReadFramebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                        mpBackBuffer->mRenderbuffer);
-        glBlitNamedFramebuffer(mReadFramebuffer, 0, 0, 0, (GLint)mpBackBuffer->mWidth, (GLint)mpBackBuffer->mHeight, 0,
-                               client.bottom, client.right, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitNamedFramebuffer(mReadFramebuffer, 0, 0, 0, (GLint)mpBackBuffer->mWidth, (GLint)mpBackBuffer->mHeight,
+                               box.left, client.bottom - box.top, box.right, client.bottom - box.bottom,
+                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SwapBuffers(mDeviceContext);
     }
     return D3D_OK;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 static LONG sLeaveFullScreen()
 {
     HWND window = PlatformWindowFromSdlId(0);
@@ -41,4 +43,22 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     if ((mode->dmFields & needed) != needed || (flags & CDS_FULLSCREEN) == 0)
         return DISP_CHANGE_FAILED;
     return sEnterFullScreen(mode);
+}
+
+RECT PlatformPictureRect(const RECT& client, int pictureWidth, int pictureHeight)
+{
+    LONG width = client.right - client.left;
+    LONG height = client.bottom - client.top;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0)
+        return client;
+    LONG fitWidth = width;
+    LONG fitHeight = height;
+    // Aspects compare cross-multiplied: the wider side gets the bars.
+    if ((int64_t)width * pictureHeight > (int64_t)height * pictureWidth)
+        fitWidth = (LONG)((int64_t)height * pictureWidth / pictureHeight);
+    else
+        fitHeight = (LONG)((int64_t)width * pictureHeight / pictureWidth);
+    LONG left = client.left + (width - fitWidth) / 2;
+    LONG top = client.top + (height - fitHeight) / 2;
+    return RECT{left, top, left + fitWidth, top + fitHeight};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "WinWindow.h"
 
 struct DEVMODEA
 {
@@ -22,3 +23,8 @@ constexpr LONG DISP_CHANGE_FAILED = -1;
 // SDL changes modes per window, so a mode applies to the program's window (the first one made)
 // and takes it full screen; a null mode puts that window back on the desktop's own mode.
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+
+// Not a Windows call: where a picture of that size shows in a client area, the largest rectangle
+// of the picture's aspect, centred. A full screen of another aspect shows bars beside it rather
+// than a stretched or cropped picture.
+RECT PlatformPictureRect(const RECT& client, int pictureWidth, int pictureHeight);

@@ -111,7 +111,9 @@ static void sButtonEvent(const SDL_Event& event)
     if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT)
         return;
     UINT message = (button.state == SDL_PRESSED ? kDown : kUp)[button.button - SDL_BUTTON_LEFT];
-    PlatformQueueMessage(PlatformWindowFromSdlId(button.windowID), message, 0, sPointParam(button.x, button.y), false);
+    HWND window = PlatformWindowFromSdlId(button.windowID);
+    PlatformNotePointer(window, button.x, button.y);
+    PlatformQueueMessage(window, message, 0, sPointParam(button.x, button.y), false);
 }
 
 // The message carries the delta in 16 signed bits: a larger burst saturates rather than
@@ -135,8 +137,9 @@ static void sWheelEvent(const SDL_Event& event)
 static void sMotionEvent(const SDL_Event& event)
 {
     const SDL_MouseMotionEvent& motion = event.motion;
-    PlatformQueueMessage(PlatformWindowFromSdlId(motion.windowID), WM_MOUSEMOVE, 0, sPointParam(motion.x, motion.y),
-                         false);
+    HWND window = PlatformWindowFromSdlId(motion.windowID);
+    PlatformNotePointer(window, motion.x, motion.y);
+    PlatformQueueMessage(window, WM_MOUSEMOVE, 0, sPointParam(motion.x, motion.y), false);
 }
 
 static void sWindowEvent(const SDL_Event& event)

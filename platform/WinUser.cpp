@@ -95,20 +95,42 @@ static bool sVideoReady()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+// The pointer where the windows' own mouse events last put it, in screen pixels. The system's
+// global pointer is not used once an event came: X servers leave it behind input that arrives
+// only as events (simulated input, remote displays), which would freeze hover and drags.
+static bool gPointerKnown = false;
+static POINT gPointer = {};
+
 BOOL GetCursorPos(POINT* point)
 {
     if (!sVideoReady())
         return FALSE;
-    int x, y;
-    SDL_GetGlobalMouseState(&x, &y);
-    point->x = x;
-    point->y = y;
+    if (!gPointerKnown)
+    {
+        int x, y;
+        SDL_GetGlobalMouseState(&x, &y);
+        gPointer = {x, y};
+    }
+    *point = gPointer;
     return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y)
 {
-    return sVideoReady() && SDL_WarpMouseGlobal(x, y) == 0 ? TRUE : FALSE;
+    if (!sVideoReady() || SDL_WarpMouseGlobal(x, y) != 0)
+        return FALSE;
+    gPointer = {x, y};
+    gPointerKnown = true;
+    return TRUE;
+}
+
+void PlatformNotePointer(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    if (!ClientToScreen(window, &point))
+        return;
+    gPointer = point;
+    gPointerKnown = true;
 }
 
 static bool sWindowOrigin(HWND window, int* x, int* y)

@@ -39,6 +39,9 @@ void PlatformRequestGLWindowFormat();
 void PlatformQueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool atFront);
 void PlatformDropWindowMessages(HWND window);
 
+// A mouse event of the window placed the pointer at that client point (what GetCursorPos reports).
+void PlatformNotePointer(HWND window, int x, int y);
+
 // SDL's events of the window, keyboard and mouse, turned into queued messages.
 void PlatformPumpSdlEvents();
 

@@ -57,6 +57,7 @@ void AdventureCompleteScreen::AdventureCompleteScreenShow()
 {
     mVisible = 1;
     mFrame = 0;
+    mContinueButton.Reveal();
     mVariant = RandomInt(&gRandom, RESULTS_NUM_VARIANTS);
     switch (gBoard->mRunResult)
     {

@@ -320,6 +320,9 @@ void InventoryScreen::Open()
     mCharSheetTimer = mCharSheetFlipTarget = mSelectChange = mSelectTimer = mTabTimer = 0;
     mLastClickFrame = 0;
     mOkButton.mHidden = true;
+    for (UIButton* pButton : {&mMenuButton, &mQuestsButton, &mEquipButton, &mBuyButton, &mSellButton, &mSellAllButton,
+                              &mOkButton, &mGoButton, &mSkipButton})
+        pButton->Reveal();
     SaveCurrentPlayer();
     if (gBoard->mLeagueMode)
     {

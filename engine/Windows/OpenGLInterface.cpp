@@ -164,27 +164,33 @@ void GLCheckError(const char* file, int line, const char* label)
         XDebugBreak();
 }
 
-// A client area scaled from the virtual screen scales the viewport's size, not its origin.
-static int sScaleExtent(int extent, int client, int described)
+// A picture scaled from the virtual screen scales the viewport's size, not its origin.
+static int sScaleExtent(int extent, int shown, int described)
 {
-    if (client == described || described <= 0)
+    if (shown == described || described <= 0)
         return extent;
-    return (int)((int64_t)extent * client / described);
+    return (int)((int64_t)extent * shown / described);
 }
 
 void OpenGLInterface::SetViewport(RectI viewport)
 {
     mViewport = viewport;
+    int x = viewport.l;
+    int y = viewport.t;
     int width = viewport.r - viewport.l;
     int height = viewport.b - viewport.t;
-    // A render target is drawn in its own pixels.
+    // A render target is drawn in its own pixels; the window in the picture's place in it, which
+    // GL counts from the bottom.
     RECT client;
     if (!mRenderTarget && GetClientRect(mWindow, &client))
     {
-        width = sScaleExtent(width, client.right, gAppInterface->mWidth);
-        height = sScaleExtent(height, client.bottom, gAppInterface->mHeight);
+        RECT box = PlatformPictureRect(client, gAppInterface->mWidth, gAppInterface->mHeight);
+        x += box.left;
+        y += client.bottom - box.bottom;
+        width = sScaleExtent(width, box.right - box.left, gAppInterface->mWidth);
+        height = sScaleExtent(height, box.bottom - box.top, gAppInterface->mHeight);
     }
-    GLDupCheck_glViewport(viewport.l, viewport.t, width, height);
+    GLDupCheck_glViewport(x, y, width, height);
 }
 
 Vec2* OpenGLInterface::GetRenderSize(Vec2* pOut)
@@ -781,10 +787,12 @@ bool OpenGLInterface::ReadRenderTarget(uint32_t* pArgb, int width, int height)
 
 // ---- Full screen ----
 
+// The rectangle is taken while the window still has its frame: a popup has none, and going back
+// to it would shrink the window by the frame.
 static void sEnterFullScreen(OpenGLInterface* pGL)
 {
-    SetWindowLongPtrA(pGL->mWindow, GWL_STYLE, (LONG_PTR)(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
     GetWindowRect(pGL->mWindow, &pGL->mSavedWindowRect);
+    SetWindowLongPtrA(pGL->mWindow, GWL_STYLE, (LONG_PTR)(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
     DEVMODEA mode = {};
     mode.dmSize = sizeof(mode);
     mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;

@@ -15,6 +15,7 @@
 #include "math/Scalar.h"
 
 #include "WinCommandLine.h"
+#include "WinDisplay.h"
 #include "WinString.h"
 
 #include <cstdlib>
@@ -368,6 +369,15 @@ static LRESULT sOnChar(HWND, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// Alt with Enter, Esc, Tab or Backspace is a command to the window (Alt+Enter toggles full
+// screen), never typing: its control character would act as the plain key on a screen.
+static LRESULT sOnSysChar(HWND, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam >= 0x20)
+        sOnKeyMessage(wParam, lParam, INPUT_CHAR);
+    return 0;
+}
+
 static LRESULT sOnWheel(HWND, WPARAM wParam, LPARAM lParam)
 {
     sOnWheelMessage(wParam, lParam);
@@ -390,7 +400,7 @@ static const MessageHandler kMessageHandlers[] = {
     {WM_PAINT, sOnPaint},          {WM_DESTROY, sOnDestroy},         {WM_CLOSE, sOnClose},
     {WM_ERASEBKGND, sOnEraseBackground}, {WM_ACTIVATEAPP, sOnActivateApp}, {WM_KEYDOWN, sOnKeyDown},
     {WM_SYSKEYDOWN, sOnSysKeyDown}, {WM_KEYUP, sOnKeyUp},            {WM_SYSKEYUP, sOnKeyUp},
-    {WM_CHAR, sOnChar},            {WM_SYSCHAR, sOnChar},            {WM_MOUSEWHEEL, sOnWheel},
+    {WM_CHAR, sOnChar},            {WM_SYSCHAR, sOnSysChar},            {WM_MOUSEWHEEL, sOnWheel},
     {WM_SIZING, sOnSizing},
 };
 
@@ -416,22 +426,32 @@ LRESULT GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-Vec2 WindowToVirtualPoint(int x, int y)
+// Where the virtual screen shows in the client area; false while the area is empty.
+static bool sPictureRect(RECT* pBox)
 {
     RECT client;
     if (!GetClientRect(gMainWindow, &client) || client.right == 0 || client.bottom == 0)
+        return false;
+    *pBox = PlatformPictureRect(client, gAppInterface->mWidth, gAppInterface->mHeight);
+    return true;
+}
+
+Vec2 WindowToVirtualPoint(int x, int y)
+{
+    RECT box;
+    if (!sPictureRect(&box))
         return Vec2{0.0f, 0.0f};
-    return Vec2{(float)x * (float)gAppInterface->mWidth / (float)client.right,
-                (float)y * (float)gAppInterface->mHeight / (float)client.bottom};
+    return Vec2{(float)(x - box.left) * (float)gAppInterface->mWidth / (float)(box.right - box.left),
+                (float)(y - box.top) * (float)gAppInterface->mHeight / (float)(box.bottom - box.top)};
 }
 
 POINT VirtualToWindowPoint(float x, float y)
 {
-    RECT client;
-    if (!GetClientRect(gMainWindow, &client) || client.right == 0 || client.bottom == 0)
+    RECT box;
+    if (!sPictureRect(&box))
         return POINT{0, 0};
-    return POINT{(LONG)(x * (float)client.right / (float)gAppInterface->mWidth),
-                 (LONG)(y * (float)client.bottom / (float)gAppInterface->mHeight)};
+    return POINT{box.left + (LONG)(x * (float)(box.right - box.left) / (float)gAppInterface->mWidth),
+                 box.top + (LONG)(y * (float)(box.bottom - box.top) / (float)gAppInterface->mHeight)};
 }
 
 void WindowsAppQuit()

@@ -19,6 +19,7 @@ struct InputAppData
 {
     XList<InputData> mEvents;   // this frame's events; emptied after every step
     int mMouseButtons;
+    int mFrame;                 // frames whose input was dispatched
 };
 
 static InputAppData* gpInputAppData = nullptr;
@@ -70,6 +71,7 @@ void InputPostSimple(int type, int key)
 
 void InputDispatchAll()
 {
+    InputBeginFrame();
     SDLControllerInputUpdate();
     // Events posted while dispatching join the walk at the tail.
     InputIterator iter = nullptr;
@@ -195,6 +197,16 @@ void InputMarkAllHandled()
 void InputClear()
 {
     gpInputAppData->mEvents.RemoveAll();
+}
+
+void InputBeginFrame()
+{
+    gpInputAppData->mFrame++;
+}
+
+int InputGetFrame()
+{
+    return gpInputAppData->mFrame;
 }
 
 // The window procedure samples the buttons on every message, also before start-up ends.

@@ -48,5 +48,7 @@ bool InputDispatchEvent(InputData* pEvent);        // hot keys, profiler, applic
 bool InputGetNextUnhandled(InputIterator* pIter);  // the event is (*pIter)->mValue
 void InputMarkAllHandled();
 void InputClear();
+void InputBeginFrame();                            // a frame's input is about to be dispatched
+int InputGetFrame();                               // frames whose input was dispatched so far
 void InputSetMouseButtons(int bits);               // 1 left, 2 right, 4 middle
 bool InputIsMouseButtonDown(int button);           // 0 left, 1 right, 2 middle; only while active

@@ -51,7 +51,7 @@ static void sLeftUp(UIButton* pButton, bool inside)
 static void sHandleEvent(UIButton* pButton, const InputData& event)
 {
     if (event.mType == INPUT_LBUTTON_DOWN)
-        sLeftDown(pButton, sContains(pButton, event.mPos));
+        sLeftDown(pButton, sContains(pButton, event.mPos) && InputGetFrame() >= pButton->mFreshFrom);
     else if (event.mType == INPUT_LBUTTON_UP)
         sLeftUp(pButton, sContains(pButton, event.mPos));
 }
@@ -81,6 +81,13 @@ void UIButton::Update()
         mPressed = false;
         mPressBlocked = false;
     }
+}
+
+void UIButton::Reveal()
+{
+    mFreshFrom = InputGetFrame() + 2;
+    mPressed = false;
+    mPressBlocked = InputIsMouseButtonDown(0);
 }
 
 void UIButton::Click()

@@ -33,6 +33,10 @@ struct UIButton
     void Draw();
     void DrawMatrix(const Mat3& parent);
     void Click();                           // also hides the rest of this frame's input
+    // Its screen appears now. Input made before the player could see it does nothing: a press
+    // already under way, and presses that reach the program in the next frame, which may have
+    // been made before this frame was shown.
+    void Reveal();
     UIButtonLook GetLook() const;
 
     XString mLabel;
@@ -65,6 +69,7 @@ struct UIButton
     void* mUserData = nullptr;
     UIButtonOnClick mOnClick = nullptr;
     int mHoverAdditive = 0;                 // 0..255: alpha of the hover highlight
+    int mFreshFrom = 0;                     // the first input frame whose presses count
 };
 
 // One cell of a nine-slice: a pixel rectangle of the image and where it goes.

@@ -182,6 +182,27 @@ TEST_F(UIButtonInput, ClickHidesTheRestOfTheFrameFromLaterButtons)
     InputClear();
 }
 
+// A button whose screen appears forgets a press under way, and takes no press of the next input
+// frame, which may have been made before the screen was seen; a frame later it clicks.
+TEST_F(UIButtonInput, ARevealedButtonTakesOnlyPressesMadeAfterItsScreenWasSeen)
+{
+    int clicks = 0;
+    UIButton button;
+    SetUpButton(&button, &clicks);
+    RunStep({{Down(INSIDE)}, true}, {&button});
+    ASSERT_TRUE(button.mPressed);
+    button.Reveal();
+    EXPECT_FALSE(button.mPressed);
+    InputBeginFrame();
+    RunStep({{Up(INSIDE)}, false}, {&button});
+    EXPECT_EQ(clicks, 0) << "the press began before the screen";
+    RunStep({{Down(INSIDE), Up(INSIDE)}, false}, {&button});
+    EXPECT_EQ(clicks, 0) << "a click that reached the program in the frame after the screen appeared";
+    InputBeginFrame();
+    RunStep({{Down(INSIDE), Up(INSIDE)}, false}, {&button});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UIButtonInput, ReleaseTheQueueNeverSawIsDroppedWithALogLine)
 {
     int clicks = 0;

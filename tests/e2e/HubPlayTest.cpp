@@ -119,4 +119,48 @@ TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCan
     EXPECT_EQ(pSaved->mSlots[slot].mGorbType, GORB_NONE);
 }
 
+// A hand's pointer arrives as the X server's own events, not as a moved system pointer: the Menu
+// button lights under it, and an item dragged with it from the backpack onto the candy bank sells.
+TEST_F(HubPlay, TheServersOwnPointerEventsHoverAButtonAndDragAnItem)
+{
+    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_TRUE(RunUntil(2000, [] {
+        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+        return HubIsOpen();
+    }));
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    ASSERT_TRUE(TestShellXMove((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Frames(20);
+    ASSERT_EQ(pHub->mChestState, 0);
+    EXPECT_FALSE(pHub->mMenuButton.mHover);
+    ASSERT_TRUE(TestShellXMove((int)kMenuButton.x, (int)kMenuButton.y));
+    Frames(2);
+    EXPECT_TRUE(pHub->mMenuButton.mHover);
+    ASSERT_TRUE(TestShellXMove((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Frames(2);
+    EXPECT_FALSE(pHub->mMenuButton.mHover);
+
+    TestShellPressKey('B', 'b');
+    Frames(2);
+    const int slot = PLAYER_SLOT_BAG_FIRST;
+    ASSERT_EQ(gPlayer->mSlots[slot].mGorbType, GORB_BOXING_GLOVES);
+    const int candy = gPlayer->mCandy;
+    RectF tile = pHub->GetSlotRect(slot);
+    ASSERT_TRUE(TestShellXMove((int)((tile.x0 + tile.x1) / 2), (int)((tile.y0 + tile.y1) / 2)));
+    Frames(2);
+    ASSERT_TRUE(TestShellXButton(true));
+    Frames(2);
+    for (Vec2 point : {kEmptyFloor, kCandyBank})
+    {
+        ASSERT_TRUE(TestShellXMove((int)point.x, (int)point.y));
+        Frames(2);
+    }
+    EXPECT_EQ(pHub->mDraggedSlot, slot) << "the item follows the pointer";
+    ASSERT_TRUE(TestShellXButton(false));
+    Frames(1);
+    EXPECT_TRUE(RunUntil(200, [&] { return !pHub->GetItemInSlot(slot)->mIsFlying; }));
+    EXPECT_EQ(gPlayer->mSlots[slot].mGorbType, GORB_NONE) << "sold";
+    EXPECT_EQ(gPlayer->mCandy, candy + 5);
+}
+
 }   // namespace

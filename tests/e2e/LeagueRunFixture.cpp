@@ -109,7 +109,7 @@ void LeagueRun::FollowTheArrow()
 }
 
 // A point of the object, inside the window, where the Board's hover finds it.
-static bool sTapPoint(const GameObject* pObject, Vec2* pPoint)
+bool TapPointOf(const GameObject* pObject, Vec2* pPoint)
 {
     // The exact rectangle first: the hover takes what holds the point there before the grown ones.
     RectF pick = pObject->mPickRect;
@@ -139,13 +139,13 @@ static bool sTapPoint(const GameObject* pObject, Vec2* pPoint)
 bool IsTappableItem(const GameObject* pObject)
 {
     Vec2 point;
-    return IsLyingItem(pObject) && sTapPoint(pObject, &point);
+    return IsLyingItem(pObject) && TapPointOf(pObject, &point);
 }
 
 bool LeagueRun::TapObject(GameObject* pObject)
 {
     Vec2 point;
-    if (!sTapPoint(pObject, &point))
+    if (!TapPointOf(pObject, &point))
         return false;
     Click(point);
     return true;

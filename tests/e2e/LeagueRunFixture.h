@@ -30,6 +30,9 @@ bool IsLyingItem(const GameObject* pObject);
 bool IsItemFlyingToTheBank(const GameObject* pObject);
 // A lying item that a click inside the window reaches.
 bool IsTappableItem(const GameObject* pObject);
+// A point of the window where the Board's hover finds the object; false when none is free of what
+// stands in front.
+bool TapPointOf(const GameObject* pObject, Vec2* pPoint);
 // The assets the debug output could not load that the content manifest does not mark absent.
 std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output);
 

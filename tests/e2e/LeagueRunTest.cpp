@@ -4,10 +4,14 @@
 
 #include "support/DebugOutputCapture.h"
 #include "support/Shots.h"
+#include "support/TestShell.h"
 
 #include "code/Board.h"
+#include "code/Gorb.h"
 #include "code/KidButtons.h"
+#include "code/objects/EffectObjects.h"
 #include "code/objects/GameObject.h"
+#include "code/objects/ItemPickups.h"
 #include "code/screens/AdventureCompleteScreen.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/Player.h"
@@ -76,6 +80,82 @@ TEST_F(LeagueRun, WhileTheKidPassesTheMonstersWinAndContinueOpensTheHub)
     Idle(20);
     TestSaveShot("play_hub");
     EXPECT_EQ(gPlayer->mLevel, 1);
+}
+
+// A mana berry spilled in the fight and tapped by hand the moment it lands, the pointer and the
+// button arriving as the X server's own events: the mana counter rises by the berry's value and
+// its "+N" shows at the bank.
+TEST_F(LeagueRun, AManaBerryTappedAsItLandsBanksItsMana)
+{
+    StartTheLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* pKnight = FirstLiveObject(IsStandingKnight);
+    ASSERT_NE(pKnight, nullptr);
+    GameObject* pBerry = gBoard->CreateObject(GO_GORB, GORB_MANA_BERRIES, 0);
+    GorbItemInitOfType(GORB_MANA_BERRIES, &pBerry->mItem);
+    GorbLaunchFromObject(pBerry, pKnight);
+    const DataId id = GameObjectGetId(pBerry);
+    const int value = GorbGetManaValue(&pBerry->mItem);
+    ASSERT_GT(value, 0);
+    ASSERT_TRUE(RunUntil(400, [&] {
+        const GameObject* pObject = GameObjectTryToGet(id);
+        return pObject != nullptr && pObject->mState == GORB_STATE_WAITING;
+    }));
+    const int mana = gBoard->mMana;
+    Vec2 point;
+    ASSERT_TRUE(TapPointOf(pBerry, &point));
+    ASSERT_TRUE(TestShellXMove((int)point.x, (int)point.y));
+    ASSERT_TRUE(TestShellXButton(true));
+    ASSERT_TRUE(TestShellXButton(false));
+    Frame();
+    EXPECT_NE(GameObjectTryToGet(id) != nullptr ? GameObjectTryToGet(id)->mState : -1, GORB_STATE_WAITING)
+        << "the tap took the berry";
+    const std::string gain = "+" + std::to_string(value);
+    bool shown = false;
+    ASSERT_TRUE(RunUntil(300, [&] {
+        GameObject* pObject = nullptr;
+        while (gBoard->IterateNextObject(&pObject))
+        {
+            shown |= pObject->mObjectType == GO_FLOATING_TEXT && pObject->mSubtype == FLOATING_TEXT_MANA &&
+                     gain == pObject->mText.CStr();
+        }
+        return gBoard->mMana != mana;
+    })) << "no mana banked";
+    EXPECT_EQ(gBoard->mMana, mana + value);
+    EXPECT_TRUE(shown) << "no " << gain << " at the bank";
+}
+
+// The player keeps clicking where Swing was as the party falls: a click that reaches the program
+// in the frame after a screen appeared may have been made before it showed, so neither the
+// results' "Continue" nor the hub's "Continue Adventure!" under the pointer acts on it; a click
+// made once the screen was seen does.
+TEST_F(LeagueRun, AClickMadeBeforeAScreenShowedFallsOnNothing)
+{
+    StartTheLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    KidButtonDriver passing({KID_SLOT_PASS});
+    ASSERT_TRUE(RunUntil(60000, [&] {
+        PlayKidTurn(&passing);
+        return gBoard->mAdventureCompleteScreen->mVisible != 0;
+    }));
+    auto clickByHand = [this] {
+        ASSERT_TRUE(TestShellXButton(true));
+        ASSERT_TRUE(TestShellXButton(false));
+        Frame();
+    };
+    ASSERT_TRUE(TestShellXMove((int)LEAGUE_CONTINUE_BUTTON.x, (int)LEAGUE_CONTINUE_BUTTON.y));
+    clickByHand();
+    EXPECT_TRUE(gBoard->mAdventureCompleteScreen->mVisible) << "the results went by unseen";
+    Idle(20);
+    clickByHand();
+    ASSERT_TRUE(gBoard->mInventoryScreen->mVisible) << "a click on the results once seen";
+    clickByHand();
+    EXPECT_TRUE(gBoard->mInventoryScreen->mVisible) << "the hub went by unseen";
+    EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_DEFEAT) << "a new run started";
+    Idle(20);
+    clickByHand();
+    EXPECT_TRUE(RunUntil(200, [] { return gBoard->mInventoryScreen->mVisible == 0; }))
+        << "a click on the hub once seen goes on";
 }
 
 }   // namespace

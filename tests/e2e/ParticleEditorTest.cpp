@@ -121,6 +121,10 @@ protected:
         ASSERT_TRUE(EditorParticleDialogIsOpen());
     }
 
+    // The "star" emitter's scale track in the graph, the Game Editor moved off the effect as one
+    // would drag it aside; *pLine is its parameter line.
+    void ShowTheStarsScale(int* pLine);
+
     // The first emitter's name edited in memory.
     void Rename(const char* name)
     {
@@ -148,19 +152,26 @@ int ParamLineOf(int32_t tag)
     return -1;
 }
 
-TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
+void ParticleEditorView::ShowTheStarsScale(int* pLine)
 {
     OpenEditor();
-    // The Game Editor is moved off the effect, as one would drag it aside.
+    ASSERT_FALSE(HasFatalFailure());
     ImGui::SetWindowPos("Game Editor", ImVec2(8.0f, 420.0f));
     EditorParticleSelect(FOUNTAIN_STAR, -1);
-    int scale = ParamLineOf(PARTICLE_ATTRIB_SCALE);
-    ASSERT_GE(scale, 0);
-    EditorParticleSelect(-1, scale);
+    *pLine = ParamLineOf(PARTICLE_ATTRIB_SCALE);
+    ASSERT_GE(*pLine, 0);
+    EditorParticleSelect(-1, *pLine);
+    Idle(40);
+    ASSERT_NE(EditorParticleDialogGetState()->mGraph.mpTrack, nullptr);
+}
+
+TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
+{
+    int scale = -1;
+    ShowTheStarsScale(&scale);
+    ASSERT_FALSE(HasFatalFailure());
     ParticleDialogState* pState = EditorParticleDialogGetState();
     ASSERT_EQ(pState->mParamLines[(size_t)scale].mText, "Scale   [path]");
-    Idle(40);
-    ASSERT_NE(pState->mGraph.mpTrack, nullptr);
     EXPECT_EQ(pState->mEmitterLines[0], "halo - res/particle/shine_ring");
     TestSaveShot("particle_dialog");
     std::vector<uint8_t> before;
@@ -206,6 +217,37 @@ TEST_F(ParticleEditorView, F11ShowsTheDialogAndADraggedNodeChangesTheEffect)
     };
     EXPECT_GT(covered(after), covered(before) * 3 / 2)
         << covered(before) << " pixels off the grey before, " << covered(after) << " after";
+}
+
+// The same drag as a hand makes it, from the X server's own pointer and button events: nothing is
+// warped or posted from inside the program.
+TEST_F(ParticleEditorView, ANodeFollowsAPointerDraggedByTheServersOwnEvents)
+{
+    int scale = -1;
+    ShowTheStarsScale(&scale);
+    ASSERT_FALSE(HasFatalFailure());
+    ParticleDialogState* pState = EditorParticleDialogGetState();
+
+    Vec2I handle = EditorGetNodePoint(pState->mGraph, 0, false);
+    RectI plot = NodeGraphGetRect(pState->mGraph);
+    ASSERT_TRUE(TestShellXMove(handle.x, handle.y + 3));
+    Idle(2);
+    ASSERT_TRUE(TestShellXButton(true));
+    Idle(4);
+    ASSERT_TRUE(pState->mGraph.mDragging);
+    // Halfway, then near the top: the node follows each move while the button is held.
+    ASSERT_TRUE(TestShellXMove(handle.x, (handle.y + plot.t) / 2));
+    Idle(2);
+    float halfway = EditorGetSelectedParam()->p[0].min;
+    EXPECT_GT(halfway, 0.5f);
+    ASSERT_TRUE(TestShellXMove(handle.x, plot.t + 2));
+    Idle(2);
+    EXPECT_GT(EditorGetSelectedParam()->p[0].min, halfway);
+    ASSERT_TRUE(TestShellXButton(false));
+    Idle(2);
+    EXPECT_FALSE(pState->mGraph.mDragging);
+    EXPECT_TRUE(EditorIsParticleModified());
+    EXPECT_GT(EditorGetSelectedParam()->p[0].min, 0.9f);
 }
 
 TEST_F(ParticleEditorView, F11AsksBeforeLeavingUnsavedEdits)

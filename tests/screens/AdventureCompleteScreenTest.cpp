@@ -366,6 +366,13 @@ TEST_F(AdventureCompleteScreenTest, ClickingContinueClosesIt)
     mpScreen->AdventureCompleteScreenUpdate();
     EXPECT_EQ(mpScreen->mFrame, 1);
     EXPECT_EQ(mpScreen->mVisible, 1);
+    // A click of the frame after it showed may have been made before: it does nothing.
+    InputBeginFrame();
+    PostClick({500.0f, 730.0f});
+    mpScreen->AdventureCompleteScreenUpdate();
+    InputClear();
+    EXPECT_EQ(mpScreen->mVisible, 1);
+    InputBeginFrame();
     PostClick({500.0f, 730.0f});
     mpScreen->AdventureCompleteScreenUpdate();
     EXPECT_EQ(mpScreen->mVisible, 0);

@@ -881,6 +881,7 @@ TEST_F(InventoryScreenTest, AClickOnAHubButtonIsLeftInTheQueueForTheButton)
     mpHub->Open();
     mpHub->UpdateAt(Vec2{0.0f, 0.0f});
     ASSERT_FALSE(mpHub->mOkButton.mHidden);
+    SeeTheScreen();
     const Vec2 ok = mpHub->mOkButton.mPos + Vec2{10.0f, 10.0f};
     for (const InputData& event : {TestLeftDown(ok), InputData{INPUT_LBUTTON_UP, 0, 0, 0, ok, false}})
     {
@@ -897,6 +898,7 @@ TEST_F(InventoryScreenTest, TheQuestsButtonOpensTheQuestsScreenOverTheHub)
 {
     mpHub->Open();
     mpHub->mQuestsButton.mHidden = false;
+    SeeTheScreen();
     PostClick(mpHub->mQuestsButton.mPos + Vec2{10.0f, 10.0f});
     mpHub->UpdateAt(Vec2{0.0f, 0.0f});
     EXPECT_TRUE(mpBoard->mQuestsScreen->mVisible);
@@ -1324,6 +1326,7 @@ TEST_F(InventoryBrewTest, TheBuyButtonBrewsARecipeAndBuysFromTheShop)
     Shop(GORB_HEART_CONTAINER, 215, 100, 0);
     mpPlayer->mCandy = 150;
     mpHub->Open();
+    SeeTheScreen();
     const Vec2 buy = {730.0f, 670.0f};
     mpHub->SelectSlot(194);
     PostClick(buy);

@@ -75,6 +75,12 @@ void ScreenFixture::PostClick(Vec2 point)
     Post(InputData{INPUT_LBUTTON_UP, 0, 0, 0, point, false});
 }
 
+void ScreenFixture::SeeTheScreen()
+{
+    InputBeginFrame();
+    InputBeginFrame();
+}
+
 void ScreenFixture::PostText(const char* text)
 {
     for (const char* p = text; *p != 0; p++)

@@ -47,6 +47,8 @@ protected:
     void Tick();
     void Post(const InputData& event);
     void PostClick(Vec2 point);                  // the left button's press and release
+    // Two frames of input go by: what opened has been seen, and its buttons take presses.
+    void SeeTheScreen();
     void PostText(const char* text);             // one character event each
     int PlaysOf(XAsset* pSound) const;
     // A file of the repository's res/ or sys/ copied to the same place in the private folder.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 static RecordingApp* gpShellApp = nullptr;
 static std::vector<const char*> gShellArguments;
@@ -93,17 +95,45 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-bool TestShellWarpTo(int x, int y)
+// Takes the server's events into the window's queue until the condition holds (about a second).
+static bool sPumpUntil(const std::function<bool()>& done)
 {
-    SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
-    for (int i = 0; i < 50; i++)
+    for (int i = 0; i < 500; i++)
     {
-        POINT point;
-        if (GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y)
+        PlatformPumpSdlEvents();
+        if (done())
             return true;
         SDL_Delay(2);
     }
     return false;
+}
+
+static bool sPointerAt(int x, int y)
+{
+    POINT point;
+    return GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y;
+}
+
+bool TestShellWarpTo(int x, int y)
+{
+    SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
+    return sPumpUntil([&] { return sPointerAt(x, y); });
+}
+
+bool TestShellXMove(int x, int y)
+{
+    POINT point = {x, y};
+    if (!ClientToScreen(gMainWindow, &point))
+        return false;
+    std::string command = "xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
+    return system(command.c_str()) == 0 && sPumpUntil([&] { return sPointerAt(x, y); });
+}
+
+bool TestShellXButton(bool down)
+{
+    if (system(down ? "xdotool mousedown 1" : "xdotool mouseup 1") != 0)
+        return false;
+    return sPumpUntil([&] { return ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) == down; });
 }
 
 bool TestShellClick(int x, int y)
@@ -113,6 +143,27 @@ bool TestShellClick(int x, int y)
     PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)x, (WORD)y));
     PostMessageW(gMainWindow, WM_LBUTTONUP, 0, MAKELPARAM((WORD)x, (WORD)y));
     return true;
+}
+
+static int sKeysHeld()
+{
+    int count = 0;
+    const Uint8* pKeys = SDL_GetKeyboardState(&count);
+    int held = 0;
+    for (int i = 0; i < count; i++)
+        held += pKeys[i] != 0 ? 1 : 0;
+    return held;
+}
+
+bool TestShellXKeys(const char* combination)
+{
+    int keys = 1;
+    for (const char* p = combination; *p != 0; p++)
+        keys += *p == '+' ? 1 : 0;
+    std::string down = std::string("xdotool keydown ") + combination;
+    std::string up = std::string("xdotool keyup ") + combination;
+    return system(down.c_str()) == 0 && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
+           system(up.c_str()) == 0 && sPumpUntil([] { return sKeysHeld() == 0; });
 }
 
 int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors)

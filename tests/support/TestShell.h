@@ -24,6 +24,13 @@ void TestShellPressKey(int virtualKey, int character = 0);
 bool TestShellWarpTo(int x, int y);
 // The pointer moved there, then the left button pressed and released there.
 bool TestShellClick(int x, int y);
+// The X server's own input, as a hand's arrives (xdotool): the pointer moved to a point of the
+// client area, or the left button pressed or released where the pointer is. Each waits until the
+// program has taken the event from the server; nothing is warped from inside the program.
+bool TestShellXMove(int x, int y);
+bool TestShellXButton(bool down);
+// The keys of an xdotool combination ("alt+Return") pressed together on the X server, then released.
+bool TestShellXKeys(const char* combination);
 // Closes the window (or ends a loop whose quit a test took), runs the loop to its end, frees the
 // back ends and releases every key the messages left down.
 void TestShellStop();

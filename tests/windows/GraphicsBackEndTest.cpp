@@ -2,10 +2,13 @@
 // two must agree, pixel for pixel within one step per channel.
 #include "GraphicsDisplay.h"
 
+#include "Windows/WindowsApp.h"
 #include "data/MaterialSchema.h"
 #include "math/Mat4.h"
 #include "render/Texture.h"
 #include "support/Shots.h"
+
+#include "WinWindow.h"
 
 #include <cstdlib>
 #include <string>
@@ -111,6 +114,48 @@ TEST_F(BackEnds, DrawTheSameScene)
         EXPECT_EQ(pixel[0], packed.mRed) << packed.mX;
         EXPECT_EQ(pixel[1], 0) << packed.mX;
         EXPECT_EQ(pixel[2], 0) << packed.mX;
+    }
+}
+
+// A client area of another aspect than the picture (a full screen of 5:4 showing a 4:3 game)
+// shows the whole picture at its own aspect, centred between bars, on both back ends.
+TEST_F(BackEnds, AClientOfAnotherAspectShowsTheWholePictureBetweenBars)
+{
+    constexpr int BAR = 100;
+    for (const BackEnd& backEnd : kBackEnds)
+    {
+        SCOPED_TRACE(backEnd.mName);
+        ASSERT_TRUE(StartShell(backEnd.mOpenGL));
+        const int width = mApp.mWidth;
+        const int height = mApp.mHeight;
+        RECT outer = {0, 0, width, height + 2 * BAR};
+        AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+        MoveWindow(gMainWindow, 0, 0, outer.right - outer.left, outer.bottom - outer.top, FALSE);
+        RECT client = {};
+        GetClientRect(gMainWindow, &client);
+        ASSERT_EQ(client.bottom, height + 2 * BAR);
+        MaterialState sprite = Bind("sys/sprite.material");
+        XAsset* pWhite = MemoryTexture(1, 1, {0xFFFFFFFF});
+        auto corners = [&] {
+            DrawSprite(&sprite, pWhite, 0, 0, 16, 16, ColorRgbaI{255, 0, 0, 255});
+            DrawSprite(&sprite, pWhite, (float)width - 16, (float)height - 16, (float)width, (float)height,
+                       ColorRgbaI{0, 255, 0, 255});
+        };
+        // GL's window buffer takes the new size from the frame after the resize.
+        Frame(ColorRgbaI{40, 60, 80, 255}, corners);
+        WindowImage image = Frame(ColorRgbaI{40, 60, 80, 255}, corners);
+        StopShell();
+        ASSERT_EQ(image.height, height + 2 * BAR);
+        auto isColour = [&](int x, int y, int r, int g) {
+            const uint8_t* p = image.At(x, y);
+            return p[0] == r && p[1] == g && p[2] == 0;
+        };
+        EXPECT_TRUE(isColour(2, BAR + 2, 255, 0)) << "the picture's top left corner lies below the top bar";
+        EXPECT_TRUE(isColour(13, BAR + 13, 255, 0));
+        EXPECT_TRUE(isColour(width - 3, BAR + height - 3, 0, 255)) << "its bottom right corner above the bottom bar";
+        EXPECT_FALSE(isColour(2, BAR / 2, 255, 0)) << "the bars show none of the picture";
+        EXPECT_FALSE(isColour(width - 3, height + BAR + BAR / 2, 0, 255));
+        EXPECT_FALSE(isColour(13, BAR + 20, 255, 0)) << "not stretched";
     }
 }
 

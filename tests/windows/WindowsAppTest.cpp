@@ -100,6 +100,8 @@ TEST_F(WindowsAppHeadless, KeyMessagesBecomeOneEventPerRepeat)
         {"system key-up", {}, WM_SYSKEYUP, VK_MENU, 1 | KF_REPEAT_BIT | KF_UP_BIT, 1, INPUT_KEY_UP, 0},
         {"character", {}, WM_CHAR, u'\u00E9', 1, 1, INPUT_CHAR, 0},
         {"system character", {VK_MENU}, WM_SYSCHAR, 'x', 1, 1, INPUT_CHAR, 0x04},
+        {"Alt+Enter's carriage return is the window's", {VK_MENU}, WM_SYSCHAR, '\r', 1, 0, INPUT_CHAR, 0x04},
+        {"so is Alt+Esc's escape", {VK_MENU}, WM_SYSCHAR, 0x1B, 1, 0, INPUT_CHAR, 0x04},
     };
     for (const KeyCase& c : cases)
     {
