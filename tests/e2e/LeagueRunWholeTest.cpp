@@ -62,7 +62,7 @@ struct FightSeen
 TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
 {
     DebugOutputCapture output;
-    // The party stands without developer help: a new profile's party wins about one start in five
+    // The party stands without developer help: a new profile's party wins about one start in ten
     // (no heart tokens drop before the shop sells them), and this seed is one of those.
     StartTheLeague("run_title", WINNING_SEED);
     ASSERT_FALSE(HasFatalFailure());
