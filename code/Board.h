@@ -165,8 +165,10 @@ struct Board
     void NextTurn();
     bool IsCombatIdle();
     GameObject* GetActingObject();
+    // Null when nobody acts. A room without foes is cleared here once the party has arrived in it.
     GameObject* PickNextActor();
     GameObject* PickBestActor();
+    bool IsRoomCleared();               // nothing in flight and no live monster in the party's room
 
     // Run flow (BoardRun.cpp).
     void StartRunAtMapLocation(int locationIndex);

@@ -167,18 +167,31 @@ void Board::StartCombat()
     NextTurn();
 }
 
-// Cleared: nothing in flight and no live monster left in the party's room.
-static bool sRoomIsCleared(Board* pBoard)
+bool Board::IsRoomCleared()
 {
     GameObject* pObject = nullptr;
-    while (pBoard->IterateNextObject(&pObject))
+    while (IterateNextObject(&pObject))
     {
         if (sIsProjectile(pObject))
             return false;
-        if (pObject->IsLiveMonster() && pObject->mRoomInstanceId == pBoard->mCurrentRoomID)
+        if (pObject->IsLiveMonster() && pObject->mRoomInstanceId == mCurrentRoomID)
             return false;
     }
     return true;
+}
+
+// Entering a room decides its first turn while the party still walks in; the room's arrival rule
+// (moving on, the map, an end room) must act before a room without foes counts as cleared.
+static bool sPartyIsOnItsWay(const Board* pBoard)
+{
+    switch (pBoard->mState)
+    {
+    case BOARD_STATE_COUNTDOWN:
+    case BOARD_STATE_WALK_IN:
+    case BOARD_STATE_WALK_ON:
+    case BOARD_STATE_WALK_ON_TO_BOSS: return true;
+    default: return false;
+    }
 }
 
 GameObject* Board::PickBestActor()
@@ -214,9 +227,10 @@ GameObject* Board::PickNextActor()
     int emptyHalves = 0;
     for (;;)
     {
-        if (sRoomIsCleared(this))
+        if (IsRoomCleared())
         {
-            RoomCleared();
+            if (!sPartyIsOnItsWay(this))
+                RoomCleared();
             return nullptr;
         }
         if (GameObject* pActor = PickBestActor())

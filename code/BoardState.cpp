@@ -78,6 +78,8 @@ void Board::ArriveInRoom()
     GameObject* pObject = nullptr;
     while (IterateNextObject(&pObject))
         pObject->mAttackedThisRoom = 0;
+    if (IsRoomCleared())
+        RoomCleared();
 }
 
 void Board::RoomCleared()

@@ -32,15 +32,6 @@ static const int32_t kList30[] = {GO_ORC,          GO_ORC_SPEAR,   GO_ORC_AXE, G
                                   GO_ORC_WITCH,    GO_ORC_ARMOR,   GO_PUNCHING_BAG, GO_OOZE_POISON,
                                   GO_OOZE,         GO_SKELETON,    GO_SKELETON_SHIELD, GO_SKELETON_ARCHER, 0};
 
-// List F gives formations 0-2, list B formations 3-4.
-struct LeagueLevelDef
-{
-    const int32_t* pFront;
-    const int32_t* pBack;
-    int32_t elite;
-    int32_t boss;
-};
-
 static const LeagueLevelDef kLeagueLevels[] = {
     {kList22F, kList22B, GO_SKELETON, GO_SKELETON_SHIELD},
     {kList23F, kList23B, GO_SKELETON_SHIELD, GO_SKELETON_KING},
@@ -60,6 +51,11 @@ static_assert(std::size(kLeagueBasePower) == std::size(kLeagueLevels));
 static bool sIsLeagueLevel(int leagueLevel)
 {
     return leagueLevel >= LEAGUE_LEVEL_FIRST && leagueLevel <= LEAGUE_LEVEL_LAST;
+}
+
+const LeagueLevelDef* GetLeagueLevelDef(int leagueLevel)
+{
+    return sIsLeagueLevel(leagueLevel) ? &kLeagueLevels[leagueLevel - LEAGUE_LEVEL_FIRST] : nullptr;
 }
 
 float CalcMonsterPower(int leagueLevel, int roomNumber)
@@ -192,12 +188,13 @@ void GetEncounterBronzeLeague(int leagueLevel, int roomNumber, Encounter pEncoun
 {
     for (int i = 0; i < NUM_LEAGUE_ENCOUNTERS; i++)
         pEncounters[i] = Encounter{};
-    if (!sIsLeagueLevel(leagueLevel))
+    const LeagueLevelDef* pDef = GetLeagueLevelDef(leagueLevel);
+    if (pDef == nullptr)
     {
         XASSERTFAIL("");
         return;
     }
-    const LeagueLevelDef& def = kLeagueLevels[leagueLevel - LEAGUE_LEVEL_FIRST];
+    const LeagueLevelDef& def = *pDef;
     float budget = CalcMonsterPower(leagueLevel, roomNumber);
     pEncounters[0] = MakeRandomEncounter(budget, def.pFront);
     pEncounters[1] = MakeRandomEncounter(budget, def.pFront);

@@ -45,6 +45,16 @@ struct EncounterPick
     float power;
 };
 
+// What a league level names: list F gives formations 0-2, list B formations 3-4 (types ended by 0).
+struct LeagueLevelDef
+{
+    const int32_t* pFront;
+    const int32_t* pBack;
+    int32_t elite;
+    int32_t boss;
+};
+
+const LeagueLevelDef* GetLeagueLevelDef(int leagueLevel);   // 22..31; null for any other level
 // The room budget of a league level (22..31) and room number (from 1).
 float CalcMonsterPower(int leagueLevel, int roomNumber);
 // The level's six formations: two from list F, an elite, two from list B, and the boss.

@@ -37,7 +37,7 @@ static const MonsterHeartsRow kHearts[] = {
     {GO_ORC_SPEAR, {3, 5, 7}},     {GO_BAT_GUY, {3, 5, 7}},         {GO_ORC_WITCH, {3, 5, 7}},
     {GO_OGRE, {5, 8, 12}},         {GO_SNAKEDEUSA, {3, 5, 7}},      {GO_SWALLIGATOR, {3, 5, 7}},
     {GO_OOZE, {4, 7, 10}},         {GO_OOZE_POISON, {4, 7, 10}},    {GO_LEAF_MONSTER, {1, 2, 3}},
-    {GO_ORC_WIZARD, {3, 5, 10}},
+    {GO_ORC_WIZARD, {3, 5, 10}},   {GO_BUNNY, {3, 5, 7}},
 };
 
 // The run-type tables; a duplicated row doubles that type's chance.

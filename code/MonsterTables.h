@@ -29,8 +29,9 @@ struct MonsterTableEntry
 void MonsterGetStrength(int type, int subtype, float* pFront, float* pBack);
 float GetMonsterFrontStrength(int type);            // subtype 0
 float GetMonsterBackStrength(int type);
-// Health: hearts by type and MonsterVariant (1..3), doubled for subtype 45, times 24. Types without
-// hearts assert.
+// Health: hearts by type and MonsterVariant (1..3), doubled for subtype 45, times 24. Every type a
+// quest, league or test table names has hearts, save the star boss and the scarecrow, which set
+// their own; types without hearts assert.
 int MonsterGetHP(int objectType, int subtype, int monsterType);
 bool MonsterHasHearts(int objectType);
 

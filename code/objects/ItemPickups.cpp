@@ -32,6 +32,7 @@
 #include <cmath>
 
 constexpr float LAUNCH_ARC_FROM_OBJECT = 40.0f;
+constexpr float REACH_MARGIN = 60.0f;           // half the widest item's pick rectangle, and more
 constexpr Vec3 LAUNCH_START_LIFT = {0.0f, 0.0f, 2.0f};
 constexpr float LAUNCH_RUN_MIN = 50.0f;         // the landing spot lies this far to the right
 constexpr float LAUNCH_RUN_MAX = 150.0f;
@@ -189,11 +190,25 @@ void GameObject::GorbLaunch(Vec3 groundPos, float arcHeight, uint32_t roomId)
     mPosition = mStateStartPos;
     mMoveDuration = RandIntRange(LAUNCH_STEPS_MIN, LAUNCH_STEPS_MAX) + GORB_LANDING_TIMER;
     mStateTimer = mMoveDuration;
+    mStateEndPos = GorbKeepInReach(mStateEndPos);
     mArcHeight = RandFloatRange(LAUNCH_ARC_MIN, LAUNCH_ARC_MAX);
     if (mItem.mGorbType != GORB_CANDY)
         gBoard->mTapTimer += LAUNCH_TAP_WAIT;
     if (sRunIsEnding())
         GorbCollect();
+}
+
+Vec3 GorbKeepInReach(Vec3 position)
+{
+    Mat4 m = gBoard->GetWorldToScreenMatrix();
+    if (m.m11 <= 0.0f)
+        return position;
+    // Screen x = m11 x + m12 y + m13 z + m14: the world x of each allowed edge at this height and depth.
+    float rest = m.m12 * position.y + m.m13 * position.z + m.m14;
+    float left = (REACH_MARGIN - rest) / m.m11;
+    float right = (gBoard->mWidth - REACH_MARGIN - rest) / m.m11;
+    position.x = Clamp(position.x, left, right);
+    return position;
 }
 
 void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource)
@@ -248,6 +263,7 @@ void GorbFollowBody(GameObject* pObject)
     RigidBodyGetTransform(pBody, &origin, &rotation);
     Vec3 position = GorbPhysicsToBoard(origin);
     position.z = Clamp(position.z, BODY_DEPTH_FAR, BODY_DEPTH_NEAR);
+    position = GorbKeepInReach(position);
     pObject->mPosition = position;
     RigidBodySetTransform(pBody, GorbBoardToPhysics(position), rotation);
 }

@@ -32,6 +32,9 @@ constexpr int TUTORIAL_STEP_PICKUP = 3;         // the pickup lesson: items wait
 
 // The item object flies from the source's ground position onto the ground of its room.
 void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource);
+// The point moved across, not deeper, until a tap reaches what lies there: under the current
+// camera its screen point stays a whole item's width inside the window's left and right edges.
+Vec3 GorbKeepInReach(Vec3 position);
 Vec2 GorbGetIconOffset(const GorbItem& item);   // from the item object's position
 bool PowerupAppliesToTarget(const GameObject* pKnight, const GameObject* pItem);   // power-up kinds only
 void GorbSharePowerup(GameObject* pItem);       // a copy flies to each knight it applies to
@@ -44,7 +47,7 @@ Vec3 GorbBoardToPhysics(Vec3 board);
 Vec3 GorbPhysicsToBoard(Vec3 physics);
 // A tumbling triple sphere at the board position, rolled and thrown up as candy is; its id.
 DataId GorbThrowBody(Vec3 boardPosition, float centreRadius, float endRadius);
-void GorbFollowBody(GameObject* pObject);       // the object takes the body's place, depth clamped
+void GorbFollowBody(GameObject* pObject);       // the object takes the body's place, kept in reach
 void DrawRigidBodySprite(const RigidBody* pBody, XAsset* pTexture);   // the texture turned with the body
 
 // The dispatch rows of items and item boxes.

@@ -195,8 +195,9 @@ void GorbSpawnerLaunch(GameObject* pSpawner, GameObject* pItem)
 {
     GorbLaunchFromObject(pItem, pSpawner);
     pItem->mArcHeight = SPAWNER_ARC;
-    pItem->mStateEndPos = pSpawner->mPosition + DIR_RIGHT * RandFloatRange(-SPAWNER_SPREAD, SPAWNER_SPREAD) +
-                          DIR_TOWARD_VIEWER * RandFloatRange(SPAWNER_DEPTH_FAR, SPAWNER_DEPTH_NEAR);
+    pItem->mStateEndPos =
+        GorbKeepInReach(pSpawner->mPosition + DIR_RIGHT * RandFloatRange(-SPAWNER_SPREAD, SPAWNER_SPREAD) +
+                        DIR_TOWARD_VIEWER * RandFloatRange(SPAWNER_DEPTH_FAR, SPAWNER_DEPTH_NEAR));
 }
 
 static void sSpawn(GameObject* pSpawner, int kind)

@@ -6,6 +6,8 @@
 #include "code/objects/GameObject.h"
 #include "core/XAssert.h"
 
+#include <iterator>
+
 static const MapPlace sMapPlaces[MAP_PLACE_COUNT] = {
     {PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_PAGE_WORLD, MAP_PLACE_KIND_QUEST, MAP_PLACE_MARKER_FIELDS, nullptr, 850.0f,
      540.0f, "Fields"},
@@ -16,6 +18,11 @@ static const MapPlace sMapPlaces[MAP_PLACE_COUNT] = {
     {MAP_PLACE_TOWER, MAP_PLACE_PAGE_WORLD, MAP_PLACE_KIND_QUEST, MAP_PLACE_MARKER_CASTLE, nullptr, 530.0f, 340.0f,
      "BOSS\rTOWER"},
 };
+
+// A first quest's boss is one of the four easy ones; afterwards the batmaster is three in ten.
+static const int32_t sFirstQuestBosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH};
+static const int32_t sQuestBosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH, GO_BAT_GUY,
+                                       GO_BAT_GUY, GO_SKELETON_KING, GO_ORC_WIZARD, GO_BUNNY, GO_OGRE};
 
 #define BOSS_SLIME_ABILITIES {"- Reforms from Ooze droplets", "- Droplets explode into poisonous clouds"}
 #define BOSS_OGRE_QUOTE {"\"Ogres aren't known for their creativity, particularly with names\""}
@@ -91,6 +98,12 @@ void PlayerUnlockMapPlaces()
     gPlayer->mMapPlaceUnlocked[MAP_PLACE_WOODS] = 1;
     gPlayer->mMapPlaceUnlocked[MAP_PLACE_CAVES] = 1;
     gPlayer->mMapPlaceUnlocked[MAP_PLACE_LAKE] = 1;
+}
+
+int WorldQuestGetBossChoices(bool firstQuest, const int32_t** ppTypes)
+{
+    *ppTypes = firstQuest ? sFirstQuestBosses : sQuestBosses;
+    return firstQuest ? (int)std::size(sFirstQuestBosses) : (int)std::size(sQuestBosses);
 }
 
 static const BossDef* sBossDefFind(int bossType)

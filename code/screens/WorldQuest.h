@@ -53,6 +53,10 @@ const MapPlace* GetMapPlace(int id);            // asserts when the id is not in
 const MapPlace* FindMapPlace(int id);           // null when the id is not in the table
 void PlayerUnlockMapPlaces();                   // Woods, Caves and Lake
 
+// The bosses a quest rolls from, equally likely (a type listed twice counts twice): for a first
+// quest, or for any after it. The count.
+int WorldQuestGetBossChoices(bool firstQuest, const int32_t** ppTypes);
+
 bool BossDefExists(int bossType);               // a boss definition has that monster type
 // The first row of that monster type; the variant is not compared. Asserts when there is none.
 const BossDef* BossDefGet(int bossType, int variant);

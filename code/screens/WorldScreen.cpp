@@ -41,11 +41,6 @@ static const ColorRgbaI WORLD_PICK_COLOR = {251, 201, 29, 255};
 static const ColorRgbaI WORLD_WHITE = {255, 255, 255, 255};
 static const SpriteColor WORLD_HOVER_TINT = {{255, 255, 255, 255}, {0, 0, 0, 64}};
 
-// A first quest's boss is one of the four easy ones; afterwards the batmaster is three in ten.
-static const int32_t sFirstQuestBosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH};
-static const int32_t sQuestBosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH, GO_BAT_GUY,
-                                       GO_BAT_GUY, GO_SKELETON_KING, GO_ORC_WIZARD, GO_BUNNY, GO_OGRE};
-
 WorldScreen::WorldScreen() {}
 
 WorldScreen::~WorldScreen() {}
@@ -134,10 +129,9 @@ void WorldScreen::GenerateQuest(WorldQuest* pQuest, int placeId)
         Minimap2MakeSingleBossMap(&pQuest->mMinimap, pQuest->mLevel, pQuest->mBossType, pQuest->mRewardType);
         return;
     }
-    if (previousLevel == 1)
-        pQuest->mBossType = sFirstQuestBosses[RandInt((int)(sizeof(sFirstQuestBosses) / sizeof(int32_t)))];
-    else
-        pQuest->mBossType = sQuestBosses[RandInt((int)(sizeof(sQuestBosses) / sizeof(int32_t)))];
+    const int32_t* pBosses = nullptr;
+    int bossCount = WorldQuestGetBossChoices(previousLevel == 1, &pBosses);
+    pQuest->mBossType = pBosses[RandInt(bossCount)];
     pQuest->mLevel = GetNextQuestLevel();
     pQuest->mKind = WORLD_QUEST_KIND_ORDINARY;
     pQuest->mRewardType = PickQuestReward(pQuest->mLevel);

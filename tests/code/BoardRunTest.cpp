@@ -459,4 +459,59 @@ TEST_F(BoardRunTest, ASeededLeagueRunGoesAsBefore)
     EXPECT_EQ(mpPlayer->mCandy, 1000 + runCandy) << "banked once";
 }
 
+// A quest started from the world map: its entrance room moves on by itself, the path's choice
+// room opens the full map, and the place picked there is walked to its end room; both places are
+// visited. Rooms without foes act on arrival and never wait at the continue arrow.
+TEST_F(BoardRunTest, AQuestRunFromTheWorldMapReachesItsEndRoom)
+{
+    RandomSeed(&gRandom, 7);
+    GiveTeam({GORB_BAT_KID, GORB_DAGGER_KID});
+    mpPlayer->mLastRunQuestIndex = 1;
+    WorldQuest& quest = mpPlayer->mWorldQuests[1];
+    quest.questState = QS_OPEN;
+    quest.mRunType = 14;
+    Minimap2& map = quest.mMinimap;
+    int town = AddTownLocation(&map, Vec2{100.0f, 300.0f});
+    int path = AddEncounterLocation(&map, Vec2{300.0f, 300.0f}, 14, 2, 2);
+    int chest = AddEncounterLocation(&map, Vec2{500.0f, 300.0f}, 14, 1, 2);
+    map.locations[chest].kind = MINIMAP_KIND_CHEST;
+    MakeConnection(&map, town, path);
+    MakeConnection(&map, path, chest);
+    mMonstersAct = true;
+    mpBoard->StartRunOfType(14);
+    std::vector<int> kindsAtTheArrow;
+    bool mapShown = false;
+    int swings = 0;
+    for (int step = 0; step < 20000 && mpBoard->mState != BOARD_STATE_END_ROOM; step++)
+    {
+        GameObject* pActor = mpBoard->GetActingObject();
+        if (mpBoard->mState == BOARD_STATE_COMBAT && mpBoard->mCombatPhase == COMBAT_PHASE_CHOOSE &&
+            pActor != nullptr && IsKnight(pActor))
+            sPlayKnightTurn(mpBoard, pActor, &swings);
+        else if (mpBoard->mState == BOARD_STATE_CLEARED)
+        {
+            kindsAtTheArrow.push_back(mpBoard->GetCurrentRoomKind());
+            mpBoard->AdvanceRoom();
+        }
+        else if (mpBoard->mState == BOARD_STATE_FULL_MAP && !mapShown)
+        {
+            mapShown = true;
+            EXPECT_EQ(map.locations[path].revealState, MINIMAP_REVEAL_VISITED);
+            // As a tap on the map's place does.
+            mpBoard->mShowFullMap = false;
+            mpBoard->TravelToMapLocation(chest);
+        }
+        if (mpBoard->mCurrentRoomID != ROOMINSTANCEID_NONE)
+            mpBoard->mCamera.x = -mpBoard->GetRoomWorldOrigin(mpBoard->mCurrentRoomID).x;
+        mpBoard->Update();
+    }
+    EXPECT_TRUE(mapShown) << "the path's choice room opens the full map";
+    EXPECT_EQ(mpBoard->mState, BOARD_STATE_END_ROOM);
+    EXPECT_EQ(mpBoard->GetCurrentRoomKind(), ROOM_KIND_END);
+    EXPECT_EQ(mpBoard->mMapLocationIndex, chest);
+    EXPECT_EQ(map.locations[chest].revealState, MINIMAP_REVEAL_VISITED);
+    EXPECT_EQ(kindsAtTheArrow, std::vector<int>(3, ROOM_KIND_ENCOUNTER)) << "only combat rooms wait at the arrow";
+    EXPECT_GT(swings, 0);
+}
+
 } // namespace

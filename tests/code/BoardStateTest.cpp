@@ -44,7 +44,7 @@ TEST_F(BoardStateTest, TheTrumpetSoundsOnce40StepsBeforeTheWalkIn)
         SCOPED_TRACE(content);
         AddKnight(GO_KNIGHT_SWORD, {0, 0, 1});
         EnterOneRoom(ROOM_KIND_ENCOUNTER, content);
-        // A room without foes is cleared on entry: the countdown is started again as entering starts it.
+        // Entering starts only a boss room's countdown: the other room's is started as entering starts it.
         mpBoard->mState = BOARD_STATE_COUNTDOWN;
         mpBoard->mStateTimer = mpBoard->GetCountdownLength();
         int length = content == ROOM_CONTENT_BOSS ? 350 : 250;
@@ -145,10 +145,9 @@ TEST_F(BoardStateTest, AClearedRoomLeadsOnByItsKind)
         SCOPED_TRACE(c.label);
         GameObject* pKnight = AddKnight(GO_KNIGHT_SWORD, {0, 0, 1});
         EnterOneRoom(c.kind, ROOM_CONTENT_NONE, c.runType);
-        // Entering a room without foes cleared it once already.
-        for (GameObject* pChest : Objects(GO_CHEST))
-            pChest->mRemove = 1;
-        mpBoard->FreeRemovedObjects();
+        // The party is still walking in: the room is not cleared yet.
+        EXPECT_TRUE(Objects(GO_CHEST).empty());
+        EXPECT_NE(mpBoard->mState, c.state);
         DoubleReset();
         mpBoard->RoomCleared();
         EXPECT_EQ(mpBoard->mState, c.state);

@@ -66,11 +66,11 @@ TEST_F(MonsterTablesTest, HealthIsHeartsByVariantTimes24)
     } cases[] = {
         {GO_SKELETON_ARCHER, 0, 1, 24}, {GO_OGRE, 0, 3, 288},      {GO_OOZE, 45, 2, 336},
         {GO_SKELETON, 0, 2, 72},        {GO_SKELETON_KING, 0, 2, 168}, {GO_ORC_WIZARD, 0, 3, 240},
-        {GO_LEAF_MONSTER, 0, 1, 24},    {GO_SNAKEDEUSA, 45, 1, 144},
+        {GO_LEAF_MONSTER, 0, 1, 24},    {GO_SNAKEDEUSA, 45, 1, 144},   {GO_BUNNY, 0, 3, 168},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MonsterGetHP(c.type, c.subtype, c.monsterType), c.health) << c.type << "/" << c.monsterType;
-    for (int type : {26, 27, 28, 29, 30, 43, 45, 47, 1, 58})
+    for (int type : {26, 27, 28, 29, 30, 43, 45, 1, 58})
     {
         EXPECT_FALSE(MonsterHasHearts(type)) << type;
         EXPECT_XASSERT(MonsterGetHP(type, 0, 1), "");

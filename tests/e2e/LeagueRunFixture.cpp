@@ -12,6 +12,7 @@
 #include "code/objects/ItemPickups.h"
 #include "code/screens/PickLeagueScreen.h"
 #include "code/screens/Player.h"
+#include "math/Random.h"
 
 #include "WinUser.h"
 
@@ -78,7 +79,7 @@ std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& outpu
     return missed;
 }
 
-void LeagueRun::StartTheLeague(const char* titleShot)
+void LeagueRun::StartTheLeague(const char* titleShot, uint32_t seed)
 {
     ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     if (titleShot != nullptr)
@@ -88,6 +89,8 @@ void LeagueRun::StartTheLeague(const char* titleShot)
     }
     TestShellPressKey(' ', ' ');
     ASSERT_TRUE(RunUntil(300, [] { return gBoard != nullptr && gBoard->mPickLeagueScreen->mVisible; }));
+    if (seed != 0)
+        RandomSeed(&gRandom, seed);
     EXPECT_EQ(gPlayer->mLevel, 1);
     Idle(20);
     TestSaveShot("play_league");
@@ -179,6 +182,24 @@ bool LeagueRun::BankTheDrops(int maxSteps)
     return RunUntil(maxSteps, [this] {
         TapOneDrop();
         return CountLiveObjects(IsTappableItem) == 0 && CountLiveObjects(IsItemFlyingToTheBank) == 0;
+    });
+}
+
+bool LeagueRun::PlayTheRun(int maxSteps, const std::function<void()>& onFrame,
+                           const std::function<void()>& onCleared)
+{
+    return RunUntil(maxSteps, [&] {
+        onFrame();
+        if (gBoard->mState == BOARD_STATE_CLEARED)
+        {
+            EXPECT_TRUE(BankTheDrops(LEAGUE_DROPS_STEPS)) << "room " << gBoard->mRoomsEnteredThisRun;
+            EXPECT_EQ(CountLiveObjects(IsLyingItem), 0) << "left lying in room " << gBoard->mRoomsEnteredThisRun;
+            onCleared();
+            FollowTheArrow();
+        }
+        else if (!TapOneDrop())
+            PlayKidTurn(&mDriver);
+        return gBoard->mState == BOARD_STATE_BOSS_CHEST || gBoard->mRunResult != RUN_RESULT_RUNNING;
     });
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ constexpr int LEAGUE_STEPS_PER_FRAME = 2;
 constexpr int LEAGUE_FIGHT_STEPS_PER_FRAME = 6;
 constexpr Vec2 LEAGUE_CONTINUE_BUTTON = {512.0f, 730.0f};   // the results screen's "Continue"
 constexpr Vec2 LEAGUE_CONTINUE_ARROW = {960.0f, 370.0f};    // a cleared room's arrow on
+constexpr int LEAGUE_DROPS_STEPS = 3000;                    // to tap a room's drops and see them banked
 
 int CountLiveObjects(bool (*pick)(const GameObject* pObject));
 GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject));   // null when none
@@ -42,7 +45,9 @@ protected:
     LeagueRun() : RealGameTest("league-run", LEAGUE_STEPS_PER_FRAME) {}
 
     // Title, Space, the league start, "Let's Go!": the first room's fight waits for the player.
-    void StartTheLeague(const char* titleShot = nullptr);
+    // The league start reseeds the random numbers from the clock, as a player's start does; a
+    // seed other than 0 takes the clock's place.
+    void StartTheLeague(const char* titleShot = nullptr, uint32_t seed = 0);
     // Waits on the title, then asks for a developer jump (a scene mode 3..12) until its Board is up.
     void JumpToTheBoard(int mode);
     // The jump, then the first kid's turn.
@@ -59,6 +64,11 @@ protected:
     // Taps lying items until none is left within reach and none flies; whether that held within
     // maxSteps.
     bool BankTheDrops(int maxSteps);
+    // Plays the run on as a player does: drops tapped as they land, the kid's buttons pressed, and
+    // in a cleared room its last drops banked (onCleared runs then) before the arrow is followed.
+    // onFrame runs first on every frame. Until the boss's chest shows or the run ends, within
+    // maxSteps; whether that came.
+    bool PlayTheRun(int maxSteps, const std::function<void()>& onFrame, const std::function<void()>& onCleared);
 
     KidButtonDriver mDriver;
     // What the taps collected: items, the candy they carried, heart tokens among them.

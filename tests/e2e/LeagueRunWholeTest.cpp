@@ -30,8 +30,8 @@ namespace
 
 constexpr Vec2 HUB_MENU_BUTTON = {990.0f, 22.0f};
 constexpr int FRAMES_BEFORE_A_SHOT = 30;
-constexpr int DROPS_STEPS = 3000;       // to tap a room's drops and see them banked
 constexpr float BOSS_REWARD_RISE = 200.0f;
+constexpr uint32_t WINNING_SEED = 12;   // a clock value at the league start, as a player's start takes
 
 bool IsBossReward(const GameObject* pObject) { return pObject->mObjectType == GO_GORB && pObject->mIsBossReward; }
 
@@ -62,23 +62,24 @@ struct FightSeen
 TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
 {
     DebugOutputCapture output;
-    StartTheLeague("run_title");
+    // The party stands without developer help: a new profile's party wins about one start in ten
+    // (no heart tokens drop before the shop sells them), and this seed is one of those.
+    StartTheLeague("run_title", WINNING_SEED);
     ASSERT_FALSE(HasFatalFailure());
     const int candyBefore = gPlayer->mCandy;
     const int penniesBefore = gPlayer->mPennies;
     const std::string name = gPlayer->mName;
-    // No heart token drops in this run, so even with every drop tapped the kid's party of a new
-    // profile falls in the fourth room: the developer key keeps a knight at 0 health on 1.
-    PressDeveloperKey('g');
-    ASSERT_TRUE(gBoard->mKnightsCannotDie);
+    ASSERT_FALSE(gBoard->mKnightsCannotDie);
     mStepsPerFrame = LEAGUE_FIGHT_STEPS_PER_FRAME;
 
     std::vector<FightSeen> fights;
     bool roomShot = false, bossShot = false;
     int combatFrames = 0;
-    bool chest = RunUntil(40000, [&] {
-        if (gBoard->mState == BOARD_STATE_COMBAT)
-        {
+    bool chest = PlayTheRun(
+        40000,
+        [&] {
+            if (gBoard->mState != BOARD_STATE_COMBAT)
+                return;
             if (fights.empty() || fights.back().mRoom != gBoard->mRoomsEnteredThisRun)
             {
                 fights.push_back({gBoard->mRoomsEnteredThisRun, gBoard->GetCurrentRoomKind(),
@@ -86,23 +87,12 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
                 combatFrames = 0;
             }
             // A later room than the first shows that the view follows the party on.
-            if (++combatFrames == FRAMES_BEFORE_A_SHOT && fights.size() == 2 && !roomShot)
+            if (++combatFrames == FRAMES_BEFORE_A_SHOT && fights.size() >= 2 && !roomShot)
                 roomShot = TestSaveShot("run_room");
             if (combatFrames == FRAMES_BEFORE_A_SHOT && fights.back().mKind == ROOM_KIND_BOSS && !bossShot)
                 bossShot = TestSaveShot("run_boss");
-        }
-        // Drops are tapped as they land; a cleared room's last ones before the party moves on.
-        if (gBoard->mState == BOARD_STATE_CLEARED)
-        {
-            EXPECT_TRUE(BankTheDrops(DROPS_STEPS)) << "room " << gBoard->mRoomsEnteredThisRun;
-            EXPECT_EQ(CountLiveObjects(IsLyingItem), 0) << "left lying in room " << gBoard->mRoomsEnteredThisRun;
-            fights.back().mTapsAfter = mTappedItems;
-            FollowTheArrow();
-        }
-        else if (!TapOneDrop())
-            PlayKidTurn(&mDriver);
-        return gBoard->mState == BOARD_STATE_BOSS_CHEST || gBoard->mRunResult != RUN_RESULT_RUNNING;
-    });
+        },
+        [&] { fights.back().mTapsAfter = mTappedItems; });
     ASSERT_TRUE(chest) << "Board state " << gBoard->mState << " after " << mSteps << " steps, "
                        << fights.size() << " fights";
     ASSERT_EQ(gBoard->mRunResult, RUN_RESULT_RUNNING);
@@ -124,7 +114,7 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     EXPECT_EQ(CountLiveObjects(IsChest), 1);
     EXPECT_GT(mDriver.CountPresses(KID_SLOT_ATTACK), 0);
     // The boss's drops too; every candy of the run came to the bank by a tap, once.
-    EXPECT_TRUE(BankTheDrops(DROPS_STEPS));
+    EXPECT_TRUE(BankTheDrops(LEAGUE_DROPS_STEPS));
     EXPECT_EQ(CountLiveObjects(IsLyingItem), 0);
     EXPECT_GT(mTappedCandy, 0);
     EXPECT_EQ(gBoard->mRunCandy, mTappedCandy);

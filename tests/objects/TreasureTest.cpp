@@ -13,6 +13,8 @@
 #include "code/objects/RigidBody.h"
 #include "code/objects/Treasure.h"
 #include "code/screens/Player.h"
+#include "math/Mat3.h"
+#include "math/Mat4.h"
 #include "math/Random.h"
 #include "render/Attachment.h"
 #include "sound/Sound.h"
@@ -127,6 +129,53 @@ TEST_F(TreasureTest, SpawnedItemsFlyHighAndScatterAroundTheSpawner)
         EXPECT_EQ(offset.y, 0.0f);
         EXPECT_LE(offset.z, -5.0f);
         EXPECT_GE(offset.z, -200.0f);
+    }
+}
+
+// What a chest rains and a fallen foe drops lands where a tap reaches it, however near the
+// window's edge its source stands: every item's whole pick rectangle lies inside the window.
+TEST_F(TreasureTest, SpilledItemsLandWithinReachOfATap)
+{
+    Mat4 toScreen = gBoard->GetWorldToScreenMatrix();
+    Vec3 middle = CombatPlaceToWorld(Cell(2, 1));
+    Vec3 middleOnScreen;
+    Mat4TransformPoint(&middleOnScreen, toScreen, middle);
+    for (float sourceX : {8.0f, 150.0f, 512.0f, 900.0f, 1016.0f})
+    {
+        SCOPED_TRACE(sourceX);
+        RandomSeed(&gRandom, (uint32_t)sourceX);
+        // The source's world x puts it at that screen x, on the middle cell's ground.
+        Vec3 at = middle;
+        at.x += (sourceX - middleOnScreen.x) / toScreen.m11;
+        GameObject* pChest = RoomObject(GO_CHEST, 0, mRoomId, Cell(2, 1));
+        pChest->mPosition = at;
+        pChest->ChestOpen();
+        GameObject* pFoe = RoomObject(GO_VASE, 0, mRoomId, Cell(2, 1));
+        pFoe->mPosition = at;
+        for (int i = 0; i < 10; i++)
+        {
+            GameObject* pItem = gBoard->CreateObject(GO_GORB, GORB_PENNY, 0);
+            pItem->mItem.mGorbType = GORB_PENNY;
+            GorbLaunchFromObject(pItem, pFoe);
+        }
+        StepWithPhysics(SPAWNER_LIFE_STEPS + 100);
+        std::vector<GameObject*> items = ObjectsOfType(GO_GORB);
+        EXPECT_GE(items.size(), 38u);
+        for (GameObject* pItem : items)
+        {
+            // Lying: waiting, or a candy's body come to rest.
+            EXPECT_TRUE(pItem->mState == GORB_STATE_WAITING ||
+                        (pItem->mState == GORB_STATE_LAUNCHED && pItem->mItem.mGorbType == GORB_CANDY));
+            RectF pick;
+            pItem->GetPickRect(&pick);
+            Mat3 objectToScreen;
+            pItem->GetObjectToScreenMatrix(&objectToScreen);
+            Vec2 left = Mat3TransformPoint2D(objectToScreen, Vec2{pick.x0, pick.y0});
+            Vec2 right = Mat3TransformPoint2D(objectToScreen, Vec2{pick.x1, pick.y1});
+            EXPECT_GE(std::min(left.x, right.x), 0.0f) << "item type " << pItem->mItem.mGorbType;
+            EXPECT_LE(std::max(left.x, right.x), gBoard->mWidth) << "item type " << pItem->mItem.mGorbType;
+        }
+        gBoard->ClearAllObjects();
     }
 }
 
