@@ -339,8 +339,13 @@ void ExpectLoadedAsWritten(const AttribMap* pMap, const std::vector<WrittenAttri
                                                                                          : TRACK_DISTRIBUTION_UNIFORM);
         }
         else if (tag == PARTICLE_ATTRIB_IMAGE)
-            EXPECT_EQ(AssetGetPath(pMap->tagValues[i].value.pAsset),
-                      XString(("res/particle/" + attribute.mText + ".texture").c_str()));
+        {
+            // A bare name takes the image type's extension; the writer spells it out.
+            std::string image = attribute.mText;
+            if (image.find('.') == std::string::npos)
+                image += ".texture";
+            EXPECT_EQ(AssetGetPath(pMap->tagValues[i].value.pAsset), XString(("res/particle/" + image).c_str()));
+        }
         else if (tag == PARTICLE_ATTRIB_NAME)
             EXPECT_STREQ(pMap->tagValues[i].value.pText, attribute.mText.c_str());
         else
