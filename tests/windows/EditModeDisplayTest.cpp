@@ -14,8 +14,6 @@
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
-#include "WinMessage.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -107,17 +105,18 @@ TEST_F(EditModeDisplay, ACrateIsPickedThenDraggedAlongItsXArrow)
         << plain[2];
     TestSaveShot("edit_unhighlighted");
 
-    // The X arrow's tip pressed and carried 3 along X.
+    // The X arrow's tip pressed and carried 3 along X by the X server's own pointer events, as a
+    // hand's arrive.
     Vec2 tip = ScreenOf(Vec3{2.7f, 0.0f, 0.0f});
-    ASSERT_TRUE(WarpTo((int)tip.x, (int)tip.y));
+    ASSERT_TRUE(TestShellXMove((int)tip.x, (int)tip.y));
     Steps(1);
-    PostMessageW(gMainWindow, WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)tip.x, (WORD)tip.y));
+    ASSERT_TRUE(TestShellXButton(true));
     Steps(1);
     ASSERT_EQ(gpEditModeData->dragAxis, 1);
     Vec2 to = ScreenOf(Vec3{3.0f, 0.0f, 0.0f} + gpEditModeData->grabOffset);
-    ASSERT_TRUE(WarpTo((int)std::lround(to.x), (int)std::lround(to.y)));
+    ASSERT_TRUE(TestShellXMove((int)std::lround(to.x), (int)std::lround(to.y)));
     Steps(2);
-    PostMessageW(gMainWindow, WM_LBUTTONUP, 0, MAKELPARAM((WORD)to.x, (WORD)to.y));
+    ASSERT_TRUE(TestShellXButton(false));
     Steps(2);
     Vec3 at = StructureGet(crate)->place.position;
     EXPECT_NEAR(at.x, 3.0f, 0.1f);
