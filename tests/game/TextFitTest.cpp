@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,6 +32,13 @@ namespace fs = std::filesystem;
 // A place on screen and what may be written there.
 struct TextPlace
 {
+    TextPlace(std::string name, XAsset* pFont, const FancyStyle* pStyles, float width, float height = 0.0f,
+              float scale = 1.0f, std::vector<std::string> texts = {})
+        : mName(std::move(name)), mpFont(pFont), mpStyles(pStyles), mWidth(width), mHeight(height), mScale(scale),
+          mTexts(std::move(texts))
+    {
+    }
+
     std::string mName;
     XAsset* mpFont = nullptr;               // plain text in one font
     const FancyStyle* mpStyles = nullptr;   // or marked-up text, in a style table
@@ -208,7 +216,9 @@ TEST_F(TextFitTest, EveryTextFitsItsPlaceInItsShippedFont)
         SCOPED_TRACE(place.mName);
         ASSERT_FALSE(place.mTexts.empty()) << "a place with nothing to measure";
         if (place.mpFont != nullptr)
+        {
             ASSERT_GT(FontGetHeight(place.mpFont), 0) << "the font is missing";
+        }
         float limit = place.mHeight > 0.0f ? place.mHeight : place.mWidth;
         for (const std::string& text : place.mTexts)
             EXPECT_LE(Measure(place, text), limit) << (place.mHeight > 0.0f ? "too tall: " : "too wide: ") << text;
