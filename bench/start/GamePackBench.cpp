@@ -1,5 +1,5 @@
-// Loading every record of the game's own pack (the Gorb.xpack that "-make_pack" writes from the
-// repository's content) as the game loads an asset, against one plain sequential read of the same
+// Loading every record of the game's own pack (the Gorb.xpack that scripts/make-pack writes from
+// the repository's content) as the game loads an asset, against one plain sequential read of the same
 // file. Both read every byte of the file; the data system runs in the copy of the content.
 #include "StartTree.h"
 

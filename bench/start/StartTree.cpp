@@ -59,9 +59,10 @@ const StartTree& StartTreeGet()
     fs::create_directories(sTree.packed);
     for (const char* folder : {"sys", "res"})
         fs::copy(fs::path(GORB_SOURCE_DIR) / folder, sTree.sources / folder, fs::copy_options::recursive);
-    if (StartTimed(sTree.sources, sTree.dataHome, {GORB_PROGRAM, "-make_pack"}, true) < 0.0)
+    // As scripts/make-pack makes it, drawing from the atlas pages.
+    if (StartTimed(sTree.sources, sTree.dataHome, {GORB_PROGRAM, "-make_atlas", "all", "-make_pack"}, true) < 0.0)
     {
-        sTree.error = "-make_pack failed: see " + (sTree.sources / "bench-child.log").string();
+        sTree.error = "-make_atlas all -make_pack failed: see " + (sTree.sources / "bench-child.log").string();
         return sTree;
     }
     fs::rename(sTree.sources / "xbin" / "Gorb.xpack", sTree.packed / "Gorb.xpack");

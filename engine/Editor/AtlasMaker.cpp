@@ -3,6 +3,7 @@
 #include "AtlasPacker.h"
 
 #include "core/XAscii.h"
+#include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
@@ -488,13 +489,21 @@ static void sAtlasDeleteImages(XAsset* pTexture)
     pData->imageCount = 0;
 }
 
+// A texture on a page (or a font's layer texture whose glyphs moved onto one) draws from the
+// page and no longer needs its own pixels; a page keeps its own.
+static void sAtlasLinkTexture(XAsset* pTexture, XAsset* pPage, int32_t key, Vec2I place)
+{
+    DefTextureImportData* pData = ((Texture*)pTexture->pAssetData->pDefinition)->pTextureImportData;
+    pData->atlasTexture = pPage;
+    pData->atlasKey = key;
+    pData->atlasOffset = place;
+    if (pPage != nullptr || key == ATLAS_KEY_RELEASED_FONT_TEXTURE)
+        sAtlasDeleteImages(pTexture);
+}
+
 static bool sAtlasApplyTexture(const AtlasPage& page, const AtlasTexturePlacement& placement)
 {
-    DefTextureImportData* pData = ((Texture*)placement.pTexture->pAssetData->pDefinition)->pTextureImportData;
-    pData->atlasTexture = page.pPageTexture;
-    pData->atlasKey = page.stamp;
-    pData->atlasOffset = placement.place;
-    sAtlasDeleteImages(placement.pTexture);
+    sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.stamp, placement.place);
     return DefLoadWriteCompiledFile(placement.pTexture);
 }
 
@@ -524,7 +533,7 @@ static bool sAtlasCompilePageTexture(const AtlasPage& page)
     XAsset* pPageTexture = page.pPageTexture;
     if (!sAtlasReloadWritable(pPageTexture) || pPageTexture->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
-    ((Texture*)pPageTexture->pAssetData->pDefinition)->pTextureImportData->atlasKey = page.stamp;
+    sAtlasLinkTexture(pPageTexture, nullptr, page.stamp, Vec2I{});
     return DefLoadWriteCompiledFile(pPageTexture);
 }
 
@@ -546,6 +555,102 @@ static bool sAtlasWritePage(const AtlasPage& page)
     for (const AtlasFontPlacement& placement : page.fonts)
         ok = sAtlasApplyFont(page, placement) && ok;
     return sAtlasCompilePageTexture(page) && ok;
+}
+
+// ---- Places kept through a compile ----
+
+// What the atlas maker wrote into a compiled texture or font.
+struct AtlasLayerPlace
+{
+    XAsset* pPage;
+    int32_t key;
+    std::vector<DefFontGlyph> glyphs;           // rectangles and offsets on the page
+};
+
+struct AtlasKeptPlace
+{
+    XAsset* pPage;
+    int32_t key;
+    Vec2I offset;
+    std::vector<AtlasLayerPlace> layers;        // a font's
+};
+
+// False when the data holds no place (0 is "not atlased").
+static bool sAtlasReadPlace(XAsset* pAsset, AtlasKeptPlace* pPlace)
+{
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+    {
+        const DefTextureImportData* pData = ((const Texture*)pAsset->pAssetData->pDefinition)->pTextureImportData;
+        if (pData == nullptr || pData->atlasKey == 0)
+            return false;
+        *pPlace = AtlasKeptPlace{pData->atlasTexture, pData->atlasKey, pData->atlasOffset, {}};
+        return true;
+    }
+    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    bool placed = false;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        const DefFontLayer& layer = pFont->pLayers[i];
+        placed = placed || layer.textureAtlasKey != 0;
+        pPlace->layers.push_back(AtlasLayerPlace{layer.assetTextureAtlas, layer.textureAtlasKey,
+                                                 std::vector<DefFontGlyph>(layer.pGlyphs, layer.pGlyphs + layer.glyphCount)});
+    }
+    return placed;
+}
+
+// False when the font's source no longer has the layers and glyphs the place was made for.
+static bool sAtlasApplyKeptPlace(XAsset* pAsset, const AtlasKeptPlace& place)
+{
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+    {
+        if (((const Texture*)pAsset->pAssetData->pDefinition)->pTextureImportData == nullptr)
+            return false;
+        sAtlasLinkTexture(pAsset, place.pPage, place.key, place.offset);
+        return true;
+    }
+    Font* pFont = (Font*)pAsset->pAssetData->pDefinition;
+    if ((size_t)pFont->layerCount != place.layers.size())
+        return false;
+    for (int i = 0; i < pFont->layerCount; i++)
+        if ((size_t)pFont->pLayers[i].glyphCount != place.layers[(size_t)i].glyphs.size())
+            return false;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        DefFontLayer& layer = pFont->pLayers[i];
+        const AtlasLayerPlace& kept = place.layers[(size_t)i];
+        layer.assetTextureAtlas = kept.pPage;
+        layer.textureAtlasKey = kept.key;
+        for (int g = 0; g < layer.glyphCount; g++)
+        {
+            layer.pGlyphs[g].rectGlyph = kept.glyphs[(size_t)g].rectGlyph;
+            layer.pGlyphs[g].nOffsetX = kept.glyphs[(size_t)g].nOffsetX;
+            layer.pGlyphs[g].nOffsetY = kept.glyphs[(size_t)g].nOffsetY;
+        }
+    }
+    return true;
+}
+
+bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
+{
+    XASSERT(pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT);
+    // A fresh compiled file is what an ordinary load reads; a stale one is compiled again here.
+    AssetCatalogPurgeAsset(pAsset);
+    AssetGetPtr(pAsset);
+    AtlasKeptPlace place = {};
+    bool placed = pAsset->assetLocation != ASSET_LOCATION_FAILURE && sAtlasReadPlace(pAsset, &place);
+    AssetCatalogMakeWritable(pAsset);
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+        return false;
+    if (!placed)
+        return true;
+    if (!sAtlasApplyKeptPlace(pAsset, place))
+    {
+        XDebugPrintf("AtlasMaker: %s no longer matches its place on its page; left off the page",
+                     pAsset->assetPath.CStr());
+        return true;
+    }
+    // The compile wrote the compiled file without the place.
+    return DefLoadWriteCompiledFile(pAsset);
 }
 
 // ---- Pages ----
@@ -605,8 +710,7 @@ static bool sAtlasReleaseFontTextures(XAsset* pFont)
         XAsset* pTexture = pDef->pLayers[i].assetTexture;
         if (pTexture == nullptr || pTexture->pAssetData == nullptr || pTexture->assetLocation == ASSET_LOCATION_FAILURE)
             continue;
-        ((Texture*)pTexture->pAssetData->pDefinition)->pTextureImportData->atlasKey = ATLAS_KEY_RELEASED_FONT_TEXTURE;
-        sAtlasDeleteImages(pTexture);
+        sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
         ok = DefLoadWriteCompiledFile(pTexture) && ok;
     }
     return ok;

@@ -24,6 +24,12 @@ bool AtlasMakerMakeNoScan(const char* path);
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
 bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', recursive
 
+// Loads a texture or font writable from its source, as a pack is written, and gives it back the
+// place on an atlas page that its fresh compiled file holds (a compile knows nothing of pages); the
+// compiled file is then written again with it. False when no writable data could be loaded or the
+// compiled file could not be written.
+bool AtlasMakerReloadKeepingPlace(XAsset* pAsset);
+
 // The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)
 // gives back textures wider or taller than n, any other text moves matching pool assets onto
 // the page (a font's layer texture only leaves the pool: it goes with its font).

@@ -1,5 +1,7 @@
 #include "XPackMaker.h"
 
+#include "AtlasMaker.h"
+
 #include "app/AppInterface.h"
 #include "core/XList.h"
 #include "core/XLog.h"
@@ -14,8 +16,8 @@ XString XPackMakerPackPath()
     return XStringFormat("%s/xbin/%s", AssetSourceGetWorkingDirectory(), packFile);
 }
 
-// Unlocked assets are purged, so the pack holds what their sources give now; a locked one is
-// written from the data it holds.
+// Unlocked assets are purged, so the pack holds what their sources give now, textures and fonts
+// with their places on atlas pages; a locked one is written from the data it holds.
 static void sCreateXPackCollect(XList<XAsset*>* pAssets)
 {
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
@@ -28,7 +30,9 @@ static void sCreateXPackCollect(XList<XAsset*>* pAssets)
             XDebugPrintf("CreateXPack: skipping %s: it has no asset type", pAsset->assetPath.CStr());
             continue;
         }
-        if (pAsset->lockCount == 0)
+        if (pAsset->lockCount == 0 && (pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT))
+            AtlasMakerReloadKeepingPlace(pAsset);
+        else if (pAsset->lockCount == 0)
             AssetCatalogPurgeAsset(pAsset);
         XDebugPrintf("-----------------------------CreateXPack: adding %s", pAsset->assetPath.CStr());
         pAssets->AddTail(pAsset);

@@ -1,5 +1,7 @@
 #include "Editor/XPackMaker.h"
 
+#include "Editor/AtlasMaker.h"
+
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
@@ -9,6 +11,7 @@
 #include "data/DefBin.h"
 #include "data/DefBinPack.h"
 #include "data/DefHeader.h"
+#include "data/FontSchema.h"
 #include "data/TextureSchema.h"
 #include "data/WorldSchema.h"
 #include "import/Image.h"
@@ -98,6 +101,23 @@ protected:
 
     std::string PackPath() const { return TreePath("xbin/Small.xpack"); }
 
+    // A shipped game: the pack in the working folder, no sources and no compiled files.
+    void RunFromThePackAlone()
+    {
+        std::filesystem::copy_file(PackPath(), TreePath("Small.xpack"));
+        StopSources();
+        TextureDisposeForApp();
+        FontDisposeForApp();
+        DataSystemDisposeForApp();
+        DataSystemInitForApp();
+        TextureInitForApp();
+        FontInitForApp();
+        std::filesystem::remove_all(TreePath("res"));
+        std::filesystem::remove_all(TreePath("xbin"));
+        gCompilingMode = false;
+        StartSources();
+    }
+
     AppInterface mApp;
     std::unique_ptr<DebugOutputCapture> mCapture;
 };
@@ -128,18 +148,7 @@ TEST_F(XPackMakerTest, APackHoldsEachAssetAsItsSourcesCompileAndLoadsInPackMode)
     EXPECT_EQ(packed.size(), compiled.size());
 
     // The pack alone, in the working folder, serves every asset.
-    std::filesystem::copy_file(PackPath(), TreePath("Small.xpack"));
-    StopSources();
-    TextureDisposeForApp();
-    FontDisposeForApp();
-    DataSystemDisposeForApp();
-    DataSystemInitForApp();
-    TextureInitForApp();
-    FontInitForApp();
-    std::filesystem::remove_all(TreePath("res"));
-    std::filesystem::remove_all(TreePath("xbin"));
-    gCompilingMode = false;
-    StartSources();
+    RunFromThePackAlone();
     for (const auto& [path, blob] : compiled)
     {
         SCOPED_TRACE(path);
@@ -155,6 +164,53 @@ TEST_F(XPackMakerTest, APackHoldsEachAssetAsItsSourcesCompileAndLoadsInPackMode)
     ImageSpecFree(&image);
     EXPECT_EQ(((DefWorld*)AssetGetPtr(AssetPtrFromPath("res/a.world", ASSET_TYPE_WORLD)))->worldType, 1);
     EXPECT_EQ(Serialize(AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT)->pAssetData), compiled["res/font/face.font"]);
+}
+
+// The atlas maker writes each texture's and font's place on its page into their compiled files
+// only; a compile from the sources knows nothing of it.
+TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
+{
+    WriteTree();
+    WriteFile("res/atlas/all.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>all</pageName>"
+                                          "<pFileMatch>res/ui/*.texture</pFileMatch>"
+                                          "<pFileMatch>res/font/*.font</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    ASSERT_TRUE(AtlasMakerMake("res/atlas/all.atlasmaker")) << mCapture->Text();
+    const char* pagePath = "xbin/atlases/res/atlas/all-all-0.texture";
+    ASSERT_TRUE(CreateXPack()) << mCapture->Text();
+
+    // Checked from the compiled files (the sources' run) and then from the pack alone.
+    for (bool fromPack : {false, true})
+    {
+        SCOPED_TRACE(fromPack ? "from the pack" : "from the compiled files");
+        if (fromPack)
+            RunFromThePackAlone();
+        for (const char* path : {"res/ui/panel.texture", "res/font/face.font", pagePath})
+            AssetCatalogPurgeAsset(AssetPtrFromPath(path, AssetTypeFromPath(path)));
+        XAsset* pPage = AssetPtrFromPath(pagePath, ASSET_TYPE_TEXTURE);
+        int32_t key = TextureGetDef(pPage)->pTextureImportData->atlasKey;
+        EXPECT_GE(key, ATLAS_KEY_FIRST_STAMP);
+        EXPECT_GT(TextureGetDef(pPage)->pTextureImportData->imageCount, 0);
+
+        XAsset* pPanel = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
+        const DefTextureImportData* pPanelData = TextureGetDef(pPanel)->pTextureImportData;
+        EXPECT_EQ(pPanelData->atlasTexture, pPage);
+        EXPECT_EQ(pPanelData->atlasKey, key);
+        EXPECT_EQ(pPanelData->imageCount, 0) << "its pixels are on the page";
+        Vec2 uv[1] = {{1.0f, 1.0f}};
+        Vec2 out[1];
+        EXPECT_TRUE(TextureAtlasRemapUVs(pPanel, uv, out, 1));
+
+        const Font* pFont = FontGetDef(AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT));
+        ASSERT_EQ(pFont->layerCount, 2);
+        for (int i = 0; i < pFont->layerCount; i++)
+        {
+            EXPECT_EQ(pFont->pLayers[i].assetTextureAtlas, pPage);
+            EXPECT_EQ(pFont->pLayers[i].textureAtlasKey, key);
+            const DefTextureImportData* pLayer = TextureGetDef(pFont->pLayers[i].assetTexture)->pTextureImportData;
+            EXPECT_EQ(pLayer->atlasKey, ATLAS_KEY_RELEASED_FONT_TEXTURE);
+            EXPECT_EQ(pLayer->imageCount, 0);
+        }
+    }
 }
 
 TEST_F(XPackMakerTest, ALockedAssetIsWrittenFromTheDataItHolds)
