@@ -183,12 +183,14 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
 {
     int mode = 0;
     if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
-        mode = O_WRONLY | O_APPEND | O_CREAT;
+        mode = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW;
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
-        mode = O_WRONLY | O_TRUNC | O_CREAT;
+        mode = O_WRONLY | O_TRUNC | O_CREAT | O_NOFOLLOW;
+    else if (access == GENERIC_READ && disposition == OPEN_EXISTING)
+        mode = O_RDONLY;
     else
         return INVALID_HANDLE_VALUE;
-    return sHandleFromDescriptor(open(path, mode | O_CLOEXEC | O_NOFOLLOW, 0666));
+    return sHandleFromDescriptor(open(path, mode | O_CLOEXEC, 0666));
 }
 
 // A write to a file may be cut short by a signal or a nearly full disk: what is left goes again
@@ -209,6 +211,37 @@ BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void*)
     if (written != nullptr)
         *written = done;
     return done == size ? TRUE : FALSE;
+}
+
+// As a write, a read may be cut short by a signal: it goes on until the end of the file or a failure.
+BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* overlapped)
+{
+    uint8_t* bytes = (uint8_t*)data;
+    uint64_t offset = overlapped != nullptr ? ((uint64_t)overlapped->OffsetHigh << 32) | overlapped->Offset : 0;
+    DWORD done = 0;
+    bool failed = overlapped == nullptr || offset > (uint64_t)INT64_MAX;
+    while (!failed && done < size)
+    {
+        ssize_t n = pread(sDescriptorFromHandle(file), bytes + done, size - done, (off_t)(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        failed = n < 0;
+        if (n <= 0)
+            break;
+        done += (DWORD)n;
+    }
+    if (read != nullptr)
+        *read = done;
+    return failed ? FALSE : TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
+{
+    struct stat info;
+    if (fstat(sDescriptorFromHandle(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return FALSE;
+    size->QuadPart = (LONGLONG)info.st_size;
+    return TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE file)

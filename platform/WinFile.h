@@ -44,17 +44,34 @@ BOOL FindClose(HANDLE find);
 
 BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 
-// Raw file calls; all of them are async-signal-safe. Two kinds of opening: appending
-// (FILE_APPEND_DATA, OPEN_ALWAYS) and writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS).
-// Neither follows a symbolic link at the last step.
+// Raw file calls; all of them are async-signal-safe. Three kinds of opening: appending
+// (FILE_APPEND_DATA, OPEN_ALWAYS), writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS), and
+// reading a file that exists (GENERIC_READ, OPEN_EXISTING). The writing kinds do not follow a
+// symbolic link at the last step.
 constexpr DWORD FILE_APPEND_DATA = 0x0004;
+constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x0001;
 constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD OPEN_ALWAYS = 4;
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
+
+// Where a read starts: the byte offset in two words. Only the offset is used: reads are synchronous.
+struct OVERLAPPED
+{
+    uintptr_t Internal;
+    uintptr_t InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+};
+// Reads from the offset in overlapped (required here: every read names its place, so no position is
+// kept). True with fewer bytes than asked at the end of the file; false on a failure.
+BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* overlapped);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 BOOL FlushFileBuffers(HANDLE file);   // returns once the data is on the disk
 BOOL CloseHandle(HANDLE handle);
 

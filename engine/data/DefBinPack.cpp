@@ -14,16 +14,13 @@
 #include "core/XPlatform.h"
 
 #include <bit>
-#include <climits>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 // The records and the header are written and read as they lie in memory.
 static_assert(std::endian::native == std::endian::little, "pack files are little-endian");
 static_assert(sizeof(DefBinPackRecord) == DEF_BIN_PACK_RECORD_SIZE);
 static_assert(offsetof(DefBinPackRecord, sourceTime) == 24 && offsetof(DefBinPackRecord, name) == 40);
-static_assert(sizeof(long) >= sizeof(int64_t), "file offsets beyond 2 GiB are sought with fseek");
 // A blob loaded behind its header stays aligned for relocation.
 static_assert(sizeof(DefHeader) % DEF_BIN_ALIGNMENT == 0);
 
@@ -174,35 +171,31 @@ bool DefBinWritePack(const XList<XAsset*>& assets, const char* path)
 
 // ---- Reading ----
 
-// Each blob or range is one read into the caller's memory: unbuffered, the stream neither asks the
-// file's size to fit a buffer nor reads ahead into one, so an open costs only the system's open,
-// seek, read and close.
-static FILE* sDefBinOpenAt(const char* path, uint64_t offset)
+// The catalog is read this many records at a time, into the reader's stack.
+constexpr int DEF_BIN_PACK_RECORDS_PER_READ = 64;
+
+// A file is opened for one load only and closed again, so no handle stays open between loads.
+static HANDLE sDefBinOpen(const char* path)
 {
-    FILE* pFile = fopen(path, "rb");
-    if (pFile != nullptr)
-        setvbuf(pFile, nullptr, _IONBF, 0);
-    if (pFile != nullptr && (offset > (uint64_t)LONG_MAX || fseek(pFile, (long)offset, SEEK_SET) != 0))
-    {
-        fclose(pFile);
-        return nullptr;
-    }
-    return pFile;
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-static int64_t sDefBinFileSize(FILE* pFile)
+// One positioned read straight into the caller's memory: no file position to seek first and no
+// stream buffer to fill and copy out of.
+static bool sDefBinReadAt(HANDLE file, void* pBuffer, uint64_t offset, uint32_t count)
 {
-    if (fseek(pFile, 0, SEEK_END) != 0)
-        return -1;
-    int64_t size = (int64_t)ftell(pFile);
-    return fseek(pFile, 0, SEEK_SET) == 0 ? size : -1;
+    OVERLAPPED at = {};
+    at.Offset = (DWORD)offset;
+    at.OffsetHigh = (DWORD)(offset >> 32);
+    DWORD read = 0;
+    return ReadFile(file, pBuffer, count, &read, &at) && read == count;
 }
 
 // The record count of a well-formed header whose catalog fits in the file; -1 otherwise.
-static int64_t sDefBinPackReadHeader(FILE* pFile, int64_t fileSize)
+static int64_t sDefBinPackReadHeader(HANDLE file, int64_t fileSize)
 {
     DefBinPackHeader header;
-    if (fileSize < DEF_BIN_PACK_HEADER_SIZE || fread(&header, sizeof(header), 1, pFile) != 1)
+    if (fileSize < DEF_BIN_PACK_HEADER_SIZE || !sDefBinReadAt(file, &header, 0, sizeof(header)))
         return -1;
     if (header.magic != DEF_BIN_PACK_MAGIC || header.version != DEF_BIN_PACK_VERSION)
         return -1;
@@ -270,31 +263,39 @@ static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t ind
     return true;
 }
 
-static bool sDefBinReadPackCatalog(FILE* pFile, const char* path, XList<PackLocation>* pLocations, bool strict)
+static bool sDefBinReadPackCatalog(HANDLE file, const char* path, XList<PackLocation>* pLocations, bool strict)
 {
-    int64_t fileSize = sDefBinFileSize(pFile);
-    int64_t count = sDefBinPackReadHeader(pFile, fileSize);
+    LARGE_INTEGER fileSize = {};
+    if (!GetFileSizeEx(file, &fileSize))
+        return false;
+    int64_t count = sDefBinPackReadHeader(file, fileSize.QuadPart);
     if (count < 0)
         return false;
     int64_t blobsStart = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * count;
-    for (int64_t i = 0; i < count; i++)
+    DefBinPackRecord records[DEF_BIN_PACK_RECORDS_PER_READ];
+    for (int64_t first = 0; first < count; first += DEF_BIN_PACK_RECORDS_PER_READ)
     {
-        DefBinPackRecord record;
-        if (fread(&record, sizeof(record), 1, pFile) != 1)
+        int64_t batch = count - first < DEF_BIN_PACK_RECORDS_PER_READ ? count - first : DEF_BIN_PACK_RECORDS_PER_READ;
+        if (!sDefBinReadAt(file, records, (uint64_t)(DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * first),
+                           (uint32_t)(DEF_BIN_PACK_RECORD_SIZE * batch)))
             return false;
-        if (!sDefBinPackAcceptRecord(&record, i, blobsStart, fileSize, path, pLocations) && strict)
-            return false;
+        for (int64_t i = 0; i < batch; i++)
+        {
+            if (!sDefBinPackAcceptRecord(&records[i], first + i, blobsStart, fileSize.QuadPart, path, pLocations) &&
+                strict)
+                return false;
+        }
     }
     return true;
 }
 
 bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict)
 {
-    FILE* pFile = fopen(path, "rb");
-    if (pFile == nullptr)
+    HANDLE file = sDefBinOpen(path);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = sDefBinReadPackCatalog(pFile, path, pLocations, strict);
-    fclose(pFile);
+    bool ok = sDefBinReadPackCatalog(file, path, pLocations, strict);
+    CloseHandle(file);
     return ok;
 }
 
@@ -327,13 +328,13 @@ bool DefBinLoadDefHeaderFromFile(DefHeader** ppDefHeader, DefMap* pDefMap, const
         XDebugPrintf("Can't load blob of %u bytes from '%s'", count, path);
         return false;
     }
-    FILE* pFile = sDefBinOpenAt(path, offset);
-    if (pFile == nullptr)
+    HANDLE file = sDefBinOpen(path);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
     DefHeader* pDefHeader = (DefHeader*)XMalloc((int)sizeof(DefHeader) + (int)count);
     void* pBlob = pDefHeader + 1;
-    bool ok = fread(pBlob, 1, count, pFile) == count;
-    fclose(pFile);
+    bool ok = sDefBinReadAt(file, pBlob, offset, count);
+    CloseHandle(file);
     if (!ok || !DefBinReadFixup(pBlob, pDefMap, count, blobSize))
     {
         XFree(pDefHeader);
@@ -346,10 +347,10 @@ bool DefBinLoadDefHeaderFromFile(DefHeader** ppDefHeader, DefMap* pDefMap, const
 
 bool DefBinReadFileRange(const char* path, void* pBuffer, uint64_t offset, uint32_t count)
 {
-    FILE* pFile = sDefBinOpenAt(path, offset);
-    if (pFile == nullptr)
+    HANDLE file = sDefBinOpen(path);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = fread(pBuffer, 1, count, pFile) == count;
-    fclose(pFile);
+    bool ok = sDefBinReadAt(file, pBuffer, offset, count);
+    CloseHandle(file);
     return ok;
 }

@@ -99,6 +99,13 @@ uint32_t* HeaderWord(Bytes& file, int index)
     return (uint32_t*)(file.data() + 4 * index);
 }
 
+// Loads open the pack for one read each: none may leave a descriptor behind.
+int OpenDescriptorCount()
+{
+    return (int)std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                              std::filesystem::directory_iterator());
+}
+
 class DefBinPackTest : public AssetFixture
 {
 protected:
@@ -220,6 +227,7 @@ TEST_F(DefBinPackTest, LoadsEveryRecordBackFromOddOffsets)
     const PackLocation& texture = mLocations.GetHead();
     const PackLocation& particle = mLocations.GetTail();
     EXPECT_EQ(particle.blobOffset % 2, 1u);
+    const int descriptors = OpenDescriptorCount();
 
     DefHeader* pDefHeader = nullptr;
     ASSERT_TRUE(DefBinLoadDefHeaderFromFile(&pDefHeader, gpParticleDefMap, path.c_str(), particle.blobOffset,
@@ -236,6 +244,48 @@ TEST_F(DefBinPackTest, LoadsEveryRecordBackFromOddOffsets)
     ASSERT_TRUE(DefBinReadFileRange(path.c_str(), pixels, texture.blobOffset + (uintptr_t)pImage->pImage, 5));
     EXPECT_EQ(pixels[4], 13);
     DefHeaderFree(pDefHeader);
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+// The catalog is read in pieces: records on either side of a piece's edge keep their order, their
+// blobs and their index in a report.
+TEST_F(DefBinPackTest, ALongCatalogReadsWholeAcrossItsPieces)
+{
+    const int count = 150;
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; i++)
+    {
+        paths.push_back("res/fx/spark" + std::to_string(i) + ".particle");
+        Add(paths.back().c_str(), NewParticleHeader(("emitter" + std::to_string(i)).c_str()));
+    }
+    std::string path = TreePath("game.xpack");
+    ASSERT_TRUE(Write(path));
+    ASSERT_TRUE(ReadCatalog(path, true));
+    ASSERT_EQ(LocationPaths(), paths);
+    XListNode<PackLocation>* pLocation = mLocations.GetHeadIter();
+    for (XListNode<XAsset*>* pNode = mAssets.GetHeadIter(); pNode; pNode = pNode->mpNext)
+    {
+        SCOPED_TRACE(pNode->mValue->assetPath.CStr());
+        DefHeader* pDefHeader = nullptr;
+        ASSERT_TRUE(DefBinLoadDefHeaderFromFile(&pDefHeader, gpParticleDefMap, path.c_str(),
+                                                pLocation->mValue.blobOffset, pLocation->mValue.blobSize,
+                                                pLocation->mValue.blobSize));
+        EXPECT_EQ(SerializeBlob(pDefHeader), SerializeBlob(pNode->mValue->pAssetData));
+        DefHeaderFree(pDefHeader);
+        pLocation = pLocation->mpNext;
+    }
+
+    Bytes file = ReadBytes(path);
+    EditRecord(file, 100, [](DefBinPackRecord& r) { r.name[0] = 0; });
+    WriteBytes(path, file);
+    DebugOutputCapture output;
+    EXPECT_TRUE(ReadCatalog(path, false));
+    std::vector<std::string> kept = paths;
+    kept.erase(kept.begin() + 100);
+    EXPECT_EQ(LocationPaths(), kept);
+    EXPECT_NE(output.Text().find("record 100 of"), std::string::npos) << output.Text();
+    EXPECT_FALSE(ReadCatalog(path, true));
+    EXPECT_EQ(LocationPaths(), std::vector<std::string>(paths.begin(), paths.begin() + 100));
 }
 
 TEST_F(DefBinPackTest, EmptyPackReadsAndShortFileFails)
@@ -464,6 +514,7 @@ TEST_F(DefBinPackTest, LoadingRefusesBadRanges)
     ASSERT_TRUE(Write(path));
     ASSERT_TRUE(ReadCatalog(path, true));
     const PackLocation& particle = mLocations.GetTail();
+    const int descriptors = OpenDescriptorCount();
     struct Case
     {
         const char* label;
@@ -490,6 +541,7 @@ TEST_F(DefBinPackTest, LoadingRefusesBadRanges)
     EXPECT_TRUE(DefBinReadFileRange(path.c_str(), &byte, ReadBytes(path).size() - 1, 1));
     EXPECT_FALSE(DefBinReadFileRange(path.c_str(), &byte, ReadBytes(path).size(), 1));
     EXPECT_FALSE(DefBinReadFileRange(TreePath("missing").c_str(), &byte, 0, 1));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 } // namespace

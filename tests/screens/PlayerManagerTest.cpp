@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -647,6 +649,47 @@ TEST_F(PlayerFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_TRUE(mpList->SavePlayerFile(pPlayer));
     Load();
     EXPECT_EQ(mpList->mPlayers[0]->mCandy, 77);
+}
+
+// A file that already holds the profile byte for byte is left as it is (no new file takes its
+// place); any other file is replaced by exactly the profile.
+TEST_F(PlayerFilesTest, ASaveLeavesAFileThatAlreadyHoldsTheProfileAlone)
+{
+    WriteProfile(1, "One");
+    Load();
+    ASSERT_EQ(mpList->mNumPlayers, 1);
+    Player* pPlayer = mpList->mPlayers[0];
+    struct Case
+    {
+        const char* label;
+        std::function<std::string(const std::string&)> file;   // from the profile's own bytes
+        bool changeRecord;
+        bool replaced;
+    } cases[] = {
+        {"the same bytes", [](const std::string& b) { return b; }, false, false},
+        {"a record changed in memory", [](const std::string& b) { return b; }, true, true},
+        {"one byte more", [](const std::string& b) { return b + "x"; }, false, true},
+        {"one byte less", [](const std::string& b) { return b.substr(0, b.size() - 1); }, false, true},
+        {"another version", [&](const std::string&) { return FileBytes(*pPlayer, PLAYER_FILE_VERSION - 1); },
+         false, true},
+        {"the last byte differs",
+         [](const std::string& b) { return b.substr(0, b.size() - 1) + (char)(b.back() ^ 1); }, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Write("player1.sav", c.file(FileBytes(*pPlayer)));
+        if (c.changeRecord)
+            pPlayer->mCandy++;
+        struct stat before = {};
+        ASSERT_EQ(stat((Folder() / "player1.sav").c_str(), &before), 0);
+        EXPECT_TRUE(mpList->SavePlayerFile(pPlayer));
+        struct stat after = {};
+        ASSERT_EQ(stat((Folder() / "player1.sav").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(Read("player1.sav"), FileBytes(*pPlayer));
+    }
+    EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav"}));
 }
 
 // A save killed before its commit leaves its temporary file, never taken for a profile and gone at
