@@ -6,6 +6,7 @@
 // call. Blended by their colour's alpha, one texel a pixel; the frames must agree before any of
 // them is timed. Wall time ("fps" counts frames a second of it). Needs a display: run under
 // xvfb-run.
+#include "BenchScratch.h"
 #include "Windows/Dx9GraphicsInterface.h"
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
@@ -100,7 +101,7 @@ bool StartShell(bool openGL)
     static AppInterface sApp;
     sApp.mPackFile = "absent-for-benchmarks.xpack";
     sApp.mTitle = "Gorb Wubbet";
-    std::filesystem::path tree = std::filesystem::temp_directory_path() / "gorb-bench-sprites";
+    static const std::filesystem::path tree = BenchScratchFolder("sprites");
     std::filesystem::create_directories(tree / "res");
     std::filesystem::create_directories(tree / "sys");
     for (const char* name : {"sprite.hlsl", "sprite.material.xml"})

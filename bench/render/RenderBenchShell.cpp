@@ -1,5 +1,7 @@
 #include "RenderBenchShell.h"
 
+#include "BenchScratch.h"
+
 #include "Windows/GLDupCheck.h"
 #include "Windows/OpenGLInterface.h"
 #include "Windows/WindowsApp.h"
@@ -25,8 +27,7 @@ const std::filesystem::path& RenderBenchTree()
     if (!sTree.empty())
         return sTree;
     std::filesystem::path source = GORB_SOURCE_DIR;
-    sTree = std::filesystem::temp_directory_path() / "gorb-bench-render";
-    std::filesystem::remove_all(sTree);
+    sTree = BenchScratchFolder("render");
     std::filesystem::create_directories(sTree / "res");
     std::filesystem::copy(source / "sys", sTree / "sys", std::filesystem::copy_options::recursive);
     return sTree;

@@ -1,5 +1,7 @@
 #include "StartTree.h"
 
+#include "BenchScratch.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <sched.h>
@@ -50,8 +52,7 @@ const StartTree& StartTreeGet()
     if (sMade)
         return sTree;
     sMade = true;
-    fs::path scratch = fs::temp_directory_path() / "gorb-bench-start";
-    fs::remove_all(scratch);
+    fs::path scratch = BenchScratchFolder("start");
     sTree.sources = scratch / "tree";
     sTree.packed = scratch / "packed";
     sTree.dataHome = scratch / "data";
