@@ -370,11 +370,15 @@ HRESULT D3D9Device::Present(const RECT* sourceRect, const RECT* destRect, HWND d
             glClearNamedFramebufferfv(0, GL_COLOR, 0, black);
             ApplyRenderState(D3DRS_COLORWRITEENABLE);
         }
+        // Unstretched, each pixel lands on a texel's centre, where the linear filter weighs that
+        // texel alone: the nearest one is the same pixel for one read instead of four.
+        bool stretched = box.right - box.left != (LONG)mpBackBuffer->mWidth ||
+                         box.bottom - box.top != (LONG)mpBackBuffer->mHeight;
         glNamedFramebufferRenderbuffer(mReadFramebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                        mpBackBuffer->mRenderbuffer);
         glBlitNamedFramebuffer(mReadFramebuffer, 0, 0, 0, (GLint)mpBackBuffer->mWidth, (GLint)mpBackBuffer->mHeight,
                                box.left, client.bottom - box.top, box.right, client.bottom - box.bottom,
-                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                               GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
         SwapBuffers(mDeviceContext);
     }
     return D3D_OK;

@@ -60,17 +60,19 @@ static HRESULT sLockBuffer(D3D9BufferBase* pBuffer, UINT offset, UINT size, void
     return D3D_OK;
 }
 
-// A discarding lock gives the driver a fresh store rather than make it wait for draws in flight.
-static HRESULT sUnlockBuffer(D3D9BufferBase* pBuffer)
+// Only the locked range goes up. A discarding lock first gives the driver a fresh store rather
+// than make it wait for draws in flight: the rest of the buffer is undefined, as on Direct3D.
+static HRESULT sUnlockBuffer(D3D9Device* pDevice, D3D9BufferBase* pBuffer)
 {
     if (!pBuffer->mLocked)
         return D3DERR_INVALIDCALL;
     pBuffer->mLocked = false;
-    const uint8_t* pBytes = pBuffer->mShadow.data();
+    pDevice->Log("Unlock(%s%u, %u)", pBuffer->mDiscard ? "discard, " : "", pBuffer->mLockOffset, pBuffer->mLockSize);
     if (pBuffer->mDiscard)
-        glNamedBufferData(pBuffer->mName, (GLsizeiptr)pBuffer->mShadow.size(), pBytes, GL_STREAM_DRAW);
-    else if (pBuffer->mLockSize != 0)
-        glNamedBufferSubData(pBuffer->mName, pBuffer->mLockOffset, pBuffer->mLockSize, pBytes + pBuffer->mLockOffset);
+        glNamedBufferData(pBuffer->mName, (GLsizeiptr)pBuffer->mShadow.size(), nullptr, GL_STREAM_DRAW);
+    if (pBuffer->mLockSize != 0)
+        glNamedBufferSubData(pBuffer->mName, pBuffer->mLockOffset, pBuffer->mLockSize,
+                             pBuffer->mShadow.data() + pBuffer->mLockOffset);
     return D3D_OK;
 }
 
@@ -102,7 +104,7 @@ HRESULT D3D9VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 
 HRESULT D3D9VertexBuffer::Unlock()
 {
-    return sUnlockBuffer(this);
+    return sUnlockBuffer(Device(), this);
 }
 
 D3D9IndexBuffer::D3D9IndexBuffer(D3D9Device* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
@@ -125,7 +127,7 @@ HRESULT D3D9IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 
 HRESULT D3D9IndexBuffer::Unlock()
 {
-    return sUnlockBuffer(this);
+    return sUnlockBuffer(Device(), this);
 }
 
 // ---- textures

@@ -129,6 +129,12 @@ void DxReleaseObject(GraphicsHandle handle, DxObjectType type)
 
 // ---- life
 
+static void sFreeBuffer(DxBufferData* pRecord)
+{
+    pRecord->buffer->Release();
+    delete[] pRecord->pFill;
+}
+
 void Dx9GraphicsInterface::GraphicsInterfaceInit()
 {
     DataArrayInitialize(&buffers, DX_BUFFER_POOL_SIZE, "dxbuffers");
@@ -139,7 +145,7 @@ void Dx9GraphicsInterface::GraphicsInterfaceInit()
 void Dx9GraphicsInterface::GraphicsInterfaceDispose()
 {
     for (DxBufferData* p = nullptr; IterateNext(&buffers, &p);)
-        p->buffer->Release();
+        sFreeBuffer(p);
     for (DxObjectData* p = nullptr; IterateNext(&objects, &p);)
         p->object->Release();
     DataArrayDispose(&buffers);
@@ -327,12 +333,13 @@ static DxBufferData* sGetBuffer(GraphicsHandle handle, DxBufferType type)
     return pRecord;
 }
 
-static GraphicsHandle sAddBuffer(IDirect3DUnknown9* pBuffer, DxBufferType type, bool dynamic)
+static GraphicsHandle sAddBuffer(IDirect3DUnknown9* pBuffer, DxBufferType type, bool dynamic, int size)
 {
     DxBufferData* pRecord = DataArrayAlloc(&gDx9Interface->buffers);
-    *pRecord = DxBufferData{pBuffer, type, dynamic};
+    *pRecord = DxBufferData{pBuffer, type, dynamic, dynamic ? new uint8_t[(size_t)size] : nullptr, size};
     return DataArrayGetId(pRecord);
 }
+
 
 GraphicsHandle Dx9GraphicsInterface::CreateVertexBuffer(const void* pData, int size, int, bool dynamic)
 {
@@ -345,7 +352,7 @@ GraphicsHandle Dx9GraphicsInterface::CreateVertexBuffer(const void* pData, int s
         DxCheckHResult(result);
         return 0;
     }
-    GraphicsHandle handle = sAddBuffer(pBuffer, DXBUFFER_VERTEX, dynamic);
+    GraphicsHandle handle = sAddBuffer(pBuffer, DXBUFFER_VERTEX, dynamic, size);
     if (pData != nullptr)
     {
         memcpy(LockVertexBuffer(handle), pData, (size_t)size);
@@ -365,7 +372,7 @@ GraphicsHandle Dx9GraphicsInterface::CreateIndexBuffer(const void* pData, int si
         DxCheckHResult(result);
         return 0;
     }
-    GraphicsHandle handle = sAddBuffer(pBuffer, DXBUFFER_INDEX, false);
+    GraphicsHandle handle = sAddBuffer(pBuffer, DXBUFFER_INDEX, false, size);
     if (pData != nullptr)
     {
         memcpy(LockIndexBuffer(handle), pData, (size_t)size);
@@ -384,21 +391,33 @@ bool Dx9GraphicsInterface::IsIndexBufferValid(GraphicsHandle buffer)
     return DataArrayTryToGet(&buffers, buffer) != nullptr;
 }
 
-// A dynamic buffer is refilled whole each time, so its old contents are discarded.
+// A dynamic buffer is refilled from its start each time, often only in part: the fill is written
+// aside and only the bytes used are locked, discarding the old contents, so the device sends no
+// more than those.
 void* Dx9GraphicsInterface::LockVertexBuffer(GraphicsHandle buffer)
 {
     DxBufferData* pRecord = sGetBuffer(buffer, DXBUFFER_VERTEX);
+    if (pRecord->dynamic)
+        return pRecord->pFill;
     void* pBytes = nullptr;
-    HRESULT result = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer)->Lock(0, 0, &pBytes,
-                                                                                 pRecord->dynamic ? D3DLOCK_DISCARD : 0);
+    HRESULT result = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer)->Lock(0, 0, &pBytes, 0);
     XASSERT(result >= 0);
     return pBytes;
 }
 
-void Dx9GraphicsInterface::UnlockVertexBuffer(GraphicsHandle buffer, int)
+void Dx9GraphicsInterface::UnlockVertexBuffer(GraphicsHandle buffer, int bytesUsed)
 {
     DxBufferData* pRecord = sGetBuffer(buffer, DXBUFFER_VERTEX);
-    HRESULT result = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer)->Unlock();
+    auto* pBuffer = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer);
+    if (pRecord->dynamic)
+    {
+        XASSERT(bytesUsed > 0 && bytesUsed <= pRecord->size);
+        void* pBytes = nullptr;
+        HRESULT result = pBuffer->Lock(0, (UINT)bytesUsed, &pBytes, D3DLOCK_DISCARD);
+        XASSERT(result >= 0);
+        memcpy(pBytes, pRecord->pFill, (size_t)bytesUsed);
+    }
+    HRESULT result = pBuffer->Unlock();
     XASSERT(result >= 0);
 }
 
@@ -424,7 +443,7 @@ static void sReleaseBuffer(GraphicsHandle handle, DxBufferType type)
     if (pRecord == nullptr)
         return;
     XASSERT(pRecord->mBufferType == type);
-    pRecord->buffer->Release();
+    sFreeBuffer(pRecord);
     DataArrayFree(&gDx9Interface->buffers, pRecord);
 }
 

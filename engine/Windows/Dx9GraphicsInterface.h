@@ -25,6 +25,8 @@ struct DxBufferData
     IDirect3DUnknown9* buffer;           // a vertex or an index buffer, by mBufferType
     DxBufferType mBufferType;
     bool dynamic;                        // always false for index buffers
+    uint8_t* pFill;                      // a dynamic buffer's fill, sent at its unlock; else null
+    int size;
 };
 
 // Device textures and shaders are pointers, wider than a handle: each is named by a handle of

@@ -461,6 +461,46 @@ TEST_F(D3D9Device, CallLogRecordsCallsAndConstantValues)
     EXPECT_EQ(mDevice->SetVertexShaderConstantF(255, values, 1), D3D_OK);
 }
 
+// A buffer sends the device only what a lock covered; a discarding lock of part of a dynamic
+// buffer leaves the rest undefined, so the part alone draws, in its new colour.
+TEST_F(D3D9Device, AnUnlockSendsOnlyTheLockedBytes)
+{
+    constexpr UINT kQuad = 6 * sizeof(Vertex);
+    IDirect3DVertexBuffer9* pBuffer = nullptr;
+    ASSERT_EQ(mDevice->CreateVertexBuffer(16 * kQuad, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT,
+                                          &pBuffer, nullptr),
+              D3D_OK);
+    auto fill = [&](UINT offset, UINT size, DWORD flags, float x, D3DCOLOR color) {
+        void* pData = nullptr;
+        ASSERT_EQ(pBuffer->Lock(offset, size, &pData, flags), D3D_OK);
+        const Vertex quad[6] = {{x, 2, 0, 0, color, 0}, {x + 1, 2, 1, 0, color, 0}, {x + 1, 3, 1, 1, color, 0},
+                                {x, 2, 0, 0, color, 0}, {x + 1, 3, 1, 1, color, 0}, {x, 3, 0, 1, color, 0}};
+        memcpy(pData, quad, sizeof(quad));
+        ASSERT_EQ(pBuffer->Unlock(), D3D_OK);
+    };
+    auto draw = [&](UINT quads) {
+        mDevice->SetStreamSource(0, pBuffer, 0, sizeof(Vertex));
+        EXPECT_EQ(mDevice->BeginScene(), D3D_OK);
+        EXPECT_EQ(mDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * quads), D3D_OK);
+        EXPECT_EQ(mDevice->EndScene(), D3D_OK);
+    };
+    PlatformD3DSetCallLog(mDevice, true);
+    fill(0, kQuad, D3DLOCK_DISCARD, 2, kRed);
+    fill(kQuad, kQuad, 0, 4, kGreen);
+    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\nUnlock(144, 144)\n");
+    draw(2);
+    PlatformD3DTakeCallLog(mDevice);
+    fill(0, kQuad, D3DLOCK_DISCARD, 6, kBlue);
+    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\n");
+    draw(1);
+    PlatformD3DSetCallLog(mDevice, false);
+    std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(Where(pixels, kWidth, kRed), "2,2 ");
+    EXPECT_EQ(Where(pixels, kWidth, kGreen), "4,2 ");
+    EXPECT_EQ(Where(pixels, kWidth, kBlue), "6,2 ");
+    pBuffer->Release();
+}
+
 TEST_F(D3D9Device, RefusesWhatItCannotRun)
 {
     std::string vertex = CompileStage("MainVS", "vs_3_0");

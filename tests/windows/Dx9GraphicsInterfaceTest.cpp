@@ -21,6 +21,7 @@
 
 #include "D3D9.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -138,6 +139,46 @@ TEST_F(Dx9Display, VertexBuffersHoldTheirBytesAndStaleHandlesAreIgnored)
     mDx->ReleaseVertexBuffer(buffer);
     mDx->ReleaseVertexBuffer(0);
     EXPECT_FALSE(mDx->IsIndexBufferValid(indices));
+}
+
+// The sprite batcher's buffer is large and mostly filled in part: each fill sends the device only
+// the bytes it used, and a short fill after a longer one draws only its own vertices.
+TEST_F(Dx9Display, ADynamicBufferSendsOnlyTheBytesEachFillUses)
+{
+    MaterialState sprite = Bind("sys/sprite.material");
+    MaterialStateReplaceTexture(&sprite, MATERIAL_ATTRIB_TEX_DIFFUSE, MemoryTexture(1, 1, {0xFFFFFFFF}));
+    GraphicsHandle buffer = mDx->CreateVertexBuffer(nullptr, 96 * 1024, VERTEX_FORMAT_SPRITE, true);
+    ASSERT_NE(buffer, 0u);
+    ASSERT_TRUE(BeginFrame(kBlack));
+    MaterialSetupParams context = {};
+    context.pMaterialState = &sprite;
+    mDx->Get2DProjection(&context.worldViewProj);
+    ASSERT_TRUE(mDx->GraphicsMaterialSetup(&context));
+    StartLog();
+    std::string unlocks;
+    for (float x : {0.0f, 10.0f})
+    {
+        int quads = x == 0.0f ? 2 : 1;
+        auto* pVertex = (DefVertexSprite*)mDx->LockVertexBuffer(buffer);
+        uint32_t c = VertexColor(ColorRgbaI{255, 255, 255, 255}), none = 0;
+        for (int q = 0; q < quads; q++, x += 2)
+        {
+            const DefVertexSprite quad[6] = {
+                {{x, 5}, {0, 0}, {c}, {none}}, {{x + 1, 5}, {1, 0}, {c}, {none}}, {{x + 1, 6}, {1, 1}, {c}, {none}},
+                {{x, 5}, {0, 0}, {c}, {none}}, {{x + 1, 6}, {1, 1}, {c}, {none}}, {{x, 6}, {0, 1}, {c}, {none}},
+            };
+            pVertex = std::copy(quad, quad + 6, pVertex);
+        }
+        mDx->UnlockVertexBuffer(buffer, quads * 6 * (int)sizeof(DefVertexSprite));
+        mDx->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, 0, VERTEX_FORMAT_SPRITE, 2 * quads, 6 * quads);
+        std::string log = TakeLog();
+        for (size_t at = log.find("Unlock("); at != std::string::npos; at = log.find("Unlock(", at + 1))
+            unlocks += log.substr(at, log.find('\n', at) - at + 1);
+    }
+    EXPECT_EQ(unlocks, "Unlock(discard, 0, 288)\nUnlock(discard, 0, 144)\n");
+    EXPECT_EQ(LitPixels(kWidth, kHeight), "0,5 2,5 10,5 ");
+    EndFrame();
+    mDx->ReleaseVertexBuffer(buffer);
 }
 
 // Formats and shapes come from texture files: what the device has no form for is refused with the
