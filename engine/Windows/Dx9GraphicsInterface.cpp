@@ -336,10 +336,9 @@ static DxBufferData* sGetBuffer(GraphicsHandle handle, DxBufferType type)
 static GraphicsHandle sAddBuffer(IDirect3DUnknown9* pBuffer, DxBufferType type, bool dynamic, int size)
 {
     DxBufferData* pRecord = DataArrayAlloc(&gDx9Interface->buffers);
-    *pRecord = DxBufferData{pBuffer, type, dynamic, dynamic ? new uint8_t[(size_t)size] : nullptr, size};
+    *pRecord = DxBufferData{pBuffer, type, dynamic, dynamic ? new uint8_t[(size_t)size] : nullptr, size, false};
     return DataArrayGetId(pRecord);
 }
-
 
 GraphicsHandle Dx9GraphicsInterface::CreateVertexBuffer(const void* pData, int size, int, bool dynamic)
 {
@@ -398,7 +397,12 @@ void* Dx9GraphicsInterface::LockVertexBuffer(GraphicsHandle buffer)
 {
     DxBufferData* pRecord = sGetBuffer(buffer, DXBUFFER_VERTEX);
     if (pRecord->dynamic)
+    {
+        // As the device refuses a second lock, so does the fill.
+        XASSERT(!pRecord->fillLocked);
+        pRecord->fillLocked = true;
         return pRecord->pFill;
+    }
     void* pBytes = nullptr;
     HRESULT result = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer)->Lock(0, 0, &pBytes, 0);
     XASSERT(result >= 0);
@@ -411,7 +415,8 @@ void Dx9GraphicsInterface::UnlockVertexBuffer(GraphicsHandle buffer, int bytesUs
     auto* pBuffer = static_cast<IDirect3DVertexBuffer9*>(pRecord->buffer);
     if (pRecord->dynamic)
     {
-        XASSERT(bytesUsed > 0 && bytesUsed <= pRecord->size);
+        XASSERT(pRecord->fillLocked && bytesUsed > 0 && bytesUsed <= pRecord->size);
+        pRecord->fillLocked = false;
         void* pBytes = nullptr;
         HRESULT result = pBuffer->Lock(0, (UINT)bytesUsed, &pBytes, D3DLOCK_DISCARD);
         XASSERT(result >= 0);

@@ -27,6 +27,7 @@ struct DxBufferData
     bool dynamic;                        // always false for index buffers
     uint8_t* pFill;                      // a dynamic buffer's fill, sent at its unlock; else null
     int size;
+    bool fillLocked;                     // a dynamic buffer's fill is handed out and not yet sent
 };
 
 // Device textures and shaders are pointers, wider than a handle: each is named by a handle of
