@@ -1,5 +1,5 @@
-// Scratch folders of one benchmark program. Each is this process's own, so programs run side by
-// side (two engineers, or a run beside CI) never share a tree or delete each other's.
+// Scratch folders of one benchmark program. Each is this process's own: benchmark programs running
+// at the same time on one machine never share a tree, and one's clean-up never deletes another's.
 #pragma once
 
 #include <filesystem>
