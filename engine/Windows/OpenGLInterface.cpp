@@ -98,6 +98,7 @@ void OpenGLInterface::GraphicsInterfaceAttach(HWND window)
     SetPixelFormat(mDeviceContext, ChoosePixelFormat(mDeviceContext, &request), &request);
     mRenderingContext = wglCreateContext(mDeviceContext);
     XASSERT(mRenderingContext != nullptr);
+    mDepthBuffer = request.cDepthBits != 0;
     RECT client;
     GetClientRect(window, &client);
     mRenderSize = Vec2{(float)client.right, (float)client.bottom};
@@ -130,7 +131,8 @@ bool OpenGLInterface::BeginScene()
         ColorRgba color = ColorRgbaFromRgbaI(gpRendererAppData->clearColor);
         GLDupCheck_glClearColor(color.r, color.g, color.b, color.a);
     }
-    if (gAppInterface->mDepthBuffer)
+    // The depth buffer asked for at the attach, whichever application draws in the window now.
+    if (mDepthBuffer)
     {
         // A material that turned depth writes off would otherwise keep the depth buffer uncleared.
         GLDupCheck_glDepthMask(GL_TRUE);
