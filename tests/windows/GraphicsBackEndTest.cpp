@@ -14,6 +14,7 @@
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
+#include "WinMessage.h"
 #include "WinWindow.h"
 
 #include <algorithm>
@@ -285,6 +286,62 @@ TEST_F(EditorBackEnds, TheViewerDrawsTheSameStructure)
         TestShellStop();
     }
     ExpectTheSame(images[0], images[1], EDITOR_TOLERANCE, EDITOR_EDGE_CHANNELS, "editor_structure");
+}
+
+// The crate of the first structure (4 on a side, standing on the origin) through the camera, in
+// window pixels, widened by a margin for its edges.
+RECT sCrateOnScreen(int margin)
+{
+    RECT box = {1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int corner = 0; corner < 8; corner++)
+    {
+        Vec3 point = {corner & 1 ? 2.0f : -2.0f, corner & 2 ? 4.0f : 0.0f, corner & 4 ? 2.0f : -2.0f};
+        Vec2 screen = TestEditModeScreenOf(point);
+        box.left = std::min(box.left, (LONG)screen.x - margin);
+        box.top = std::min(box.top, (LONG)screen.y - margin);
+        box.right = std::max(box.right, (LONG)screen.x + margin);
+        box.bottom = std::max(box.bottom, (LONG)screen.y + margin);
+    }
+    return box;
+}
+
+// Zoomed out by the wheel, the crate covers less of the window: where it no longer is, the next
+// frame shows the background alone, nothing of the frame before.
+TEST_F(EditorBackEnds, TheViewerStartsEachFrameFromTheBackground)
+{
+    constexpr short WHEEL_NOTCH_OUT = -120;
+    for (const BackEnd& backEnd : kBackEnds)
+    {
+        SCOPED_TRACE(backEnd.mName);
+        Start(backEnd, {"-view", "res/first.structure"}, sAssetIsViewed);
+        ASSERT_FALSE(HasFatalFailure());
+        Frame();
+        WindowImage before = Frame();
+        for (int notch = 0; notch < 4; notch++)
+            PostMessageW(gMainWindow, WM_MOUSEWHEEL, (WPARAM)((uint32_t)(uint16_t)WHEEL_NOTCH_OUT << 16), 0);
+        Frame();
+        WindowImage after = Frame();
+        RECT crate = sCrateOnScreen(4);
+        const uint8_t* background = after.At(0, 0);
+        int crateBefore = 0;
+        int left = 0;
+        for (int y = 0; y < after.height; y++)
+            for (int x = 0; x < after.width; x++)
+            {
+                if (x >= crate.left && x <= crate.right && y >= crate.top && y <= crate.bottom)
+                    continue;
+                crateBefore += sSameColour(before.At(x, y), background) ? 0 : 1;
+                left += sSameColour(after.At(x, y), background) ? 0 : 1;
+            }
+        EXPECT_GT(crateBefore, 5000) << "the nearer crate reaches beyond the farther one";
+        EXPECT_EQ(left, 0) << "pixels of an earlier frame are left around the crate";
+        if (left != 0)
+        {
+            TestSavePixels(backEnd.mOpenGL ? "view_trails_opengl" : "view_trails_direct3d", after.rgb, after.width,
+                           after.height);
+        }
+        TestShellStop();
+    }
 }
 
 } // namespace
