@@ -105,7 +105,7 @@ public:
     bool ReadRenderTarget(uint32_t* pArgb, int width, int height) override;
     void ApplyFullScreen() override;
 
-    HGLRC mRenderingContext = nullptr;
+    HGLRC mRenderingContext = nullptr;   // null until attached, and after an attach that failed
     HDC mDeviceContext = nullptr;
     HWND mWindow = nullptr;
     Vec2 mRenderSize = {};               // the client size at attach, or a bound target's size
