@@ -109,7 +109,7 @@ public:
     HDC mDeviceContext = nullptr;
     HWND mWindow = nullptr;
     Vec2 mRenderSize = {};               // the client size at attach, or a bound target's size
-    bool mDepthBuffer = false;           // the window's pixel format has one (set at attach)
+    bool mDepthBuffer = false;           // asked for at the attach: cleared each frame, depth-tested against
     DataArray<OpenGLBufferData> mBuffers;
     bool mRenderTarget = false;          // a render target is bound (flips the 2-D projection)
     Vec2 mWindowRenderSize = {};         // kept while a render target is bound
