@@ -31,8 +31,10 @@ static void sAddLacking(XString* pLacking, const char* need, int version, const 
 {
     if (!pLacking->IsEmpty())
         pLacking->Append(", ");
-    pLacking->AppendFormat("%s (OpenGL %d.%d%s%s)", need, version / 10, version % 10, extension != nullptr ? " or " : "",
-                           extension != nullptr ? extension : "");
+    pLacking->AppendFormat("%s (OpenGL %d.%d", need, version / 10, version % 10);
+    if (extension != nullptr)
+        pLacking->AppendFormat(" or %s", extension);
+    pLacking->Append(")");
 }
 
 // Alpha test, fog and luminance textures left the core after 3.0.
