@@ -61,7 +61,11 @@ static const EditModeArrow kArrows[EDIT_MODE_ARROW_COUNT] = {
 
 // ---- application
 
-void AppInterfaceEditMode::UpcallInitForApp() { EditModeInitForApp(); }
+void AppInterfaceEditMode::UpcallInitForApp()
+{
+    EditModeInitForApp();
+    EditorViewerClearEachFrame();
+}
 void AppInterfaceEditMode::UpcallDisposeForApp() { EditModeDisposeForApp(); }
 
 void AppInterfaceEditMode::UpcallInitForGame()

@@ -24,6 +24,7 @@
 #include "render/Font.h"
 #include "render/GraphicsInterface.h"
 #include "render/Particle.h"
+#include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/Structure.h"
 #include "render/TextWrap.h"
@@ -172,6 +173,14 @@ static void sDrawFontSample(XAsset* pFont)
     DrawStringWrapped(kEditorViewerSample, light, pFont, kBlack, EDITOR_VIEWER_WRAP_ALIGNMENT);
     SpriteFillRect(dark, kBlack);
     DrawStringWrapped(kEditorViewerSample, dark, pFont, kWhite, EDITOR_VIEWER_WRAP_ALIGNMENT);
+}
+
+// The game covers its whole screen and leaves the picture uncleared; a viewed structure or a
+// layout covers only part of it, which would keep what earlier frames drew.
+void EditorViewerClearEachFrame()
+{
+    gpRendererAppData->clearColor = kBackground;
+    gpRendererAppData->clearTarget = true;
 }
 
 // Sprites draw after the 3-D layers: a background over a laid-out world or a viewed structure

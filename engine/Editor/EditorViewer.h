@@ -25,3 +25,5 @@ void EditModeEditWorld(XAsset* pWorld);
 // The edit-mode application's after-start: views the asset a restart asked for.
 void EditorViewerStartArgument(int argument);
 void EditModeDrawSprites();
+// Every frame of the edit-mode application starts from the viewer's background colour.
+void EditorViewerClearEachFrame();

@@ -1,6 +1,7 @@
 #include "GLRenderState.h"
 
 #include "GLDupCheck.h"
+#include "OpenGLInterface.h"
 
 #include "core/XAssert.h"
 #include "core/XLog.h"
@@ -333,7 +334,13 @@ static float sFloatFromBits(uint32_t bits)
     return value;
 }
 
-static void sApplyZEnable(const MaterialFunctionalRenderState* pItem) { GLDupCheck_glEnable(GL_DEPTH_TEST, pItem->value != 0); }
+// Unless a depth buffer was asked for, nothing is depth-tested, as on Direct3D's device without
+// one; the window may carry one all the same, which is never cleared then.
+static void sApplyZEnable(const MaterialFunctionalRenderState* pItem)
+{
+    GLDupCheck_glEnable(GL_DEPTH_TEST, pItem->value != 0 && gOpenGLInterface->mDepthBuffer);
+}
+
 static void sApplyZWrite(const MaterialFunctionalRenderState* pItem) { GLDupCheck_glDepthMask((GLboolean)(pItem->value & 0xFF)); }
 static void sApplyAlphaTest(const MaterialFunctionalRenderState* pItem) { GLDupCheck_glEnable(GL_ALPHA_TEST, pItem->value != 0); }
 static void sApplyBlendFunc(const MaterialFunctionalRenderState* pItem) { GLDupCheck_glBlendFunc(pItem->value, pItem->value2); }

@@ -64,15 +64,26 @@ void OpenGLInterface::GraphicsInterfaceInit()
     GLDupCheckReset();
 }
 
+// Gives back the context and the window's device context, those there are.
+static void sReleaseContext(OpenGLInterface* pGL)
+{
+    if (pGL->mRenderingContext != nullptr)
+    {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(pGL->mRenderingContext);
+        pGL->mRenderingContext = nullptr;
+    }
+    if (pGL->mDeviceContext != nullptr)
+    {
+        ReleaseDC(pGL->mWindow, pGL->mDeviceContext);
+        pGL->mDeviceContext = nullptr;
+    }
+}
+
 void OpenGLInterface::GraphicsInterfaceDispose()
 {
     DataArrayDispose(&mBuffers);
-    if (mRenderingContext != nullptr)
-    {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(mRenderingContext);
-        ReleaseDC(mWindow, mDeviceContext);
-    }
+    sReleaseContext(this);
     gOpenGLInterface = nullptr;
     delete this;
 }
@@ -90,20 +101,34 @@ static PIXELFORMATDESCRIPTOR sPixelFormatRequest()
     return request;
 }
 
+// False, with the reason logged, when the window gets no current context that offers what the
+// back end calls.
+static bool sOpenContext(OpenGLInterface* pGL)
+{
+    pGL->mRenderingContext = wglCreateContext(pGL->mDeviceContext);
+    if (pGL->mRenderingContext == nullptr || !wglMakeCurrent(pGL->mDeviceContext, pGL->mRenderingContext))
+    {
+        XDebugLogPrintf("The OpenGL back end cannot run: the window gets no OpenGL context\n");
+        return false;
+    }
+    return GLFunctionsLoad();
+}
+
 void OpenGLInterface::GraphicsInterfaceAttach(HWND window)
 {
     mWindow = window;
     mDeviceContext = GetDC(window);
     PIXELFORMATDESCRIPTOR request = sPixelFormatRequest();
     SetPixelFormat(mDeviceContext, ChoosePixelFormat(mDeviceContext, &request), &request);
-    mRenderingContext = wglCreateContext(mDeviceContext);
-    XASSERT(mRenderingContext != nullptr);
+    if (!sOpenContext(this))
+    {
+        sReleaseContext(this);
+        return;
+    }
+    mDepthBuffer = request.cDepthBits != 0;
     RECT client;
     GetClientRect(window, &client);
     mRenderSize = Vec2{(float)client.right, (float)client.bottom};
-    wglMakeCurrent(mDeviceContext, mRenderingContext);
-    bool initResult = GLFunctionsLoad();
-    XASSERT_CHECK(initResult, "initResult == GLEW_OK", "");
     // A new context starts from GL's defaults, whatever the cache last sent.
     GLDupCheckReset();
     GraphicsInterfaceSetFocus();
@@ -130,7 +155,8 @@ bool OpenGLInterface::BeginScene()
         ColorRgba color = ColorRgbaFromRgbaI(gpRendererAppData->clearColor);
         GLDupCheck_glClearColor(color.r, color.g, color.b, color.a);
     }
-    if (gAppInterface->mDepthBuffer)
+    // The depth buffer asked for at the attach, whichever application draws in the window now.
+    if (mDepthBuffer)
     {
         // A material that turned depth writes off would otherwise keep the depth buffer uncleared.
         GLDupCheck_glDepthMask(GL_TRUE);

@@ -105,10 +105,11 @@ public:
     bool ReadRenderTarget(uint32_t* pArgb, int width, int height) override;
     void ApplyFullScreen() override;
 
-    HGLRC mRenderingContext = nullptr;
+    HGLRC mRenderingContext = nullptr;   // null until attached, and after an attach that failed
     HDC mDeviceContext = nullptr;
     HWND mWindow = nullptr;
     Vec2 mRenderSize = {};               // the client size at attach, or a bound target's size
+    bool mDepthBuffer = false;           // asked for at the attach: cleared each frame, depth-tested against
     DataArray<OpenGLBufferData> mBuffers;
     bool mRenderTarget = false;          // a render target is bound (flips the 2-D projection)
     Vec2 mWindowRenderSize = {};         // kept while a render target is bound

@@ -87,23 +87,25 @@ static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenG
 
 // Direct3D 9 runs over a newer OpenGL than the OpenGL back end needs: when its device cannot be
 // had, the game runs on the OpenGL back end. Nothing has used the back end before its attach.
-static void sAttachGraphics(HWND window)
+// False when neither can draw in the window (the OpenGL back end has said why).
+static bool sAttachGraphics(HWND window)
 {
     gGraphicsInterface->GraphicsInterfaceAttach(window);
-    if (gDx9Interface == nullptr || gDx9Interface->device != nullptr)
-        return;
-    XDebugLogPrintf("Direct3D 9 is not available (it needs OpenGL 4.5): running on the OpenGL back end");
-    gGraphicsInterface->GraphicsInterfaceDispose();
-    OpenGLInterfaceCreate();
-    gGraphicsInterface->GraphicsInterfaceInit();
-    gGraphicsInterface->GraphicsInterfaceAttach(window);
+    if (gDx9Interface != nullptr && gDx9Interface->device == nullptr)
+    {
+        XDebugLogPrintf("Direct3D 9 is not available (it needs OpenGL 4.5): running on the OpenGL back end");
+        gGraphicsInterface->GraphicsInterfaceDispose();
+        OpenGLInterfaceCreate();
+        gGraphicsInterface->GraphicsInterfaceInit();
+        gGraphicsInterface->GraphicsInterfaceAttach(window);
+    }
+    return gOpenGLInterface == nullptr || gOpenGLInterface->mRenderingContext != nullptr;
 }
 
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
-    sAttachGraphics(gMainWindow);
-    int exitCode = ToolCommandsRunWithWindow(tools);
+    int exitCode = sAttachGraphics(gMainWindow) ? ToolCommandsRunWithWindow(tools) : 1;
     *pExitCode = toolExitCode != 0 ? toolExitCode : exitCode;
     DestroyWindow(gMainWindow);
     return false;
@@ -142,8 +144,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     if (ToolCommandsNeedWindow(tools))
         return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
-    sAttachGraphics(gMainWindow);
-    if (!ToolCommandsStartEditor(tools))
+    if (!sAttachGraphics(gMainWindow) || !ToolCommandsStartEditor(tools))
     {
         DestroyWindow(gMainWindow);
         return false;

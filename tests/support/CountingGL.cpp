@@ -21,7 +21,7 @@ void CountingGLInstall()
 {
     gDriverTable = gGL;
     CountingGLClear();
-#define COUNTING_INSTALL(name)                                                 \
+#define COUNTING_INSTALL(name, ...)                                               \
     CountingEntry<GL_FN_##name, decltype(gGL.name)>::sDriver = gDriverTable.name; \
     gGL.name = &CountingEntry<GL_FN_##name, decltype(gGL.name)>::Call;
     GL_FUNCTION_LIST(COUNTING_INSTALL)

@@ -2,16 +2,26 @@
 // two must agree, pixel for pixel within one step per channel.
 #include "GraphicsDisplay.h"
 
+#include "Editor/EditMode.h"
+#include "Editor/EditorViewer.h"
 #include "Windows/WindowsApp.h"
+#include "app/GameState.h"
+#include "code/GameApp.h"
 #include "data/MaterialSchema.h"
 #include "math/Mat4.h"
 #include "render/Texture.h"
+#include "support/EditModeView.h"
 #include "support/Shots.h"
+#include "support/TestShell.h"
 
+#include "WinMessage.h"
 #include "WinWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -23,6 +33,43 @@ struct BackEnd
 };
 
 constexpr BackEnd kBackEnds[] = {{"direct3d", false}, {"opengl", true}};
+
+bool sSameColour(const uint8_t* a, const uint8_t* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+int sPixelsUnlike(const WindowImage& image, const uint8_t* colour)
+{
+    int unlike = 0;
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++)
+            unlike += sSameColour(image.At(x, y), colour) ? 0 : 1;
+    return unlike;
+}
+
+// At most allowed channels differ by more than the tolerance; a failure leaves both pictures and
+// their difference beside the test programs, as <name>_direct3d, _opengl and _difference.
+void ExpectTheSame(const WindowImage& direct3d, const WindowImage& opengl, int tolerance, int allowed, const char* name)
+{
+    ASSERT_EQ(direct3d.width, opengl.width);
+    ASSERT_EQ(direct3d.height, opengl.height);
+    std::vector<uint8_t> difference(direct3d.rgb.size());
+    int mismatches = 0;
+    for (size_t i = 0; i < difference.size(); i++)
+    {
+        int delta = abs((int)direct3d.rgb[i] - (int)opengl.rgb[i]);
+        difference[i] = (uint8_t)std::min(255, delta * 64);
+        mismatches += delta > tolerance ? 1 : 0;
+    }
+    EXPECT_LE(mismatches, allowed) << name;
+    if (mismatches <= allowed)
+        return;
+    std::string prefix = name;
+    TestSavePixels((prefix + "_direct3d").c_str(), direct3d.rgb, direct3d.width, direct3d.height);
+    TestSavePixels((prefix + "_opengl").c_str(), opengl.rgb, opengl.width, opengl.height);
+    TestSavePixels((prefix + "_difference").c_str(), difference, direct3d.width, direct3d.height);
+}
 
 class BackEnds : public GraphicsDisplay
 {
@@ -80,24 +127,8 @@ TEST_F(BackEnds, DrawTheSameScene)
 {
     WindowImage direct3d = DrawWith(kBackEnds[0], &BackEnds::Scene);
     WindowImage opengl = DrawWith(kBackEnds[1], &BackEnds::Scene);
-    ASSERT_EQ(direct3d.width, opengl.width);
-    ASSERT_EQ(direct3d.height, opengl.height);
     ASSERT_EQ(direct3d.width, mApp.mWidth);
-    std::vector<uint8_t> difference(direct3d.rgb.size());
-    int mismatches = 0;
-    for (size_t i = 0; i < difference.size(); i++)
-    {
-        int delta = abs((int)direct3d.rgb[i] - (int)opengl.rgb[i]);
-        difference[i] = (uint8_t)std::min(255, delta * 64);
-        mismatches += delta > 1 ? 1 : 0;
-    }
-    EXPECT_EQ(mismatches, 0);
-    if (mismatches != 0)
-    {
-        TestSavePixels("backends_direct3d", direct3d.rgb, direct3d.width, direct3d.height);
-        TestSavePixels("backends_opengl", opengl.rgb, opengl.width, opengl.height);
-        TestSavePixels("backends_difference", difference, direct3d.width, direct3d.height);
-    }
+    ExpectTheSame(direct3d, opengl, 1, 0, "backends");
     // The scene is not empty: the sprite of the pattern shows its first texel on both.
     const uint8_t* red = direct3d.At(100, 100);
     EXPECT_EQ(red[0], 255);
@@ -156,6 +187,160 @@ TEST_F(BackEnds, AClientOfAnotherAspectShowsTheWholePictureBetweenBars)
         EXPECT_FALSE(isColour(2, BAR / 2, 255, 0)) << "the bars show none of the picture";
         EXPECT_FALSE(isColour(width - 3, height + BAR + BAR / 2, 0, 255));
         EXPECT_FALSE(isColour(13, BAR + 20, 255, 0)) << "not stretched";
+    }
+}
+
+// The program itself on a copy of the repository's content, started with a back end and a tool
+// command as a developer starts it: the game comes up (and saves its profile in the copy when it
+// goes), then gives the window to the edit mode.
+class EditorBackEnds : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        namespace fs = std::filesystem;
+        fs::path repository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+        for (const char* folder : {"res", "sys"})
+            fs::copy(repository / folder, mTree.Path() / folder, fs::copy_options::recursive);
+        mPreviousFolder = fs::current_path();
+        fs::current_path(mTree.Path());
+    }
+
+    void TearDown() override
+    {
+        TestShellStop();
+        std::filesystem::current_path(mPreviousFolder);
+    }
+
+    // Frames until ready() holds after one (generously: the first compiles the content).
+    void Start(const BackEnd& backEnd, std::vector<const char*> arguments, bool (*ready)())
+    {
+        arguments.insert(arguments.begin(), "gorb");
+        if (backEnd.mOpenGL)
+            arguments.push_back("-opengl");
+        ASSERT_TRUE(TestShellStartApp(GameAppRegisterAppInterface, arguments)) << backEnd.mName;
+        for (int frame = 0; frame < 500 && !ready(); frame++)
+            TestShellRunSteps(1);
+        ASSERT_TRUE(ready()) << backEnd.mName;
+    }
+
+    WindowImage Frame()
+    {
+        TestShellRunSteps(1);
+        WindowImage image;
+        EXPECT_TRUE(TestReadWindow(&image.rgb, &image.width, &image.height));
+        return image;
+    }
+
+    ScratchFolder mTree{"editor-backends"};
+    std::filesystem::path mPreviousFolder;
+};
+
+bool sWorldIsLaidOut()
+{
+    return gAppInterface == &gAppInterfaceEditMode && GameGetCurrentWorld() != 0;
+}
+
+bool sAssetIsViewed()
+{
+    return gAppInterface == &gAppInterfaceEditMode && EditModeGetViewedAsset() != nullptr;
+}
+
+// Edges fall half a pixel apart on the two (Direct3D's pixel centres lie on integers, GL's on
+// halves) and the filtered textures round apart; everything else is the same picture.
+constexpr int EDITOR_TOLERANCE = 24;
+constexpr int EDITOR_EDGE_CHANNELS = 1024 * 768 * 3 / 100;
+
+// The first world's sky and crates, seen from where its crates stand in view.
+TEST_F(EditorBackEnds, TheEditModeDrawsTheSameWorld)
+{
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        Start(kBackEnds[i], {"-edit", "res/first.world"}, sWorldIsLaidOut);
+        ASSERT_FALSE(HasFatalFailure());
+        TestEditModeLookFrom(Vec3{-4, 12, -24}, Vec3{1, 1, 0});
+        Frame();
+        images[i] = Frame();
+        TestSaveShot(i == 0 ? "edit_world_direct3d" : "edit_world_opengl");
+        EXPECT_GT(sPixelsUnlike(images[i], images[i].At(0, 0)), 1000) << kBackEnds[i].mName << " drew nothing";
+        TestShellStop();
+    }
+    ExpectTheSame(images[0], images[1], EDITOR_TOLERANCE, EDITOR_EDGE_CHANNELS, "editor_world");
+}
+
+// The viewer's orbit camera on the first crate.
+TEST_F(EditorBackEnds, TheViewerDrawsTheSameStructure)
+{
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        Start(kBackEnds[i], {"-view", "res/first.structure"}, sAssetIsViewed);
+        ASSERT_FALSE(HasFatalFailure());
+        Frame();
+        images[i] = Frame();
+        TestSaveShot(i == 0 ? "view_structure_direct3d" : "view_structure_opengl");
+        EXPECT_GT(sPixelsUnlike(images[i], images[i].At(0, 0)), 1000) << kBackEnds[i].mName << " drew nothing";
+        TestShellStop();
+    }
+    ExpectTheSame(images[0], images[1], EDITOR_TOLERANCE, EDITOR_EDGE_CHANNELS, "editor_structure");
+}
+
+// The crate of the first structure (4 on a side, standing on the origin) through the camera, in
+// window pixels, widened by a margin for its edges.
+RECT sCrateOnScreen(int margin)
+{
+    RECT box = {1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int corner = 0; corner < 8; corner++)
+    {
+        Vec3 point = {corner & 1 ? 2.0f : -2.0f, corner & 2 ? 4.0f : 0.0f, corner & 4 ? 2.0f : -2.0f};
+        Vec2 screen = TestEditModeScreenOf(point);
+        box.left = std::min(box.left, (LONG)screen.x - margin);
+        box.top = std::min(box.top, (LONG)screen.y - margin);
+        box.right = std::max(box.right, (LONG)screen.x + margin);
+        box.bottom = std::max(box.bottom, (LONG)screen.y + margin);
+    }
+    return box;
+}
+
+// Zoomed out by the wheel, the crate covers less of the window: where it no longer is, the next
+// frame shows the background alone, nothing of the frame before.
+TEST_F(EditorBackEnds, TheViewerStartsEachFrameFromTheBackground)
+{
+    constexpr short WHEEL_NOTCH_OUT = -120;
+    for (const BackEnd& backEnd : kBackEnds)
+    {
+        SCOPED_TRACE(backEnd.mName);
+        Start(backEnd, {"-view", "res/first.structure"}, sAssetIsViewed);
+        ASSERT_FALSE(HasFatalFailure());
+        Frame();
+        WindowImage before = Frame();
+        for (int notch = 0; notch < 4; notch++)
+            PostMessageW(gMainWindow, WM_MOUSEWHEEL, (WPARAM)((uint32_t)(uint16_t)WHEEL_NOTCH_OUT << 16), 0);
+        Frame();
+        WindowImage after = Frame();
+        RECT crate = sCrateOnScreen(4);
+        const uint8_t* background = after.At(0, 0);
+        int crateBefore = 0;
+        int left = 0;
+        for (int y = 0; y < after.height; y++)
+            for (int x = 0; x < after.width; x++)
+            {
+                if (x >= crate.left && x <= crate.right && y >= crate.top && y <= crate.bottom)
+                    continue;
+                crateBefore += sSameColour(before.At(x, y), background) ? 0 : 1;
+                left += sSameColour(after.At(x, y), background) ? 0 : 1;
+            }
+        EXPECT_GT(crateBefore, 5000) << "the nearer crate reaches beyond the farther one";
+        EXPECT_EQ(left, 0) << "pixels of an earlier frame are left around the crate";
+        if (left != 0)
+        {
+            TestSavePixels(backEnd.mOpenGL ? "view_trails_opengl" : "view_trails_direct3d", after.rgb, after.width,
+                           after.height);
+        }
+        TestShellStop();
     }
 }
 
