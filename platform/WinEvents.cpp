@@ -173,6 +173,9 @@ static void sWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         PlatformQueueMessage(window, WM_ACTIVATEAPP, 0, 0, false);
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        PlatformNotePointerLeft(window);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         PlatformQueueMessage(window, WM_CLOSE, 0, 0, false);
         break;

@@ -121,13 +121,23 @@ bool TestShellWarpTo(int x, int y)
     return sPumpUntil([&] { return sPointerAt(x, y); });
 }
 
-bool TestShellXMove(int x, int y)
+static bool sXMoveUntil(int x, int y, const std::function<bool()>& taken)
 {
     POINT point = {x, y};
     if (!ClientToScreen(gMainWindow, &point))
         return false;
     std::string command = "xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
-    return system(command.c_str()) == 0 && sPumpUntil([&] { return sPointerAt(x, y); });
+    return system(command.c_str()) == 0 && sPumpUntil(taken);
+}
+
+bool TestShellXMove(int x, int y)
+{
+    return sXMoveUntil(x, y, [x, y] { return sPointerAt(x, y); });
+}
+
+bool TestShellXMoveOut(int x, int y)
+{
+    return sXMoveUntil(x, y, [] { return SDL_GetMouseFocus() != gMainWindow->mSdlWindow; });
 }
 
 bool TestShellXButton(bool down)
