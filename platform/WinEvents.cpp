@@ -60,12 +60,31 @@ static int sVirtualKey(SDL_Keycode key, bool* pExtended)
     return 0;
 }
 
-// Modifiers of the latest key event taken from SDL: text input that follows a key uses them.
-static Uint16 gLastKeyModifiers = 0;
+// Whether the latest key event taken from SDL was a system key: text input that follows a key
+// is a system character with it.
+static bool gLastKeySystem = false;
+// Whether each held key was pressed as a system key, by scan code.
+static bool gPressedAsSystem[SDL_NUM_SCANCODES];
 
 static bool sAltOnly(Uint16 modifiers)
 {
     return (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_CTRL) == 0;
+}
+
+// System keys: anything with Alt alone, the Alt key itself and F10. An autorepeat keeps the kind
+// of the press it repeats, so Enter held from Alt+Enter never types a plain Enter once Alt is
+// let go before it.
+static bool sSystemKey(const SDL_KeyboardEvent& key, int virtualKey)
+{
+    int scanCode = key.keysym.scancode;
+    bool known = scanCode >= 0 && scanCode < SDL_NUM_SCANCODES;
+    bool pressed = key.state == SDL_PRESSED;
+    if (pressed && key.repeat != 0 && known)
+        return gPressedAsSystem[scanCode];
+    bool system = sAltOnly(key.keysym.mod) || virtualKey == VK_MENU || virtualKey == VK_F10;
+    if (pressed && known)
+        gPressedAsSystem[scanCode] = system;
+    return system;
 }
 
 static void sKeyEvent(const SDL_Event& event)
@@ -73,12 +92,11 @@ static void sKeyEvent(const SDL_Event& event)
     const SDL_KeyboardEvent& key = event.key;
     bool extended;
     int virtualKey = sVirtualKey(key.keysym.sym, &extended);
-    gLastKeyModifiers = key.keysym.mod;
+    bool system = sSystemKey(key, virtualKey);
+    gLastKeySystem = system;
     if (virtualKey == 0)
         return;
     bool down = key.state == SDL_PRESSED;
-    // System keys: anything with Alt alone, the Alt key itself and F10.
-    bool system = sAltOnly(key.keysym.mod) || virtualKey == VK_MENU || virtualKey == VK_F10;
     LPARAM lParam = 1 | (LPARAM)(key.keysym.scancode & 0xFF) << 16;
     lParam |= (extended ? KF_EXTENDED_BIT : 0) | ((key.keysym.mod & KMOD_ALT) != 0 ? KF_ALTDOWN_BIT : 0);
     lParam |= down ? (key.repeat != 0 ? KF_REPEAT_BIT : 0) : KF_REPEAT_BIT | KF_UP_BIT;
@@ -90,7 +108,7 @@ static void sTextEvent(const SDL_Event& event)
 {
     WCHAR units[SDL_TEXTINPUTEVENT_TEXT_SIZE];
     int count = MultiByteToWideChar(CP_UTF8, 0, event.text.text, -1, units, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    UINT message = sAltOnly(gLastKeyModifiers) ? WM_SYSCHAR : WM_CHAR;
+    UINT message = gLastKeySystem ? WM_SYSCHAR : WM_CHAR;
     HWND window = PlatformWindowFromSdlId(event.text.windowID);
     // The count includes the terminator.
     for (int i = 0; i + 1 < count; i++)
@@ -154,6 +172,9 @@ static void sWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         PlatformQueueMessage(window, WM_ACTIVATEAPP, 0, 0, false);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        PlatformNotePointerLeft(window);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PlatformQueueMessage(window, WM_CLOSE, 0, 0, false);

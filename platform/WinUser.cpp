@@ -5,6 +5,7 @@
 #include "WinWindowRecord.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,23 +96,28 @@ static bool sVideoReady()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
-// The pointer where the windows' own mouse events last put it, in screen pixels. The system's
-// global pointer is not used once an event came: X servers leave it behind input that arrives
-// only as events (simulated input, remote displays), which would freeze hover and drags.
-static bool gPointerKnown = false;
-static POINT gPointer = {};
+// Where the windows' own mouse events last put the pointer, in the client pixels of that window:
+// the events are relative to the window, whose place (as SDL reports it) may change under them,
+// as the full-screen switch does. Screen pixels come from the window's place when asked. Until an
+// event came, the system's global pointer is answered; it is not used after: X servers leave it
+// behind input that arrives only as events (simulated input, remote displays), which would
+// freeze hover and drags.
+static HWND gPointerWindow = nullptr;
+static POINT gPointerClient = {};
 
 BOOL GetCursorPos(POINT* point)
 {
     if (!sVideoReady())
         return FALSE;
-    if (!gPointerKnown)
+    POINT screen = gPointerClient;
+    if (ClientToScreen(gPointerWindow, &screen))
     {
-        int x, y;
-        SDL_GetGlobalMouseState(&x, &y);
-        gPointer = {x, y};
+        *point = screen;
+        return TRUE;
     }
-    *point = gPointer;
+    int x, y;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = POINT{x, y};
     return TRUE;
 }
 
@@ -119,18 +125,44 @@ BOOL SetCursorPos(int x, int y)
 {
     if (!sVideoReady() || SDL_WarpMouseGlobal(x, y) != 0)
         return FALSE;
-    gPointer = {x, y};
-    gPointerKnown = true;
+    HWND window = gPointerWindow != nullptr ? gPointerWindow : PlatformWindowFromSdlId(0);
+    POINT client = {x, y};
+    if (ScreenToClient(window, &client))
+        PlatformNotePointer(window, client.x, client.y);
     return TRUE;
 }
 
 void PlatformNotePointer(HWND window, int x, int y)
 {
-    POINT point = {x, y};
-    if (!ClientToScreen(window, &point))
+    if (!IsWindow(window))
         return;
-    gPointer = point;
-    gPointerKnown = true;
+    gPointerWindow = window;
+    gPointerClient = POINT{x, y};
+}
+
+// SDL reports the crossing clamped to the window's edge: the point goes just beyond the nearest
+// edge, so that it reads as outside until the pointer comes back.
+void PlatformNotePointerLeft(HWND window)
+{
+    RECT client;
+    if (window != gPointerWindow || !GetClientRect(window, &client))
+        return;
+    POINT& point = gPointerClient;
+    if (point.x < 0 || point.y < 0 || point.x >= client.right || point.y >= client.bottom)
+        return;
+    LONG toLeft = point.x;
+    LONG toRight = client.right - 1 - point.x;
+    LONG toTop = point.y;
+    LONG toBottom = client.bottom - 1 - point.y;
+    LONG nearest = std::min({toLeft, toRight, toTop, toBottom});
+    if (nearest == toLeft)
+        point.x = -1;
+    else if (nearest == toRight)
+        point.x = client.right;
+    else if (nearest == toTop)
+        point.y = -1;
+    else
+        point.y = client.bottom;
 }
 
 static bool sWindowOrigin(HWND window, int* x, int* y)
@@ -252,6 +284,8 @@ void PlatformSetActiveWindow(HWND window)
 
 void PlatformForgetWindow(HWND window)
 {
+    if (gPointerWindow == window)
+        gPointerWindow = nullptr;
     if (gActiveWindow == window)
         gActiveWindow = nullptr;
     if (gFocusWindow == window)

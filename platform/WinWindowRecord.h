@@ -41,6 +41,8 @@ void PlatformDropWindowMessages(HWND window);
 
 // A mouse event of the window placed the pointer at that client point (what GetCursorPos reports).
 void PlatformNotePointer(HWND window, int x, int y);
+// The pointer left the window: it no longer reads as over it.
+void PlatformNotePointerLeft(HWND window);
 
 // SDL's events of the window, keyboard and mouse, turned into queued messages.
 void PlatformPumpSdlEvents();

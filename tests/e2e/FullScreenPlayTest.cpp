@@ -1,6 +1,6 @@
 // Full screen through the program's window on both back ends, with keys as the X server sends
-// them: Alt+Enter on the title toggles full screen and nothing else, and the window comes back at
-// its first size.
+// them, quickly and as a slow hand gives them: Alt+Enter on the title toggles full screen and
+// nothing else, and the window comes back at its first size.
 #include "RealGame.h"
 
 #include "support/TestShell.h"
@@ -22,6 +22,20 @@ class FullScreenPlay : public RealGameTest
 {
 protected:
     FullScreenPlay() : RealGameTest("full-screen-play", 2) {}
+
+    // Each key taken before the next, the full screen toggled while both are down, Enter held
+    // until the keyboard repeats it and Alt let go first, so that Enter repeats without it.
+    void SlowAltEnter()
+    {
+        ASSERT_TRUE(TestShellXKey("alt", true));
+        Idle(4);
+        ASSERT_TRUE(TestShellXKey("Return", true));
+        Idle(4);
+        ASSERT_TRUE(TestShellXAwaitRepeat()) << "the test display repeats no held key";
+        ASSERT_TRUE(TestShellXKey("alt", false));
+        ASSERT_TRUE(TestShellXAwaitRepeat());
+        ASSERT_TRUE(TestShellXKey("Return", false));
+    }
 
     static RECT ClientRect()
     {
@@ -61,7 +75,8 @@ TEST_F(FullScreenPlay, AltEnterOnTheTitleTogglesFullScreenOnlyAndTheWindowComesB
         EXPECT_EQ(gGameApp->mode, GAME_MODE_TITLE);
         EXPECT_EQ(gGameApp->requestedMode, 0) << "Alt+Enter started the adventure";
 
-        ASSERT_TRUE(TestShellXKeys("alt+Return"));
+        SlowAltEnter();
+        ASSERT_FALSE(HasFatalFailure());
         Idle(20);
         EXPECT_FALSE(gAppInterface->mFullScreen);
         EXPECT_EQ(gGameApp->mode, GAME_MODE_TITLE);

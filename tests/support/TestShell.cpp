@@ -95,10 +95,11 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-// Takes the server's events into the window's queue until the condition holds (about a second).
-static bool sPumpUntil(const std::function<bool()>& done)
+// Takes the server's events into the window's queue until the condition holds (by default about
+// a second).
+static bool sPumpUntil(const std::function<bool()>& done, int tries = 500)
 {
-    for (int i = 0; i < 500; i++)
+    for (int i = 0; i < tries; i++)
     {
         PlatformPumpSdlEvents();
         if (done())
@@ -120,13 +121,23 @@ bool TestShellWarpTo(int x, int y)
     return sPumpUntil([&] { return sPointerAt(x, y); });
 }
 
-bool TestShellXMove(int x, int y)
+static bool sXMoveUntil(int x, int y, const std::function<bool()>& taken)
 {
     POINT point = {x, y};
     if (!ClientToScreen(gMainWindow, &point))
         return false;
     std::string command = "xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
-    return system(command.c_str()) == 0 && sPumpUntil([&] { return sPointerAt(x, y); });
+    return system(command.c_str()) == 0 && sPumpUntil(taken);
+}
+
+bool TestShellXMove(int x, int y)
+{
+    return sXMoveUntil(x, y, [x, y] { return sPointerAt(x, y); });
+}
+
+bool TestShellXMoveOut(int x, int y)
+{
+    return sXMoveUntil(x, y, [] { return SDL_GetMouseFocus() != gMainWindow->mSdlWindow; });
 }
 
 bool TestShellXButton(bool down)
@@ -164,6 +175,31 @@ bool TestShellXKeys(const char* combination)
     std::string up = std::string("xdotool keyup ") + combination;
     return system(down.c_str()) == 0 && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
            system(up.c_str()) == 0 && sPumpUntil([] { return sKeysHeld() == 0; });
+}
+
+bool TestShellXKey(const char* key, bool down)
+{
+    int held = sKeysHeld() + (down ? 1 : -1);
+    std::string command = std::string(down ? "xdotool keydown " : "xdotool keyup ") + key;
+    return system(command.c_str()) == 0 && sPumpUntil([held] { return sKeysHeld() == held; });
+}
+
+static int SDLCALL sCountRepeat(void* pCount, SDL_Event* pEvent)
+{
+    if (pEvent->type == SDL_KEYDOWN && pEvent->key.repeat != 0)
+        ++*(int*)pCount;
+    return 0;
+}
+
+// The server starts repeating after its delay (two thirds of a second by default); a busy machine
+// may take far longer.
+bool TestShellXAwaitRepeat()
+{
+    int repeats = 0;
+    SDL_AddEventWatch(sCountRepeat, &repeats);
+    bool repeated = sPumpUntil([&repeats] { return repeats > 0; }, 10000);
+    SDL_DelEventWatch(sCountRepeat, &repeats);
+    return repeated;
 }
 
 int TestShellRunTool(std::vector<const char*> arguments, std::string* pErrors)

@@ -29,8 +29,15 @@ bool TestShellClick(int x, int y);
 // program has taken the event from the server; nothing is warped from inside the program.
 bool TestShellXMove(int x, int y);
 bool TestShellXButton(bool down);
+// The pointer moved by the X server to a point off the client area (in client pixels), waiting
+// until the program has taken its leaving the window.
+bool TestShellXMoveOut(int x, int y);
 // The keys of an xdotool combination ("alt+Return") pressed together on the X server, then released.
 bool TestShellXKeys(const char* combination);
+// One key of xdotool's naming pressed or released on the X server, as a slow hand does it.
+bool TestShellXKey(const char* key, bool down);
+// Waits until the X server's autorepeat has sent a held key again and the program has taken it.
+bool TestShellXAwaitRepeat();
 // Closes the window (or ends a loop whose quit a test took), runs the loop to its end, frees the
 // back ends and releases every key the messages left down.
 void TestShellStop();

@@ -18,6 +18,25 @@
 namespace
 {
 
+struct ExpectedInput
+{
+    int mType;
+    int mKey;
+    int mModifiers;
+};
+
+void ExpectInputs(const std::vector<InputData>& events, const std::vector<ExpectedInput>& expected)
+{
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < events.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].mType, expected[i].mType);
+        EXPECT_EQ(events[i].mKey, expected[i].mKey);
+        EXPECT_EQ(events[i].mModifiers, expected[i].mModifiers);
+    }
+}
+
 // The real shell over SDL under the test display: events pushed into SDL's queue go through
 // the message loop, the window procedure and the input queue to the application.
 class WinEvents : public testing::Test
@@ -169,27 +188,14 @@ TEST_F(WinEvents, KeysTextButtonsAndWheelReachTheApplication)
 
     std::vector<InputData> events = TakeEvents();
     EXPECT_TRUE(AppIsActive());
-    struct Expected
-    {
-        int mType;
-        int mKey;
-        int mModifiers;
-    };
-    const Expected expected[] = {
+    const std::vector<ExpectedInput> expected = {
         {INPUT_KEY_DOWN, 'A', 0},          {INPUT_CHAR, 'a', 0},   {INPUT_KEY_DOWN, 'A', INPUT_MOD_REPEAT},
         {INPUT_CHAR, 0xE9, 0},             {INPUT_KEY_UP, 'A', 0}, {INPUT_KEY_DOWN, VK_BACK, 0},
         {INPUT_CHAR, 8, 0},                {INPUT_KEY_DOWN, VK_CONTROL, INPUT_MOD_CTRL},
         {INPUT_KEY_DOWN, 'C', INPUT_MOD_CTRL}, {INPUT_CHAR, 3, INPUT_MOD_CTRL}, {INPUT_KEY_UP, VK_CONTROL, 0},
         {INPUT_RBUTTON_DOWN, 0, 0},        {INPUT_WHEEL, 0, 0},
     };
-    ASSERT_EQ(events.size(), sizeof(expected) / sizeof(expected[0]));
-    for (size_t i = 0; i < events.size(); i++)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(events[i].mType, expected[i].mType);
-        EXPECT_EQ(events[i].mKey, expected[i].mKey);
-        EXPECT_EQ(events[i].mModifiers, expected[i].mModifiers);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectInputs(events, expected));
     EXPECT_FLOAT_EQ(events[11].mPos.x, 512.0f);
     EXPECT_FLOAT_EQ(events[11].mPos.y, 100.0f);
     EXPECT_EQ(events[12].mWheelDelta, -120);
@@ -244,6 +250,33 @@ TEST_F(WinEvents, AltKeysAreSystemKeysAndAltF4Closes)
     PushKey(SDL_KEYDOWN, SDLK_F4, KMOD_LALT);
     EXPECT_TRUE(LoopUntilQuit());
     EXPECT_EQ(gMainWindow, nullptr);
+}
+
+// The keyboard goes on repeating a key held from an Alt chord after Alt is let go: the repeats
+// stay part of the chord and type nothing (Alt+Enter would otherwise start what plain Enter
+// starts), while a fresh press of the key types again.
+TEST_F(WinEvents, KeyHeldFromAnAltChordTypesNothingAfterAltIsLetGo)
+{
+    Start({"gorb"});
+    PushKey(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_LALT, 1);
+    PushKey(SDL_KEYUP, SDLK_LALT, KMOD_NONE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, 1);
+    PushKey(SDL_KEYUP, SDLK_BACKSPACE, KMOD_NONE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE);
+    // Backspace stands for Enter: its character is a control character too, without the hot key.
+    const std::vector<ExpectedInput> expected = {
+        {INPUT_KEY_DOWN, VK_MENU, INPUT_MOD_ALT},
+        {INPUT_KEY_DOWN, VK_BACK, INPUT_MOD_ALT},
+        {INPUT_KEY_DOWN, VK_BACK, INPUT_MOD_ALT | INPUT_MOD_REPEAT},
+        {INPUT_KEY_UP, VK_MENU, 0},
+        {INPUT_KEY_DOWN, VK_BACK, INPUT_MOD_REPEAT},
+        {INPUT_KEY_UP, VK_BACK, 0},
+        {INPUT_KEY_DOWN, VK_BACK, 0},
+        {INPUT_CHAR, 8, 0},
+    };
+    ExpectInputs(TakeEvents(), expected);
 }
 
 TEST_F(WinEvents, CloseButtonEndsTheLoop)
