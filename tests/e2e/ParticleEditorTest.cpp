@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -401,6 +403,30 @@ TEST_F(ParticleEditorView, CtrlSSavesWhileTheDialogIsOpenAndSAloneDoesNot)
     PlatformSetKeyDown(VK_CONTROL, false);
     EXPECT_FALSE(EditorIsParticleModified());
     EXPECT_NE(SourceOf(mpEffect).find("<Name>plume</Name>"), std::string::npos);
+}
+
+// The shipped effect is kept in the writer's form: Ctrl+S from the keyboard without an edit leaves
+// its file, time included, so nothing made from it looks stale; an edited effect is written.
+TEST_F(ParticleEditorView, CtrlSLeavesAnUnchangedEffectsFileAsItIs)
+{
+    OpenEditor();
+    std::filesystem::path file = AssetSourceGetFullPath(mpEffect->assetPath, mpEffect->assetType).CStr();
+    std::string before = SourceOf(mpEffect);
+    const auto oldTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(file, oldTime);
+    // The keyboard goes where the pointer is: the server has no window manager.
+    ASSERT_TRUE(TestShellWarpTo(100, 500));
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    EXPECT_EQ(SourceOf(mpEffect), before);
+    EXPECT_TRUE(std::filesystem::last_write_time(file) == oldTime);
+
+    Rename("plume");
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    EXPECT_FALSE(EditorIsParticleModified());
+    EXPECT_NE(SourceOf(mpEffect).find("<Name>plume</Name>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::last_write_time(file) == oldTime);
 }
 
 class ParticleEditorInRoom : public LeagueRun
