@@ -28,6 +28,7 @@
 #include "render/Structure.h"
 #include "render/TextWrap.h"
 #include "render/Texture.h"
+#include "render/World.h"
 
 #include "WinUser.h"
 
@@ -153,6 +154,13 @@ void EditModeEditWorld(XAsset* pWorld)
 {
     gpAssetToView = nullptr;
     sRestart(0, pWorld);
+}
+
+void EditModeReloadWorld()
+{
+    if (gpEditModeData == nullptr || !gAppInterface->UpcallIsEditMode() || GameGetCurrentWorld() == 0)
+        return;
+    EditModeEditWorld(WorldGet(GameGetCurrentWorld())->assetWorld);
 }
 
 void EditorViewerStartArgument(int argument)

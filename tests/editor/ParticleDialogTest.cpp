@@ -3,6 +3,7 @@
 #include "Editor/EditorViewer.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefHeader.h"
 #include "data/ParticleSchema.h"
 #include "support/AssetFixture.h"
@@ -50,6 +51,8 @@ protected:
         AssetFixture::SetUp();
         WriteFile(kEffectPath, kEffect);
         StartSources();
+        // Started as the program starts it: saves go the way the dirty assets' do.
+        AssetUtilInitForApp();
         mpEffect = AssetPtrFromPath(kEffectPath, ASSET_TYPE_PARTICLE);
         EditModeSetViewedAsset(mpEffect);
         EditorParticleDialogOpen();
@@ -62,6 +65,7 @@ protected:
         if (EditorIsParticleModified())
             EditorDiscardParticleEdits();
         EditModeClearViewedAsset();
+        AssetUtilDisposeForApp();
         AssetFixture::TearDown();
     }
 

@@ -109,11 +109,12 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
     ASSERT_NE(pWindow, nullptr);
     ImRect bar = pWindow->MenuBarRect();
-    // "File" is the bar's first item; "Exit" the first line of the menu under it.
+    // "File" is the bar's first item; "Exit" the second line of the menu under it, after "Save".
     int fileX = (int)bar.Min.x + 16, fileY = (int)((bar.Min.y + bar.Max.y) / 2);
     ClickAt(fileX, fileY);
     ASSERT_TRUE(EditorWindowIsOpen());
-    ClickAt(fileX, (int)bar.Max.y + 14);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ClickAt(fileX, (int)(bar.Max.y + 14 + g.FontSize + g.Style.ItemSpacing.y));
     EXPECT_FALSE(EditorWindowIsOpen());
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
 }
