@@ -1,6 +1,7 @@
 #include "EditorHost.h"
 
 #include "Windows/WindowsApp.h"
+#include "app/AppInterface.h"
 #include "core/XTime.h"
 
 #include "ImGuiGlue.h"
@@ -22,6 +23,8 @@ struct EditorHostData
     int lastFrameMs;
     bool held[EDITOR_HOST_BUTTONS];
     bool pressed[EDITOR_HOST_BUTTONS];          // went down since the last frame, maybe up again
+    RectF picture;                              // client pixels, this frame's
+    bool pictureChanged;
 };
 
 static EditorHostData* gpEditorHostData = nullptr;   // from EditorHostOpen to EditorHostClose
@@ -42,12 +45,24 @@ static const struct
     {ImGuiKey_Z, 'Z'},
 };
 
+static void sTakePicture()
+{
+    POINT topLeft = VirtualToWindowPoint(0.0f, 0.0f);
+    POINT bottomRight = VirtualToWindowPoint((float)gAppInterface->mWidth, (float)gAppInterface->mHeight);
+    RectF picture = {(float)topLeft.x, (float)topLeft.y, (float)bottomRight.x, (float)bottomRight.y};
+    RectF& last = gpEditorHostData->picture;
+    gpEditorHostData->pictureChanged =
+        picture.x0 != last.x0 || picture.y0 != last.y0 || picture.x1 != last.x1 || picture.y1 != last.y1;
+    last = picture;
+}
+
 static void sFeedFrameInput(HWND window)
 {
     ImGuiIO& io = ImGui::GetIO();
     RECT client = {};
     GetClientRect(window, &client);
     io.DisplaySize = ImVec2((float)client.right, (float)client.bottom);
+    sTakePicture();
     int nowMs = TimerGetTimeMs();
     int elapsedMs = nowMs - gpEditorHostData->lastFrameMs;
     io.DeltaTime = elapsedMs > 0 ? (float)elapsedMs / 1000.0f : 0.001f;
@@ -86,7 +101,9 @@ bool EditorHostOpen(void (*pfnDrawWindows)())
     ImGuiIO& io = ImGui::GetIO();
     for (const auto& key : kKeyMap)
         io.KeyMap[key.mKey] = key.mVirtualKey;
-    gpEditorHostData = new EditorHostData{pfnDrawWindows, {}, TimerGetTimeMs(), {}, {}};
+    gpEditorHostData = new EditorHostData();
+    gpEditorHostData->pfnDrawWindows = pfnDrawWindows;
+    gpEditorHostData->lastFrameMs = TimerGetTimeMs();
     PlatformSetBeforeSwap(sDrawFrame);
     return true;
 }
@@ -104,6 +121,16 @@ void EditorHostClose()
 bool EditorHostIsOpen()
 {
     return gpEditorHostData != nullptr;
+}
+
+RectF EditorHostGetPicture()
+{
+    return gpEditorHostData->picture;
+}
+
+bool EditorHostPictureChanged()
+{
+    return gpEditorHostData->pictureChanged;
 }
 
 void EditorHostPost(std::function<void()> action)

@@ -8,6 +8,7 @@
 #include "Editor/EditorViewer.h"
 #include "Editor/FontMaker.h"
 #include "Editor/ParticleDialog.h"
+#include "Editor/ToolLayout.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "app/AppInterface.h"
@@ -110,8 +111,7 @@ static void sDrawMenuBar()
 
 static void sDrawWindows()
 {
-    ImGui::SetNextWindowPos(ImVec2(EDITOR_WINDOW_X, EDITOR_WINDOW_Y), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSize(ImVec2(EDITOR_WINDOW_WIDTH, EDITOR_WINDOW_HEIGHT), ImGuiCond_Appearing);
+    ToolLayoutPlaceNextWindow(TOOL_LAYOUT_GAME_EDITOR);
     bool open = true;
     if (ImGui::Begin("Game Editor", &open, ImGuiWindowFlags_MenuBar))
         sDrawMenuBar();

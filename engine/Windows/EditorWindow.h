@@ -23,11 +23,6 @@ enum EditorCommand
     EDITOR_COMMAND_SAVE = 155,
 };
 
-constexpr float EDITOR_WINDOW_X = 200.0f;
-constexpr float EDITOR_WINDOW_Y = 200.0f;
-constexpr float EDITOR_WINDOW_WIDTH = 320.0f;
-constexpr float EDITOR_WINDOW_HEIGHT = 722.0f;
-
 void EditorWindowToggle();                    // opens the window, or closes it after EditorQuerySave
 void EditorWindowShow(bool show);             // opens or closes it as asked; nothing when it already is
 bool EditorWindowIsOpen();

@@ -126,8 +126,8 @@ TEST_F(EditorPlay, F11ThenUtilFlanimViewerPlaysTheChosenFlanim)
     // Drawn over the title: the middle of the tool window is no longer the title's picture there.
     std::vector<uint8_t> editor = ReadWindow();
     ASSERT_EQ(editor.size(), title.size());
-    size_t middle = ((size_t)(EDITOR_WINDOW_Y + EDITOR_WINDOW_HEIGHT / 2) * (size_t)mWidth +
-                     (size_t)(EDITOR_WINDOW_X + EDITOR_WINDOW_WIDTH / 2)) * 3;
+    size_t middle = ((size_t)(pEditor->Pos.y + pEditor->Size.y / 2) * (size_t)mWidth +
+                     (size_t)(pEditor->Pos.x + pEditor->Size.x / 2)) * 3;
     EXPECT_NE(memcmp(&title[middle], &editor[middle], 3), 0);
     TestSaveShot("play_game_editor");
 
