@@ -25,6 +25,10 @@ struct EditorHostData
     bool pressed[EDITOR_HOST_BUTTONS];          // went down since the last frame, maybe up again
     RectF picture;                              // client pixels, this frame's
     bool pictureChanged;
+    // The last left press, and whether the tools took it; a release goes where its press went.
+    int leftPressMs;
+    ImVec2 leftPressAt;
+    bool leftTaken;
 };
 
 static EditorHostData* gpEditorHostData = nullptr;   // from EditorHostOpen to EditorHostClose
@@ -210,6 +214,24 @@ static bool sKeyMessage(const MSG* pMsg)
     return true;
 }
 
+// A double click is one gesture: when the tools took its first press, its second is theirs too,
+// even where the first one closed what it clicked (a file chosen in the browser) and bared the game.
+static bool sTakeLeftButton(const MSG* pMsg)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    EditorHostData* pData = gpEditorHostData;
+    if (pMsg->message == WM_LBUTTONUP)
+        return io.WantCaptureMouse || pData->leftTaken;
+    int nowMs = TimerGetTimeMs();
+    ImVec2 d = ImVec2(io.MousePos.x - pData->leftPressAt.x, io.MousePos.y - pData->leftPressAt.y);
+    bool second = pData->leftTaken && (float)(nowMs - pData->leftPressMs) <= io.MouseDoubleClickTime * 1000.0f &&
+                  d.x * d.x + d.y * d.y <= io.MouseDoubleClickMaxDist * io.MouseDoubleClickMaxDist;
+    pData->leftPressMs = nowMs;
+    pData->leftPressAt = io.MousePos;
+    pData->leftTaken = io.WantCaptureMouse || second;
+    return pData->leftTaken;
+}
+
 bool EditorHostFilterMessage(const MSG* pMsg)
 {
     if (gpEditorHostData == nullptr)
@@ -220,7 +242,10 @@ bool EditorHostFilterMessage(const MSG* pMsg)
         return true;
     }
     if (sMouseMessage(pMsg))
-        return ImGui::GetIO().WantCaptureMouse;
+    {
+        bool left = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK || pMsg->message == WM_LBUTTONUP;
+        return left ? sTakeLeftButton(pMsg) : ImGui::GetIO().WantCaptureMouse;
+    }
     // F11 closes the tool window even while one of its fields has the keyboard.
     if (sKeyMessage(pMsg))
         return ImGui::GetIO().WantCaptureKeyboard && pMsg->wParam != (WPARAM)VK_F11;
