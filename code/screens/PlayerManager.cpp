@@ -7,7 +7,6 @@
 #include "core/XAssert.h"
 #include "core/XFileReplace.h"
 #include "core/XLog.h"
-#include "core/XMemory.h"
 #include "core/XPlatform.h"
 
 #include <cstring>
@@ -327,23 +326,6 @@ void PlayerManager::AddPlayer(const char* name)
     mPlayers[mNumPlayers++] = pPlayer;
 }
 
-// True when the file already holds exactly the header and the record. Every quit saves the
-// profile, most often unchanged, and a replacement waits twice for the disk.
-static bool sPlayerFileHolds(const char* path, const PlayerFileHeader& header, const Player* pPlayer)
-{
-    FILE* pFile = fopen(path, "rb");
-    if (pFile == nullptr)
-        return false;
-    // One byte more than a profile file holds, so a longer file is told apart.
-    uint8_t* pBytes = (uint8_t*)XMalloc((int)PLAYER_FILE_SIZE + 1);
-    size_t read = fread(pBytes, 1, (size_t)PLAYER_FILE_SIZE + 1, pFile);
-    fclose(pFile);
-    bool same = read == (size_t)PLAYER_FILE_SIZE && memcmp(pBytes, &header, sizeof(header)) == 0 &&
-                memcmp(pBytes + sizeof(header), pPlayer, sizeof(Player)) == 0;
-    XFree(pBytes);
-    return same;
-}
-
 bool PlayerManager::SavePlayerFile(Player* pPlayer)
 {
     if (pPlayer->mFileNumber == PLAYER_FILE_NUMBER_NONE)
@@ -353,18 +335,18 @@ bool PlayerManager::SavePlayerFile(Player* pPlayer)
     }
     XASSERT(pPlayer->mFileNumber >= 0 && pPlayer->mFileNumber <= MAX_PLAYER_FILE_NUMBER);
     XString path = GetPlayerFilePath(pPlayer->mFileNumber);
-    const PlayerFileHeader header = {PLAYER_FILE_MAGIC, PLAYER_FILE_VERSION};
-    if (sPlayerFileHolds(path.CStr(), header, pPlayer))
-        return true;
     MakeDirectoriesInFullPath(path.CStr());
     XFileReplace replace;
     char text[XLOG_MESSAGE_SIZE];
-    if (!XFileReplaceBegin(&replace, path.CStr()))
+    // Every quit saves the profile, most often unchanged: a file that already holds it stays, and
+    // nothing waits for the disk.
+    if (!XFileReplaceBeginKeepingSame(&replace, path.CStr()))
     {
         XSnprintf(text, sizeof(text), "Can't open player file for writing: %s", path.CStr());
         PlayerFileError(text);
         return false;
     }
+    const PlayerFileHeader header = {PLAYER_FILE_MAGIC, PLAYER_FILE_VERSION};
     XFileReplaceWrite(&replace, &header, sizeof(header));
     XFileReplaceWrite(&replace, pPlayer, sizeof(Player));
     if (!XFileReplaceCommit(&replace))

@@ -1,6 +1,7 @@
 #include "EditorHost.h"
 
 #include "Windows/WindowsApp.h"
+#include "app/AppInterface.h"
 #include "core/XTime.h"
 
 #include "ImGuiGlue.h"
@@ -22,6 +23,12 @@ struct EditorHostData
     int lastFrameMs;
     bool held[EDITOR_HOST_BUTTONS];
     bool pressed[EDITOR_HOST_BUTTONS];          // went down since the last frame, maybe up again
+    RectF picture;                              // client pixels, this frame's
+    bool pictureChanged;
+    // The last left press, and whether the tools took it; a release goes where its press went.
+    int leftPressMs;
+    ImVec2 leftPressAt;
+    bool leftTaken;
 };
 
 static EditorHostData* gpEditorHostData = nullptr;   // from EditorHostOpen to EditorHostClose
@@ -42,12 +49,24 @@ static const struct
     {ImGuiKey_Z, 'Z'},
 };
 
+static void sTakePicture()
+{
+    POINT topLeft = VirtualToWindowPoint(0.0f, 0.0f);
+    POINT bottomRight = VirtualToWindowPoint((float)gAppInterface->mWidth, (float)gAppInterface->mHeight);
+    RectF picture = {(float)topLeft.x, (float)topLeft.y, (float)bottomRight.x, (float)bottomRight.y};
+    RectF& last = gpEditorHostData->picture;
+    gpEditorHostData->pictureChanged =
+        picture.x0 != last.x0 || picture.y0 != last.y0 || picture.x1 != last.x1 || picture.y1 != last.y1;
+    last = picture;
+}
+
 static void sFeedFrameInput(HWND window)
 {
     ImGuiIO& io = ImGui::GetIO();
     RECT client = {};
     GetClientRect(window, &client);
     io.DisplaySize = ImVec2((float)client.right, (float)client.bottom);
+    sTakePicture();
     int nowMs = TimerGetTimeMs();
     int elapsedMs = nowMs - gpEditorHostData->lastFrameMs;
     io.DeltaTime = elapsedMs > 0 ? (float)elapsedMs / 1000.0f : 0.001f;
@@ -86,7 +105,9 @@ bool EditorHostOpen(void (*pfnDrawWindows)())
     ImGuiIO& io = ImGui::GetIO();
     for (const auto& key : kKeyMap)
         io.KeyMap[key.mKey] = key.mVirtualKey;
-    gpEditorHostData = new EditorHostData{pfnDrawWindows, {}, TimerGetTimeMs(), {}, {}};
+    gpEditorHostData = new EditorHostData();
+    gpEditorHostData->pfnDrawWindows = pfnDrawWindows;
+    gpEditorHostData->lastFrameMs = TimerGetTimeMs();
     PlatformSetBeforeSwap(sDrawFrame);
     return true;
 }
@@ -104,6 +125,16 @@ void EditorHostClose()
 bool EditorHostIsOpen()
 {
     return gpEditorHostData != nullptr;
+}
+
+RectF EditorHostGetPicture()
+{
+    return gpEditorHostData->picture;
+}
+
+bool EditorHostPictureChanged()
+{
+    return gpEditorHostData->pictureChanged;
 }
 
 void EditorHostPost(std::function<void()> action)
@@ -183,6 +214,24 @@ static bool sKeyMessage(const MSG* pMsg)
     return true;
 }
 
+// A double click is one gesture: when the tools took its first press, its second is theirs too,
+// even where the first one closed what it clicked (a file chosen in the browser) and bared the game.
+static bool sTakeLeftButton(const MSG* pMsg)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    EditorHostData* pData = gpEditorHostData;
+    if (pMsg->message == WM_LBUTTONUP)
+        return io.WantCaptureMouse || pData->leftTaken;
+    int nowMs = TimerGetTimeMs();
+    ImVec2 d = ImVec2(io.MousePos.x - pData->leftPressAt.x, io.MousePos.y - pData->leftPressAt.y);
+    bool second = pData->leftTaken && (float)(nowMs - pData->leftPressMs) <= io.MouseDoubleClickTime * 1000.0f &&
+                  d.x * d.x + d.y * d.y <= io.MouseDoubleClickMaxDist * io.MouseDoubleClickMaxDist;
+    pData->leftPressMs = nowMs;
+    pData->leftPressAt = io.MousePos;
+    pData->leftTaken = io.WantCaptureMouse || second;
+    return pData->leftTaken;
+}
+
 bool EditorHostFilterMessage(const MSG* pMsg)
 {
     if (gpEditorHostData == nullptr)
@@ -193,7 +242,10 @@ bool EditorHostFilterMessage(const MSG* pMsg)
         return true;
     }
     if (sMouseMessage(pMsg))
-        return ImGui::GetIO().WantCaptureMouse;
+    {
+        bool left = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK || pMsg->message == WM_LBUTTONUP;
+        return left ? sTakeLeftButton(pMsg) : ImGui::GetIO().WantCaptureMouse;
+    }
     // F11 closes the tool window even while one of its fields has the keyboard.
     if (sKeyMessage(pMsg))
         return ImGui::GetIO().WantCaptureKeyboard && pMsg->wParam != (WPARAM)VK_F11;

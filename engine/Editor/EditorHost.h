@@ -3,6 +3,8 @@
 // offered to it first.
 #pragma once
 
+#include "math/Rect.h"
+
 #include "WinMessage.h"
 
 #include <functional>
@@ -12,6 +14,11 @@
 bool EditorHostOpen(void (*pfnDrawWindows)());
 void EditorHostClose();                       // pending actions are dropped
 bool EditorHostIsOpen();
+// The game's picture in the window's client pixels (the letterboxed rectangle in full screen), as
+// the current frame found it.
+RectF EditorHostGetPicture();
+// True in the frame the picture first showed, or moved or changed size since the frame before.
+bool EditorHostPictureChanged();
 // True when ImGui wants the message (the pointer over one of its windows, the keyboard in one of
 // its fields), which the game then must not see; the editor's own posted message is taken too.
 bool EditorHostFilterMessage(const MSG* pMsg);

@@ -29,6 +29,7 @@
 #include "render/Structure.h"
 #include "render/TextWrap.h"
 #include "render/Texture.h"
+#include "render/World.h"
 
 #include "WinUser.h"
 
@@ -154,6 +155,13 @@ void EditModeEditWorld(XAsset* pWorld)
 {
     gpAssetToView = nullptr;
     sRestart(0, pWorld);
+}
+
+void EditModeReloadWorld()
+{
+    if (gpEditModeData == nullptr || !gAppInterface->UpcallIsEditMode() || GameGetCurrentWorld() == 0)
+        return;
+    EditModeEditWorld(WorldGet(GameGetCurrentWorld())->assetWorld);
 }
 
 void EditorViewerStartArgument(int argument)

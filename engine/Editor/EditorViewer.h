@@ -22,6 +22,9 @@ void HolodeckView(XAsset* pAsset);
 bool EditModeViewAsset(XAsset* pAsset);
 // Restarts the game under the edit-mode application with the world to lay out.
 void EditModeEditWorld(XAsset* pWorld);
+// Lays the world being laid out again from its files, once its unsaved edits were dropped;
+// nothing when no world is laid out.
+void EditModeReloadWorld();
 // The edit-mode application's after-start: views the asset a restart asked for.
 void EditorViewerStartArgument(int argument);
 void EditModeDrawSprites();

@@ -3,6 +3,7 @@
 #include "ParticleDialogLocal.h"
 
 #include "EditorControls.h"
+#include "EditorSave.h"
 #include "EditorViewer.h"
 #include "ToolUi.h"
 
@@ -15,13 +16,9 @@
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "data/DefHeader.h"
-#include "data/DefParse.h"
-#include "data/DefParseWrite.h"
 #include "data/DefinitionVariableArray.h"
 #include "data/ParticleSchema.h"
 #include "render/Particle.h"
-
-#include <cstdio>
 
 static const std::vector<ToolUiFilter> kImageFilters = {{"Image (*.jpg, *.png)", "*.jpg;*.png"},
                                                         {"All Files (*.*)", "*.*"}};
@@ -248,40 +245,11 @@ void EditorPickImage()
 
 // ---- Saving ----
 
-// Opened for appending, so the test leaves what the file holds untouched.
-static bool sCanWrite(const char* path)
-{
-    FILE* pFile = fopen(path, "ab");
-    if (pFile == nullptr)
-        return false;
-    fclose(pFile);
-    return true;
-}
-
 bool EditorSaveParticle()
 {
     XAsset* pAsset = sViewedParticle();
-    if (pAsset == nullptr)
+    if (pAsset == nullptr || !EditorSaveAsset(pAsset))
         return false;
-    XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
-    if (!sCanWrite(path.CStr()))
-    {
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Can't open '%s' for saving.", path.CStr()).CStr());
-        return false;
-    }
-    DefHeader* pDefHeader = pAsset->pAssetData;
-    if (pDefHeader->pParseTree != nullptr)
-        DefParseTreeDestroy(pDefHeader->pParseTree);
-    // References are written relative to the effect's own folder.
-    XString previous = AssetSourceGetRelativeDir();
-    AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(pAsset->assetPath));
-    pDefHeader->pParseTree = DefParseTreeNewFromDefinition(pDefHeader->pDefinition, pDefHeader->pDefMap);
-    AssetSourceSetRelativeDir(previous);
-    if (!AssetCatalogSave(pAsset))
-    {
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Failed to save '%s'.", path.CStr()).CStr());
-        return false;
-    }
     EditorParticleDialogGetState()->mModified = false;
     return true;
 }

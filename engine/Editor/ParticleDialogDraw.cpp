@@ -4,6 +4,7 @@
 #include "ParticleDialog.h"
 
 #include "EditorHost.h"
+#include "ToolLayout.h"
 
 #include "Windows/WindowsApp.h"
 #include "data/ParticleSchema.h"
@@ -14,10 +15,6 @@
 
 #include <cstdio>
 
-constexpr float PARTICLE_DIALOG_X = 530.0f;
-constexpr float PARTICLE_DIALOG_Y = 8.0f;
-constexpr float PARTICLE_DIALOG_WIDTH = 486.0f;
-constexpr float PARTICLE_DIALOG_HEIGHT = 752.0f;
 constexpr float PARTICLE_DIALOG_GRAPH_HEIGHT = 170.0f;
 
 struct ParticleDialogChoice
@@ -256,8 +253,7 @@ void EditorParticleDialogDraw()
     ParticleDialogState* pState = EditorParticleDialogGetState();
     if (!pState->mOpen || EditorGetParticleDef() == nullptr)
         return;
-    ImGui::SetNextWindowPos(ImVec2(PARTICLE_DIALOG_X, PARTICLE_DIALOG_Y), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSize(ImVec2(PARTICLE_DIALOG_WIDTH, PARTICLE_DIALOG_HEIGHT), ImGuiCond_Appearing);
+    ToolLayoutPlaceNextWindow(TOOL_LAYOUT_PARTICLE);
     if (ImGui::Begin("Particle"))
     {
         sDrawLists(pState);

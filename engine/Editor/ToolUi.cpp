@@ -81,6 +81,11 @@ public:
 
     void Draw();
     void Forget() { mQuestion = ImGuiToolUiQuestion(); }
+    std::string ShownFolder() const
+    {
+        bool browsing = mQuestion.kind == IMGUI_TOOLUI_FILE || mQuestion.kind == IMGUI_TOOLUI_SAVE;
+        return browsing ? mQuestion.folder.string() : std::string();
+    }
 
 private:
     ImGuiToolUiQuestion* Ask(ImGuiToolUiKind kind, const char* title)
@@ -120,6 +125,11 @@ void ToolUiDrawPopups()
 void ToolUiDispose()
 {
     gImGuiToolUi.Forget();
+}
+
+std::string ToolUiShownFolder()
+{
+    return gImGuiToolUi.ShownFolder();
 }
 
 static bool sMatchFrom(const char* name, const char* pattern, const char* patternEnd)
@@ -233,15 +243,19 @@ void ImGuiToolUi::DrawFile()
     }
     const std::vector<fs::directory_entry>& entries = mQuestion.entries;
     ImGui::BeginChild("##files", ImVec2(520, 300), true);
+    // One click opens a row, so a double click's second lands on whatever the first one showed
+    // there: it acts no more.
+    ImGuiIO& io = ImGui::GetIO();
+    bool secondClick = io.MouseReleased[ImGuiMouseButton_Left] && io.MouseClickedLastCount[ImGuiMouseButton_Left] > 1;
     fs::path enter;
-    if (mQuestion.folder.has_parent_path() && ImGui::Selectable("../"))
+    if (mQuestion.folder.has_parent_path() && ImGui::Selectable("../") && !secondClick)
         enter = mQuestion.folder.parent_path();
     for (const fs::directory_entry& entry : entries)
     {
         std::error_code error;
         bool isFolder = entry.is_directory(error);
         std::string name = entry.path().filename().string() + (isFolder ? "/" : "");
-        if (!ImGui::Selectable(name.c_str()))
+        if (!ImGui::Selectable(name.c_str()) || secondClick)
             continue;
         if (isFolder)
             enter = entry.path();

@@ -46,5 +46,6 @@ ToolUi* ToolUiGet();
 // The ImGui popups' frame: inside the editor host's frame.
 void ToolUiDrawPopups();
 void ToolUiDispose();                         // forgets any open question
+std::string ToolUiShownFolder();              // the folder the file browser shows; "" while none is open
 // A file name against a filter's patterns: '*' any run, '?' one character, case ignored.
 bool ToolUiNameMatches(const char* name, const std::string& patterns);

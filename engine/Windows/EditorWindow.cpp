@@ -4,16 +4,20 @@
 
 #include "Editor/AtlasMaker.h"
 #include "Editor/EditorHost.h"
+#include "Editor/EditorSave.h"
 #include "Editor/EditorViewer.h"
 #include "Editor/FontMaker.h"
 #include "Editor/ParticleDialog.h"
+#include "Editor/ToolLayout.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
+#include "app/AppInterface.h"
 #include "core/XLog.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 
 #include "WinUser.h"
 
@@ -56,6 +60,24 @@ static const EditorMenuItem kUtilMenu[] = {
     {"Tool Background Image", EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, true},
 };
 
+// The edited particle effect when it has unsaved edits, else the first marker set the layout
+// editor changed since it was saved; null when nothing waits to be saved.
+static XAsset* sFirstUnsaved()
+{
+    if (EditorIsParticleModified() && EditorGetParticleDef() != nullptr)
+        return EditModeGetViewedAsset();
+    XList<XAsset*> dirty;
+    AssetUtilGetDirtyList(&dirty);
+    return dirty.IsEmpty() ? nullptr : dirty.GetHead();
+}
+
+// The particle dialog saves its effect whether or not it was edited; the layout editor saves
+// whatever it changed.
+static bool sCanSave()
+{
+    return EditorParticleDialogIsOpen() || AssetUtilHasDirtyAssets();
+}
+
 static void sPostCommand(int command)
 {
     EditorHostPost([command] { EditorWindowRunCommand(command); });
@@ -67,6 +89,8 @@ static void sDrawMenuBar()
         return;
     if (ImGui::BeginMenu("File"))
     {
+        if (ImGui::MenuItem("Save", "Ctrl+S", false, sCanSave()))
+            sPostCommand(EDITOR_COMMAND_SAVE);
         if (ImGui::MenuItem("Exit"))
             sPostCommand(EDITOR_COMMAND_EXIT);
         ImGui::EndMenu();
@@ -87,8 +111,7 @@ static void sDrawMenuBar()
 
 static void sDrawWindows()
 {
-    ImGui::SetNextWindowPos(ImVec2(EDITOR_WINDOW_X, EDITOR_WINDOW_Y), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSize(ImVec2(EDITOR_WINDOW_WIDTH, EDITOR_WINDOW_HEIGHT), ImGuiCond_Appearing);
+    ToolLayoutPlaceNextWindow(TOOL_LAYOUT_GAME_EDITOR);
     bool open = true;
     if (ImGui::Begin("Game Editor", &open, ImGuiWindowFlags_MenuBar))
         sDrawMenuBar();
@@ -113,6 +136,16 @@ static void sClose()
     EditorHostClose();
 }
 
+// A question or a message shows in the tools' frame, which is drawn only while they are open.
+static void sShowTools()
+{
+    if (EditorHostIsOpen())
+        return;
+    sOpen();
+    if (EditorHostIsOpen())
+        EditorParticleDialogOpen();
+}
+
 void EditorWindowToggle()
 {
     if (EditorHostIsOpen())
@@ -120,9 +153,7 @@ void EditorWindowToggle()
         EditorQuerySave(sClose);
         return;
     }
-    sOpen();
-    if (EditorHostIsOpen())
-        EditorParticleDialogOpen();
+    sShowTools();
 }
 
 void EditorWindowShow(bool show)
@@ -208,6 +239,19 @@ static void sXPackMaker()
         ToolUiGet()->ShowError("Error", "Failed to write xpack file");
 }
 
+// The effect in the particle dialog, then every marker set the layout editor changed; the first
+// that fails stops it, and its message shows.
+static void sSave()
+{
+    bool saved = !EditorParticleDialogIsOpen() || EditorSaveParticle();
+    XList<XAsset*> dirty;
+    AssetUtilGetDirtyList(&dirty);
+    for (XListNode<XAsset*>* pNode = dirty.GetHeadIter(); saved && pNode != nullptr; pNode = pNode->mpNext)
+        saved = EditorSaveAsset(pNode->mValue);
+    if (!saved)
+        sShowTools();
+}
+
 static void sToolBackgroundImage()
 {
     ToolUiGet()->PickOpenFile("Tool Background Image", kImageFilters, "",
@@ -221,6 +265,7 @@ void EditorWindowRunCommand(int command)
         int mCommand;
         void (*mRun)();
     } kCommands[] = {
+        {EDITOR_COMMAND_SAVE, sSave},
         {EDITOR_COMMAND_EXIT, EditorWindowToggle},
         {EDITOR_COMMAND_FONT_MAKER, sFontMaker},
         {EDITOR_COMMAND_ATLAS_MAKER, sAtlasMaker},
@@ -237,33 +282,57 @@ void EditorWindowRunCommand(int command)
     }
 }
 
+static bool sIsEditedParticle(const XAsset* pAsset)
+{
+    return pAsset == EditModeGetViewedAsset() && EditorIsParticleModified() && EditorGetParticleDef() != nullptr;
+}
+
+static bool sSaveUnsaved(XAsset* pAsset)
+{
+    return sIsEditedParticle(pAsset) ? EditorSaveParticle() : EditorSaveAsset(pAsset);
+}
+
+// A dropped marker set leaves the layout on screen as it was edited: it is laid out again from
+// what its files hold.
+static void sDropUnsaved(XAsset* pAsset)
+{
+    if (sIsEditedParticle(pAsset))
+    {
+        EditorDiscardParticleEdits();
+        return;
+    }
+    AssetUtilDropDirtyAsset(pAsset);
+    EditModeReloadWorld();
+}
+
+// One question per asset with unsaved edits, each answered before the next is asked.
 void EditorQuerySave(std::function<void()> onMayLeave)
 {
-    XAsset* pAsset = EditModeGetViewedAsset();
-    if (!EditorIsParticleModified() || EditorGetParticleDef() == nullptr)
+    XAsset* pAsset = sFirstUnsaved();
+    if (pAsset == nullptr)
     {
         onMayLeave();
         return;
     }
+    sShowTools();
     XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     XString question = XStringFormat("Do you want to save '%s'?", path.CStr());
-    ToolUiGet()->AskYesNoCancel("Asset Modified", question.CStr(), [onMayLeave](ToolUiAnswer answer) {
-        if (answer == TOOLUI_YES && EditorSaveParticle())
-            onMayLeave();
-        else if (answer == TOOLUI_NO)
-        {
-            EditorDiscardParticleEdits();
-            onMayLeave();
-        }
+    ToolUiGet()->AskYesNoCancel("Asset Modified", question.CStr(), [pAsset, onMayLeave](ToolUiAnswer answer) {
+        if (answer == TOOLUI_CANCEL || (answer == TOOLUI_YES && !sSaveUnsaved(pAsset)))
+            return;
+        if (answer == TOOLUI_NO)
+            sDropUnsaved(pAsset);
+        EditorQuerySave(onMayLeave);
     });
 }
 
+// Ctrl+S saves while the particle dialog is open and wherever the edit mode runs.
 bool EditorFilterMessage(const MSG* pMsg)
 {
-    if (EditorParticleDialogIsOpen() && pMsg->message == WM_KEYDOWN && pMsg->wParam == EDITOR_SAVE_KEY &&
-        GetKeyState(VK_CONTROL) < 0)
+    bool inTools = EditorParticleDialogIsOpen() || (gAppInterface != nullptr && gAppInterface->UpcallIsEditMode());
+    if (inTools && pMsg->message == WM_KEYDOWN && pMsg->wParam == EDITOR_SAVE_KEY && GetKeyState(VK_CONTROL) < 0)
     {
-        EditorSaveParticle();
+        sSave();
         return true;
     }
     return EditorHostFilterMessage(pMsg);

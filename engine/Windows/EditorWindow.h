@@ -20,12 +20,8 @@ enum EditorCommand
     EDITOR_COMMAND_PARTICLE_IN_GAME_EDITOR = 146,
     EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE = 153,
     EDITOR_COMMAND_SDF_MAKER = 154,
+    EDITOR_COMMAND_SAVE = 155,
 };
-
-constexpr float EDITOR_WINDOW_X = 200.0f;
-constexpr float EDITOR_WINDOW_Y = 200.0f;
-constexpr float EDITOR_WINDOW_WIDTH = 320.0f;
-constexpr float EDITOR_WINDOW_HEIGHT = 722.0f;
 
 void EditorWindowToggle();                    // opens the window, or closes it after EditorQuerySave
 void EditorWindowShow(bool show);             // opens or closes it as asked; nothing when it already is
@@ -33,11 +29,13 @@ bool EditorWindowIsOpen();
 void EditorWindowDispose();                   // the main window is going: closes without asking, forgets the background and the viewed asset
 // What a menu command does, as the menu starts it (from the message loop).
 void EditorWindowRunCommand(int command);
-// Runs onMayLeave once the edited particle effect may be left: at once when it is not modified,
-// else after "Asset Modified" is answered Yes (and the save worked) or No (the edits dropped);
-// Cancel runs nothing.
+// Runs onMayLeave once the edits may be left: at once when nothing is unsaved, else after
+// "Asset Modified" is answered, asset by asset (the edited particle effect, then each marker set
+// the layout editor changed), with Yes (and the save worked) or No (the edits dropped, a layout
+// laid out again from its files); Cancel runs nothing. The tools open to ask.
 void EditorQuerySave(std::function<void()> onMayLeave);
-// True: the editor took the message. Ctrl+S saves the effect while the particle dialog is open.
+// True: the editor took the message. Ctrl+S saves the particle dialog's effect while it is open
+// and every marker set the layout editor changed, wherever the edit mode runs.
 bool EditorFilterMessage(const MSG* pMsg);
 // The asset whose source is the chosen file, registered when the catalog does not know it yet;
 // null for a file of no asset type.

@@ -79,9 +79,68 @@ bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
     return true;
 }
 
+// A file that cannot be opened or measured is never the same: every commit then replaces it.
+bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path)
+{
+    if (!XFileReplaceBegin(pReplace, path))
+        return false;
+    HANDLE old = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (old == INVALID_HANDLE_VALUE)
+        return true;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(old, &size))
+    {
+        CloseHandle(old);
+        return true;
+    }
+    pReplace->mOld = old;
+    pReplace->mOldSize = (uint64_t)size.QuadPart;
+    return true;
+}
+
+// Reads the old file on from where it matched so far; a differing byte, or more bytes than it
+// holds, ends the comparison.
+static void sXFileReplaceCompare(XFileReplace* pReplace, const char* bytes, size_t size)
+{
+    if (pReplace->mOld == nullptr || pReplace->mDiffers)
+        return;
+    if (size > pReplace->mOldSize - pReplace->mMatched)
+    {
+        pReplace->mDiffers = true;
+        return;
+    }
+    char old[4096];
+    while (size > 0)
+    {
+        DWORD piece = (DWORD)(size < sizeof(old) ? size : sizeof(old));
+        OVERLAPPED at = {};
+        at.Offset = (DWORD)pReplace->mMatched;
+        at.OffsetHigh = (DWORD)(pReplace->mMatched >> 32);
+        DWORD read = 0;
+        if (!ReadFile(pReplace->mOld, old, piece, &read, &at) || read != piece || memcmp(old, bytes, piece) != 0)
+        {
+            pReplace->mDiffers = true;
+            return;
+        }
+        pReplace->mMatched += piece;
+        bytes += piece;
+        size -= piece;
+    }
+}
+
+static void sXFileReplaceCloseOld(XFileReplace* pReplace)
+{
+    if (pReplace->mOld == nullptr)
+        return;
+    CloseHandle(pReplace->mOld);
+    pReplace->mOld = nullptr;
+}
+
 void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
 {
     XASSERT(pReplace->mFile != nullptr);
+    // Compared even after a failed write: an old file that holds the bytes needs no new one.
+    sXFileReplaceCompare(pReplace, (const char*)data, size);
     // The system writes at most a DWORD at a time.
     const size_t kPiece = (size_t)1 << 30;
     const char* bytes = (const char*)data;
@@ -119,6 +178,13 @@ static bool sXFileReplaceClose(XFileReplace* pReplace)
 bool XFileReplaceCommit(XFileReplace* pReplace)
 {
     XASSERT(pReplace->mFile != nullptr);
+    bool same = pReplace->mOld != nullptr && !pReplace->mDiffers && pReplace->mMatched == pReplace->mOldSize;
+    sXFileReplaceCloseOld(pReplace);
+    if (same)
+    {
+        XFileReplaceAbort(pReplace);
+        return true;
+    }
     bool replaced = sXFileReplaceClose(pReplace);
     if (replaced && !MoveFileExA(pReplace->mTempPath, pReplace->mPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
@@ -132,6 +198,7 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
 
 void XFileReplaceAbort(XFileReplace* pReplace)
 {
+    sXFileReplaceCloseOld(pReplace);
     if (pReplace->mFile == nullptr)
         return;
     CloseHandle(pReplace->mFile);

@@ -7,11 +7,16 @@
 #include "WinFile.h"
 
 #include <cstddef>
+#include <cstdint>
 
 struct XFileReplace
 {
     HANDLE mFile;                  // the temporary file; null when none is open (a zeroed record)
     bool mFailed;                  // a write failed: the commit refuses
+    HANDLE mOld;                   // the old file, read to compare; null when not comparing
+    uint64_t mOldSize;
+    uint64_t mMatched;             // leading bytes written so far that the old file holds too
+    bool mDiffers;                 // a written byte differs from the old file's
     char mPath[MAX_PATH];          // the file to replace
     char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
 };
@@ -22,10 +27,14 @@ struct XFileReplace
 // False when the path is too long, names a folder, a device or a read-only file, or no temporary
 // file can be made in its folder (which must exist).
 bool XFileReplaceBegin(XFileReplace* pReplace, const char* path);
+// The same, but a commit of exactly the bytes the file already holds leaves the file as it is, its
+// time included: a save of something unchanged makes nothing look newer than what was built from it.
+bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path);
 // After a failed write the rest is ignored; the commit then fails.
 void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size);
-// Puts the new bytes on the disk and in place of the old file. False: the old file is as it was
-// and the temporary file is gone.
+// Puts the new bytes on the disk and in place of the old file (or, begun keeping the same, leaves
+// an old file that already holds them). False: the old file is as it was and the temporary file
+// is gone.
 bool XFileReplaceCommit(XFileReplace* pReplace);
 // Drops the new bytes; the old file is untouched.
 void XFileReplaceAbort(XFileReplace* pReplace);

@@ -33,6 +33,9 @@ void AssetUtilRecompileDirtyAsset(XAsset* assetPtr);
 // Saves the dirty asset's text definition and compiled file and drops it from the list. A failed
 // save keeps it dirty, edits and lock included, so nothing is lost and the save can be retried.
 bool AssetUtilSaveDirtyAsset(XAsset* pAsset);
+// Throws the dirty asset's edits away: it leaves the list with its lock, and its data is purged
+// unless something else still holds it, so its next use loads its files again.
+void AssetUtilDropDirtyAsset(XAsset* pAsset);
 void AssetUtilClearDirty();                  // unlocks and forgets every dirty asset, unsaved
 bool AssetUtilHasDirtyAssets();
 void AssetUtilGetDirtyList(XList<XAsset*>* pList);   // appends the dirty assets in marking order

@@ -89,6 +89,17 @@ bool AssetUtilSaveDirtyAsset(XAsset* pAsset)
     return true;
 }
 
+void AssetUtilDropDirtyAsset(XAsset* pAsset)
+{
+    XListNode<XAsset*>* iter = sAssetUtilFindDirty(pAsset);
+    XASSERT(iter);
+    gpAssetUtilData->dirtyList.RemoveAt(iter);
+    AssetCatalogUnlockAsset(pAsset);
+    // Data still held elsewhere cannot go from under its holder.
+    if (pAsset->lockCount == 0)
+        AssetCatalogPurgeAsset(pAsset);
+}
+
 void AssetUtilClearDirty()
 {
     XList<XAsset*>& list = gpAssetUtilData->dirtyList;

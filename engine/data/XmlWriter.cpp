@@ -92,7 +92,7 @@ bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path)
     pXmlWriter->mWriterState = XML_WRITE_NONE;
     pXmlWriter->mDepth = 0;
     pXmlWriter->mBufferUsed = 0;
-    return XFileReplaceBegin(&pXmlWriter->mFile, path);
+    return XFileReplaceBeginKeepingSame(&pXmlWriter->mFile, path);
 }
 
 void XmlWriteOpenTag(XmlWriter* pXmlWriter, const char* name, bool newline)

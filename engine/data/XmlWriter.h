@@ -1,5 +1,6 @@
 // Streaming XML writer: elements indented by two spaces per level, "\r\n" line ends, attributes
-// and escaped text, written into a file that replaces the old one only once it is complete.
+// and escaped text, written into a file that replaces the old one only once it is complete. An
+// old file that already holds exactly what was written is left as it is, its time included.
 // Element names are written as given.
 #pragma once
 

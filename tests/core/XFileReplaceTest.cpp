@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,60 @@ TEST_F(XFileReplaceTest, RefusesWhatIsNoWritableFile)
     EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
     EXPECT_EQ(mFolder.Read("locked.txt"), "locked");
     EXPECT_EQ(OtherEntries("").size(), 2u) << "no temporary file stays";
+}
+
+// Begun keeping the same, a commit of exactly the old file's bytes leaves that file itself (the same
+// inode, its time) and no temporary file; any other bytes replace it. The old bytes cross the
+// pieces the comparison reads in.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
+{
+    const std::string old = Pattern('o', 10000);
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mPieces;
+        bool mKept;
+    } cases[] = {
+        {"the same bytes at once", {old}, true},
+        {"the same bytes in pieces", {old.substr(0, 4095), old.substr(4095, 2), old.substr(4097)}, true},
+        {"one byte more", {old, "x"}, false},
+        {"one byte less", {old.substr(0, old.size() - 1)}, false},
+        {"the last byte differs", {old.substr(0, old.size() - 1), "x"}, false},
+        {"the first byte differs", {"x", old.substr(1)}, false},
+        {"nothing", {}, false},
+    };
+    std::string path = Path("fountain.particle");
+    const auto oldTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(Replace(path, old));
+        std::filesystem::last_write_time(path, oldTime);
+        struct stat before = {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        XFileReplace replace;
+        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        std::string written;
+        for (const std::string& piece : c.mPieces)
+        {
+            XFileReplaceWrite(&replace, piece.data(), piece.size());
+            written += piece;
+        }
+        ASSERT_TRUE(XFileReplaceCommit(&replace));
+        struct stat after = {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(mFolder.Read("fountain.particle"), written);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.mKept);
+        EXPECT_EQ(std::filesystem::last_write_time(path) == oldTime, c.mKept);
+        EXPECT_TRUE(OtherEntries("fountain.particle").empty());
+    }
+    // Without an old file the bytes are written as by a plain replacement.
+    XFileReplace replace;
+    ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, Path("new.particle").c_str()));
+    XFileReplaceWrite(&replace, "new", 3);
+    ASSERT_TRUE(XFileReplaceCommit(&replace));
+    EXPECT_EQ(mFolder.Read("new.particle"), "new");
+    EXPECT_EQ(mOutput.Text(), "");
 }
 
 // The child rewrites the file with the two contents in turn, forever; it tells the parent once

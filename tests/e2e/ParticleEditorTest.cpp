@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -121,8 +123,7 @@ protected:
         ASSERT_TRUE(EditorParticleDialogIsOpen());
     }
 
-    // The "star" emitter's scale track in the graph, the Game Editor moved off the effect as one
-    // would drag it aside; *pLine is its parameter line.
+    // The "star" emitter's scale track in the graph; *pLine is its parameter line.
     void ShowTheStarsScale(int* pLine);
 
     // The first emitter's name edited in memory.
@@ -156,7 +157,6 @@ void ParticleEditorView::ShowTheStarsScale(int* pLine)
 {
     OpenEditor();
     ASSERT_FALSE(HasFatalFailure());
-    ImGui::SetWindowPos("Game Editor", ImVec2(8.0f, 420.0f));
     EditorParticleSelect(FOUNTAIN_STAR, -1);
     *pLine = ParamLineOf(PARTICLE_ATTRIB_SCALE);
     ASSERT_GE(*pLine, 0);
@@ -401,6 +401,85 @@ TEST_F(ParticleEditorView, CtrlSSavesWhileTheDialogIsOpenAndSAloneDoesNot)
     PlatformSetKeyDown(VK_CONTROL, false);
     EXPECT_FALSE(EditorIsParticleModified());
     EXPECT_NE(SourceOf(mpEffect).find("<Name>plume</Name>"), std::string::npos);
+}
+
+// The shipped effect is kept in the writer's form: Ctrl+S from the keyboard without an edit leaves
+// its file, time included, so nothing made from it looks stale; an edited effect is written.
+TEST_F(ParticleEditorView, CtrlSLeavesAnUnchangedEffectsFileAsItIs)
+{
+    OpenEditor();
+    std::filesystem::path file = AssetSourceGetFullPath(mpEffect->assetPath, mpEffect->assetType).CStr();
+    std::string before = SourceOf(mpEffect);
+    const auto oldTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(file, oldTime);
+    // The keyboard goes where the pointer is: the server has no window manager.
+    ASSERT_TRUE(TestShellWarpTo(100, 500));
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    EXPECT_EQ(SourceOf(mpEffect), before);
+    EXPECT_TRUE(std::filesystem::last_write_time(file) == oldTime);
+
+    Rename("plume");
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    EXPECT_FALSE(EditorIsParticleModified());
+    EXPECT_NE(SourceOf(mpEffect).find("<Name>plume</Name>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::last_write_time(file) == oldTime);
+}
+
+// Both tool windows lie inside the game's picture, apart, and clear of the effect's place, in the
+// window and in full screen, where the picture is letterboxed (the display is 1280 x 1024); they
+// follow the picture when it changes.
+TEST_F(ParticleEditorView, TheToolWindowsStayInsideThePictureAndClearOfTheEffect)
+{
+    OpenEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TestShellWarpTo(100, 500));
+    const struct
+    {
+        const char* label;
+        bool fullScreen;
+    } kCases[] = {{"windowed", false}, {"full screen", true}, {"windowed again", false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        if (gAppInterface->mFullScreen != c.fullScreen)
+        {
+            ASSERT_TRUE(TestShellXKeys("alt+Return"));
+            Idle(20);
+        }
+        ASSERT_EQ(gAppInterface->mFullScreen, c.fullScreen);
+        POINT topLeft = VirtualToWindowPoint(0.0f, 0.0f);
+        POINT bottomRight = VirtualToWindowPoint((float)gAppInterface->mWidth, (float)gAppInterface->mHeight);
+        RECT client = {};
+        GetClientRect(gMainWindow, &client);
+        // Letterboxed in full screen: bars above and below the picture.
+        EXPECT_EQ(topLeft.y > 0, c.fullScreen);
+        EXPECT_EQ(bottomRight.y < client.bottom, c.fullScreen);
+        // Where the viewer started the effect.
+        POINT effect = VirtualToWindowPoint(200.0f, 200.0f);
+        ImRect windows[2];
+        const char* names[2] = {"Game Editor", "Particle"};
+        for (int i = 0; i < 2; i++)
+        {
+            SCOPED_TRACE(names[i]);
+            ImGuiWindow* pWindow = ImGui::FindWindowByName(names[i]);
+            ASSERT_NE(pWindow, nullptr);
+            ASSERT_TRUE(pWindow->Active);
+            windows[i] = pWindow->Rect();
+            EXPECT_GE(windows[i].Min.x, (float)topLeft.x);
+            EXPECT_GE(windows[i].Min.y, (float)topLeft.y);
+            EXPECT_LE(windows[i].Max.x, (float)bottomRight.x);
+            EXPECT_LE(windows[i].Max.y, (float)bottomRight.y);
+            EXPECT_FALSE(windows[i].Contains(ImVec2((float)effect.x, (float)effect.y)));
+        }
+        EXPECT_FALSE(windows[0].Overlaps(windows[1]));
+        // Nothing of the tools lies over the effect: the pointer there belongs to the game.
+        ASSERT_TRUE(TestShellWarpTo(effect.x, effect.y));
+        Idle(2);
+        EXPECT_FALSE(ImGui::GetIO().WantCaptureMouse);
+    }
+    TestSaveShot("particle_tool_windows");
 }
 
 class ParticleEditorInRoom : public LeagueRun

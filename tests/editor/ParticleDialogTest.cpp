@@ -3,6 +3,7 @@
 #include "Editor/EditorViewer.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefHeader.h"
 #include "data/ParticleSchema.h"
 #include "support/AssetFixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,8 @@ protected:
         AssetFixture::SetUp();
         WriteFile(kEffectPath, kEffect);
         StartSources();
+        // Started as the program starts it: saves go the way the dirty assets' do.
+        AssetUtilInitForApp();
         mpEffect = AssetPtrFromPath(kEffectPath, ASSET_TYPE_PARTICLE);
         EditModeSetViewedAsset(mpEffect);
         EditorParticleDialogOpen();
@@ -61,6 +65,7 @@ protected:
         if (EditorIsParticleModified())
             EditorDiscardParticleEdits();
         EditModeClearViewedAsset();
+        AssetUtilDisposeForApp();
         AssetFixture::TearDown();
     }
 
@@ -315,6 +320,29 @@ TEST_F(ParticleDialogTest, SaveWritesTheSourceThatLoadsBackEqual)
     EXPECT_EQ(Emitters(), emitters);
     EXPECT_EQ(Params(), (std::vector<std::string>{"Name   ember", "Image   [dot]", "Additive   [true]", "Scale   [2]",
                                                   "Alpha   [0.5 to 1.25]", "Red   [path]"}));
+}
+
+// A save that would write what the file already holds leaves the file, its time included, so
+// nothing built from it looks stale; a changed effect is written.
+TEST_F(ParticleDialogTest, SavingAnUnchangedEffectLeavesItsFileAsItIs)
+{
+    // The first save puts the effect in the writer's form.
+    ASSERT_TRUE(EditorSaveParticle());
+    std::string written = Source();
+    ASSERT_NE(written, kEffect);
+    std::filesystem::path file = TreePath(kEffectPath);
+    const auto oldTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(file, oldTime);
+
+    ASSERT_TRUE(EditorSaveParticle());
+    EXPECT_EQ(Source(), written);
+    EXPECT_TRUE(std::filesystem::last_write_time(file) == oldTime);
+
+    EditorParticleSelect(0, 0);
+    EditorSetString("ember");
+    ASSERT_TRUE(EditorSaveParticle());
+    EXPECT_NE(Source().find("<Name>ember</Name>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::last_write_time(file) == oldTime);
 }
 
 TEST_F(ParticleDialogTest, SaveAsWritesANewEffectAndLeavesTheOldFileAsItWas)

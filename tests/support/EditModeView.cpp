@@ -8,6 +8,7 @@
 #include "math/Quat.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
+#include "support/TestShell.h"
 
 #include <cmath>
 
@@ -63,4 +64,22 @@ std::string TestEditModeSourcePosition(XAsset* pMarkerSet, const char* name)
             return DefParseTreeGetItemValue(pMarker, "position").CStr();
     }
     return "";
+}
+
+bool TestEditModeXDrag(Vec2 from, const std::function<Vec2()>& to, const std::function<void(int)>& runFrames)
+{
+    if (!TestShellXMove((int)std::lround(from.x), (int)std::lround(from.y)))
+        return false;
+    runFrames(1);
+    if (!TestShellXButton(true))
+        return false;
+    runFrames(1);
+    Vec2 target = to();
+    if (!TestShellXMove((int)std::lround(target.x), (int)std::lround(target.y)))
+        return false;
+    runFrames(2);
+    if (!TestShellXButton(false))
+        return false;
+    runFrames(2);
+    return true;
 }

@@ -107,17 +107,15 @@ TEST_F(EditModeDisplay, ACrateIsPickedThenDraggedAlongItsXArrow)
 
     // The X arrow's tip pressed and carried 3 along X by the X server's own pointer events, as a
     // hand's arrive.
-    Vec2 tip = ScreenOf(Vec3{2.7f, 0.0f, 0.0f});
-    ASSERT_TRUE(TestShellXMove((int)tip.x, (int)tip.y));
-    Steps(1);
-    ASSERT_TRUE(TestShellXButton(true));
-    Steps(1);
-    ASSERT_EQ(gpEditModeData->dragAxis, 1);
-    Vec2 to = ScreenOf(Vec3{3.0f, 0.0f, 0.0f} + gpEditModeData->grabOffset);
-    ASSERT_TRUE(TestShellXMove((int)std::lround(to.x), (int)std::lround(to.y)));
-    Steps(2);
-    ASSERT_TRUE(TestShellXButton(false));
-    Steps(2);
+    int dragAxis = -1;
+    ASSERT_TRUE(TestEditModeXDrag(
+        ScreenOf(Vec3{2.7f, 0.0f, 0.0f}),
+        [&] {
+            dragAxis = gpEditModeData->dragAxis;
+            return ScreenOf(Vec3{3.0f, 0.0f, 0.0f} + gpEditModeData->grabOffset);
+        },
+        [this](int frames) { Steps(frames); }));
+    ASSERT_EQ(dragAxis, 1);
     Vec3 at = StructureGet(crate)->place.position;
     EXPECT_NEAR(at.x, 3.0f, 0.1f);
     EXPECT_FLOAT_EQ(at.y, 0.0f);

@@ -3,6 +3,7 @@
 #include "Editor/EditMode.h"
 #include "Editor/EditorControls.h"
 #include "Editor/EditorViewer.h"
+#include "Editor/ToolLayout.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "render/Flanim.h"
@@ -68,10 +69,11 @@ TEST_F(EditorWindowTest, F11OpensTheGameEditorOverTheGameAndClosesIt)
     Open();
     ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
     ASSERT_NE(pWindow, nullptr);
-    EXPECT_FLOAT_EQ(pWindow->Pos.x, EDITOR_WINDOW_X);
-    EXPECT_FLOAT_EQ(pWindow->Pos.y, EDITOR_WINDOW_Y);
-    EXPECT_FLOAT_EQ(pWindow->Size.x, EDITOR_WINDOW_WIDTH);
-    EXPECT_FLOAT_EQ(pWindow->Size.y, EDITOR_WINDOW_HEIGHT);
+    RectF expected = ToolLayoutRect(TOOL_LAYOUT_GAME_EDITOR, RectF{0, 0, 1024, 768});
+    EXPECT_FLOAT_EQ(pWindow->Pos.x, expected.x0);
+    EXPECT_FLOAT_EQ(pWindow->Pos.y, expected.y0);
+    EXPECT_FLOAT_EQ(pWindow->Pos.x + pWindow->Size.x, expected.x1);
+    EXPECT_FLOAT_EQ(pWindow->Pos.y + pWindow->Size.y, expected.y1);
     EXPECT_TRUE(pWindow->Flags & ImGuiWindowFlags_MenuBar);
 
     // Drawn over the game: the window's title bar differs from the game's frame beside it.
@@ -79,7 +81,8 @@ TEST_F(EditorWindowTest, F11OpensTheGameEditorOverTheGameAndClosesIt)
     int width = 0, height = 0;
     ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
     auto pixel = [&](int x, int y) { return std::string((const char*)&rgb[((size_t)y * width + x) * 3], 3); };
-    EXPECT_NE(pixel(300, 205), pixel(600, 205));
+    int titleY = (int)pWindow->Pos.y + 5;
+    EXPECT_NE(pixel((int)pWindow->Pos.x + 100, titleY), pixel((int)pWindow->Pos.x - 100, titleY));
     TestSaveShot("editor_window");
 
     TestShellPressKey(VK_F11);
@@ -91,15 +94,19 @@ TEST_F(EditorWindowTest, F11OpensTheGameEditorOverTheGameAndClosesIt)
 TEST_F(EditorWindowTest, ThePointerOverTheWindowGoesToTheToolsAndElsewhereToTheGame)
 {
     Open();
-    ClickAt(360, 500);
+    ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
+    ASSERT_NE(pWindow, nullptr);
+    // Inside the window, below its menu bar.
+    int insideX = (int)(pWindow->Pos.x + pWindow->Size.x / 2), insideY = (int)(pWindow->Pos.y + pWindow->Size.y - 20);
+    ClickAt(insideX, insideY);
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
-    ClickAt(800, 500);
+    ClickAt(100, 300);
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 1);
 
     // Closed, the window takes nothing.
     EditorWindowRunCommand(EDITOR_COMMAND_EXIT);
     ASSERT_FALSE(EditorWindowIsOpen());
-    ClickAt(360, 500);
+    ClickAt(insideX, insideY);
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 2);
 }
 
@@ -109,11 +116,12 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     ImGuiWindow* pWindow = ImGui::FindWindowByName("Game Editor");
     ASSERT_NE(pWindow, nullptr);
     ImRect bar = pWindow->MenuBarRect();
-    // "File" is the bar's first item; "Exit" the first line of the menu under it.
+    // "File" is the bar's first item; "Exit" the second line of the menu under it, after "Save".
     int fileX = (int)bar.Min.x + 16, fileY = (int)((bar.Min.y + bar.Max.y) / 2);
     ClickAt(fileX, fileY);
     ASSERT_TRUE(EditorWindowIsOpen());
-    ClickAt(fileX, (int)bar.Max.y + 14);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ClickAt(fileX, (int)(bar.Max.y + 14 + g.FontSize + g.Style.ItemSpacing.y));
     EXPECT_FALSE(EditorWindowIsOpen());
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
 }

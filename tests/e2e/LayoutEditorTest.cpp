@@ -1,0 +1,237 @@
+// The layout editor through the program's window, as a content maker uses it: the program started
+// with "-edit res/first.world" in a scratch copy of the content, a crate dragged by the X server's
+// own pointer events, Ctrl+S from the keyboard, and the question before unsaved changes are left.
+#include "RealGame.h"
+
+#include "support/EditModeView.h"
+#include "support/ScriptedToolUi.h"
+#include "support/TestShell.h"
+
+#include "Editor/EditMode.h"
+#include "Windows/EditorWindow.h"
+#include "Windows/WindowsApp.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetSource.h"
+#include "data/AssetType.h"
+#include "data/AssetUtil.h"
+
+#include "WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kMarkerSetSource = "res/first.markerset.xml";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The crate's place as the marker set's text holds it; false when the text has no such marker.
+bool CratePlaceIn(const std::string& text, Vec3* pPlace)
+{
+    std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        if (lines[i].find("<markerName>crate</markerName>") == std::string::npos)
+            continue;
+        for (size_t j = i; j-- > 0 && lines[j].find("<pMarkers>") == std::string::npos;)
+        {
+            if (sscanf(lines[j].c_str(), " <position>%f %f %f</position>", &pPlace->x, &pPlace->y, &pPlace->z) == 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+class LayoutEditorPlay : public RealGameTest
+{
+protected:
+    LayoutEditorPlay() : RealGameTest("layout-editor", 1) {}
+
+    void SetUp() override
+    {
+        RealGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mOriginal = mTree.Read(kMarkerSetSource);
+        ASSERT_TRUE(CratePlaceIn(mOriginal, &mOriginalPlace)) << mOriginal;
+        StartEditing();
+    }
+
+    void StartEditing()
+    {
+        Restart({"gorb", "-edit", "res/first.world"});
+        ASSERT_FALSE(HasFatalFailure());
+        WaitForTheLayout();
+    }
+
+    // Until the layout shows, then the camera flown to look down at the crate from the south.
+    void WaitForTheLayout()
+    {
+        ASSERT_TRUE(RunUntil(200, [] { return gpEditModeData != nullptr && TestEditModeMarker("crate") != 0; }));
+        TestEditModeLookFrom(Vec3{-4, 12, -24}, Vec3{1, 1, 0});
+        Idle(2);
+    }
+
+    Vec3 CrateAt() { return StructureGet(TestEditModeMarker("crate"))->place.position; }
+
+    // The crate pressed on its front face and carried 3 along X over the ground by the X server's own
+    // pointer events, as a hand drags it; where it is afterwards.
+    Vec3 DragTheCrate()
+    {
+        Vec3 start = CrateAt();
+        // The crate is 4 on a side and stands on its place.
+        Vec2 face = TestEditModeScreenOf(start + Vec3{-1.0f, 2.0f, -2.0f});
+        auto to = [start] { return TestEditModeScreenOf(start + Vec3{3.0f, 0.0f, 0.0f} + gpEditModeData->grabOffset); };
+        EXPECT_TRUE(TestEditModeXDrag(face, to, [this](int frames) { Idle(frames); }));
+        Vec3 at = CrateAt();
+        EXPECT_NEAR(at.x, start.x + 3.0f, 0.2f);
+        EXPECT_FLOAT_EQ(at.y, start.y);
+        EXPECT_NEAR(at.z, start.z, 0.2f);
+        return at;
+    }
+
+    std::string Question() const
+    {
+        XAsset* pMarkerSet = AssetPtrFromPath("res/first.markerset", ASSET_TYPE_MARKERSET);
+        std::string path = AssetSourceGetFullPath(pMarkerSet->assetPath, pMarkerSet->assetType).CStr();
+        return "Asset Modified: Do you want to save '" + path + "'?";
+    }
+
+    std::string mOriginal;
+    Vec3 mOriginalPlace = {0, 0, 0};
+    ScriptedToolUi mUi;
+};
+
+TEST_F(LayoutEditorPlay, CtrlSWritesTheMovedCrateAndNothingElse)
+{
+    Vec3 at = DragTheCrate();
+    EXPECT_TRUE(AssetUtilHasDirtyAssets());
+    EXPECT_EQ(mTree.Read(kMarkerSetSource), mOriginal) << "written before the save";
+
+    // The keyboard goes where the pointer is: the server has no window manager.
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    EXPECT_FALSE(AssetUtilHasDirtyAssets());
+    std::string saved = mTree.Read(kMarkerSetSource);
+    std::vector<std::string> before = Lines(mOriginal), after = Lines(saved);
+    ASSERT_EQ(after.size(), before.size()) << saved;
+    std::vector<size_t> differing;
+    for (size_t i = 0; i < after.size(); i++)
+    {
+        if (after[i] != before[i])
+            differing.push_back(i);
+    }
+    ASSERT_EQ(differing.size(), 1u) << saved;
+    EXPECT_NE(after[differing[0]].find("<position>"), std::string::npos) << after[differing[0]];
+    Vec3 place;
+    ASSERT_TRUE(CratePlaceIn(saved, &place));
+    EXPECT_NEAR(place.x, at.x, 0.0001f);
+    EXPECT_NEAR(place.y, at.y, 0.0001f);
+    EXPECT_NEAR(place.z, at.z, 0.0001f);
+
+    // Laid out again from its files, the crate stands where it was saved.
+    StartEditing();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(CrateAt().x, at.x, 0.0001f);
+    EXPECT_NEAR(CrateAt().z, at.z, 0.0001f);
+    EXPECT_TRUE(mUi.mAsked.empty());
+}
+
+TEST_F(LayoutEditorPlay, ClosingTheWindowOverAMovedCrateAsksFirst)
+{
+    const struct
+    {
+        const char* label;
+        ToolUiAnswer answer;
+        bool running;        // the main window afterwards
+        bool saved;
+    } kCases[] = {
+        {"Cancel keeps the program running and the change", TOOLUI_CANCEL, true, false},
+        {"No closes without saving", TOOLUI_NO, false, false},
+        {"Yes saves, then closes", TOOLUI_YES, false, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        if (gMainWindow == nullptr)
+            StartEditing();
+        ASSERT_FALSE(HasFatalFailure());
+        Vec3 at = AssetUtilHasDirtyAssets() ? CrateAt() : DragTheCrate();
+        std::string question = Question();
+        mUi.mAnswers.push_back(c.answer);
+        size_t asked = mUi.mAsked.size();
+        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+        TestShellRunSteps(1);
+        ASSERT_EQ(mUi.mAsked.size(), asked + 1);
+        EXPECT_EQ(mUi.mAsked.back(), question);
+        EXPECT_EQ(gMainWindow != nullptr, c.running);
+        Vec3 place;
+        ASSERT_TRUE(CratePlaceIn(mTree.Read(kMarkerSetSource), &place));
+        EXPECT_NEAR(place.x, c.saved ? at.x : mOriginalPlace.x, 0.0001f);
+        if (c.running)
+        {
+            EXPECT_TRUE(AssetUtilHasDirtyAssets());
+        }
+    }
+}
+
+TEST_F(LayoutEditorPlay, F11AndExitAskBeforeTheToolsCloseOverAMovedCrate)
+{
+    Vec3 moved = DragTheCrate();
+    TestShellPressKey(VK_F11);
+    Idle(4);
+    ASSERT_TRUE(EditorWindowIsOpen());
+    EXPECT_TRUE(mUi.mAsked.empty()) << "opening the tools asks nothing";
+
+    // Cancel: the tools stay open over the change.
+    mUi.mAnswers.push_back(TOOLUI_CANCEL);
+    TestShellPressKey(VK_F11);
+    Idle(4);
+    ASSERT_EQ(mUi.mAsked.size(), 1u);
+    EXPECT_EQ(mUi.mAsked.back(), Question());
+    EXPECT_TRUE(EditorWindowIsOpen());
+    EXPECT_TRUE(AssetUtilHasDirtyAssets());
+    EXPECT_NEAR(CrateAt().x, moved.x, 0.0001f);
+
+    // No from File > Exit: the tools close, the change is dropped and the layout shows the file again.
+    mUi.mAnswers.push_back(TOOLUI_NO);
+    EditorWindowRunCommand(EDITOR_COMMAND_EXIT);
+    Idle(2);
+    ASSERT_EQ(mUi.mAsked.size(), 2u);
+    EXPECT_FALSE(EditorWindowIsOpen());
+    EXPECT_FALSE(AssetUtilHasDirtyAssets());
+    EXPECT_EQ(mTree.Read(kMarkerSetSource), mOriginal);
+    WaitForTheLayout();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(CrateAt().x, mOriginalPlace.x, 0.0001f);
+
+    // Yes: saved, then closed.
+    moved = DragTheCrate();
+    TestShellPressKey(VK_F11);
+    Idle(4);
+    ASSERT_TRUE(EditorWindowIsOpen());
+    mUi.mAnswers.push_back(TOOLUI_YES);
+    TestShellPressKey(VK_F11);
+    Idle(4);
+    ASSERT_EQ(mUi.mAsked.size(), 3u);
+    EXPECT_FALSE(EditorWindowIsOpen());
+    EXPECT_FALSE(AssetUtilHasDirtyAssets());
+    Vec3 place;
+    ASSERT_TRUE(CratePlaceIn(mTree.Read(kMarkerSetSource), &place));
+    EXPECT_NEAR(place.x, moved.x, 0.0001f);
+}
+
+}   // namespace
