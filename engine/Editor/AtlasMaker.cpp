@@ -21,6 +21,7 @@
 #include "data/TextureSchema.h"
 #include "import/Image.h"
 #include "import/TextureImport.h"
+#include "render/Structure.h"
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
 
@@ -37,8 +38,9 @@ struct AtlasJob
     XString path;                               // its asset path
     XString base;                               // "<xbin>/atlases/" + the path without its extension
     bool failed;
-    bool fontTexturesKnown;
+    bool keptOffKnown;
     std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
+    std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
 };
 
 // A texture's place, kept until the page image is written.
@@ -146,21 +148,36 @@ bool AtlasWildcardMatch(const char* pattern, const char* path)
     return *pattern == 0;
 }
 
-static bool sAtlasIsFontTexture(AtlasJob* pJob, XAsset* pAsset)
+// Textures that never go on a page by themselves: a font's layer textures go with their font,
+// and a structure draws its textures whole (it cannot draw from a page).
+static void sAtlasFindKeptOffTextures(AtlasJob* pJob)
 {
-    if (!pJob->fontTexturesKnown)
+    if (pJob->keptOffKnown)
+        return;
+    pJob->keptOffKnown = true;
+    XList<XAsset*> fonts;
+    AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
+    for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
-        XList<XAsset*> fonts;
-        AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
-        for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
-        {
-            const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
-            for (int i = 0; i < pFont->layerCount; i++)
-                pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
-        }
-        pJob->fontTexturesKnown = true;
+        const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
+        for (int i = 0; i < pFont->layerCount; i++)
+            pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
     }
-    return pJob->fontTextures.count(pAsset) != 0;
+    XList<XAsset*> structures;
+    AssetCatalogGetAssetsOfType(ASSET_TYPE_STRUCTURE, &structures);
+    std::vector<XAsset*> textures;
+    for (XListNode<XAsset*>* pNode = structures.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        if (AssetIsSourceOrPack(pNode->mValue))
+            StructureGetTextures(pNode->mValue, &textures);
+    }
+    pJob->structureTextures.insert(textures.begin(), textures.end());
+}
+
+static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
+{
+    sAtlasFindKeptOffTextures(pJob);
+    return pJob->fontTextures.count(pAsset) != 0 || pJob->structureTextures.count(pAsset) != 0;
 }
 
 static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
@@ -205,7 +222,7 @@ static void sAtlasApplyRule(AtlasJob* pJob, const char* rule, std::vector<XAsset
     sAtlasMoveMatching(pPool, pPage, [&](XAsset* p) {
         if (!AtlasWildcardMatch(rule, p->assetPath))
             return 0;
-        return p->assetType == ASSET_TYPE_TEXTURE && sAtlasIsFontTexture(pJob, p) ? 2 : 1;
+        return p->assetType == ASSET_TYPE_TEXTURE && sAtlasIsKeptOff(pJob, p) ? 2 : 1;
     });
 }
 
@@ -727,6 +744,22 @@ static void sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, in
     }
 }
 
+// A texture a page took before a structure drew with it is compiled afresh from its source, so it
+// draws its own picture again.
+static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
+{
+    sAtlasFindKeptOffTextures(pJob);
+    for (XAsset* pTexture : pJob->structureTextures)
+    {
+        const DefTextureImportData* pData =
+            AssetIsSourceOrPack(pTexture) ? TextureGetDef(pTexture)->pTextureImportData : nullptr;
+        if (pData == nullptr || pData->atlasTexture == nullptr)
+            continue;
+        XDebugPrintf("AtlasMaker: a structure draws with %s; it leaves its page", pTexture->assetPath.CStr());
+        sAtlasReloadWritable(pTexture);
+    }
+}
+
 static std::vector<XAsset*> sAtlasLoadAssets(const std::vector<XAsset*>& listed)
 {
     uint64_t start = TimerGetTicks();
@@ -804,6 +837,7 @@ bool AtlasMakerMakeNoScan(const char* path)
             AssetIsSourceOrPack(pAsset))
             pool.push_back(pAsset);
     }
+    sAtlasReleaseStructureTextures(&job);
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
     bool ok = true;
     for (int i = 0; i < pMaker->atlasPageCount; i++)

@@ -32,7 +32,9 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset);
 
 // The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)
 // gives back textures wider or taller than n, any other text moves matching pool assets onto
-// the page (a font's layer texture only leaves the pool: it goes with its font).
+// the page. A font's layer texture only leaves the pool: it goes with its font; so does a texture
+// any structure draws with, as a structure cannot draw from a page (one that a page took before is
+// compiled afresh by the next run).
 void AtlasApplyFileMatch(const char* rule, std::vector<XAsset*>* pPool, std::vector<XAsset*>* pPage);
 // '*' any run of characters, '?' any one, '/' and '\' alike, the rest exact; the whole path.
 // A pattern is a path from a file and is read in lower case, as asset paths are.

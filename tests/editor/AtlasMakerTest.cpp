@@ -489,6 +489,75 @@ TEST_F(AtlasMakerTest, PageNamesThatLeaveTheAtlasFolderAreRefused)
     EXPECT_FALSE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas")));
 }
 
+// A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.
+std::string StructureText(const char* subMesh, const char* textureFile)
+{
+    std::string texture = textureFile[0] != 0 ? std::string("<textureDiffuse>") + textureFile + "</textureDiffuse>" : "";
+    return std::string("<DefXStructFile><pSubMeshArray><subMeshName>") + subMesh + "</subMeshName>" + texture +
+           "<pVertexArray><p>0 0 0</p></pVertexArray><pVertexArray><p>1 0 0</p></pVertexArray>"
+           "<pVertexArray><p>0 1 0</p></pVertexArray>"
+           "<pIndexArray>0</pIndexArray><pIndexArray>1</pIndexArray><pIndexArray>2</pIndexArray>"
+           "</pSubMeshArray></DefXStructFile>\n";
+}
+
+// A structure cannot draw from a page: whatever texture a structure's sub-mesh draws with, by its
+// exchange file, by the material its state names or by its state's own maps, stays off the pages
+// its rules match, and draws its own picture.
+TEST_F(AtlasMakerTest, TexturesStructuresDrawWithStayOffThePages)
+{
+    const char* plainMaterial = "<Material><pPassArray><pVariationArray><variationType>Base</variationType>"
+                                "</pVariationArray></pPassArray></Material>\n";
+    WriteFile("sys/singletex.material.xml", plainMaterial);
+    WriteFile("sys/notex.material.xml", plainMaterial);
+    WriteFile("res/crate.xstructure", StructureText("crate", "crate.png"));
+    WriteFile("res/box.xstructure", StructureText("box", ""));
+    WriteFile("res/box.structure.xml", "<Structure><pSubMeshStateArray><subMeshName>box</subMeshName>"
+                                       "<assetMaterial>res/plank.material</assetMaterial></pSubMeshStateArray></Structure>\n");
+    WriteFile("res/plank.material.xml", "<Material><pPassArray><pVariationArray><variationType>Highlight</variationType>"
+                                        "<texDiffuse>res/plank.texture</texDiffuse></pVariationArray></pPassArray></Material>\n");
+    WriteFile("res/lid.xstructure", StructureText("lid", ""));
+    WriteFile("res/lid.structure.xml", "<Structure><pSubMeshStateArray><subMeshName>lid</subMeshName>"
+                                       "<overrideMaterialParams><texDiffuse>res/lid.texture</texDiffuse>"
+                                       "</overrideMaterialParams></pSubMeshStateArray></Structure>\n");
+    const char* drawn[] = {"crate", "plank", "lid"};
+    uint32_t seed = 1;
+    for (const char* name : drawn)
+        Picture(name, 8, 8, seed++);
+    Picture("free", 8, 8, seed);
+    ASSERT_TRUE(Run({{"all", {"res/*.texture"}}}));
+    EXPECT_EQ(Reloaded("res/free.texture")->atlasTexture, PageTexture("all", 0)) << "a page was made";
+    for (const char* name : drawn)
+    {
+        SCOPED_TRACE(name);
+        const DefTextureImportData* pData = Reloaded(("res/" + std::string(name) + ".texture").c_str());
+        EXPECT_EQ(pData->atlasTexture, nullptr);
+        EXPECT_EQ(pData->imageCount, 1);
+    }
+}
+
+// A texture a page took before a structure drew with it is given back its own picture by the next
+// run, though the pages are up to date.
+TEST_F(AtlasMakerTest, ATextureOnAPageThatAStructureTakesUpLeavesThePage)
+{
+    Picture("crate", 8, 8, 1);
+    Picture("free", 8, 8, 2);
+    ASSERT_TRUE(Run({{"all", {"res/*.texture"}}}));
+    ASSERT_EQ(Reloaded("res/crate.texture")->atlasTexture, PageTexture("all", 0));
+    WriteFile("sys/singletex.material.xml", "<Material><pPassArray><pVariationArray><variationType>Base"
+                                            "</variationType></pVariationArray></pPassArray></Material>\n");
+    WriteFile("res/crate.xstructure", StructureText("crate", "crate.png"));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: a structure draws with res/crate.texture; it leaves its page"), std::string::npos)
+        << Out();
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos);
+    const DefTextureImportData* pData = Reloaded("res/crate.texture");
+    EXPECT_EQ(pData->atlasTexture, nullptr);
+    EXPECT_EQ(pData->atlasKey, 0);
+    EXPECT_EQ(pData->imageCount, 1);
+    EXPECT_EQ(Reloaded("res/free.texture")->atlasTexture, PageTexture("all", 0));
+}
+
 uint64_t ZeroTicks()
 {
     return 0;
