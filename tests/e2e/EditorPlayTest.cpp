@@ -1,7 +1,8 @@
 // The developer's tools over the running game, used as a developer uses them: F11 opens the "Game
 // Editor" window, its Util menu starts the flanim viewer, and the file browser's rows lead to a
-// flanim, which then plays. Every choice is a pointer move and click into the ImGui window.
-#include "RealGame.h"
+// flanim, which then plays. Every choice in the tool windows is the X server's own key, move or
+// press.
+#include "ToolWindowTest.h"
 
 #include "support/DebugOutputCapture.h"
 #include "support/Shots.h"
@@ -9,14 +10,8 @@
 
 #include "Editor/EditorViewer.h"
 #include "Windows/EditorWindow.h"
-#include "code/GameApp.h"
 #include "data/AssetCatalog.h"
 #include "render/Flanim.h"
-
-#include "WinUser.h"
-
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include <gtest/gtest.h>
 
@@ -27,74 +22,13 @@
 namespace
 {
 
-// ImGui's pointer and menus settle a frame at a time: every frame is drawn.
-constexpr int STEPS_PER_FRAME = 1;
 // Right of the tool window, low enough for a standing monster's whole height above it.
 const Vec2 kPlacePoint = {760.0f, 600.0f};
 
-ImGuiWindow* FindImGuiWindow(const char* name)
-{
-    return ImGui::GetCurrentContext() != nullptr ? ImGui::FindWindowByName(name) : nullptr;
-}
-
-// The child window of pParent whose name ends its path with "/<child>_".
-ImGuiWindow* FindImGuiChild(const ImGuiWindow* pParent, const char* child)
-{
-    std::string mark = std::string("/") + child + "_";
-    for (ImGuiWindow* pWindow : ImGui::GetCurrentContext()->Windows)
-    {
-        if (pWindow->ParentWindow == pParent && pWindow->Active && strstr(pWindow->Name, mark.c_str()) != nullptr)
-            return pWindow;
-    }
-    return nullptr;
-}
-
-class EditorPlay : public RealGameTest
+class EditorPlay : public ToolWindowTest
 {
 protected:
-    EditorPlay() : RealGameTest("editor-play", STEPS_PER_FRAME) {}
-
-    void SetUp() override
-    {
-        RealGameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    }
-
-    // Moves the pointer from `from` towards `to`, a step a frame, until ImGui hovers the item of
-    // that id; then clicks it there. False when the way holds no such item.
-    bool ClickItem(ImGuiID id, Vec2 from, Vec2 to, float step)
-    {
-        float length = Len(to - from);
-        for (float along = 0.0f; along <= length; along += step)
-        {
-            Vec2 point = from + (to - from) * (length > 0.0f ? along / length : 0.0f);
-            if (!TestShellWarpTo((int)point.x, (int)point.y))
-                return false;
-            Frame();
-            if (ImGui::GetCurrentContext()->HoveredId != id)
-                continue;
-            Click(point);
-            // A menu item acts on the frame after the release; what it starts runs from the loop.
-            Idle(2);
-            return true;
-        }
-        return false;
-    }
-
-    // Clicks the row of that label in the file browser's list, row by row from its top.
-    bool ClickFileRow(const char* title, const char* label)
-    {
-        ImGuiWindow* pList = FindImGuiChild(FindImGuiWindow(title), "##files");
-        if (pList == nullptr)
-            return false;
-        ImGuiContext& g = *ImGui::GetCurrentContext();
-        float pitch = g.FontSize + g.Style.ItemSpacing.y;
-        Vec2 top = {pList->Pos.x + 40.0f, pList->Pos.y + g.Style.WindowPadding.y + g.FontSize * 0.5f};
-        Vec2 bottom = {top.x, pList->Pos.y + pList->Size.y - g.Style.WindowPadding.y};
-        return ClickItem(ImHashStr(label, 0, pList->ID), top, bottom, pitch);
-    }
+    EditorPlay() : ToolWindowTest("editor-play") {}
 
     // The window's pixels, read back.
     std::vector<uint8_t> ReadWindow()
@@ -117,12 +51,7 @@ TEST_F(EditorPlay, F11ThenUtilFlanimViewerPlaysTheChosenFlanim)
     DebugOutputCapture output;
     Idle(4);
     std::vector<uint8_t> title = ReadWindow();
-    TestShellPressKey(VK_F11);
-    Idle(2);
-    ASSERT_TRUE(EditorWindowIsOpen());
-    ImGuiWindow* pEditor = FindImGuiWindow("Game Editor");
-    ASSERT_NE(pEditor, nullptr);
-    EXPECT_TRUE(pEditor->Active);
+    ASSERT_NO_FATAL_FAILURE(OpenGameEditor());
     // Drawn over the title: the middle of the tool window is no longer the title's picture there.
     std::vector<uint8_t> editor = ReadWindow();
     ASSERT_EQ(editor.size(), title.size());
@@ -131,31 +60,9 @@ TEST_F(EditorPlay, F11ThenUtilFlanimViewerPlaysTheChosenFlanim)
     EXPECT_NE(memcmp(&title[middle], &editor[middle], 3), 0);
     TestSaveShot("play_game_editor");
 
-    ImRect bar = pEditor->MenuBarRect();
-    float barMiddle = (bar.Min.y + bar.Max.y) * 0.5f;
-    // An item's id is its label hashed onto its window's id stack: a menu bar pushes "##menubar".
-    ImGuiID util = ImHashStr("Util", 0, ImHashStr("##menubar", 0, pEditor->ID));
-    ASSERT_TRUE(ClickItem(util, Vec2{bar.Min.x + 4.0f, barMiddle}, Vec2{bar.Max.x - 4.0f, barMiddle}, 6.0f))
-        << "no Util menu on the bar";
-    // A menu's popup is named by how deep it opens: the bar's first level.
-    ImGuiWindow* pMenu = FindImGuiWindow("##Menu_00");
-    ASSERT_NE(pMenu, nullptr) << "the Util menu did not open";
-    ASSERT_TRUE(pMenu->Active);
-    float menuX = pMenu->Pos.x + pMenu->Size.x * 0.5f;
-    ASSERT_TRUE(ClickItem(ImHashStr("Flanim Viewer", 0, pMenu->ID), Vec2{menuX, pMenu->Pos.y + 4.0f},
-                          Vec2{menuX, pMenu->Pos.y + pMenu->Size.y - 4.0f}, 4.0f))
-        << "no Flanim Viewer in the Util menu";
-
+    ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Flanim Viewer"));
     ImGuiWindow* pBrowser = FindImGuiWindow("Flanim Viewer");
-    ASSERT_NE(pBrowser, nullptr) << "no file browser";
-    ASSERT_TRUE(pBrowser->Active);
-    // An auto-sized popup is measured, hidden, in its first frame and placed in the next.
-    ASSERT_TRUE(RunUntil(20, [pBrowser] { return !pBrowser->Hidden; })) << "the file browser stays hidden";
-    for (const char* row : {"res/", "monster/", "wizard/", "wizard.anim.xml"})
-    {
-        SCOPED_TRACE(row);
-        ASSERT_TRUE(ClickFileRow("Flanim Viewer", row));
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Flanim Viewer", {"res/", "monster/", "wizard/", "wizard.anim.xml"}));
     ASSERT_TRUE(RunUntil(100, [] { return FlanimGetDataArray()->mUsedCount > 0; })) << "no flanim shown";
     XAsset* pViewed = EditModeGetViewedAsset();
     ASSERT_NE(pViewed, nullptr);

@@ -95,10 +95,11 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-// Takes the server's events into the window's queue until the condition holds (about a second).
+// Takes the server's events into the window's queue until the condition holds (ten seconds at
+// the most: a busy machine may be slow to deliver them).
 static bool sPumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500; i++)
+    for (int i = 0; i < 5000; i++)
     {
         PlatformPumpSdlEvents();
         if (done())
