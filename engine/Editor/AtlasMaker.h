@@ -16,9 +16,11 @@ constexpr int ATLAS_MIN_WRITE_SIZE = 8;         // a page image is never written
 constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
 constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 is "not atlased"
 
-// One ".atlasmaker" file by asset path; the first scans every asset file first. False when the
-// file cannot be read, a page name is refused or a page or compiled file cannot be written;
-// assets left out for their own reasons are reported but are no failure.
+// One ".atlasmaker" file by asset path; the first scans every asset file first. A page group is
+// made again only when the file, or one of its assets' sources, changed since, or an asset lost its
+// place on the pages. False when the file cannot be read, a page name is refused or a page or
+// compiled file cannot be written; assets left out for their own reasons are reported but are no
+// failure.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"

@@ -347,6 +347,42 @@ TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)
     EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, PageTexture("ui", 0));
 }
 
+// A pack compiles every texture and font afresh and writes its compiled file again with its place,
+// after the pages were made: the pages stay up to date and the next run leaves them as they are.
+TEST_F(AtlasMakerTest, ACompiledFileWrittenAgainWithItsPlaceKeepsThePageUpToDate)
+{
+    Picture("ui/one", 8, 8, 1);
+    XAsset* pFont = TestFont("face");
+    ASSERT_TRUE(Run({{"all", {"res/ui/*.texture", "res/font/*.font"}}}));
+    std::string page = TreePath(std::string(kPages) + "all-0.png");
+    std::filesystem::file_time_type made = std::filesystem::last_write_time(page);
+    for (XAsset* pAsset : {AssetPtrFromPath("res/ui/one.texture", ASSET_TYPE_TEXTURE), pFont})
+        ASSERT_TRUE(AtlasMakerReloadKeepingPlace(pAsset));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+    EXPECT_EQ(std::filesystem::last_write_time(page), made);
+}
+
+// A page texture compiled afresh from its image loses its build stamp, so its textures' places
+// point at no page: the page is made again.
+TEST_F(AtlasMakerTest, APageTextureCompiledAfreshRebuildsItsPage)
+{
+    Picture("ui/one", 8, 8, 1);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    XAsset* pPage = PageTexture("ui", 0);
+    ASSERT_TRUE(AssetRecompile(pPage));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pPage));
+    ASSERT_EQ(Reloaded(pPage->assetPath.CStr())->atlasKey, 0);
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because the pages lost the place of: 'res/ui/one.texture'"),
+              std::string::npos) << Out();
+    int32_t key = Reloaded(pPage->assetPath.CStr())->atlasKey;
+    EXPECT_GE(key, ATLAS_KEY_FIRST_STAMP);
+    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, key);
+}
+
 TEST_F(AtlasMakerTest, AFontMovesWholeToTheNextPageAndDrawsFromIt)
 {
     // Page 0 keeps an 11-row strip, 547 pixels wide beside the second texture: too little for
