@@ -21,6 +21,7 @@
 #include "data/TextureSchema.h"
 #include "import/Image.h"
 #include "import/TextureImport.h"
+#include "render/Structure.h"
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
 
@@ -29,6 +30,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 
 // One ".atlasmaker" file being made.
@@ -37,8 +39,9 @@ struct AtlasJob
     XString path;                               // its asset path
     XString base;                               // "<xbin>/atlases/" + the path without its extension
     bool failed;
-    bool fontTexturesKnown;
+    bool keptOffKnown;
     std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
+    std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
 };
 
 // A texture's place, kept until the page image is written.
@@ -146,21 +149,36 @@ bool AtlasWildcardMatch(const char* pattern, const char* path)
     return *pattern == 0;
 }
 
-static bool sAtlasIsFontTexture(AtlasJob* pJob, XAsset* pAsset)
+// Textures that never go on a page by themselves: a font's layer textures go with their font,
+// and a structure draws its textures whole (it cannot draw from a page).
+static void sAtlasFindKeptOffTextures(AtlasJob* pJob)
 {
-    if (!pJob->fontTexturesKnown)
+    if (pJob->keptOffKnown)
+        return;
+    pJob->keptOffKnown = true;
+    XList<XAsset*> fonts;
+    AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
+    for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
-        XList<XAsset*> fonts;
-        AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
-        for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
-        {
-            const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
-            for (int i = 0; i < pFont->layerCount; i++)
-                pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
-        }
-        pJob->fontTexturesKnown = true;
+        const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
+        for (int i = 0; i < pFont->layerCount; i++)
+            pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
     }
-    return pJob->fontTextures.count(pAsset) != 0;
+    XList<XAsset*> structures;
+    AssetCatalogGetAssetsOfType(ASSET_TYPE_STRUCTURE, &structures);
+    std::vector<XAsset*> textures;
+    for (XListNode<XAsset*>* pNode = structures.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        if (AssetIsSourceOrPack(pNode->mValue))
+            StructureGetTextures(pNode->mValue, &textures);
+    }
+    pJob->structureTextures.insert(textures.begin(), textures.end());
+}
+
+static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
+{
+    sAtlasFindKeptOffTextures(pJob);
+    return pJob->fontTextures.count(pAsset) != 0 || pJob->structureTextures.count(pAsset) != 0;
 }
 
 static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
@@ -205,7 +223,7 @@ static void sAtlasApplyRule(AtlasJob* pJob, const char* rule, std::vector<XAsset
     sAtlasMoveMatching(pPool, pPage, [&](XAsset* p) {
         if (!AtlasWildcardMatch(rule, p->assetPath))
             return 0;
-        return p->assetType == ASSET_TYPE_TEXTURE && sAtlasIsFontTexture(pJob, p) ? 2 : 1;
+        return p->assetType == ASSET_TYPE_TEXTURE && sAtlasIsKeptOff(pJob, p) ? 2 : 1;
     });
 }
 
@@ -232,6 +250,47 @@ void AtlasAssetOrder(std::vector<XAsset*>* pAssets)
     });
 }
 
+// ---- Places on pages ----
+
+// What the atlas maker wrote into a compiled texture or font.
+struct AtlasLayerPlace
+{
+    XAsset* pPage;
+    int32_t key;
+    std::vector<DefFontGlyph> glyphs;           // rectangles and offsets on the page
+};
+
+struct AtlasKeptPlace
+{
+    XAsset* pPage;
+    int32_t key;
+    Vec2I offset;
+    std::vector<AtlasLayerPlace> layers;        // a font's
+};
+
+// False when the data holds no place (0 is "not atlased").
+static bool sAtlasReadPlace(XAsset* pAsset, AtlasKeptPlace* pPlace)
+{
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+    {
+        const DefTextureImportData* pData = ((const Texture*)pAsset->pAssetData->pDefinition)->pTextureImportData;
+        if (pData == nullptr || pData->atlasKey == 0)
+            return false;
+        *pPlace = AtlasKeptPlace{pData->atlasTexture, pData->atlasKey, pData->atlasOffset, {}};
+        return true;
+    }
+    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    bool placed = false;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        const DefFontLayer& layer = pFont->pLayers[i];
+        placed = placed || layer.textureAtlasKey != 0;
+        pPlace->layers.push_back(AtlasLayerPlace{layer.assetTextureAtlas, layer.textureAtlasKey,
+                                                 std::vector<DefFontGlyph>(layer.pGlyphs, layer.pGlyphs + layer.glyphCount)});
+    }
+    return placed;
+}
+
 // ---- Up-to-date check ----
 
 static uint64_t sAtlasFileTime(const char* path)
@@ -241,11 +300,17 @@ static uint64_t sAtlasFileTime(const char* path)
     return time;
 }
 
+// The pages of a group as they are on disk.
+struct AtlasPagesOnDisk
+{
+    uint64_t newest;                            // the latest time of any of their files
+    std::map<XAsset*, int32_t> keys;            // each page texture's build stamp
+};
+
 // The assets' compiled files are written between a page's image and its texture's compiled file,
 // so a page is as new as the later of the two.
-static bool sAtlasNewestPage(const AtlasJob& job, const char* pageName, uint64_t* pNewest)
+static bool sAtlasReadPages(const AtlasJob& job, const char* pageName, AtlasPagesOnDisk* pPages)
 {
-    bool found = false;
     for (int n = 0; n < ATLAS_MAX_PAGES; n++)
     {
         uint64_t imageTime = 0;
@@ -253,38 +318,73 @@ static bool sAtlasNewestPage(const AtlasJob& job, const char* pageName, uint64_t
             break;
         XString texturePath = sAtlasPageName(job, pageName, n) + ".texture";
         uint64_t textureTime = sAtlasFileTime(DefLoadXbinPathFromAssetPath(texturePath));
-        *pNewest = std::max({*pNewest, imageTime, textureTime});
-        found = true;
+        pPages->newest = std::max({pPages->newest, imageTime, textureTime});
+        XAsset* pPage = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
+        const DefTextureImportData* pData = TextureGetDef(pPage)->pTextureImportData;
+        pPages->keys[pPage] = pData != nullptr ? pData->atlasKey : 0;
     }
-    return found;
+    return !pPages->keys.empty();
+}
+
+enum AtlasPlaceState
+{
+    ATLAS_PLACE_NONE,                           // left out when the pages were made, or compiled since
+    ATLAS_PLACE_ON_PAGE,                        // on one of the pages as they are now
+    ATLAS_PLACE_GONE,                           // on a page that no longer holds it
+};
+
+static AtlasPlaceState sAtlasPlaceState(XAsset* pAsset, const AtlasPagesOnDisk& pages)
+{
+    AssetGetPtr(pAsset);
+    AtlasKeptPlace place = {};
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE || !sAtlasReadPlace(pAsset, &place))
+        return ATLAS_PLACE_NONE;
+    auto onPage = [&pages](XAsset* pPage, int32_t key) {
+        auto found = pages.keys.find(pPage);
+        return found != pages.keys.end() && found->second == key;
+    };
+    bool onPages = pAsset->assetType != ASSET_TYPE_TEXTURE || onPage(place.pPage, place.key);
+    for (const AtlasLayerPlace& layer : place.layers)
+        onPages = onPages && onPage(layer.pPage, layer.key);
+    return onPages ? ATLAS_PLACE_ON_PAGE : ATLAS_PLACE_GONE;
+}
+
+// Why the asset needs its page made again; null when the page holds it as it is. A compiled file
+// written after the pages counts only when it lost its place: one written again with its place
+// (as a pack's compile does) changes nothing on a page.
+static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pages)
+{
+    uint64_t xbinTime = 0;
+    if (!XGetFileLastWriteTime(DefLoadXbinPathFromAssetPath(pAsset->assetPath), &xbinTime))
+        return "no xbin for";
+    if (DefLoadXbinIsStale(pAsset))
+        return "xbin is out of date for";
+    AtlasPlaceState state = sAtlasPlaceState(pAsset, pages);
+    if (state == ATLAS_PLACE_GONE)
+        return "the pages lost the place of";
+    if (state == ATLAS_PLACE_NONE && xbinTime >= pages.newest)
+        return "image is new";
+    return nullptr;
 }
 
 static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& assets)
 {
-    uint64_t newest = 0;
+    AtlasPagesOnDisk pages = {};
     uint64_t makerTime = 0;
-    if (!sAtlasNewestPage(job, pageName, &newest) || !XGetFileLastWriteTime(FullPathFromAssetPath(job.path), &makerTime))
+    if (!sAtlasReadPages(job, pageName, &pages) || !XGetFileLastWriteTime(FullPathFromAssetPath(job.path), &makerTime))
         return false;
     bool upToDate = true;
-    if (makerTime >= newest)
+    if (makerTime >= pages.newest)
     {
         XDebugPrintf("AtlasMaker: rebuilding page because atlasmaker file is new");
         upToDate = false;
     }
     for (XAsset* pAsset : assets)
     {
-        XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
-        uint64_t xbinTime = 0;
-        if (DefLoadXbinIsStale(pAsset))
-            return false;
-        if (!XGetFileLastWriteTime(xbinPath, &xbinTime))
+        const char* change = sAtlasAssetChange(pAsset, pages);
+        if (change != nullptr)
         {
-            XDebugPrintf("AtlasMaker: rebuilding page because no xbin for: '%s'", pAsset->assetPath.CStr());
-            return false;
-        }
-        if (xbinTime >= newest)
-        {
-            XDebugPrintf("AtlasMaker: rebuilding page because image is new: '%s'", pAsset->assetPath.CStr());
+            XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s'", change, pAsset->assetPath.CStr());
             return false;
         }
     }
@@ -559,45 +659,6 @@ static bool sAtlasWritePage(const AtlasPage& page)
 
 // ---- Places kept through a compile ----
 
-// What the atlas maker wrote into a compiled texture or font.
-struct AtlasLayerPlace
-{
-    XAsset* pPage;
-    int32_t key;
-    std::vector<DefFontGlyph> glyphs;           // rectangles and offsets on the page
-};
-
-struct AtlasKeptPlace
-{
-    XAsset* pPage;
-    int32_t key;
-    Vec2I offset;
-    std::vector<AtlasLayerPlace> layers;        // a font's
-};
-
-// False when the data holds no place (0 is "not atlased").
-static bool sAtlasReadPlace(XAsset* pAsset, AtlasKeptPlace* pPlace)
-{
-    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
-    {
-        const DefTextureImportData* pData = ((const Texture*)pAsset->pAssetData->pDefinition)->pTextureImportData;
-        if (pData == nullptr || pData->atlasKey == 0)
-            return false;
-        *pPlace = AtlasKeptPlace{pData->atlasTexture, pData->atlasKey, pData->atlasOffset, {}};
-        return true;
-    }
-    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
-    bool placed = false;
-    for (int i = 0; i < pFont->layerCount; i++)
-    {
-        const DefFontLayer& layer = pFont->pLayers[i];
-        placed = placed || layer.textureAtlasKey != 0;
-        pPlace->layers.push_back(AtlasLayerPlace{layer.assetTextureAtlas, layer.textureAtlasKey,
-                                                 std::vector<DefFontGlyph>(layer.pGlyphs, layer.pGlyphs + layer.glyphCount)});
-    }
-    return placed;
-}
-
 // False when the font's source no longer has the layers and glyphs the place was made for.
 static bool sAtlasApplyKeptPlace(XAsset* pAsset, const AtlasKeptPlace& place)
 {
@@ -727,6 +788,22 @@ static void sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, in
     }
 }
 
+// A texture a page took before a structure drew with it is compiled afresh from its source, so it
+// draws its own picture again.
+static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
+{
+    sAtlasFindKeptOffTextures(pJob);
+    for (XAsset* pTexture : pJob->structureTextures)
+    {
+        const DefTextureImportData* pData =
+            AssetIsSourceOrPack(pTexture) ? TextureGetDef(pTexture)->pTextureImportData : nullptr;
+        if (pData == nullptr || pData->atlasTexture == nullptr)
+            continue;
+        XDebugPrintf("AtlasMaker: a structure draws with %s; it leaves its page", pTexture->assetPath.CStr());
+        sAtlasReloadWritable(pTexture);
+    }
+}
+
 static std::vector<XAsset*> sAtlasLoadAssets(const std::vector<XAsset*>& listed)
 {
     uint64_t start = TimerGetTicks();
@@ -804,6 +881,7 @@ bool AtlasMakerMakeNoScan(const char* path)
             AssetIsSourceOrPack(pAsset))
             pool.push_back(pAsset);
     }
+    sAtlasReleaseStructureTextures(&job);
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
     bool ok = true;
     for (int i = 0; i < pMaker->atlasPageCount; i++)

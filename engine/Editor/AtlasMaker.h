@@ -16,9 +16,11 @@ constexpr int ATLAS_MIN_WRITE_SIZE = 8;         // a page image is never written
 constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
 constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 is "not atlased"
 
-// One ".atlasmaker" file by asset path; the first scans every asset file first. False when the
-// file cannot be read, a page name is refused or a page or compiled file cannot be written;
-// assets left out for their own reasons are reported but are no failure.
+// One ".atlasmaker" file by asset path; the first scans every asset file first. A page group is
+// made again only when the file, or one of its assets' sources, changed since, or an asset lost its
+// place on the pages. False when the file cannot be read, a page name is refused or a page or
+// compiled file cannot be written; assets left out for their own reasons are reported but are no
+// failure.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
@@ -32,7 +34,9 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset);
 
 // The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)
 // gives back textures wider or taller than n, any other text moves matching pool assets onto
-// the page (a font's layer texture only leaves the pool: it goes with its font).
+// the page. A font's layer texture only leaves the pool: it goes with its font; so does a texture
+// any structure draws with, as a structure cannot draw from a page (one that a page took before is
+// compiled afresh by the next run).
 void AtlasApplyFileMatch(const char* rule, std::vector<XAsset*>* pPool, std::vector<XAsset*>* pPage);
 // '*' any run of characters, '?' any one, '/' and '\' alike, the rest exact; the whole path.
 // A pattern is a path from a file and is read in lower case, as asset paths are.

@@ -175,14 +175,39 @@ void EditorWindowDispose()
     EditModeClearViewedAsset();
 }
 
+// The makers take asset paths; the browser gives a file's full path. One outside the asset
+// folders is refused to the user.
+static XString sMakerSource(const char* tool, const std::string& path)
+{
+    XString assetPath = AssetPathFromChosenFile(path.c_str());
+    if (assetPath.IsEmpty())
+    {
+        XString text = XStringFormat("%s is not in the game's res/ or sys/ folder.", path.c_str());
+        ToolUiGet()->ShowError(tool, text.CStr());
+    }
+    return assetPath;
+}
+
+// The maker has said why on the program's output.
+static void sShowMakerFailure(const char* tool, const char* what, const XString& assetPath)
+{
+    XString text = XStringFormat("The %s of %s could not be made; the program's output says why.", what, assetPath.CStr());
+    ToolUiGet()->ShowError(tool, text.CStr());
+}
+
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
     EditorQuerySave([] {
         ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
+            XString assetPath = sMakerSource("Font Maker", path);
+            if (assetPath.IsEmpty())
+                return;
             EditModeClearViewedAsset();
-            if (XAsset* pFont = FontMakerMakeFontFromFile(path.c_str()))
+            if (XAsset* pFont = FontMakerMakeFontFromFile(assetPath))
                 EditModeViewAsset(pFont);
+            else
+                sShowMakerFailure("Font Maker", "font", assetPath);
         });
     });
 }
@@ -228,8 +253,9 @@ static void sParticleInGameEditor()
 static void sAtlasMaker()
 {
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
-        XString assetPath = AssetPathFromFullPath(path.c_str());
-        AtlasMakerMake(assetPath.CStr());
+        XString assetPath = sMakerSource("Atlas Maker", path);
+        if (!assetPath.IsEmpty() && !AtlasMakerMake(assetPath))
+            sShowMakerFailure("Atlas Maker", "atlas", assetPath);
     });
 }
 

@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,9 +174,8 @@ static bool sMakeAtlas(const std::string& file)
     }
     else
     {
-        XString assetPath = AssetPathFromFullPath(file.c_str());
-        bool inAssetFolder = strncmp(assetPath, "res/", 4) == 0 || strncmp(assetPath, "sys/", 4) == 0;
-        made = inAssetFolder && AtlasMakerMake(assetPath);
+        XString assetPath = AssetPathFromChosenFile(file.c_str());
+        made = !assetPath.IsEmpty() && AtlasMakerMake(assetPath);
     }
     if (!made)
         fprintf(stderr, "Failed to make the atlas of %s\n", file.c_str());

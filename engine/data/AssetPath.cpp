@@ -162,6 +162,13 @@ XString AssetPathFromFullPath(const char* fullPath)
     return rest != nullptr ? XString(rest) : normalPath;
 }
 
+XString AssetPathFromChosenFile(const char* fullPath)
+{
+    XString assetPath = AssetPathFromFullPath(fullPath);
+    bool inAssetFolder = strncmp(assetPath, "res/", 4) == 0 || strncmp(assetPath, "sys/", 4) == 0;
+    return inAssetFolder ? assetPath : XString();
+}
+
 XString DirectoryPathFromAssetPath(const XString& path)
 {
     const char* end = strrchr(path, '/');

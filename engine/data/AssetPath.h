@@ -30,4 +30,6 @@ XString AssetNameFromPath(const char* path);          // without the last extens
 XString FullPathFromAssetPath(const char* assetPath);
 // Normalised, without the working folder or sys root in front (and the '/' after it).
 XString AssetPathFromFullPath(const char* fullPath);
+// The asset path of a file a person chose, when it lies in res/ or sys/; empty otherwise.
+XString AssetPathFromChosenFile(const char* fullPath);
 XString DirectoryPathFromAssetPath(const XString& path);   // up to and including the last separator

@@ -23,6 +23,7 @@
 #include "data/ShaderSchema.h"
 
 #include <cstring>
+#include <vector>
 
 // The module keeps no state of its own; the block marks its lifetime.
 struct MaterialAppData
@@ -323,6 +324,30 @@ const DefMaterialVariation* MaterialPassFindVariation(const DefMaterialPass* pPa
             return &pPass->pVariationArray[i];
     }
     return nullptr;
+}
+
+void MaterialParamsGetTextures(const MaterialParams* pParams, std::vector<XAsset*>* pTextures)
+{
+    for (int i = 0; i < pParams->paramMap.tagValueCount; i++)
+    {
+        const AttribTagValuePair& pair = pParams->paramMap.tagValues[i];
+        const DefMap* pType = AttribTagGetDefMap(&gMaterialAttribTable, pair.tag);
+        if (pType != nullptr && pType->defType == DT_ASSET_PTR && pair.value.pAsset != nullptr &&
+            pair.value.pAsset->assetType == ASSET_TYPE_TEXTURE)
+            pTextures->push_back(pair.value.pAsset);
+    }
+}
+
+void MaterialGetTextures(XAsset* pMaterial, std::vector<XAsset*>* pTextures)
+{
+    Material* pDefinition = nullptr;
+    DefAutoLock lock(pMaterial, ASSET_TYPE_MATERIAL, (void**)&pDefinition);
+    for (int pass = 0; pass < pDefinition->passCount; pass++)
+    {
+        const DefMaterialPass& materialPass = pDefinition->pPassArray[pass];
+        for (int i = 0; i < materialPass.variationCount; i++)
+            MaterialParamsGetTextures(&materialPass.pVariationArray[i].materialParams, pTextures);
+    }
 }
 
 void MaterialStateReplaceTexture(MaterialState* pState, int tag, XAsset* pTexture)

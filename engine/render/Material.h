@@ -6,6 +6,7 @@
 #include "math/Mat3.h"
 
 #include <cstdint>
+#include <vector>
 
 struct DefHeader;
 struct DefMap;
@@ -85,6 +86,10 @@ void MaterialStateBuild(MaterialState* pState, const MaterialParams* const* ppPa
 // the type's null asset.
 void MaterialSimpleStateBind(MaterialState* pState, XAsset* pMaterial);
 const DefMaterialVariation* MaterialPassFindVariation(const DefMaterialPass* pPass, int variationType);   // the first; null when none
+// Every texture the maps name, appended in map order; a material's over all its passes and
+// variations (loading it).
+void MaterialParamsGetTextures(const MaterialParams* pParams, std::vector<XAsset*>* pTextures);
+void MaterialGetTextures(XAsset* pMaterial, std::vector<XAsset*>* pTextures);
 // The first pixel-stage constant with the tag takes the texture; nothing happens without one.
 void MaterialStateReplaceTexture(MaterialState* pState, int tag, XAsset* pTexture);
 void MaterialStateClear(MaterialState* pState);

@@ -12,6 +12,7 @@
 #include "render/Color.h"
 
 #include <cstdint>
+#include <vector>
 
 struct DefStructure;
 struct DefStructureAttachment;
@@ -91,6 +92,10 @@ bool StructureIsAnimated(const Structure* pStructure);
 // The asset's import data when it passes the load checks (vertex bytes, indices, bones, states);
 // null without import data or when refused, which draws nothing. Checked once per loaded definition.
 const DefStructureImportData* StructureGetImportData(XAsset* assetStructure, const DefStructure* pDef);
+
+// Every texture the asset's sub-meshes draw with, whichever variations apply: the states'
+// overrides, the materials and the imported maps, appended (loading what it reads).
+void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTextures);
 
 // Device buffers of the asset and the structure's material states, each made once.
 void StructurePrepareForRender(StructureID id);

@@ -247,6 +247,21 @@ static XAsset* sStructureSubMeshMaterial(const DefSubMeshState& state, const Def
     return AssetPtrFromPath("sys/defaultstructure.material", ASSET_TYPE_MATERIAL);
 }
 
+void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTextures)
+{
+    DefStructure* pDefStructure = nullptr;
+    DefAutoLock autolock(assetStructure, ASSET_TYPE_STRUCTURE, (void**)&pDefStructure);
+    const DefStructureImportData* pData = StructureGetImportData(assetStructure, pDefStructure);
+    for (int i = 0; pData != nullptr && i < pDefStructure->subMeshStateCount; i++)
+    {
+        const DefSubMeshState& state = pDefStructure->pSubMeshStateArray[i];
+        const DefSubMesh& subMesh = pData->pSubMeshArray[i];
+        MaterialParamsGetTextures(&state.overrideMaterialParams, pTextures);
+        MaterialGetTextures(sStructureSubMeshMaterial(state, subMesh), pTextures);
+        MaterialParamsGetTextures(&subMesh.importMaterialParams, pTextures);
+    }
+}
+
 void StructureBindMaterial(Structure* pStructure)
 {
     if (pStructure->materialsBound)

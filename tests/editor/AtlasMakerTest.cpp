@@ -347,6 +347,42 @@ TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)
     EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, PageTexture("ui", 0));
 }
 
+// A pack compiles every texture and font afresh and writes its compiled file again with its place,
+// after the pages were made: the pages stay up to date and the next run leaves them as they are.
+TEST_F(AtlasMakerTest, ACompiledFileWrittenAgainWithItsPlaceKeepsThePageUpToDate)
+{
+    Picture("ui/one", 8, 8, 1);
+    XAsset* pFont = TestFont("face");
+    ASSERT_TRUE(Run({{"all", {"res/ui/*.texture", "res/font/*.font"}}}));
+    std::string page = TreePath(std::string(kPages) + "all-0.png");
+    std::filesystem::file_time_type made = std::filesystem::last_write_time(page);
+    for (XAsset* pAsset : {AssetPtrFromPath("res/ui/one.texture", ASSET_TYPE_TEXTURE), pFont})
+        ASSERT_TRUE(AtlasMakerReloadKeepingPlace(pAsset));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+    EXPECT_EQ(std::filesystem::last_write_time(page), made);
+}
+
+// A page texture compiled afresh from its image loses its build stamp, so its textures' places
+// point at no page: the page is made again.
+TEST_F(AtlasMakerTest, APageTextureCompiledAfreshRebuildsItsPage)
+{
+    Picture("ui/one", 8, 8, 1);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    XAsset* pPage = PageTexture("ui", 0);
+    ASSERT_TRUE(AssetRecompile(pPage));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pPage));
+    ASSERT_EQ(Reloaded(pPage->assetPath.CStr())->atlasKey, 0);
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because the pages lost the place of: 'res/ui/one.texture'"),
+              std::string::npos) << Out();
+    int32_t key = Reloaded(pPage->assetPath.CStr())->atlasKey;
+    EXPECT_GE(key, ATLAS_KEY_FIRST_STAMP);
+    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, key);
+}
+
 TEST_F(AtlasMakerTest, AFontMovesWholeToTheNextPageAndDrawsFromIt)
 {
     // Page 0 keeps an 11-row strip, 547 pixels wide beside the second texture: too little for
@@ -487,6 +523,75 @@ TEST_F(AtlasMakerTest, PageNamesThatLeaveTheAtlasFolderAreRefused)
         EXPECT_NE(Out().find(std::string("AtlasMaker: page name refused: '") + name + "'"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas")));
+}
+
+// A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.
+std::string StructureText(const char* subMesh, const char* textureFile)
+{
+    std::string texture = textureFile[0] != 0 ? std::string("<textureDiffuse>") + textureFile + "</textureDiffuse>" : "";
+    return std::string("<DefXStructFile><pSubMeshArray><subMeshName>") + subMesh + "</subMeshName>" + texture +
+           "<pVertexArray><p>0 0 0</p></pVertexArray><pVertexArray><p>1 0 0</p></pVertexArray>"
+           "<pVertexArray><p>0 1 0</p></pVertexArray>"
+           "<pIndexArray>0</pIndexArray><pIndexArray>1</pIndexArray><pIndexArray>2</pIndexArray>"
+           "</pSubMeshArray></DefXStructFile>\n";
+}
+
+// A structure cannot draw from a page: whatever texture a structure's sub-mesh draws with, by its
+// exchange file, by the material its state names or by its state's own maps, stays off the pages
+// its rules match, and draws its own picture.
+TEST_F(AtlasMakerTest, TexturesStructuresDrawWithStayOffThePages)
+{
+    const char* plainMaterial = "<Material><pPassArray><pVariationArray><variationType>Base</variationType>"
+                                "</pVariationArray></pPassArray></Material>\n";
+    WriteFile("sys/singletex.material.xml", plainMaterial);
+    WriteFile("sys/notex.material.xml", plainMaterial);
+    WriteFile("res/crate.xstructure", StructureText("crate", "crate.png"));
+    WriteFile("res/box.xstructure", StructureText("box", ""));
+    WriteFile("res/box.structure.xml", "<Structure><pSubMeshStateArray><subMeshName>box</subMeshName>"
+                                       "<assetMaterial>res/plank.material</assetMaterial></pSubMeshStateArray></Structure>\n");
+    WriteFile("res/plank.material.xml", "<Material><pPassArray><pVariationArray><variationType>Highlight</variationType>"
+                                        "<texDiffuse>res/plank.texture</texDiffuse></pVariationArray></pPassArray></Material>\n");
+    WriteFile("res/lid.xstructure", StructureText("lid", ""));
+    WriteFile("res/lid.structure.xml", "<Structure><pSubMeshStateArray><subMeshName>lid</subMeshName>"
+                                       "<overrideMaterialParams><texDiffuse>res/lid.texture</texDiffuse>"
+                                       "</overrideMaterialParams></pSubMeshStateArray></Structure>\n");
+    const char* drawn[] = {"crate", "plank", "lid"};
+    uint32_t seed = 1;
+    for (const char* name : drawn)
+        Picture(name, 8, 8, seed++);
+    Picture("free", 8, 8, seed);
+    ASSERT_TRUE(Run({{"all", {"res/*.texture"}}}));
+    EXPECT_EQ(Reloaded("res/free.texture")->atlasTexture, PageTexture("all", 0)) << "a page was made";
+    for (const char* name : drawn)
+    {
+        SCOPED_TRACE(name);
+        const DefTextureImportData* pData = Reloaded(("res/" + std::string(name) + ".texture").c_str());
+        EXPECT_EQ(pData->atlasTexture, nullptr);
+        EXPECT_EQ(pData->imageCount, 1);
+    }
+}
+
+// A texture a page took before a structure drew with it is given back its own picture by the next
+// run, though the pages are up to date.
+TEST_F(AtlasMakerTest, ATextureOnAPageThatAStructureTakesUpLeavesThePage)
+{
+    Picture("crate", 8, 8, 1);
+    Picture("free", 8, 8, 2);
+    ASSERT_TRUE(Run({{"all", {"res/*.texture"}}}));
+    ASSERT_EQ(Reloaded("res/crate.texture")->atlasTexture, PageTexture("all", 0));
+    WriteFile("sys/singletex.material.xml", "<Material><pPassArray><pVariationArray><variationType>Base"
+                                            "</variationType></pVariationArray></pPassArray></Material>\n");
+    WriteFile("res/crate.xstructure", StructureText("crate", "crate.png"));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: a structure draws with res/crate.texture; it leaves its page"), std::string::npos)
+        << Out();
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos);
+    const DefTextureImportData* pData = Reloaded("res/crate.texture");
+    EXPECT_EQ(pData->atlasTexture, nullptr);
+    EXPECT_EQ(pData->atlasKey, 0);
+    EXPECT_EQ(pData->imageCount, 1);
+    EXPECT_EQ(Reloaded("res/free.texture")->atlasTexture, PageTexture("all", 0));
 }
 
 uint64_t ZeroTicks()

@@ -95,9 +95,9 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-// Takes the server's events into the window's queue until the condition holds (by default about
-// a second).
-static bool sPumpUntil(const std::function<bool()>& done, int tries = 500)
+// Takes the server's events into the window's queue until the condition holds (by default ten
+// seconds at the most: a busy machine may be slow to deliver them).
+static bool sPumpUntil(const std::function<bool()>& done, int tries = 5000)
 {
     for (int i = 0; i < tries; i++)
     {

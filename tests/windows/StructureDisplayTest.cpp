@@ -1,6 +1,9 @@
 // The first structure drawn by the renderer on both back ends: the crate's faces show the shader's
-// lighting, and a structure of alpha 0 is not drawn.
+// lighting, a structure of alpha 0 is not drawn, and an atlas made of the tree leaves the crate its
+// own picture.
 #include "GraphicsDisplay.h"
+
+#include "Editor/AtlasMaker.h"
 
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
@@ -9,6 +12,8 @@
 #include "render/Renderer.h"
 #include "render/Structure.h"
 #include "data/StructureSchema.h"
+#include "import/TextureImport.h"
+#include "render/TextureFormat.h"
 
 #include "support/Shots.h"
 #include "support/XobFiles.h"
@@ -17,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -107,6 +113,31 @@ TEST_F(StructureDisplay, TheFirstStructureShowsItsLitTopAndUnlitFront)
         // Each back end compiles the tree's assets afresh.
         std::filesystem::remove_all(mTree.Path() / "xbin");
     }
+}
+
+// After the atlas maker made a page of every texture of the tree, the crate still shows its own
+// picture: its texture stays off the page, which holds a large red picture in its middle.
+TEST_F(StructureDisplay, TheFirstStructureDrawsItsOwnPictureAfterTheAtlas)
+{
+    std::vector<uint32_t> red(128 * 128, 0xFFFF0000u);
+    ASSERT_TRUE(TextureWritePngFile((mTree.Path() / "res/red.png").c_str(), TEXTUREFORMAT_ARGB8888, red.data(), 128 * 4,
+                                    128, 128));
+    std::filesystem::create_directories(mTree.Path() / "res/atlas");
+    std::ofstream(mTree.Path() / "res/atlas/all.atlasmaker")
+        << "<DefAtlasMaker><pAtlasPages><pageName>all</pageName><pFileMatch>res/*.texture</pFileMatch>"
+           "</pAtlasPages></DefAtlasMaker>\n";
+    ASSERT_TRUE(StartShell(false));
+    ASSERT_TRUE(AtlasMakerMake("res/atlas/all.atlasmaker"));
+    ASSERT_TRUE(std::filesystem::exists(mTree.Path() / "xbin/atlases/res/atlas/all-all-0.png"));
+    StartPools();
+    StructureCreate(AssetPtrFromPath("res/first.structure", ASSET_TYPE_STRUCTURE), WorldPlace{0, QUAT_IDENTITY, {0, 0, 0}});
+    gpRendererAppData->clearColor = kClear;
+    RendererDrawFrame();
+    WindowImage image = ReadWindow();
+    TestSaveShot("first_structure_after_atlas");
+    ExpectColor(PixelAt(image, Vec3{0, 4, 0}), kPaper, Lit(Vec3{0, 1, 0}), "top");
+    StopPools();
+    StopShell();
 }
 
 // The two-bone strip, untextured, bent by its default animation (named by its side-car): on
