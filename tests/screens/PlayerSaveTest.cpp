@@ -3,6 +3,7 @@
 #include "code/screens/PlayerManager.h"
 
 #include "code/GameNew.h"
+#include "code/GorbPower.h"
 #include "code/screens/Player.h"
 
 #include "PlayerTestItems.h"
@@ -34,12 +35,30 @@ protected:
         mpList->LoadAllPlayers();
         mpList->AddPlayer("Saver");
         mpPlayer = mpList->mPlayers[0];
-        // Two saves that differ in many places.
         mSaves[0] = *mpPlayer;
-        mSaves[1] = *mpPlayer;
-        mSaves[1].mCandy = 12345;
-        for (GorbItem& item : mSaves[1].mSlots)
-            item.mStackSize = 9;
+        PlayLater(&mSaves[1]);
+    }
+
+    // The new profile some runs later, as the game would save it: it differs from the new one in
+    // many places, from the first amounts to the last field, so a mix of the two files shows.
+    void PlayLater(Player* pLater)
+    {
+        *pLater = *mpPlayer;
+        Player* pCurrent = gPlayer;
+        gPlayer = pLater;
+        pLater->mCandy = 12345;
+        pLater->mLevel = 3;
+        pLater->mHeartContainers = 4;
+        for (const PlayerStartingKid& kid : gPlayerStartingKids)
+            PlayerGiveDefaultGearForKnight(GorbTypeToKnightType(kid.mKidType), 3);
+        GorbItem* pHerbs = &pLater->mSlots[PLAYER_SLOT_HERB_FIRST];
+        GorbItemInit(GORB_SWEETBLOOM, GORB_QUALITY_PLAIN, 0, nullptr, pHerbs);
+        pHerbs->mStackSize = 9;
+        pLater->mRunSteps[0] = 52000;
+        pLater->mHubFrames[0] = 9000;
+        pLater->mWorldQuests[0].mAge = 2;
+        pLater->mHighestQuestLevel = 3;
+        gPlayer = pCurrent;
     }
 
     void TearDown() override
@@ -67,16 +86,14 @@ protected:
     Player mSaves[2];
 };
 
-// The child saves the two records in turn, forever; it tells the parent once it has started.
-[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int readyPipe)
+// The child saves the two records in turn, forever; it tells the parent of each save done.
+[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int donePipe)
 {
-    char started = 1;
-    if (write(readyPipe, &started, 1) != 1)
-        _exit(2);
     for (int i = 0;; i++)
     {
         *pPlayer = pSaves[i & 1];
-        if (!pList->SavePlayerFile(pPlayer))
+        char done = 1;
+        if (!pList->SavePlayerFile(pPlayer) || write(donePipe, &done, 1) != 1)
             _exit(1);
     }
 }
@@ -84,24 +101,33 @@ protected:
 TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
 {
     DebugOutputCapture quiet;
+    // Each save alone loads as it was: only a cut or a mix can fail below.
+    for (const Player& save : mSaves)
+    {
+        *mpPlayer = save;
+        ASSERT_TRUE(mpList->SavePlayerFile(mpPlayer));
+        ASSERT_TRUE(LoadsOneOf(&save, 1)) << quiet.Text();
+    }
     std::mt19937 random(41);
     for (int round = 0; round < 200; round++)
     {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         fflush(nullptr);
         pid_t child = fork();
         if (child == 0)
-            SaveUntilKilled(mpList, mpPlayer, mSaves, ready[1]);
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1);
-        close(ready[0]);
-        // Any moment is a valid one; the spread only makes the moments fall in every step.
+            SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
+        close(done[1]);
+        // A new process's first save is slow (its memory is copied as it touches it), so the kill
+        // waits for it and falls among the saves after it. Any moment is a valid one; the spread
+        // only makes the moments fall in every step.
+        char saved = 0;
+        ASSERT_EQ(read(done[0], &saved, 1), 1) << "the saving child failed on its own";
         usleep((useconds_t)(random() % 3000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
         ASSERT_TRUE(LoadsOneOf(mSaves, 2)) << "round " << round;
     }
