@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,41 @@ TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
         ASSERT_TRUE(LoadsOneOf(mSaves, 2)) << "round " << round;
     }
+}
+
+// A second copy of the game starts again and again while the first saves: each start finds one
+// whole profile and never breaks a save under way; the file of a save killed midway goes at the
+// next start.
+TEST_F(PlayerSaveTest, AnotherCopysStartsLeaveASaveUnderWayAlone)
+{
+    DebugOutputCapture quiet;
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0)
+        SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
+    close(done[1]);
+    char saved = 0;
+    bool whole = read(done[0], &saved, 1) == 1;
+    for (int start = 0; whole && start < 100; start++)
+    {
+        whole = LoadsOneOf(mSaves, 2);
+        EXPECT_TRUE(whole) << "start " << start << "\n" << quiet.Text();
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(done[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "a save of the other copy failed";
+    EXPECT_TRUE(LoadsOneOf(mSaves, 2));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+    {
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"player1.sav"});
 }
 
 TEST_F(PlayerSaveTest, ASaveOutOfSpaceKeepsTheOldFile)
