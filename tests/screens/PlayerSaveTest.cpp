@@ -25,6 +25,18 @@
 namespace
 {
 
+// The child saves the two records in turn, forever; it tells the parent of each save done.
+[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int donePipe)
+{
+    for (int i = 0;; i++)
+    {
+        *pPlayer = pSaves[i & 1];
+        char done = 1;
+        if (!pList->SavePlayerFile(pPlayer) || write(donePipe, &done, 1) != 1)
+            _exit(1);
+    }
+}
+
 class PlayerSaveTest : public GameFixture
 {
 protected:
@@ -82,22 +94,40 @@ protected:
         return whole && known;
     }
 
+    // Another process that saves the two records in turn, forever; it returns once that process's
+    // first save is done, which is slow (its memory is copied as it touches it). False when none
+    // started.
+    bool StartSavingCopy()
+    {
+        int done[2];
+        if (pipe(done) != 0)
+            return false;
+        fflush(nullptr);
+        mCopy = fork();
+        if (mCopy == 0)
+            SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
+        close(done[1]);
+        mCopyDone = done[0];
+        char saved = 0;
+        return mCopy > 0 && read(mCopyDone, &saved, 1) == 1;
+    }
+
+    // True when none of the copy's saves had failed before the kill.
+    bool KillSavingCopy()
+    {
+        int status = 0;
+        bool killed = mCopy > 0 && kill(mCopy, SIGKILL) == 0 && waitpid(mCopy, &status, 0) == mCopy;
+        close(mCopyDone);
+        mCopy = 0;
+        return killed && WIFSIGNALED(status);
+    }
+
     PlayerManager* mpList = nullptr;
     Player* mpPlayer = nullptr;
     Player mSaves[2];
+    pid_t mCopy = 0;
+    int mCopyDone = -1;   // one byte for each save the copy has done
 };
-
-// The child saves the two records in turn, forever; it tells the parent of each save done.
-[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int donePipe)
-{
-    for (int i = 0;; i++)
-    {
-        *pPlayer = pSaves[i & 1];
-        char done = 1;
-        if (!pList->SavePlayerFile(pPlayer) || write(donePipe, &done, 1) != 1)
-            _exit(1);
-    }
-}
 
 TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
 {
@@ -112,24 +142,12 @@ TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
     std::mt19937 random(41);
     for (int round = 0; round < 200; round++)
     {
-        int done[2];
-        ASSERT_EQ(pipe(done), 0);
-        fflush(nullptr);
-        pid_t child = fork();
-        if (child == 0)
-            SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
-        close(done[1]);
-        // A new process's first save is slow (its memory is copied as it touches it), so the kill
-        // waits for it and falls among the saves after it. Any moment is a valid one; the spread
+        // The kill falls among the saves after the first. Any moment is a valid one; the spread
         // only makes the moments fall in every step.
-        char saved = 0;
-        ASSERT_EQ(read(done[0], &saved, 1), 1) << "the saving child failed on its own";
-        usleep((useconds_t)(random() % 3000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(done[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+        bool started = StartSavingCopy();
+        if (started)
+            usleep((useconds_t)(random() % 3000));
+        ASSERT_TRUE(KillSavingCopy() && started) << "the saving child failed on its own";
         ASSERT_TRUE(LoadsOneOf(mSaves, 2)) << "round " << round;
     }
 }
@@ -140,25 +158,13 @@ TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
 TEST_F(PlayerSaveTest, AnotherCopysStartsLeaveASaveUnderWayAlone)
 {
     DebugOutputCapture quiet;
-    int done[2];
-    ASSERT_EQ(pipe(done), 0);
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0)
-        SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
-    close(done[1]);
-    char saved = 0;
-    bool whole = read(done[0], &saved, 1) == 1;
+    bool whole = StartSavingCopy();
     for (int start = 0; whole && start < 100; start++)
     {
         whole = LoadsOneOf(mSaves, 2);
         EXPECT_TRUE(whole) << "start " << start << "\n" << quiet.Text();
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(done[0]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "a save of the other copy failed";
+    EXPECT_TRUE(KillSavingCopy()) << "a save of the other copy failed";
     EXPECT_TRUE(LoadsOneOf(mSaves, 2));
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
