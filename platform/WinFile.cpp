@@ -16,9 +16,9 @@
 static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 
 // A held opening and a deletion each start again when the name came to name another file between
-// their opening and their lock; only a deletion, or a file made under the same name, between those
-// two steps of theirs does that, so a few tries are plenty.
-static const int kHoldAttempts = 16;
+// their opening and their lock. Only a deletion, or a file made under the same name, in the moment
+// between those two steps does that, so a try seldom fails and a hundred in a row never do.
+static const int kHoldAttempts = 100;
 
 static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_SHARING_VIOLATION == EBUSY, "GetLastError gives errno values");
 
@@ -383,8 +383,11 @@ BOOL DeleteFileA(const char* path)
 {
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)
     {
-        // A link, or a file this user cannot read, is no file a handle of ours holds.
         int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Missing now, the name may be made and held before an unlink could follow.
+        if (fd < 0 && errno == ENOENT)
+            return FALSE;
+        // A link, or a file this user cannot read, is no file a handle of ours holds.
         if (fd < 0)
             return unlink(path) == 0 ? TRUE : FALSE;
         if (sLockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)

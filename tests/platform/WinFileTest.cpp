@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -162,6 +164,34 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     }
     EXPECT_FALSE(DeleteFileA(folder.File("missing.tmp").c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A deletion running beside a writer, over and over, never takes a file the writer's opening
+// holds: each keeps its name until the writer gives it another.
+TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
+{
+    ScratchFolder folder("winfile-held-race");
+    std::string temp = folder.File("xfr0001.tmp");
+    std::string real = folder.File("real.txt");
+    fflush(nullptr);
+    pid_t deleter = fork();
+    if (deleter == 0)
+    {
+        for (;;)
+            DeleteFileA(temp.c_str());
+    }
+    int lost = 0;
+    for (int i = 0; i < 5000; i++)
+    {
+        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
+            lost++;
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+    kill(deleter, SIGKILL);
+    waitpid(deleter, nullptr, 0);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace
