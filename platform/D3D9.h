@@ -428,6 +428,7 @@ int D3DPERF_EndEvent();
 // For tests: loses the device as a display change would.
 void PlatformD3DLoseDevice(IDirect3DDevice9* device);
 // For tests: while on, each device call is recorded as one line, "Name(arguments)", constants
-// with their values; taking the log empties it.
+// with their values, and each upload of a vertex or index buffer's bytes as the GL call that sends
+// them ("glNamedBufferSubData(offset, size)"); taking the log empties it.
 void PlatformD3DSetCallLog(IDirect3DDevice9* device, bool on);
 std::string PlatformD3DTakeCallLog(IDirect3DDevice9* device);

@@ -45,6 +45,20 @@ int D3D9RowCount(const D3D9Format& format, UINT height)
 
 // ---- buffers
 
+// The call log records each upload of a buffer's bytes from the upload's own arguments, so it
+// shows what the driver is sent: a whole store (its bytes, or none for a fresh one) or a range.
+static void sBufferStore(D3D9Device* pDevice, GLuint name, size_t size, const void* pBytes, GLenum usage)
+{
+    pDevice->Log("glNamedBufferData(%zu, %s)", size, pBytes != nullptr ? "data" : "null");
+    glNamedBufferData(name, (GLsizeiptr)size, pBytes, usage);
+}
+
+static void sBufferSend(D3D9Device* pDevice, GLuint name, UINT offset, UINT size, const void* pBytes)
+{
+    pDevice->Log("glNamedBufferSubData(%u, %u)", offset, size);
+    glNamedBufferSubData(name, offset, size, pBytes);
+}
+
 static HRESULT sLockBuffer(D3D9BufferBase* pBuffer, UINT offset, UINT size, void** data, DWORD flags)
 {
     UINT length = (UINT)pBuffer->mShadow.size();
@@ -69,25 +83,26 @@ static HRESULT sUnlockBuffer(D3D9Device* pDevice, D3D9BufferBase* pBuffer)
     pBuffer->mLocked = false;
     pDevice->Log("Unlock(%s%u, %u)", pBuffer->mDiscard ? "discard, " : "", pBuffer->mLockOffset, pBuffer->mLockSize);
     if (pBuffer->mDiscard)
-        glNamedBufferData(pBuffer->mName, (GLsizeiptr)pBuffer->mShadow.size(), nullptr, GL_STREAM_DRAW);
+        sBufferStore(pDevice, pBuffer->mName, pBuffer->mShadow.size(), nullptr, GL_STREAM_DRAW);
     if (pBuffer->mLockSize != 0)
-        glNamedBufferSubData(pBuffer->mName, pBuffer->mLockOffset, pBuffer->mLockSize,
-                             pBuffer->mShadow.data() + pBuffer->mLockOffset);
+        sBufferSend(pDevice, pBuffer->mName, pBuffer->mLockOffset, pBuffer->mLockSize,
+                    pBuffer->mShadow.data() + pBuffer->mLockOffset);
     return D3D_OK;
 }
 
-static void sMakeBuffer(D3D9BufferBase* pBuffer, UINT length, DWORD usage, D3DPOOL pool)
+static void sMakeBuffer(D3D9Device* pDevice, D3D9BufferBase* pBuffer, UINT length, DWORD usage, D3DPOOL pool)
 {
     pBuffer->mShadow.assign(length, 0);
     pBuffer->mUsage = usage;
     pBuffer->mPool = pool;
     glCreateBuffers(1, &pBuffer->mName);
-    glNamedBufferData(pBuffer->mName, length, nullptr, (usage & D3DUSAGE_DYNAMIC) != 0 ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    sBufferStore(pDevice, pBuffer->mName, length, nullptr,
+                 (usage & D3DUSAGE_DYNAMIC) != 0 ? GL_STREAM_DRAW : GL_STATIC_DRAW);
 }
 
 D3D9VertexBuffer::D3D9VertexBuffer(D3D9Device* pDevice, UINT length, DWORD usage, D3DPOOL pool) : D3D9Object(pDevice)
 {
-    sMakeBuffer(this, length, usage, pool);
+    sMakeBuffer(pDevice, this, length, usage, pool);
     pDevice->CountDefaultPoolObject(pool, 1);
 }
 
@@ -110,7 +125,7 @@ HRESULT D3D9VertexBuffer::Unlock()
 D3D9IndexBuffer::D3D9IndexBuffer(D3D9Device* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : D3D9Object(pDevice), mIndexType(format == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT)
 {
-    sMakeBuffer(this, length, usage, pool);
+    sMakeBuffer(pDevice, this, length, usage, pool);
     pDevice->CountDefaultPoolObject(pool, 1);
 }
 

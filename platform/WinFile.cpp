@@ -8,11 +8,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // Seconds from 1601-01-01 to 1970-01-01.
 static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
+
+// A held opening and a deletion each start again when the name came to name another file between
+// their opening and their lock. Only a deletion, or a file made under the same name, in the moment
+// between those two steps does that, so a try seldom fails and a hundred in a row never do.
+static const int kHoldAttempts = 100;
+
+static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_SHARING_VIOLATION == EBUSY, "GetLastError gives errno values");
 
 struct FindState
 {
@@ -179,11 +187,64 @@ static int sDescriptorFromHandle(HANDLE handle)
     return (int)(intptr_t)handle - 1;
 }
 
-HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
+// Closes the descriptor and keeps the errno of the step that failed.
+static void sCloseKeepingError(int fd)
+{
+    int error = errno;
+    close(fd);
+    errno = error;
+}
+
+static int sLockFile(int fd, int operation)
+{
+    int result;
+    while ((result = flock(fd, operation)) != 0 && errno == EINTR)
+    {
+    }
+    return result;
+}
+
+// True while the path names the open file itself (not a link to it).
+static bool sPathNamesFile(const char* path, int fd)
+{
+    struct stat named;
+    struct stat opened;
+    if (lstat(path, &named) != 0 || fstat(fd, &opened) != 0)
+        return false;
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Writing from empty with no sharing: the file is held by its open description's lock (see
+// WinFile.h), which the system lets go when the last descriptor closes, so a killed process holds
+// nothing. Where the system keeps no lock the file is written unheld rather than not at all.
+static int sOpenHeld(const char* path)
+{
+    for (int attempt = 0; attempt < kHoldAttempts; attempt++)
+    {
+        int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        sLockFile(fd, LOCK_EX);
+        if (sPathNamesFile(path, fd))
+        {
+            if (ftruncate(fd, 0) == 0)
+                return fd;
+            sCloseKeepingError(fd);
+            return -1;
+        }
+        close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HANDLE)
 {
     int mode = 0;
     if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
         mode = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW;
+    else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS && share == 0)
+        return sHandleFromDescriptor(sOpenHeld(path));
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
         mode = O_WRONLY | O_TRUNC | O_CREAT | O_NOFOLLOW;
     else if (access == GENERIC_READ && disposition == OPEN_EXISTING)
@@ -299,9 +360,7 @@ static bool sSyncParentFolder(const char* path)
         return false;
     // Some file systems cannot sync a folder; their renames last on their own terms.
     bool synced = fsync(fd) == 0 || errno == EINVAL;
-    int error = errno;
-    close(fd);
-    errno = error;
+    sCloseKeepingError(fd);
     return synced;
 }
 
@@ -319,7 +378,30 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
+// The name goes while the deletion itself holds the file, so no held opening takes it meanwhile.
 BOOL DeleteFileA(const char* path)
 {
-    return unlink(path) == 0 ? TRUE : FALSE;
+    for (int attempt = 0; attempt < kHoldAttempts; attempt++)
+    {
+        int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Missing now, the name may be made and held before an unlink could follow.
+        if (fd < 0 && errno == ENOENT)
+            return FALSE;
+        // A link, or a file this user cannot read, is no file a handle of ours holds.
+        if (fd < 0)
+            return unlink(path) == 0 ? TRUE : FALSE;
+        if (sLockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        {
+            close(fd);
+            errno = EBUSY;
+            return FALSE;
+        }
+        bool named = sPathNamesFile(path, fd);
+        bool deleted = named && unlink(path) == 0;
+        sCloseKeepingError(fd);
+        if (named)
+            return deleted ? TRUE : FALSE;
+    }
+    errno = EBUSY;
+    return FALSE;
 }

@@ -48,6 +48,13 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // (FILE_APPEND_DATA, OPEN_ALWAYS), writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS), and
 // reading a file that exists (GENERIC_READ, OPEN_EXISTING). The writing kinds do not follow a
 // symbolic link at the last step.
+//
+// Writing from empty with no sharing (share 0) holds the file, in this process or another, until
+// the handle closes or its process ends: DeleteFileA refuses it with ERROR_SHARING_VIOLATION, as
+// Windows refuses to delete a file opened without FILE_SHARE_DELETE, while MoveFileExA may still
+// rename it. Such an opening waits while another handle holds the file (a DeleteFileA holds it for
+// the moment it takes), makes the file anew when a deletion took it meanwhile, and empties it only
+// once it holds it. No other kind of opening holds anything.
 constexpr DWORD FILE_APPEND_DATA = 0x0004;
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
@@ -86,3 +93,7 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;   // returns once the new name is 
 // MOVEFILE_REPLACE_EXISTING.
 BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 BOOL DeleteFileA(const char* path);
+
+// Results of GetLastError, which gives errno values.
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;        // ENOENT
+constexpr DWORD ERROR_SHARING_VIOLATION = 16;    // EBUSY: a handle holds the file

@@ -54,29 +54,52 @@ struct PropertyToken
 {
     char mText[PROPERTY_NAME_SIZE];
     bool mTooLong;   // the run did not fit: mText is empty
-    bool mHasNul;    // a NUL byte in the run, which would cut the text short
-    int mLine;       // 1-based
 };
 
-// A property file being read: where the scan stands.
+// A property file being read, one line at a time.
 struct PropertyScan
 {
     FILE* mpFile;
     const char* mpPath;
-    int mLine;        // of the next character
-    int mLastChar;    // the character that ended the last token
+    int mLine;        // 1-based, of the line being read
+    long mLeft;       // bytes of that line not read yet, its line end included
 };
 
-// Counts the line ends it takes.
-static int sPropertyGetChar(PropertyScan* pScan)
+// Reads the next line through once and, unless it holds a NUL byte, steps back to its start so
+// that its tokens can be read; false at the end of the file or when the file cannot step back.
+static bool sPropertyStartLine(PropertyScan* pScan, bool* pHasNul)
 {
-    int c = fgetc(pScan->mpFile);
-    if (c == '\n')
-        pScan->mLine++;
-    return c;
+    long start = ftell(pScan->mpFile);
+    long length = 0;
+    *pHasNul = false;
+    int c;
+    while ((c = fgetc(pScan->mpFile)) != EOF)
+    {
+        length++;
+        *pHasNul |= c == 0;
+        if (c == '\n')
+            break;
+    }
+    if (length == 0)
+        return false;
+    pScan->mLine++;
+    pScan->mLeft = length;
+    if (*pHasNul || (start >= 0 && fseek(pScan->mpFile, start, SEEK_SET) == 0))
+        return true;
+    XDebugPrintf("PropertyFileLoad: '%s' cannot be read again from line %d; the rest is ignored", pScan->mpPath,
+                 pScan->mLine);
+    return false;
 }
 
-// The next run of non-space characters; false at the end of the file. A run that does not fit is
+static int sPropertyGetChar(PropertyScan* pScan)
+{
+    if (pScan->mLeft == 0)
+        return EOF;
+    pScan->mLeft--;
+    return fgetc(pScan->mpFile);
+}
+
+// The next run of non-space characters of the line; false at its end. A run that does not fit is
 // consumed whole and refused rather than cut, so its tail never reads as the next token.
 static bool sPropertyReadToken(PropertyScan* pScan, PropertyToken* pToken)
 {
@@ -87,28 +110,15 @@ static bool sPropertyReadToken(PropertyScan* pScan, PropertyToken* pToken)
         return false;
     int length = 0;
     pToken->mTooLong = false;
-    pToken->mHasNul = false;
-    pToken->mLine = pScan->mLine;
     for (; c != EOF && !isspace(c); c = sPropertyGetChar(pScan))
     {
-        pToken->mHasNul |= c == 0;
         if (length < PROPERTY_NAME_SIZE - 1)
             pToken->mText[length++] = (char)c;
         else
             pToken->mTooLong = true;
     }
     pToken->mText[pToken->mTooLong ? 0 : length] = 0;
-    pScan->mLastChar = c;
     return true;
-}
-
-// Past the end of the line the last token lies on.
-static void sPropertySkipLine(PropertyScan* pScan)
-{
-    int c = pScan->mLastChar;
-    while (c != EOF && c != '\n')
-        c = sPropertyGetChar(pScan);
-    pScan->mLastChar = c;
 }
 
 // The whole token must be a number: "1.5x" sets nothing.
@@ -130,36 +140,41 @@ static void sPropertyApply(const char* path, const PropertyToken* pName, float v
         PropertySet(pName->mText, value);
 }
 
-// Names and numbers alternate; a token that fails to read as a number is taken as the next name.
-// A line holding a NUL byte is refused whole, with the name waiting for its number: the byte would
-// cut a name short or end a number early ("7<NUL>x" would read as 7).
+// Names and numbers alternate, across line ends too; a token that fails to read as a number is
+// taken as the next name. A line holding a NUL byte is refused whole: nothing on it is set, and a
+// name waiting for its number is dropped. The byte would cut a name short or end a number early
+// ("7<NUL>x" would read as 7).
 bool PropertyFileLoad(const char* path)
 {
     FILE* file = fopen(path, "r");
     if (file == nullptr)
         return false;
-    PropertyScan scan = {file, path, 1, 0};
+    PropertyScan scan = {file, path, 0, 0};
     PropertyToken name;
     PropertyToken token;
     bool haveName = false;
-    while (sPropertyReadToken(&scan, &token))
+    bool hasNul;
+    while (sPropertyStartLine(&scan, &hasNul))
     {
-        float value;
-        if (token.mHasNul)
+        if (hasNul)
         {
-            XDebugPrintf("PropertyFileLoad: '%s' line %d holds a NUL byte; the line is refused", path, token.mLine);
-            sPropertySkipLine(&scan);
+            XDebugPrintf("PropertyFileLoad: '%s' line %d holds a NUL byte; the line is refused", path, scan.mLine);
             haveName = false;
+            continue;
         }
-        else if (haveName && sPropertyParseNumber(&token, &value))
+        while (sPropertyReadToken(&scan, &token))
         {
-            sPropertyApply(path, &name, value);
-            haveName = false;
-        }
-        else
-        {
-            name = token;
-            haveName = true;
+            float value;
+            if (haveName && sPropertyParseNumber(&token, &value))
+            {
+                sPropertyApply(path, &name, value);
+                haveName = false;
+            }
+            else
+            {
+                name = token;
+                haveName = true;
+            }
         }
     }
     fclose(file);

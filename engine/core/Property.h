@@ -24,5 +24,7 @@ PropertyFloat* PropertyFind(const char* name);        // ignoring ASCII letter c
 bool PropertySet(const char* name, float value);      // false when no property has the name
 // Name of the newest property beginning with text (ignoring ASCII case); null for "" or none.
 const char* PropertyFindPrefix(const char* text);
-// Lines "name number"; unknown names are ignored. False when the file cannot be opened.
+// Lines "name number"; unknown names are ignored. A line holding a NUL byte is refused whole:
+// nothing on it is set, not even before the byte, nor a name from the line before waiting for its
+// number. False when the file cannot be opened.
 bool PropertyFileLoad(const char* path);

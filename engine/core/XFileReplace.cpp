@@ -67,6 +67,8 @@ bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
         sXFileReplaceReport("make a temporary file for", path);
         return false;
     }
+    // Opened without sharing: held until the commit or the abort lets it go, so that a cleanup
+    // never takes it for a leftover.
     HANDLE file = CreateFileA(pReplace->mTempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -157,24 +159,29 @@ void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
     }
 }
 
-// Flushes and closes the temporary file; false when its bytes may not all be on the disk.
-static bool sXFileReplaceClose(XFileReplace* pReplace)
+// False when the new bytes may not all be on the disk.
+static bool sXFileReplaceFlush(XFileReplace* pReplace)
 {
-    bool written = !pReplace->mFailed;
-    if (written && !FlushFileBuffers(pReplace->mFile))
-    {
-        sXFileReplaceReport("flush", pReplace->mPath);
-        written = false;
-    }
-    if (!CloseHandle(pReplace->mFile) && written)
-    {
-        sXFileReplaceReport("close", pReplace->mPath);
-        written = false;
-    }
-    pReplace->mFile = nullptr;
-    return written;
+    if (pReplace->mFailed)
+        return false;
+    if (FlushFileBuffers(pReplace->mFile))
+        return true;
+    sXFileReplaceReport("flush", pReplace->mPath);
+    return false;
 }
 
+// Lets go of the temporary file, which a start-up cleanup may then remove, and removes it itself
+// unless it took the file's name.
+static void sXFileReplaceClose(XFileReplace* pReplace, bool renamed)
+{
+    CloseHandle(pReplace->mFile);
+    pReplace->mFile = nullptr;
+    if (!renamed)
+        DeleteFileA(pReplace->mTempPath);
+}
+
+// The temporary file stays open, and so held, until it has the file's name; its bytes are on the
+// disk by then, so closing it can lose nothing.
 bool XFileReplaceCommit(XFileReplace* pReplace)
 {
     XASSERT(pReplace->mFile != nullptr);
@@ -185,25 +192,21 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
         XFileReplaceAbort(pReplace);
         return true;
     }
-    bool replaced = sXFileReplaceClose(pReplace);
+    bool replaced = sXFileReplaceFlush(pReplace);
     if (replaced && !MoveFileExA(pReplace->mTempPath, pReplace->mPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
         sXFileReplaceReport("replace", pReplace->mPath);
         replaced = false;
     }
-    if (!replaced)
-        DeleteFileA(pReplace->mTempPath);
+    sXFileReplaceClose(pReplace, replaced);
     return replaced;
 }
 
 void XFileReplaceAbort(XFileReplace* pReplace)
 {
     sXFileReplaceCloseOld(pReplace);
-    if (pReplace->mFile == nullptr)
-        return;
-    CloseHandle(pReplace->mFile);
-    pReplace->mFile = nullptr;
-    DeleteFileA(pReplace->mTempPath);
+    if (pReplace->mFile != nullptr)
+        sXFileReplaceClose(pReplace, false);
 }
 
 bool XFileReplaceWithBytes(const char* path, const void* data, size_t size)
@@ -239,7 +242,8 @@ int XFileReplaceRemoveLeftovers(const char* folder)
         XSnprintf(path, sizeof(path), "%s%s", folder, name);
         if (DeleteFileA(path))
             removed++;
-        else
+        // A replacement under way holds its file, or has just given it the real name.
+        else if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_FILE_NOT_FOUND)
             sXFileReplaceReport("remove the leftover", path);
     } while (XFindNextFile(&find));
     XFindClose(&find);

@@ -1,7 +1,8 @@
 // Rewrites a file whole: the new bytes go to a temporary file beside it, reach the disk, and then
 // take the file's name in one step. A failure or a kill at any moment leaves either the old file
 // or the complete new one. Temporary files are named "xfr<hex>.tmp", a name no reader looks for,
-// so one left by a kill is never taken for the real file.
+// so one left by a kill is never taken for the real file. The replacement holds its temporary file
+// (opened without sharing) until it has the name, so no cleanup removes it midway.
 #pragma once
 
 #include "WinFile.h"
@@ -43,6 +44,6 @@ void XFileReplaceAbort(XFileReplace* pReplace);
 bool XFileReplaceWithBytes(const char* path, const void* data, size_t size);
 
 // Deletes the temporary files that replacements killed before their commit left in the folder
-// (ending in '/'); only at start-up, when no replacement of this program is under way. Returns
+// (ending in '/'). Those a replacement under way holds, in this program or another, stay. Returns
 // how many went.
 int XFileReplaceRemoveLeftovers(const char* folder);

@@ -139,9 +139,10 @@ std::string Bytes(const char (&text)[N])
     return std::string(text, N - 1);
 }
 
-// A NUL byte would cut a name short or end a number early: its line is refused, with a message
-// naming the file and the line, and the lines around it still count.
-TEST_F(Property, ALineWithANulByteIsRefused)
+// A NUL byte would cut a name short or end a number early: its line is refused whole, even what
+// stands before the byte, with a message naming the file and the line, and the lines around it
+// still count.
+TEST_F(Property, ALineWithANulByteIsRefusedWhole)
 {
     struct Case
     {
@@ -157,6 +158,12 @@ TEST_F(Property, ALineWithANulByteIsRefused)
         {"between name and number", Bytes("TestZoom \0 7\nTestWalkSpeed 4"), 4.0f, 3.0f, "line 1 holds"},
         {"name on the line before", Bytes("TestZoom\n\x00 7\nTestWalkSpeed 4"), 4.0f, 3.0f,
          "line 2 holds"},
+        {"after a whole pair", Bytes("TestZoom 7 TestWalkSpeed 8\0\n"), 1.0f, 3.0f, "line 1 holds"},
+        {"after the number", Bytes("TestWalkSpeed 2\nTestZoom 7 \0\n"), 2.0f, 3.0f, "line 2 holds"},
+        {"at the end of the file", Bytes("TestWalkSpeed 5 TestZoom 6\0"), 1.0f, 3.0f, "line 1 holds"},
+        {"number on the line after", Bytes("TestZoom\n7 TestWalkSpeed 3 \0\nTestWalkSpeed 4\n"), 4.0f, 3.0f,
+         "line 2 holds"},
+        {"on a later line only", Bytes("TestZoom 7\nTestWalkSpeed\0 4\n"), 1.0f, 7.0f, "line 2 holds"},
     };
     for (const Case& c : cases)
     {

@@ -219,6 +219,75 @@ TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
         EXPECT_TRUE(name.rfind("xfr", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
 }
 
+// A child replacing the file: it writes part of the new bytes, tells the parent, and commits the
+// rest once the parent says so; its exit status 0 says the commit held.
+[[noreturn]] void ReplaceWhenTold(const std::string& path, int readyPipe, int goPipe)
+{
+    XFileReplace replace;
+    char byte = 1;
+    if (!XFileReplaceBegin(&replace, path.c_str()))
+        _exit(2);
+    XFileReplaceWrite(&replace, "new", 3);
+    if (write(readyPipe, &byte, 1) != 1 || read(goPipe, &byte, 1) != 1)
+        _exit(3);
+    XFileReplaceWrite(&replace, " bytes", 6);
+    _exit(XFileReplaceCommit(&replace) ? 0 : 1);
+}
+
+struct Replacer
+{
+    pid_t mPid;
+    int mGo;   // a byte written here lets it commit
+};
+
+Replacer StartReplacer(const std::string& path)
+{
+    int ready[2];
+    int go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0)
+        return {-1, -1};
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0)
+        ReplaceWhenTold(path, ready[1], go[0]);
+    close(ready[1]);
+    close(go[0]);
+    char byte = 0;
+    bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return {started ? child : -1, go[1]};
+}
+
+// Another program's start cleans the folder while one replacement is under way and another was
+// killed: the live one keeps its temporary file and commits, the killed one's file goes.
+TEST_F(XFileReplaceTest, TheCleanupRemovesOnlyFilesNoLiveReplacementHolds)
+{
+    ASSERT_TRUE(Replace(Path("live.txt"), "old"));
+    ASSERT_TRUE(Replace(Path("killed.txt"), "old"));
+    Replacer live = StartReplacer(Path("live.txt"));
+    Replacer killed = StartReplacer(Path("killed.txt"));
+    ASSERT_GT(live.mPid, 0);
+    ASSERT_GT(killed.mPid, 0);
+    kill(killed.mPid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(killed.mPid, &status, 0), killed.mPid);
+    close(killed.mGo);
+    EXPECT_EQ(OtherEntries("").size(), 4u) << "two files and two temporary ones";
+
+    EXPECT_EQ(XFileReplaceRemoveLeftovers((mFolder.Path().string() + "/").c_str()), 1);
+    EXPECT_EQ(OtherEntries("").size(), 3u);
+    EXPECT_EQ(mOutput.Text(), "") << "a file a live replacement holds is no failure";
+
+    char go = 1;
+    EXPECT_EQ(write(live.mGo, &go, 1), 1);
+    close(live.mGo);
+    ASSERT_EQ(waitpid(live.mPid, &status, 0), live.mPid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live replacement failed";
+    EXPECT_EQ(mFolder.Read("live.txt"), "new bytes");
+    EXPECT_EQ(mFolder.Read("killed.txt"), "old");
+    EXPECT_EQ(OtherEntries("").size(), 2u);
+}
+
 TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
 {
     std::string path = Path("player1.sav");

@@ -1,11 +1,15 @@
 #include "WinFile.h"
+#include "WinProcess.h"
 
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -114,6 +118,80 @@ TEST(WinFile, ReadingOpensAnExistingFileOnlyToRead)
         EXPECT_FALSE(GetFileSizeEx(dir, &size));
         CloseHandle(dir);
     }
+}
+
+// A save's temporary file is written without sharing: while its handle lives no one deletes it,
+// as on Windows; the other kinds of opening hold nothing.
+TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
+{
+    ScratchFolder folder("winfile-held");
+    struct Case
+    {
+        const char* mLabel;
+        DWORD mAccess;
+        DWORD mShare;
+        DWORD mDisposition;
+        bool mHeld;
+    } cases[] = {
+        {"written without sharing", GENERIC_WRITE, 0, CREATE_ALWAYS, true},
+        {"written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, false},
+        {"appended", FILE_APPEND_DATA, 0, OPEN_ALWAYS, false},
+        {"read", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string path = folder.File("file.tmp");
+        HANDLE before = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(before, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(WriteFile(before, "abc", 3, nullptr, nullptr));
+        CloseHandle(before);
+        HANDLE file = CreateFileA(path.c_str(), c.mAccess, c.mShare, nullptr, c.mDisposition, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(DeleteFileA(path.c_str()), !c.mHeld);
+        if (c.mHeld)
+        {
+            EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+            EXPECT_TRUE(WriteFile(file, "new", 3, nullptr, nullptr));
+        }
+        CloseHandle(file);
+        if (c.mHeld)
+        {
+            EXPECT_EQ(folder.Read("file.tmp"), "new") << "opened from empty, written whole";
+            EXPECT_TRUE(DeleteFileA(path.c_str())) << "let go with its handle";
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(DeleteFileA(folder.File("missing.tmp").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A deletion running beside a writer, over and over, never takes a file the writer's opening
+// holds: each keeps its name until the writer gives it another.
+TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
+{
+    ScratchFolder folder("winfile-held-race");
+    std::string temp = folder.File("xfr0001.tmp");
+    std::string real = folder.File("real.txt");
+    fflush(nullptr);
+    pid_t deleter = fork();
+    if (deleter == 0)
+    {
+        for (;;)
+            DeleteFileA(temp.c_str());
+    }
+    int lost = 0;
+    for (int i = 0; i < 5000; i++)
+    {
+        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
+            lost++;
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+    kill(deleter, SIGKILL);
+    waitpid(deleter, nullptr, 0);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "code/screens/PlayerManager.h"
 
 #include "code/GameNew.h"
+#include "code/GorbPower.h"
 #include "code/screens/Player.h"
 
 #include "PlayerTestItems.h"
@@ -17,11 +18,24 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
+
+// The child saves the two records in turn, forever; it tells the parent of each save done.
+[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int donePipe)
+{
+    for (int i = 0;; i++)
+    {
+        *pPlayer = pSaves[i & 1];
+        char done = 1;
+        if (!pList->SavePlayerFile(pPlayer) || write(donePipe, &done, 1) != 1)
+            _exit(1);
+    }
+}
 
 class PlayerSaveTest : public GameFixture
 {
@@ -34,12 +48,30 @@ protected:
         mpList->LoadAllPlayers();
         mpList->AddPlayer("Saver");
         mpPlayer = mpList->mPlayers[0];
-        // Two saves that differ in many places.
         mSaves[0] = *mpPlayer;
-        mSaves[1] = *mpPlayer;
-        mSaves[1].mCandy = 12345;
-        for (GorbItem& item : mSaves[1].mSlots)
-            item.mStackSize = 9;
+        PlayLater(&mSaves[1]);
+    }
+
+    // The new profile some runs later, as the game would save it: it differs from the new one in
+    // many places, from the first amounts to the last field, so a mix of the two files shows.
+    void PlayLater(Player* pLater)
+    {
+        *pLater = *mpPlayer;
+        Player* pCurrent = gPlayer;
+        gPlayer = pLater;
+        pLater->mCandy = 12345;
+        pLater->mLevel = 3;
+        pLater->mHeartContainers = 4;
+        for (const PlayerStartingKid& kid : gPlayerStartingKids)
+            PlayerGiveDefaultGearForKnight(GorbTypeToKnightType(kid.mKidType), 3);
+        GorbItem* pHerbs = &pLater->mSlots[PLAYER_SLOT_HERB_FIRST];
+        GorbItemInit(GORB_SWEETBLOOM, GORB_QUALITY_PLAIN, 0, nullptr, pHerbs);
+        pHerbs->mStackSize = 9;
+        pLater->mRunSteps[0] = 52000;
+        pLater->mHubFrames[0] = 9000;
+        pLater->mWorldQuests[0].mAge = 2;
+        pLater->mHighestQuestLevel = 3;
+        gPlayer = pCurrent;
     }
 
     void TearDown() override
@@ -62,49 +94,85 @@ protected:
         return whole && known;
     }
 
+    // Another process that saves the two records in turn, forever; it returns once that process's
+    // first save is done, which is slow (its memory is copied as it touches it). False when none
+    // started.
+    bool StartSavingCopy()
+    {
+        int done[2];
+        if (pipe(done) != 0)
+            return false;
+        fflush(nullptr);
+        mCopy = fork();
+        if (mCopy == 0)
+            SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
+        close(done[1]);
+        mCopyDone = done[0];
+        char saved = 0;
+        return mCopy > 0 && read(mCopyDone, &saved, 1) == 1;
+    }
+
+    // True when none of the copy's saves had failed before the kill.
+    bool KillSavingCopy()
+    {
+        int status = 0;
+        bool killed = mCopy > 0 && kill(mCopy, SIGKILL) == 0 && waitpid(mCopy, &status, 0) == mCopy;
+        close(mCopyDone);
+        mCopy = 0;
+        return killed && WIFSIGNALED(status);
+    }
+
     PlayerManager* mpList = nullptr;
     Player* mpPlayer = nullptr;
     Player mSaves[2];
+    pid_t mCopy = 0;
+    int mCopyDone = -1;   // one byte for each save the copy has done
 };
-
-// The child saves the two records in turn, forever; it tells the parent once it has started.
-[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int readyPipe)
-{
-    char started = 1;
-    if (write(readyPipe, &started, 1) != 1)
-        _exit(2);
-    for (int i = 0;; i++)
-    {
-        *pPlayer = pSaves[i & 1];
-        if (!pList->SavePlayerFile(pPlayer))
-            _exit(1);
-    }
-}
 
 TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)
 {
     DebugOutputCapture quiet;
+    // Each save alone loads as it was: only a cut or a mix can fail below.
+    for (const Player& save : mSaves)
+    {
+        *mpPlayer = save;
+        ASSERT_TRUE(mpList->SavePlayerFile(mpPlayer));
+        ASSERT_TRUE(LoadsOneOf(&save, 1)) << quiet.Text();
+    }
     std::mt19937 random(41);
     for (int round = 0; round < 200; round++)
     {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        fflush(nullptr);
-        pid_t child = fork();
-        if (child == 0)
-            SaveUntilKilled(mpList, mpPlayer, mSaves, ready[1]);
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1);
-        close(ready[0]);
-        // Any moment is a valid one; the spread only makes the moments fall in every step.
-        usleep((useconds_t)(random() % 3000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+        // The kill falls among the saves after the first. Any moment is a valid one; the spread
+        // only makes the moments fall in every step.
+        bool started = StartSavingCopy();
+        if (started)
+            usleep((useconds_t)(random() % 3000));
+        ASSERT_TRUE(KillSavingCopy() && started) << "the saving child failed on its own";
         ASSERT_TRUE(LoadsOneOf(mSaves, 2)) << "round " << round;
     }
+}
+
+// A second copy of the game starts again and again while the first saves: each start finds one
+// whole profile and never breaks a save under way; the file of a save killed midway goes at the
+// next start.
+TEST_F(PlayerSaveTest, AnotherCopysStartsLeaveASaveUnderWayAlone)
+{
+    DebugOutputCapture quiet;
+    bool whole = StartSavingCopy();
+    for (int start = 0; whole && start < 100; start++)
+    {
+        whole = LoadsOneOf(mSaves, 2);
+        EXPECT_TRUE(whole) << "start " << start << "\n" << quiet.Text();
+    }
+    EXPECT_TRUE(KillSavingCopy()) << "a save of the other copy failed";
+    EXPECT_TRUE(LoadsOneOf(mSaves, 2));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path()))
+    {
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"player1.sav"});
 }
 
 TEST_F(PlayerSaveTest, ASaveOutOfSpaceKeepsTheOldFile)

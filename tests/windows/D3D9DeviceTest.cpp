@@ -461,8 +461,9 @@ TEST_F(D3D9Device, CallLogRecordsCallsAndConstantValues)
     EXPECT_EQ(mDevice->SetVertexShaderConstantF(255, values, 1), D3D_OK);
 }
 
-// A buffer sends the device only what a lock covered; a discarding lock of part of a dynamic
-// buffer leaves the rest undefined, so the part alone draws, in its new colour.
+// A buffer sends the driver only what a lock covered (the log shows each upload as sent); a
+// discarding lock of part of a dynamic buffer gives it a fresh store and leaves the rest undefined,
+// so the part alone draws, in its new colour.
 TEST_F(D3D9Device, AnUnlockSendsOnlyTheLockedBytes)
 {
     constexpr UINT kQuad = 6 * sizeof(Vertex);
@@ -487,11 +488,17 @@ TEST_F(D3D9Device, AnUnlockSendsOnlyTheLockedBytes)
     PlatformD3DSetCallLog(mDevice, true);
     fill(0, kQuad, D3DLOCK_DISCARD, 2, kRed);
     fill(kQuad, kQuad, 0, 4, kGreen);
-    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\nUnlock(144, 144)\n");
+    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\n"
+                                               "glNamedBufferData(2304, null)\n"
+                                               "glNamedBufferSubData(0, 144)\n"
+                                               "Unlock(144, 144)\n"
+                                               "glNamedBufferSubData(144, 144)\n");
     draw(2);
     PlatformD3DTakeCallLog(mDevice);
     fill(0, kQuad, D3DLOCK_DISCARD, 6, kBlue);
-    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\n");
+    EXPECT_EQ(PlatformD3DTakeCallLog(mDevice), "Unlock(discard, 0, 144)\n"
+                                               "glNamedBufferData(2304, null)\n"
+                                               "glNamedBufferSubData(0, 144)\n");
     draw(1);
     PlatformD3DSetCallLog(mDevice, false);
     std::vector<uint32_t> pixels = ReadBackBuffer();

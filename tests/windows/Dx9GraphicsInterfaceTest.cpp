@@ -141,8 +141,9 @@ TEST_F(Dx9Display, VertexBuffersHoldTheirBytesAndStaleHandlesAreIgnored)
     EXPECT_FALSE(mDx->IsIndexBufferValid(indices));
 }
 
-// The sprite batcher's buffer is large and mostly filled in part: each fill sends the device only
-// the bytes it used, and a short fill after a longer one draws only its own vertices.
+// The sprite batcher's buffer is large and mostly filled in part: each fill sends the driver only
+// the bytes it used (the log shows each upload as sent), and a short fill after a longer one draws
+// only its own vertices.
 TEST_F(Dx9Display, ADynamicBufferSendsOnlyTheBytesEachFillUses)
 {
     MaterialState sprite = Bind("sys/sprite.material");
@@ -155,7 +156,7 @@ TEST_F(Dx9Display, ADynamicBufferSendsOnlyTheBytesEachFillUses)
     mDx->Get2DProjection(&context.worldViewProj);
     ASSERT_TRUE(mDx->GraphicsMaterialSetup(&context));
     StartLog();
-    std::string unlocks;
+    std::string uploads;
     for (float x : {0.0f, 10.0f})
     {
         int quads = x == 0.0f ? 2 : 1;
@@ -172,10 +173,11 @@ TEST_F(Dx9Display, ADynamicBufferSendsOnlyTheBytesEachFillUses)
         mDx->UnlockVertexBuffer(buffer, quads * 6 * (int)sizeof(DefVertexSprite));
         mDx->DrawPrimitive(GRAPHICS_PRIMITIVE_TRIANGLE_LIST, buffer, 0, VERTEX_FORMAT_SPRITE, 2 * quads, 6 * quads);
         std::string log = TakeLog();
-        for (size_t at = log.find("Unlock("); at != std::string::npos; at = log.find("Unlock(", at + 1))
-            unlocks += log.substr(at, log.find('\n', at) - at + 1);
+        for (size_t at = log.find("glNamedBuffer"); at != std::string::npos; at = log.find("glNamedBuffer", at + 1))
+            uploads += log.substr(at, log.find('\n', at) - at + 1);
     }
-    EXPECT_EQ(unlocks, "Unlock(discard, 0, 288)\nUnlock(discard, 0, 144)\n");
+    EXPECT_EQ(uploads, "glNamedBufferData(98304, null)\nglNamedBufferSubData(0, 288)\n"
+                       "glNamedBufferData(98304, null)\nglNamedBufferSubData(0, 144)\n");
     EXPECT_EQ(LitPixels(kWidth, kHeight), "0,5 2,5 10,5 ");
     EndFrame();
     mDx->ReleaseVertexBuffer(buffer);
