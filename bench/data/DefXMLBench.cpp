@@ -157,7 +157,14 @@ void RunOnInput(benchmark::State& state, const DefMap* pDefMap, void* (*newDefin
     if (!check(input, path.c_str()))
         state.SkipWithError("the values do not match the input's");
     for (auto _ : state)
+    {
+        // Each write makes its file anew: ours leaves a file that already holds its bytes
+        // alone, which would time a comparison against the baseline's write.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
         step(input, path.c_str());
+    }
     state.SetBytesProcessed(state.iterations() * (int64_t)input.mText.size());
     std::filesystem::remove(path);
     DefinitionDelete(input.mpDefinition, pDefMap);
