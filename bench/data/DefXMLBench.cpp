@@ -1,10 +1,13 @@
 // Text definitions read and written on the same bytes as pugixml: an array of 50,000 ints, and
 // about 1 MB of records with mixed fields (int, float, text, vector, bool, enumeration, colour).
-// Each side goes all the way between text and typed values. Bytes per second count the text.
+// Each side goes all the way between text and typed values, and writes its file through the same
+// safe replacement (a temporary file flushed to the disk, then renamed). Bytes per second count the
+// text.
 #include "data/DefXML.h"
 
 #include "BenchDataSystem.h"
 #include "core/EnumTable.h"
+#include "core/XFileReplace.h"
 #include "core/XMemory.h"
 #include "core/XNumberText.h"
 #include "data/DefMap.h"
@@ -461,6 +464,27 @@ void PugiWriteEntry(pugi::xml_node parent, const BenchEntry& entry)
     node.append_child("mTint").text().set(tint);
 }
 
+// pugixml's output, replaced on the disk as ours is.
+class PugiReplaceWriter : public pugi::xml_writer
+{
+public:
+    explicit PugiReplaceWriter(XFileReplace* pReplace) : mpReplace(pReplace) {}
+    void write(const void* data, size_t size) override { XFileReplaceWrite(mpReplace, data, size); }
+
+private:
+    XFileReplace* mpReplace;
+};
+
+bool PugiSave(const pugi::xml_document& document, const char* path)
+{
+    XFileReplace replace;
+    if (!XFileReplaceBegin(&replace, path))
+        return false;
+    PugiReplaceWriter writer(&replace);
+    document.save(writer, "  ");
+    return XFileReplaceCommit(&replace);
+}
+
 void PugiWriteInts(const BenchInput& input, const char* path)
 {
     const BenchIntList* pList = (const BenchIntList*)input.mpDefinition;
@@ -468,7 +492,7 @@ void PugiWriteInts(const BenchInput& input, const char* path)
     pugi::xml_node root = document.append_child("BenchIntList");
     for (int i = 0; i < pList->mValueCount; i++)
         root.append_child("pValues").text().set(pList->pValues[i]);
-    benchmark::DoNotOptimize(document.save_file(path, "  "));
+    benchmark::DoNotOptimize(PugiSave(document, path));
 }
 
 void PugiWriteWorld(const BenchInput& input, const char* path)
@@ -478,7 +502,7 @@ void PugiWriteWorld(const BenchInput& input, const char* path)
     pugi::xml_node root = document.append_child("BenchWorld");
     for (int i = 0; i < pWorld->mEntryCount; i++)
         PugiWriteEntry(root, pWorld->pEntries[i]);
-    benchmark::DoNotOptimize(document.save_file(path, "  "));
+    benchmark::DoNotOptimize(PugiSave(document, path));
 }
 
 // What pugixml wrote reads back, through pugixml, as the input's values.
