@@ -55,8 +55,7 @@ static void sTakePicture()
     POINT bottomRight = VirtualToWindowPoint((float)gAppInterface->mWidth, (float)gAppInterface->mHeight);
     RectF picture = {(float)topLeft.x, (float)topLeft.y, (float)bottomRight.x, (float)bottomRight.y};
     RectF& last = gpEditorHostData->picture;
-    gpEditorHostData->pictureChanged =
-        picture.x0 != last.x0 || picture.y0 != last.y0 || picture.x1 != last.x1 || picture.y1 != last.y1;
+    gpEditorHostData->pictureChanged = picture != last;
     last = picture;
 }
 
