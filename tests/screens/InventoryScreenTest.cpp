@@ -21,12 +21,15 @@
 #include "render/Font.h"
 #include "render/Texture.h"
 #include "support/DoubleRecorder.h"
+#include "support/PictureFile.h"
 #include "support/SpriteRecorder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -659,6 +662,39 @@ TEST_F(InventoryDrawTest, ThePagerShowsOnlyWithASecondPage)
     EXPECT_EQ(Of(two, gTex_inventory_arrow_right_over).size(), 1u) << "the hovered arrow";
     const Vec2 leftArrow = {691.0f, 129.0f};
     EXPECT_EQ(Of(two, gTex_inventory_arrow_left)[0].mPoints[0], leftArrow);
+}
+
+// The backpack's picture, read where the hub draws it: a well under each slot of a page, and bare
+// paper under "SELL ALL", which lies below the slots.
+TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
+{
+    mpHub->Open();
+    std::vector<KitQuad> backpack = Of(Frame(), gTex_inventory_backpack);
+    ASSERT_EQ(backpack.size(), 1u);
+    const Vec2 origin = backpack[0].mPoints[0];
+    const std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    PictureFile picture((root / "res/inventory/backpack.png").string());
+    ASSERT_TRUE(picture.Read());
+    auto at = [&](float x, float y) { return picture.At((int)(x - origin.x), (int)(y - origin.y)); };
+    auto differ = [](ColorRgbaI a, ColorRgbaI b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+    };
+    // The paper just above and left of the first slot.
+    const RectF first = mpHub->GetSlotRect(PLAYER_SLOT_BAG_FIRST);
+    const ColorRgbaI paper = at(first.x0 - 2.0f, first.y0 - 5.0f);
+    for (int slot = PLAYER_SLOT_BAG_FIRST; slot < PLAYER_SLOT_BAG_FIRST + INV_BACKPACK_PAGE_SLOTS; slot++)
+    {
+        const RectF r = mpHub->GetSlotRect(slot);
+        SCOPED_TRACE(slot);
+        EXPECT_GT(differ(at(r.x0 + 6.0f, r.y0 + 6.0f), paper), 30) << "no well under the slot's top left";
+        EXPECT_GT(differ(at(r.x1 - 6.0f, r.y1 - 6.0f), paper), 30) << "no well under the slot's bottom right";
+    }
+    const UIButton& sellAll = mpHub->mSellAllButton;
+    int covered = 0;
+    for (float y = sellAll.mPos.y; y < sellAll.mPos.y + sellAll.mDims.y; y++)
+        for (float x = sellAll.mPos.x; x < sellAll.mPos.x + sellAll.mDims.x; x++)
+            covered += differ(at(x, y), paper) > 2;
+    EXPECT_EQ(covered, 0) << "pixels of a well under SELL ALL";
 }
 
 TEST_F(InventoryDrawTest, ShopEntriesShowTheirPriceSoldOutOrTooDear)
