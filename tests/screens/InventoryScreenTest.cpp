@@ -697,6 +697,73 @@ TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
     EXPECT_EQ(covered, 0) << "pixels of a well under SELL ALL";
 }
 
+struct TextBox
+{
+    RectF mRect;
+    bool mImage;
+};
+
+std::vector<TextBox> gTextBoxes;
+
+// Glyph quads and inline images by where they land.
+const FontDrawSink kTextBoxSink = {
+    [](const Vec2* points, const Vec2*, SpriteColor, XAsset*) {
+        RectF r = {points[0].x, points[0].y, points[0].x, points[0].y};
+        for (int i = 1; i < 4; i++)
+            r = RectF{std::min(r.x0, points[i].x), std::min(r.y0, points[i].y), std::max(r.x1, points[i].x),
+                      std::max(r.y1, points[i].y)};
+        gTextBoxes.push_back(TextBox{r, false});
+    },
+    [](XAsset* pImage, const Mat3& parent, float x, float y, float scale, SpriteColor) {
+        Vec2 size = TextureGetSize(pImage) * scale;
+        Vec2 at = Mat3TransformPoint2D(parent, Vec2{x, y});
+        gTextBoxes.push_back(TextBox{RectF{at.x, at.y, at.x + size.x, at.y + size.y}, true});
+    },
+};
+
+// Card backs with hearts and berries among their words: each small picture stands on its own
+// line, beside its words, and lies over no letter of the line above or below.
+TEST_F(InventoryDrawTest, PicturesInACardBacksTextLieOnTheirOwnLine)
+{
+    for (const char* path : {"res/font/almanac.font.xml", "res/font/almanac-0.png", "res/font/franklin16.font.xml",
+                             "res/font/franklin16-0.png", "res/ui/tooltip_health_one.png",
+                             "res/ui/tooltip_mana_berry.png", "res/gohome/mini_coin.png"})
+        CopyContent(path);
+    DoubleAnswer<int>("KidActionGetManaCostByType", 3);
+    FontSetDrawSink(&kTextBoxSink);
+    for (int type : {GORB_HEALING_HEARTS, GORB_BAT, GORB_ANKH})
+    {
+        SCOPED_TRACE(type);
+        Put(PLAYER_SLOT_BAG_FIRST, type);
+        mpHub->Open();
+        // The selected item's card turned over, as the hub shows it.
+        mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
+        mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+        const Mat3 card = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
+        gTextBoxes.clear();
+        mSprites.Draw([&] { DrawItemCardBack(card, mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST)); });
+        int images = 0;
+        for (const TextBox& image : gTextBoxes)
+        {
+            if (!image.mImage)
+                continue;
+            images++;
+            for (const TextBox& glyph : gTextBoxes)
+            {
+                if (glyph.mImage)
+                    continue;
+                // Glyph quads carry a pixel of border: a neighbour on the line may touch the picture.
+                float across = std::min(image.mRect.x1, glyph.mRect.x1) - std::max(image.mRect.x0, glyph.mRect.x0);
+                float down = std::min(image.mRect.y1, glyph.mRect.y1) - std::max(image.mRect.y0, glyph.mRect.y0);
+                EXPECT_FALSE(across > 2.0f && down > 2.0f)
+                    << "a picture at (" << image.mRect.x0 << ", " << image.mRect.y0 << ") over a letter at ("
+                    << glyph.mRect.x0 << ", " << glyph.mRect.y0 << ")";
+            }
+        }
+        EXPECT_GE(images, 1) << "no picture in the text";
+    }
+}
+
 TEST_F(InventoryDrawTest, ShopEntriesShowTheirPriceSoldOutOrTooDear)
 {
     CopyContent("res/font/manatee18.font.xml");
