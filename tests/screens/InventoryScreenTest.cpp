@@ -697,6 +697,32 @@ TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
     EXPECT_EQ(covered, 0) << "pixels of a well under SELL ALL";
 }
 
+// The words of the hub's grey buttons stay on the button's face, clear of its frame: the frame's
+// outline is read from the picture's middle row, the words' width from their font.
+TEST_F(InventoryScreenTest, GreyButtonWordsFitInsideTheirFrame)
+{
+    for (const char* path : {"res/font/button15nooutline.font.xml", "res/font/button15-1.png"})
+        CopyContent(path);
+    const std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    PictureFile frame((root / "res/dialog/grey_button.png").string());
+    ASSERT_TRUE(frame.Read());
+    const int middle = frame.Height() / 2;
+    const ColorRgbaI face = frame.At(frame.Width() / 2, middle);
+    auto isFace = [&](ColorRgbaI c) { return c.r == face.r && c.g == face.g && c.b == face.b && c.a == face.a; };
+    int inset = 0;
+    while (inset < frame.Width() / 2 && !isFace(frame.At(inset, middle)))
+        inset++;
+    ASSERT_GT(inset, 0) << "no outline";
+    for (const UIButton* pButton : {&mpHub->mMenuButton, &mpHub->mOkButton, &mpHub->mSkipButton})
+    {
+        SCOPED_TRACE(pButton->mLabel.CStr());
+        ASSERT_EQ(pButton->mImageNormal, gTex_dialog_grey_button);
+        float words = FontGetStringWidth(pButton->mLabelFont, pButton->mLabel.CStr());
+        EXPECT_GT(words, 0.0f);
+        EXPECT_LE(words, pButton->mDims.x - 2.0f * (float)inset);
+    }
+}
+
 struct TextBox
 {
     RectF mRect;
