@@ -571,6 +571,12 @@ const FontDrawSink kGlyphSink = {
     [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
 };
 
+// A file of the repository's content, by its path there.
+std::string ShippedFile(const char* path)
+{
+    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path() / path).string();
+}
+
 struct IconCall
 {
     int mType;
@@ -672,8 +678,7 @@ TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
     std::vector<KitQuad> backpack = Of(Frame(), gTex_inventory_backpack);
     ASSERT_EQ(backpack.size(), 1u);
     const Vec2 origin = backpack[0].mPoints[0];
-    const std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
-    PictureFile picture((root / "res/inventory/backpack.png").string());
+    PictureFile picture(ShippedFile("res/inventory/backpack.png"));
     ASSERT_TRUE(picture.Read());
     auto at = [&](float x, float y) { return picture.At((int)(x - origin.x), (int)(y - origin.y)); };
     auto differ = [](ColorRgbaI a, ColorRgbaI b) {
@@ -703,8 +708,7 @@ TEST_F(InventoryScreenTest, GreyButtonWordsFitInsideTheirFrame)
 {
     for (const char* path : {"res/font/button15nooutline.font.xml", "res/font/button15-1.png"})
         CopyContent(path);
-    const std::filesystem::path root = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
-    PictureFile frame((root / "res/dialog/grey_button.png").string());
+    PictureFile frame(ShippedFile("res/dialog/grey_button.png"));
     ASSERT_TRUE(frame.Read());
     const int middle = frame.Height() / 2;
     const ColorRgbaI face = frame.At(frame.Width() / 2, middle);
