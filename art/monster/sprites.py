@@ -177,9 +177,13 @@ def swalligator_dead():
 
 # ---- Portraits ------------------------------------------------------------------------------
 
+PORTRAIT_STAND = 116.0   # the top 30 rows stay clear: the world map writes a place's name there
+
+
 def portrait(markup, height, lift=0.0):
-    """The figure scaled to stand about 140 high on the bottom centre, over a soft shadow."""
-    s = 138.0 / height
+    """The figure scaled to stand PORTRAIT_STAND high on the bottom centre, over a soft shadow;
+    height is the figure's own, from its feet to the top of whatever it holds up."""
+    s = PORTRAIT_STAND / height
     return beasts.svg(PORTRAIT, '<ellipse cx="65" cy="145" rx="40" ry="5" fill="%s" fill-opacity="0.25"/>' % INK
                       + '<g transform="translate(65 %s) scale(%s)">%s</g>' % (num(146 - lift), num(s), markup))
 
@@ -225,11 +229,11 @@ def portraits():
         "bossimage_batmaster_with_icebat": portrait(with_bat(ice), 130),
         "bossimage_wizard": portrait(wizard_figure(), 236),
         "bossimage_bunny": portrait(bunny_figure(), 136),
-        "bossimage_ogre": portrait('<g transform="translate(20 0)">%s</g>' % beasts.compose(OGRE.rig, OGRE.finish(OGRE_POSES["ogre_2"], ("club",)), ogre_drawings()), 150),
+        "bossimage_ogre": portrait('<g transform="translate(20 0)">%s</g>' % beasts.compose(OGRE.rig, OGRE.finish(OGRE_POSES["ogre_2"], ("club",)), ogre_drawings()), 160),
     }
     star = critters.Star
     pictures["monster/star_wubbet/star_wubbet"] = portrait(beasts.compose(star.rig, dict(spin=0.0, y=0.0, puff=1.0, look=0.0, glow=1.0), star.drawings(),
-                                                                          skip={p.layer for p in star.rig.parts if "eyelid" in p.layer}), 190)
+                                                                          skip={p.layer for p in star.rig.parts if "eyelid" in p.layer}), 200)
     return pictures
 
 

@@ -14,6 +14,7 @@ from svgkit import *  # noqa: E402,F401,F403
 CELL = 12              # one heart or armour frame; hearts are spaced 11 apart, rows 12
 HEART_FRAMES = 9       # empty, then one to eight eighths
 ARMOR_FRAMES = 10      # empty, then eight shades up to full (frame 8), and one spare
+TOOLTIP_INLINE = 16    # hearts and berries set among words: no taller than the fonts' ascent
 
 
 def wedge(cx, cy, eighths, radius=12.0):
@@ -117,14 +118,23 @@ def cursor_and_marks():
 
 
 def tooltips():
+    # Pictures set among a card's words sit on the baseline (2 pixels under it for the hearts, 4
+    # for the berry) and are no taller than the words' ascent, so they stay on their own line. They
+    # are drawn at full size: 16 pixels, from a 32-pixel drawing halved. The shields are drawn
+    # halved from their 32 pixels by the text styles themselves.
+    small = TOOLTIP_INLINE / 32.0
+
+    def inline(rel, body):
+        write(rel, TOOLTIP_INLINE, TOOLTIP_INLINE, [group(body, "scale(%s)" % num(small))])
+
     def heart_part(rel, part):
-        body = [path(heart_d(16, 16, 13), "#4a3b47", INK, 2.5)]
+        body = [path(heart_d(16, 16, 13), "#4a3b47", INK, 4)]
         if part:
             body.insert(0, '<defs><clipPath id="c"><rect x="0" y="%s" width="32" height="32"/></clipPath></defs>\n'
                         % num(30 - 26 * part))
             body.append(path(heart_d(16, 16, 13), RED, None, 0, ' clip-path="url(#c)"'))
-            body.append(path(heart_d(16, 16, 13), "none", INK, 2.5))
-        write(rel, 32, 32, body)
+            body.append(path(heart_d(16, 16, 13), "none", INK, 4))
+        inline(rel, body)
     heart_part("ui/tooltip_health_one", 1.0)
     heart_part("ui/tooltip_health_half", 0.5)
     heart_part("ui/tooltip_health_quarter", 0.25)
@@ -132,8 +142,8 @@ def tooltips():
     write("ui/tooltip_armor_one", 32, 32, [path(shield, STEEL, INK, 2.5)])
     write("ui/tooltip_armor_extra", 32, 32, [path(shield, STEEL, INK, 2.5), rect(13, 9, 6, 16, 2, LEAF, INK, 1.5),
                                              rect(8, 14, 16, 6, 2, LEAF, INK, 1.5)])
-    write("ui/tooltip_mana_berry", 32, 32, [circle(11, 19, 8, DEEP, INK, 2.5), circle(21, 20, 8, SKY, INK, 2.5),
-                                            path("M15 11 q2 -6 8 -7", "none", FOREST, 3)])
+    inline("ui/tooltip_mana_berry", [circle(11, 19, 8, DEEP, INK, 4), circle(21, 20, 8, SKY, INK, 4),
+                                     path("M15 11 q2 -6 8 -7", "none", FOREST, 4)])
 
 
 def results():

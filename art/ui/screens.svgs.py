@@ -16,6 +16,7 @@ CARD = (420, 640)      # the knight card's back: its text rows reach 620 down, 3
 ITEM_CARD = (320, 190)         # its front is 310 x 190, the picture drawn 10 to its left
 ITEM_CARD_BACK = (450, 310)    # holds the almanac text, 430 wide from 15 in, and the price under it
 PURCHASE_CELLS = 6
+BACKPACK_COLUMNS, BACKPACK_ROWS = 4, 3   # twelve slots a page
 
 
 def planks(width, height, fill, seam):
@@ -33,9 +34,11 @@ def hub():
              rect(0, 690, w, 78, 0, EARTH, None)]
     write("inventory/inv_background", w, h, body)
     back = [rect(3, 3, 394, 554, 20, PAPER, INK, 4)]
-    for row in range(6):
-        for col in range(4):
-            back.append(rect(24 + col * 92, 90 + row * 76, 76, 70, 10, "#e2d6c3", None))
+    # One page of the backpack: a well under each slot's tile (slots of 78 every 79 pixels from
+    # (23, 101)); below the three rows "SELL ALL" lies on bare paper.
+    for row in range(BACKPACK_ROWS):
+        for col in range(BACKPACK_COLUMNS):
+            back.append(rect(24 + col * 79, 102 + row * 79, TILE, TILE, 12, "#e2d6c3", None))
     back += [rect(40, 16, 320, 40, 14, GOLD, INK, 3), text(200, 46, "Backpack", 28, INK)]
     write("inventory/backpack", 400, 560, back)
     write("inventory/backpack_selection", 76, 76, [rect(3, 3, 70, 70, 12, "none", GOLD, 5, ' stroke-dasharray="10 6"')])

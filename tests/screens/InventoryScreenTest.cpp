@@ -21,12 +21,15 @@
 #include "render/Font.h"
 #include "render/Texture.h"
 #include "support/DoubleRecorder.h"
+#include "support/PictureFile.h"
 #include "support/SpriteRecorder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -568,6 +571,12 @@ const FontDrawSink kGlyphSink = {
     [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
 };
 
+// A file of the repository's content, by its path there.
+std::string ShippedFile(const char* path)
+{
+    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path() / path).string();
+}
+
 struct IconCall
 {
     int mType;
@@ -659,6 +668,130 @@ TEST_F(InventoryDrawTest, ThePagerShowsOnlyWithASecondPage)
     EXPECT_EQ(Of(two, gTex_inventory_arrow_right_over).size(), 1u) << "the hovered arrow";
     const Vec2 leftArrow = {691.0f, 129.0f};
     EXPECT_EQ(Of(two, gTex_inventory_arrow_left)[0].mPoints[0], leftArrow);
+}
+
+// The backpack's picture, read where the hub draws it: a well under each slot of a page, and bare
+// paper under "SELL ALL", which lies below the slots.
+TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
+{
+    mpHub->Open();
+    std::vector<KitQuad> backpack = Of(Frame(), gTex_inventory_backpack);
+    ASSERT_EQ(backpack.size(), 1u);
+    const Vec2 origin = backpack[0].mPoints[0];
+    PictureFile picture(ShippedFile("res/inventory/backpack.png"));
+    ASSERT_TRUE(picture.Read());
+    auto at = [&](float x, float y) { return picture.At((int)(x - origin.x), (int)(y - origin.y)); };
+    auto differ = [](ColorRgbaI a, ColorRgbaI b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+    };
+    // The paper just above and left of the first slot.
+    const RectF first = mpHub->GetSlotRect(PLAYER_SLOT_BAG_FIRST);
+    const ColorRgbaI paper = at(first.x0 - 2.0f, first.y0 - 5.0f);
+    for (int slot = PLAYER_SLOT_BAG_FIRST; slot < PLAYER_SLOT_BAG_FIRST + INV_BACKPACK_PAGE_SLOTS; slot++)
+    {
+        const RectF r = mpHub->GetSlotRect(slot);
+        SCOPED_TRACE(slot);
+        EXPECT_GT(differ(at(r.x0 + 6.0f, r.y0 + 6.0f), paper), 30) << "no well under the slot's top left";
+        EXPECT_GT(differ(at(r.x1 - 6.0f, r.y1 - 6.0f), paper), 30) << "no well under the slot's bottom right";
+    }
+    const UIButton& sellAll = mpHub->mSellAllButton;
+    int covered = 0;
+    for (float y = sellAll.mPos.y; y < sellAll.mPos.y + sellAll.mDims.y; y++)
+        for (float x = sellAll.mPos.x; x < sellAll.mPos.x + sellAll.mDims.x; x++)
+            covered += differ(at(x, y), paper) > 2;
+    EXPECT_EQ(covered, 0) << "pixels of a well under SELL ALL";
+}
+
+// The words of the hub's grey buttons stay on the button's face, clear of its frame: the frame's
+// outline is read from the picture's middle row, the words' width from their font.
+TEST_F(InventoryScreenTest, GreyButtonWordsFitInsideTheirFrame)
+{
+    for (const char* path : {"res/font/button15nooutline.font.xml", "res/font/button15-1.png"})
+        CopyContent(path);
+    PictureFile frame(ShippedFile("res/dialog/grey_button.png"));
+    ASSERT_TRUE(frame.Read());
+    const int middle = frame.Height() / 2;
+    const ColorRgbaI face = frame.At(frame.Width() / 2, middle);
+    auto isFace = [&](ColorRgbaI c) { return c.r == face.r && c.g == face.g && c.b == face.b && c.a == face.a; };
+    int inset = 0;
+    while (inset < frame.Width() / 2 && !isFace(frame.At(inset, middle)))
+        inset++;
+    ASSERT_GT(inset, 0) << "no outline";
+    for (const UIButton* pButton : {&mpHub->mMenuButton, &mpHub->mOkButton, &mpHub->mSkipButton})
+    {
+        SCOPED_TRACE(pButton->mLabel.CStr());
+        ASSERT_EQ(pButton->mImageNormal, gTex_dialog_grey_button);
+        float words = FontGetStringWidth(pButton->mLabelFont, pButton->mLabel.CStr());
+        EXPECT_GT(words, 0.0f);
+        EXPECT_LE(words, pButton->mDims.x - 2.0f * (float)inset);
+    }
+}
+
+struct TextBox
+{
+    RectF mRect;
+    bool mImage;
+};
+
+std::vector<TextBox> gTextBoxes;
+
+// Glyph quads and inline images by where they land.
+const FontDrawSink kTextBoxSink = {
+    [](const Vec2* points, const Vec2*, SpriteColor, XAsset*) {
+        RectF r = {points[0].x, points[0].y, points[0].x, points[0].y};
+        for (int i = 1; i < 4; i++)
+            r = RectF{std::min(r.x0, points[i].x), std::min(r.y0, points[i].y), std::max(r.x1, points[i].x),
+                      std::max(r.y1, points[i].y)};
+        gTextBoxes.push_back(TextBox{r, false});
+    },
+    [](XAsset* pImage, const Mat3& parent, float x, float y, float scale, SpriteColor) {
+        Vec2 size = TextureGetSize(pImage) * scale;
+        Vec2 at = Mat3TransformPoint2D(parent, Vec2{x, y});
+        gTextBoxes.push_back(TextBox{RectF{at.x, at.y, at.x + size.x, at.y + size.y}, true});
+    },
+};
+
+// Card backs with hearts and berries among their words: each small picture stands on its own
+// line, beside its words, and lies over no letter of the line above or below.
+TEST_F(InventoryDrawTest, PicturesInACardBacksTextLieOnTheirOwnLine)
+{
+    for (const char* path : {"res/font/almanac.font.xml", "res/font/almanac-0.png", "res/font/franklin16.font.xml",
+                             "res/font/franklin16-0.png", "res/ui/tooltip_health_one.png",
+                             "res/ui/tooltip_mana_berry.png", "res/gohome/mini_coin.png"})
+        CopyContent(path);
+    DoubleAnswer<int>("KidActionGetManaCostByType", 3);
+    FontSetDrawSink(&kTextBoxSink);
+    for (int type : {GORB_HEALING_HEARTS, GORB_BAT, GORB_ANKH})
+    {
+        SCOPED_TRACE(type);
+        Put(PLAYER_SLOT_BAG_FIRST, type);
+        mpHub->Open();
+        // The selected item's card turned over, as the hub shows it.
+        mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
+        mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+        const Mat3 card = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
+        gTextBoxes.clear();
+        mSprites.Draw([&] { DrawItemCardBack(card, mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST)); });
+        int images = 0;
+        for (const TextBox& image : gTextBoxes)
+        {
+            if (!image.mImage)
+                continue;
+            images++;
+            for (const TextBox& glyph : gTextBoxes)
+            {
+                if (glyph.mImage)
+                    continue;
+                // Glyph quads carry a pixel of border: a neighbour on the line may touch the picture.
+                float across = std::min(image.mRect.x1, glyph.mRect.x1) - std::max(image.mRect.x0, glyph.mRect.x0);
+                float down = std::min(image.mRect.y1, glyph.mRect.y1) - std::max(image.mRect.y0, glyph.mRect.y0);
+                EXPECT_FALSE(across > 2.0f && down > 2.0f)
+                    << "a picture at (" << image.mRect.x0 << ", " << image.mRect.y0 << ") over a letter at ("
+                    << glyph.mRect.x0 << ", " << glyph.mRect.y0 << ")";
+            }
+        }
+        EXPECT_GE(images, 1) << "no picture in the text";
+    }
 }
 
 TEST_F(InventoryDrawTest, ShopEntriesShowTheirPriceSoldOutOrTooDear)

@@ -9,6 +9,7 @@
 #include "code/GameApp.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
+#include "code/objects/GameObject.h"
 #include "code/Gorb.h"
 #include "code/screens/AdventureCompleteScreen.h"
 #include "code/screens/PickLeagueScreen.h"
@@ -245,6 +246,45 @@ TEST_F(RunScreensShot, APlaceNameBreaksAtItsLineBreak)
         lastRow = y;
     }
     EXPECT_EQ(bands, 2) << "\"BOSS\" over \"TOWER\"";
+}
+
+// Each boss a place's quest may show stands beside the place's name, not on it: every pixel of
+// the name in its colour is still there once the quest's marker is drawn.
+TEST_F(RunScreensShot, AQuestsBossLeavesItsPlacesNameWhole)
+{
+    mpPlayer->mHighestQuestLevel = 6;
+    PlayerUnlockMapPlaces();
+    WorldScreen* pWorld = mpBoard->mWorldScreen;
+    pWorld->Open();
+    pWorld->mSelectedQuestPlace = 0;
+    pWorld->mFrame = 1000;
+    mpPlayer->mLastRunQuestIndex = -1;
+    const ColorRgbaI nameColor = {255, 180, 0, 255};
+    const int bosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH,
+                          GO_SKELETON_KING, GO_ORC_WIZARD, GO_BUNNY, GO_OGRE};
+    for (int id : {MAP_PLACE_WOODS, MAP_PLACE_CAVES, PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_LAKE})
+    {
+        WorldQuest* pQuest = WorldQuestAtMapPlace(id);
+        ASSERT_NE(pQuest, nullptr) << id;
+        pQuest->questState = QS_OPEN;
+        pQuest->mLevel = 3;
+        const MapPlace* pPlace = GetMapPlace(id);
+        const RectI name = Around(Vec2{pPlace->mX, pPlace->mY}, 100, 120, 100, 80);
+        for (int boss : bosses)
+        {
+            SCOPED_TRACE(std::string(pPlace->mName) + " with boss " + std::to_string(boss));
+            pQuest->mBossType = boss;
+            pQuest->mMapPlace = 0;
+            WindowImage bare = Frame([&] { pWorld->Draw(); });
+            pQuest->mMapPlace = id;
+            WindowImage window = Frame([&] { pWorld->Draw(); });
+            if (id == MAP_PLACE_WOODS && boss == GO_OGRE)
+                TestSavePixels("worldmap_woods_ogre", window.rgb, window.width, window.height);
+            int letters = CountNear(bare, name, nameColor, 8);
+            ASSERT_GT(letters, 100) << "the name";
+            EXPECT_EQ(CountNear(window, name, nameColor, 8), letters);
+        }
+    }
 }
 
 TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)
