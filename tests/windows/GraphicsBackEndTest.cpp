@@ -86,10 +86,12 @@ public:
     }
 
     // Clear; a render target drawn into at its own size; a patterned sprite and a blended one at
-    // one texel a pixel; a structure quad through its 3-D matrix; the target drawn as a sprite.
+    // one texel a pixel; a structure quad through its 3-D matrix; the target drawn as a sprite;
+    // patterns scaled up through both sprite materials.
     void Scene()
     {
         MaterialState sprite = Bind("sys/sprite.material");
+        MaterialState additive = Bind("sys/spriteadditive.material");
         MaterialState structure = Bind("sys/defaultstructure.material");
         XAsset* pPattern = MemoryTexture(4, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF, 0xFF202020,
                                                 0xFFC08040, 0x00000000, 0xFFFFFF00});
@@ -118,6 +120,12 @@ public:
         DrawSprite(&sprite, pTarget, 600, 300, 856, 556);
         DrawSprite(&sprite, pRed4444, 20, 600, 60, 640);
         DrawSprite(&sprite, pRed1555, 80, 600, 120, 640);
+        // Sixteen pixels a texel: each back end samples as the material says, not by its own
+        // default, and no pixel centre falls on a texel's edge. GL keeps a texture's filter from
+        // its last draw, so the additive material gets a texture of its own.
+        DrawSprite(&sprite, pPattern, 200, 600, 264, 632);
+        XAsset* pAdded = MemoryTexture(2, 2, {0xFF400000, 0xFF004000, 0xFF000040, 0xFF404040});
+        DrawSprite(&additive, pAdded, 300, 600, 332, 632);
         EndFrame();
     }
 };
