@@ -156,6 +156,50 @@ TEST_F(BackEnds, DrawTheSameScene)
     }
 }
 
+// The game's effect materials that draw a texture as a sprite, each through a texture of its own
+// (opaque, clear and half-clear texels in several reds) at sixteen pixels a texel. An eighth of a
+// pixel off the grid, no sample of the field shaders' steps (1/128 of the texture) falls on a
+// texel's edge.
+TEST_F(BackEnds, DrawTheSameEffects)
+{
+    const char* const effects[] = {"sdf_creation", "sdf_horizontal", "sdf_vertical", "pulse_border",
+                                   "project_shadow"};
+    std::filesystem::path source = std::filesystem::path(TEST_DATA_DIR "/../../../res/effects");
+    std::filesystem::create_directories("res/effects");
+    for (const char* effect : effects)
+    {
+        for (const char* extension : {".hlsl", ".material.xml"})
+        {
+            std::string name = std::string(effect) + extension;
+            if (std::filesystem::exists(source / name) && !std::filesystem::exists("res/effects/" + name))
+                std::filesystem::copy_file(source / name, "res/effects/" + name);
+        }
+    }
+    auto scene = [&] {
+        EXPECT_TRUE(BeginFrame(ColorRgbaI{40, 60, 80, 255}));
+        float x = 20.125f;
+        for (const char* effect : effects)
+        {
+            MaterialState state = Bind(("res/effects/" + std::string(effect) + ".material").c_str());
+            XAsset* pTexture = MemoryTexture(4, 2, {0xFFFF0000, 0x00000000, 0x80C00000, 0xFF400000, 0x00FF0000,
+                                                     0xFF800000, 0xFFFFFFFF, 0x40000000});
+            DrawSprite(&state, pTexture, x, 100.125f, x + 64, 132.125f);
+            x += 100;
+        }
+        EndFrame();
+        return ReadWindow();
+    };
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        ASSERT_TRUE(StartShell(kBackEnds[i].mOpenGL)) << kBackEnds[i].mName;
+        images[i] = scene();
+        StopShell();
+        EXPECT_GT(sPixelsUnlike(images[i], images[i].At(0, 0)), 64 * 32) << kBackEnds[i].mName << " drew nothing";
+    }
+    ExpectTheSame(images[0], images[1], 1, 0, "effects");
+}
+
 // A client area of another aspect than the picture (a full screen of 5:4 showing a 4:3 game)
 // shows the whole picture at its own aspect, centred between bars, on both back ends.
 TEST_F(BackEnds, AClientOfAnotherAspectShowsTheWholePictureBetweenBars)
