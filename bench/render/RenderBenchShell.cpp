@@ -1,17 +1,13 @@
 #include "RenderBenchShell.h"
 
 #include "BenchScratch.h"
+#include "BenchShell.h"
 
 #include "Windows/GLDupCheck.h"
 #include "Windows/OpenGLInterface.h"
-#include "Windows/WindowsApp.h"
-#include "app/App.h"
 #include "app/AppInterface.h"
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
-
-#include "WinMain.h"
-#include "WinUser.h"
 
 #include <SDL.h>
 
@@ -58,10 +54,7 @@ bool RenderBenchShellStart()
     gBenchApp.mTitle = "Gorb Wubbet";
     std::filesystem::current_path(RenderBenchTree());
     static const char* sArguments[] = {"gorb", "-opengl"};
-    PlatformSetArguments(2, (char**)sArguments);
-    RegisterGameWindowClass(nullptr);
-    int exitCode = 0;
-    bool started = InitInstance(nullptr, 1, [] { AppSetInterface(&gBenchApp); }, &exitCode);
+    bool started = BenchShellStart([] { AppSetInterface(&gBenchApp); }, 2, sArguments);
     gpShellWindow = SDL_GL_GetCurrentWindow();
     gShellContext = SDL_GL_GetCurrentContext();
     if (started && gOpenGLInterface != nullptr && gShellContext != nullptr)
@@ -72,17 +65,7 @@ bool RenderBenchShellStart()
 
 void RenderBenchShellStop()
 {
-    // The application shuts down as its window closes; one started without a window is told to quit.
-    if (gpAppData != nullptr)
-    {
-        if (gMainWindow != nullptr)
-            DestroyWindow(gMainWindow);
-        else
-            PostQuitMessage(0);
-        WindowsAppRunMessageLoop();
-    }
-    PlatformDisposeInterfaces();
-    PlatformSetArguments(0, nullptr);
+    BenchShellStop();
     gpShellWindow = nullptr;
     gShellContext = nullptr;
 }

@@ -4,10 +4,10 @@
 // its opengl driver drawing the same quads with one SDL_RenderCopyExF each, and as
 // SDL_RenderGeometry vertices built each frame (one call for one texture; one a quad for two in
 // turn, so that the quads keep their order). The same 1024 × 768 window size, no vsync, textures
-// sampled linearly (as the sprite material samples them), quads on whole pixels so every path
-// samples texel centres; each path's first frame must match SDL_RenderGeometry's before any is
-// timed. The "draws" counter is draw calls a frame for ours
-// and render calls a frame for SDL's. Needs a display: run under xvfb-run.
+// sampled by nearest texel (as the sprite material samples them), quads on whole pixels so every
+// path samples texel centres; each path's first frame must match SDL_RenderGeometry's before any
+// is timed. The "draws" counter is draw calls a frame for ours and render calls a frame for SDL's.
+// Needs a display: run under xvfb-run.
 #include "RenderBenchShell.h"
 
 #include "BenchFamily.h"
@@ -163,7 +163,7 @@ bool MakeSdl(Sdl* pSdl)
             return false;
         SDL_UpdateTexture(pSdl->textures[i], nullptr, Texels(i).data(), SIDE * 4);
         SDL_SetTextureBlendMode(pSdl->textures[i], SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(pSdl->textures[i], SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(pSdl->textures[i], SDL_ScaleModeNearest);
     }
     pSdl->vertices.reserve((size_t)MAX_QUADS * 4);
     for (int q = 0; q < MAX_QUADS; q++)

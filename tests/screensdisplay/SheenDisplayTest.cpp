@@ -6,10 +6,12 @@
 #include "code/GameAssets.h"
 #include "code/screens/Sheen.h"
 #include "data/TextureSchema.h"
+#include "math/Mat3.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"
 #include "support/Shots.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ constexpr int LEFT = 268;          // the sprite's columns on the screen, centre
 constexpr int TOP = 268;
 constexpr int ROW = TOP + SIZE / 2;
 
-class SheenDisplay : public GraphicsDisplay, public testing::WithParamInterface<bool>
+// The sheen's files in the tree; each test starts the shell on the back end it wants.
+class SheenBackEnds : public GraphicsDisplay
 {
 protected:
     void SetUp() override
@@ -36,10 +39,6 @@ protected:
         std::filesystem::create_directories(mTree.Path() / "res/effects");
         for (const char* name : {"sheen.hlsl", "sheen.material.xml", "sheen.png"})
             std::filesystem::copy_file(root / "res/effects" / name, mTree.Path() / "res/effects" / name);
-        ASSERT_TRUE(StartShell(GetParam()));
-        // The game's handles name the sheen's material and mask in the shell's catalog.
-        GameAssetsBind();
-        SheenInitForApp();
     }
 
     void TearDown() override
@@ -48,8 +47,25 @@ protected:
         GraphicsDisplay::TearDown();
     }
 
-    // One frame over black with the sheen of the sprite at that step, as the window shows it.
-    WindowImage Frame(XAsset* pSprite, int step, const char* shot)
+    bool Start(bool openGL)
+    {
+        if (!StartShell(openGL))
+            return false;
+        // The game's handles name the sheen's material and mask in the shell's catalog.
+        GameAssetsBind();
+        SheenInitForApp();
+        return true;
+    }
+
+    void Stop()
+    {
+        SheenDisposeForApp();
+        StopShell();
+    }
+
+    // One frame over black with the sheen of the sprite at that step, scaled about its centre, as
+    // the window shows it.
+    WindowImage Frame(XAsset* pSprite, int step, const char* shot, float scale = 1.0f)
     {
         EXPECT_TRUE(BeginFrame(BLACK));
         SpriteDrawBegin();
@@ -60,7 +76,8 @@ protected:
         sheen.mPeriod = SHEEN_PERIOD;
         sheen.mSweepLength = SHEEN_SWEEP_LENGTH;
         sheen.mStep = step;
-        Mat3FromTranslation(&sheen.mTransform, (float)(LEFT + SIZE / 2), (float)(TOP + SIZE / 2));
+        Mat3FromTranslationScale(&sheen.mTransform, (float)(LEFT + SIZE / 2), (float)(TOP + SIZE / 2), scale,
+                                 scale);
         SheenSpriteDraw(sheen);
         SpriteDrawEnd();
         EndFrame();
@@ -79,6 +96,18 @@ protected:
             dimmest = std::min(dimmest, (int)window.At(x, ROW)[0]);
         }
         return {brightest, dimmest};
+    }
+};
+
+class SheenDisplay : public SheenBackEnds, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        SheenBackEnds::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(Start(GetParam()));
     }
 };
 
@@ -123,6 +152,30 @@ TEST_P(SheenDisplay, AnAtlasSpriteDrawsItsOwnPartOfThePage)
     EXPECT_NEAR(window.At(LEFT + 3, ROW)[0], 128, 3);
     EXPECT_NEAR(window.At(LEFT + 3, ROW)[1], 128, 3);
     EXPECT_GT(window.At(LEFT + SIZE / 2, ROW)[1], 200);
+}
+
+// Scaled, both textures are sampled between texels: a 4 × 4 sprite at 32 pixels a texel, the
+// 64-texel mask over its 128 pixels mid-sweep. The two back ends sample as the material says and
+// draw the same picture; no pixel centre falls on a texel's edge.
+TEST_F(SheenBackEnds, BothDrawTheSameScaledSheen)
+{
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < 4; y++)
+        for (uint32_t x = 0; x < 4; x++)
+            texels.push_back(0xFF000000u | (40 + 60 * x) << 16 | (30 + 70 * y) << 8 | 200);
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        ASSERT_TRUE(Start(i == 1));
+        images[i] = Frame(MemoryTexture(4, 4, texels), SHEEN_SWEEP_LENGTH / 2, nullptr, 32.0f);
+        Stop();
+    }
+    ASSERT_EQ(images[0].rgb.size(), images[1].rgb.size());
+    int unlike = 0;
+    for (size_t i = 0; i < images[0].rgb.size(); i++)
+        unlike += std::abs((int)images[0].rgb[i] - (int)images[1].rgb[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(unlike, 0);
+    EXPECT_GT(images[1].At(LEFT + SIZE / 2, ROW)[0], images[1].At(LEFT - 40, ROW)[0]) << "nothing drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SheenDisplay, testing::Values(false, true),

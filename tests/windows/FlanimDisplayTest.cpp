@@ -25,16 +25,6 @@ constexpr ColorRgbaI BLACK = {0, 0, 0, 255};
 constexpr ColorRgbaI NIGHT = {20, 24, 40, 255};
 const std::filesystem::path kRepository = std::filesystem::path(TEST_DATA_DIR) / "../../..";
 
-// The sprite material sampling by nearest texel, so each texel's edge is a pixel edge.
-constexpr const char* POINT_MATERIAL = R"(<Material><pPassArray><Name>point-pass</Name><pVariationArray>
-<variationType>Base</variationType><RenderLayer>Sprite</RenderLayer>
-<VertexShader>sys/sprite.shader</VertexShader><PixelShader>sys/sprite.shader</PixelShader>
-<AlphaBlendEnable>1</AlphaBlendEnable><SrcBlend>SrcAlpha</SrcBlend><DestBlend>InvSrcAlpha</DestBlend>
-<CullMode>None</CullMode><ZEnable>0</ZEnable><ZWriteEnable>0</ZWriteEnable>
-<Tex0MinFilter>Point</Tex0MinFilter><Tex0MagFilter>Point</Tex0MagFilter>
-</pVariationArray></pPassArray></Material>
-)";
-
 class FlanimDisplay : public GraphicsDisplay
 {
 protected:
@@ -44,7 +34,6 @@ protected:
         if (IsSkipped())
             return;
         std::filesystem::create_directories(mTree.Path() / "res/fx");
-        std::ofstream(mTree.Path() / "res/point.material.xml") << POINT_MATERIAL;
         ASSERT_TRUE(StartShell(true));
         gpGameData = &mGameData;
         FlanimInitForGame();
@@ -98,7 +87,6 @@ TEST_F(FlanimDisplay, AShapeLayersTexelsCoverExactlyItsCorners)
     pDef->mImages[0] = pTexture;
     FlanimInstance* pFlanim = FlanimCreate(pAsset);
     ASSERT_NE(pFlanim, nullptr);
-    pFlanim->mpMaterial = AssetPtrFromPath("res/point.material", ASSET_TYPE_MATERIAL);
     FlanimSetPosition(pFlanim, Vec2{196.0f, 94.0f});
     WindowImage window = Frame(BLACK, [&] { FlanimDraw(pFlanim); });
     ASSERT_EQ(window.width, 1024);

@@ -86,10 +86,12 @@ public:
     }
 
     // Clear; a render target drawn into at its own size; a patterned sprite and a blended one at
-    // one texel a pixel; a structure quad through its 3-D matrix; the target drawn as a sprite.
+    // one texel a pixel; a structure quad through its 3-D matrix; the target drawn as a sprite;
+    // patterns scaled up through both sprite materials.
     void Scene()
     {
         MaterialState sprite = Bind("sys/sprite.material");
+        MaterialState additive = Bind("sys/spriteadditive.material");
         MaterialState structure = Bind("sys/defaultstructure.material");
         XAsset* pPattern = MemoryTexture(4, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF, 0xFF202020,
                                                 0xFFC08040, 0x00000000, 0xFFFFFF00});
@@ -118,6 +120,12 @@ public:
         DrawSprite(&sprite, pTarget, 600, 300, 856, 556);
         DrawSprite(&sprite, pRed4444, 20, 600, 60, 640);
         DrawSprite(&sprite, pRed1555, 80, 600, 120, 640);
+        // Sixteen pixels a texel: each back end samples as the material says, not by its own
+        // default, and no pixel centre falls on a texel's edge. GL keeps a texture's filter from
+        // its last draw, so the additive material gets a texture of its own.
+        DrawSprite(&sprite, pPattern, 200, 600, 264, 632);
+        XAsset* pAdded = MemoryTexture(2, 2, {0xFF400000, 0xFF004000, 0xFF000040, 0xFF404040});
+        DrawSprite(&additive, pAdded, 300, 600, 332, 632);
         EndFrame();
     }
 };
@@ -146,6 +154,50 @@ TEST_F(BackEnds, DrawTheSameScene)
         EXPECT_EQ(pixel[1], 0) << packed.mX;
         EXPECT_EQ(pixel[2], 0) << packed.mX;
     }
+}
+
+// The game's effect materials that draw a texture as a sprite, each through a texture of its own
+// (opaque, clear and half-clear texels in several reds) at sixteen pixels a texel. An eighth of a
+// pixel off the grid, no sample of the field shaders' steps (1/128 of the texture) falls on a
+// texel's edge.
+TEST_F(BackEnds, DrawTheSameEffects)
+{
+    const char* const effects[] = {"sdf_creation", "sdf_horizontal", "sdf_vertical", "pulse_border",
+                                   "project_shadow"};
+    std::filesystem::path source = std::filesystem::path(TEST_DATA_DIR "/../../../res/effects");
+    std::filesystem::create_directories("res/effects");
+    for (const char* effect : effects)
+    {
+        for (const char* extension : {".hlsl", ".material.xml"})
+        {
+            std::string name = std::string(effect) + extension;
+            if (std::filesystem::exists(source / name) && !std::filesystem::exists("res/effects/" + name))
+                std::filesystem::copy_file(source / name, "res/effects/" + name);
+        }
+    }
+    auto scene = [&] {
+        EXPECT_TRUE(BeginFrame(ColorRgbaI{40, 60, 80, 255}));
+        float x = 20.125f;
+        for (const char* effect : effects)
+        {
+            MaterialState state = Bind(("res/effects/" + std::string(effect) + ".material").c_str());
+            XAsset* pTexture = MemoryTexture(4, 2, {0xFFFF0000, 0x00000000, 0x80C00000, 0xFF400000, 0x00FF0000,
+                                                     0xFF800000, 0xFFFFFFFF, 0x40000000});
+            DrawSprite(&state, pTexture, x, 100.125f, x + 64, 132.125f);
+            x += 100;
+        }
+        EndFrame();
+        return ReadWindow();
+    };
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        ASSERT_TRUE(StartShell(kBackEnds[i].mOpenGL)) << kBackEnds[i].mName;
+        images[i] = scene();
+        StopShell();
+        EXPECT_GT(sPixelsUnlike(images[i], images[i].At(0, 0)), 64 * 32) << kBackEnds[i].mName << " drew nothing";
+    }
+    ExpectTheSame(images[0], images[1], 1, 0, "effects");
 }
 
 // A client area of another aspect than the picture (a full screen of 5:4 showing a 4:3 game)

@@ -3,8 +3,6 @@
 // a render-target switch in the middle of a span.
 #include "GraphicsDisplay.h"
 
-#include "data/AssetCatalog.h"
-#include "data/AssetType.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"
@@ -12,36 +10,12 @@
 #include "support/Shots.h"
 
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace
 {
 
 constexpr ColorRgbaI BLACK = {0, 0, 0, 255};
-
-// The default sprite material sampling its texture by nearest texel.
-constexpr const char* POINT_MATERIAL = R"(<Material>
-  <pPassArray>
-    <Name>point-pass</Name>
-    <pVariationArray>
-      <variationType>Base</variationType>
-      <RenderLayer>Sprite</RenderLayer>
-      <VertexShader>sys/sprite.shader</VertexShader>
-      <PixelShader>sys/sprite.shader</PixelShader>
-      <AlphaBlendEnable>1</AlphaBlendEnable>
-      <SrcBlend>SrcAlpha</SrcBlend>
-      <DestBlend>InvSrcAlpha</DestBlend>
-      <CullMode>None</CullMode>
-      <ZEnable>0</ZEnable>
-      <ZWriteEnable>0</ZWriteEnable>
-      <Tex0MinFilter>Point</Tex0MinFilter>
-      <Tex0MagFilter>Point</Tex0MagFilter>
-    </pVariationArray>
-  </pPassArray>
-</Material>
-)";
 
 uint32_t Argb(ColorRgbaI c)
 {
@@ -83,7 +57,6 @@ protected:
         GraphicsDisplay::SetUp();
         if (IsSkipped())
             return;
-        std::ofstream(mTree.Path() / "res/point.material.xml") << POINT_MATERIAL;
         ASSERT_TRUE(StartShell(true));
     }
 
@@ -109,8 +82,9 @@ TEST_F(SpriteDisplay, AnUntouchedFrameIsTheRenderersRed)
     EXPECT_EQ(gpRendererAppData->drawCalls, 0);
 }
 
-// A 4 × 4 texture drawn 8 pixels a texel with point sampling: every pixel of the quad is its
-// texel's colour and the pixels around it are untouched.
+// A 4 × 4 texture drawn 8 pixels a texel through the default sprite material, which samples the
+// nearest texel as Direct3D's default sampler does: every pixel of the quad is its texel's colour
+// and the pixels around it are untouched.
 TEST_F(SpriteDisplay, QuadEdgesArePixelExactWithPointSampling)
 {
     std::vector<uint32_t> texels;
@@ -119,10 +93,9 @@ TEST_F(SpriteDisplay, QuadEdgesArePixelExactWithPointSampling)
         for (int x = 0; x < 4; x++)
             texels.push_back(Argb(texel(x, y)));
     XAsset* pTexture = MemoryTexture(4, 4, texels);
-    XAsset* pPoint = AssetPtrFromPath("res/point.material", ASSET_TYPE_MATERIAL);
     const RectF dest = {100, 50, 132, 82};
     WindowImage window = Frame(BLACK, [&] {
-        SpriteDrawRectUV(pTexture, dest, RectF{0, 0, 1, 1}, gSpriteColorDefault, pPoint);
+        SpriteDrawRectUV(pTexture, dest, RectF{0, 0, 1, 1}, gSpriteColorDefault, nullptr);
     });
     EXPECT_EQ(CountWrong(window, RectI{90, 40, 142, 92},
                          [&](int x, int y) {

@@ -6,9 +6,6 @@
 #include "render/Sprite.h"
 #include "support/Shots.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 namespace
@@ -40,20 +37,12 @@ int SourceOf(int pixel, int size)
 class UIButtonDisplay : public GraphicsDisplay
 {
 protected:
-    // The tree's sprite material samples by nearest texel, so stretched parts show whole texels.
+    // The sprite material samples by nearest texel, so stretched parts show whole texels.
     void SetUp() override
     {
         GraphicsDisplay::SetUp();
         if (IsSkipped())
             return;
-        std::filesystem::path material = mTree.Path() / "sys/sprite.material.xml";
-        std::ifstream in(material);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        size_t end = text.find("</pVariationArray>");
-        ASSERT_NE(end, std::string::npos);
-        text.insert(end, "  <Tex0MinFilter>Point</Tex0MinFilter>\n      <Tex0MagFilter>Point</Tex0MagFilter>\n    ");
-        std::ofstream(material) << text;
         ASSERT_TRUE(StartShell(true));
     }
 };
