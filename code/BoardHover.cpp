@@ -15,7 +15,6 @@
 #include "code/objects/Treasure.h"
 #include "core/XAssert.h"
 
-constexpr RectF CONTINUE_AREA = {920.0f, 340.0f, 1024.0f, 420.0f};
 constexpr float OOZLING_DEPTH_BIAS = 1000.0f;
 constexpr float POISON_OOZLING_DEPTH_BIAS = 900.0f;
 constexpr int32_t GORB_STATE_FLYING_TO_SCORE = 23;
@@ -98,7 +97,7 @@ bool Board::UpdateHover(Vec2 point, HoverTarget* pTarget)
         return sSet(pTarget, HOVER_OBJECT, 0);
     }
     bool cleared = mState == BOARD_STATE_CLEARED_CENTRE || mState == BOARD_STATE_CLEARED;
-    if (cleared && RectContains(CONTINUE_AREA, point))
+    if (cleared && RectContains(BOARD_CONTINUE_AREA, point))
         return sSet(pTarget, HOVER_CONTINUE, 0);
     if (mState == BOARD_STATE_CLEARED_CENTRE && RectContains(CentreButtonGetRect(), point))
         return sSet(pTarget, HOVER_CENTRE_BUTTON, 0);
