@@ -15,11 +15,8 @@
 #include "code/objects/Treasure.h"
 #include "core/XAssert.h"
 
-constexpr RectF CONTINUE_AREA = {920.0f, 340.0f, 1024.0f, 420.0f};
 constexpr float OOZLING_DEPTH_BIAS = 1000.0f;
 constexpr float POISON_OOZLING_DEPTH_BIAS = 900.0f;
-constexpr int32_t GORB_STATE_FLYING_TO_SCORE = 23;
-constexpr int32_t GORB_STATE_FLYING_TO_HUD = 25;
 constexpr int32_t GORB_SWEEP_MIN_AGE = 25;
 constexpr float CHEST_ROOMS_PICK_GROWTH = 50.0f;
 constexpr int MAX_SWEPT_GORB = 128;
@@ -98,7 +95,7 @@ bool Board::UpdateHover(Vec2 point, HoverTarget* pTarget)
         return sSet(pTarget, HOVER_OBJECT, 0);
     }
     bool cleared = mState == BOARD_STATE_CLEARED_CENTRE || mState == BOARD_STATE_CLEARED;
-    if (cleared && RectContains(CONTINUE_AREA, point))
+    if (cleared && RectContains(BOARD_CONTINUE_AREA, point))
         return sSet(pTarget, HOVER_CONTINUE, 0);
     if (mState == BOARD_STATE_CLEARED_CENTRE && RectContains(CentreButtonGetRect(), point))
         return sSet(pTarget, HOVER_CENTRE_BUTTON, 0);
@@ -144,7 +141,8 @@ int Board::FindGorbItemsAtPoint(Vec2 point, GameObject** ppOut, int maximum)
     {
         if (pObject->mObjectType != GO_GORB || (!chestRooms && pObject->mItem.mGorbType != GORB_CANDY))
             continue;
-        if (pObject->mState == GORB_STATE_FLYING_TO_SCORE || pObject->mState == GORB_STATE_FLYING_TO_HUD ||
+        // Taken items flying to the score and power-up copies homing on a knight lie nowhere.
+        if (pObject->mState == GORB_STATE_TO_SCORE || pObject->mState == GORB_STATE_TO_KNIGHT ||
             pObject->mObjectAge < GORB_SWEEP_MIN_AGE || !pObject->IsClickable())
             continue;
         if (sPickRectHolds(pObject, point, growth))

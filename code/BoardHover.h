@@ -1,9 +1,14 @@
 // What lies under the mouse on the Board, and what a left click does to it.
 #pragma once
 
+#include "math/Rect.h"
+
 #include <cstdint>
 
 struct GameObject;
+
+// Where a cleared room's arrow on takes its click, in screen pixels.
+constexpr RectF BOARD_CONTINUE_AREA = {920.0f, 340.0f, 1024.0f, 420.0f};
 
 enum HoverKind : int32_t
 {

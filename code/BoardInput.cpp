@@ -180,7 +180,10 @@ static void sKeyKillAll(Board* pBoard)
     while (pBoard->IterateNextObject(&pObject))
         pObject->Kill();
     pBoard->CollectAllGorb();
-    pBoard->NextTurn();
+    // Only a fight has turns to hand on: elsewhere (walking, the map, an end room) the turn
+    // order would clear a room nobody fights and send the party on a second time.
+    if (pBoard->mState == BOARD_STATE_COMBAT)
+        pBoard->NextTurn();
     if (pBoard->mState == BOARD_STATE_CLEARED)
         pBoard->AdvanceRoom();
 }

@@ -9,6 +9,7 @@
 #include "RigidBody.h"
 
 #include "code/Board.h"
+#include "code/BoardHover.h"
 #include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/GorbImage.h"
@@ -190,7 +191,7 @@ void GameObject::GorbLaunch(Vec3 groundPos, float arcHeight, uint32_t roomId)
     mPosition = mStateStartPos;
     mMoveDuration = RandIntRange(LAUNCH_STEPS_MIN, LAUNCH_STEPS_MAX) + GORB_LANDING_TIMER;
     mStateTimer = mMoveDuration;
-    mStateEndPos = GorbKeepInReach(mStateEndPos);
+    mStateEndPos = GorbKeepInReach(this, mStateEndPos);
     mArcHeight = RandFloatRange(LAUNCH_ARC_MIN, LAUNCH_ARC_MAX);
     if (mItem.mGorbType != GORB_CANDY)
         gBoard->mTapTimer += LAUNCH_TAP_WAIT;
@@ -198,16 +199,32 @@ void GameObject::GorbLaunch(Vec3 groundPos, float arcHeight, uint32_t roomId)
         GorbCollect();
 }
 
-Vec3 GorbKeepInReach(Vec3 position)
+// The rightmost screen x of the item's point that keeps its pick rectangle off the arrow on, when
+// the rectangle reaches the arrow's height at that depth.
+static float sRightOfTheArrow(const GameObject* pItem, float screenY, float zoom, float right)
 {
+    RectF pick;
+    pItem->GetPickRect(&pick);
+    if (!RectIsNormalized(pick))
+        return right;
+    const RectF& arrow = BOARD_CONTINUE_AREA;
+    if (screenY + pick.y0 * zoom >= arrow.y1 || screenY + pick.y1 * zoom <= arrow.y0)
+        return right;
+    return std::min(right, arrow.x0 - pick.x1 * zoom);
+}
+
+Vec3 GorbKeepInReach(const GameObject* pItem, Vec3 position)
+{
+    if (pItem->mRoomInstanceId != gBoard->mCurrentRoomID)
+        return position;
     Mat4 m = gBoard->GetWorldToScreenMatrix();
     if (m.m11 <= 0.0f)
         return position;
     // Screen x = m11 x + m12 y + m13 z + m14: the world x of each allowed edge at this height and depth.
     float rest = m.m12 * position.y + m.m13 * position.z + m.m14;
-    float left = (REACH_MARGIN - rest) / m.m11;
-    float right = (gBoard->mWidth - REACH_MARGIN - rest) / m.m11;
-    position.x = Clamp(position.x, left, right);
+    float screenY = m.m21 * position.x + m.m22 * position.y + m.m23 * position.z + m.m24;
+    float right = sRightOfTheArrow(pItem, screenY, m.m11, gBoard->mWidth - REACH_MARGIN);
+    position.x = Clamp(position.x, (REACH_MARGIN - rest) / m.m11, (right - rest) / m.m11);
     return position;
 }
 
@@ -263,7 +280,7 @@ void GorbFollowBody(GameObject* pObject)
     RigidBodyGetTransform(pBody, &origin, &rotation);
     Vec3 position = GorbPhysicsToBoard(origin);
     position.z = Clamp(position.z, BODY_DEPTH_FAR, BODY_DEPTH_NEAR);
-    position = GorbKeepInReach(position);
+    position = GorbKeepInReach(pObject, position);
     pObject->mPosition = position;
     RigidBodySetTransform(pBody, GorbBoardToPhysics(position), rotation);
 }

@@ -32,9 +32,11 @@ constexpr int TUTORIAL_STEP_PICKUP = 3;         // the pickup lesson: items wait
 
 // The item object flies from the source's ground position onto the ground of its room.
 void GorbLaunchFromObject(GameObject* pItem, GameObject* pSource);
-// The point moved across, not deeper, until a tap reaches what lies there: under the current
-// camera its screen point stays a whole item's width inside the window's left and right edges.
-Vec3 GorbKeepInReach(Vec3 position);
+// The item's point moved across, not deeper, until a tap reaches it there: in the room the party
+// stands in, under the current camera, its screen point stays a whole item's width inside the
+// window's left and right edges and its pick rectangle off the arrow on. An item of a room the
+// party has left keeps its point.
+Vec3 GorbKeepInReach(const GameObject* pItem, Vec3 position);
 Vec2 GorbGetIconOffset(const GorbItem& item);   // from the item object's position
 bool PowerupAppliesToTarget(const GameObject* pKnight, const GameObject* pItem);   // power-up kinds only
 void GorbSharePowerup(GameObject* pItem);       // a copy flies to each knight it applies to

@@ -196,7 +196,7 @@ void GorbSpawnerLaunch(GameObject* pSpawner, GameObject* pItem)
     GorbLaunchFromObject(pItem, pSpawner);
     pItem->mArcHeight = SPAWNER_ARC;
     pItem->mStateEndPos =
-        GorbKeepInReach(pSpawner->mPosition + DIR_RIGHT * RandFloatRange(-SPAWNER_SPREAD, SPAWNER_SPREAD) +
+        GorbKeepInReach(pItem, pSpawner->mPosition + DIR_RIGHT * RandFloatRange(-SPAWNER_SPREAD, SPAWNER_SPREAD) +
                         DIR_TOWARD_VIEWER * RandFloatRange(SPAWNER_DEPTH_FAR, SPAWNER_DEPTH_NEAR));
 }
 

@@ -4,6 +4,7 @@
 #include "code/GameAssets.h"
 #include "code/MinimapDraw.h"
 #include "code/RoomInstance.h"
+#include "code/objects/ItemPickups.h"
 #include "code/screens/Player.h"
 #include "code/screens/WorldQuest.h"
 #include "app/Input.h"
@@ -236,8 +237,8 @@ TEST_F(BoardHoverTest, InTheSilverChestRoomACandyClickSweepsUpTheCandyAround)
     GameObject* pClicked = candy(30, 0, GORB_CANDY, {true, true});
     GameObject* pOld = candy(25, 0, GORB_CANDY, {false, true});
     candy(24, 0, GORB_CANDY, {false, true});                    // too fresh
-    candy(60, 23, GORB_CANDY, {false, true});                   // flying to the score
-    candy(60, 25, GORB_CANDY, {false, true});                   // flying to the HUD
+    candy(60, GORB_STATE_TO_SCORE, GORB_CANDY, {false, true});  // flying to the score
+    candy(60, GORB_STATE_TO_KNIGHT, GORB_CANDY, {false, true}); // a copy flying to a knight
     candy(60, 0, 34, {false, true});                            // not candy
     candy(60, 0, GORB_CANDY, {false, false});                   // elsewhere
     candy(60, 0, GORB_CANDY, {false, true, false});             // not clickable

@@ -255,6 +255,37 @@ TEST_F(BoardUpdateTest, DeveloperKeysAreCaseSensitive)
     EXPECT_EQ(DoubleCallTexts("GameObject::SetArmor").back(), "GameObject::SetArmor(" + DoubleArgText(pKnight) + ", 2)");
 }
 
+// The clearing key sends the party on only from the fight it clears: pressed again while the
+// party walks out, or on a choice room's map, it leaves the room and the run as they are.
+TEST_F(BoardUpdateTest, TheClearingKeySendsThePartyOnOnlyFromAFight)
+{
+    mGameApp.debug = true;
+    AssertCapture asserts;
+    // Arrived in a choice room, the party waits on the map for a place to be picked.
+    uint32_t choice = EnterOneRoom(ROOM_KIND_CHOICE);
+    mpBoard->mRunLayout.rooms[mpBoard->mRunLayout.numRooms++] = mpBoard->mRunLayout.rooms[0];
+    mpBoard->mState = BOARD_STATE_FULL_MAP;
+    mpBoard->mShowFullMap = true;
+    mpBoard->HandleInput(Char('k'));
+    EXPECT_EQ(mpBoard->mState, BOARD_STATE_FULL_MAP);
+    EXPECT_TRUE(mpBoard->mShowFullMap);
+    EXPECT_EQ(mpBoard->mRoomsPassed, 0);
+    EXPECT_EQ(mpBoard->mCurrentRoomID, choice);
+
+    EnterOneRoom(ROOM_KIND_ENCOUNTER);
+    mpBoard->mRunLayout.rooms[mpBoard->mRunLayout.numRooms++] = mpBoard->mRunLayout.rooms[0];
+    mpBoard->mState = BOARD_STATE_COMBAT;
+    mpBoard->HandleInput(Char('k'));
+    ASSERT_EQ(mpBoard->mState, BOARD_STATE_WALK_OUT);
+    EXPECT_EQ(mpBoard->mRoomsPassed, 1);
+    uint32_t next = mpBoard->mCurrentRoomID;
+    EXPECT_EQ(mpBoard->mQueuedRoomInstanceIDToSpawn, next) << "the next room spawns once the party is there";
+    mpBoard->HandleInput(Char('k'));
+    EXPECT_EQ(mpBoard->mState, BOARD_STATE_WALK_OUT);
+    EXPECT_EQ(mpBoard->mRoomsPassed, 1);
+    EXPECT_EQ(mpBoard->mCurrentRoomID, next);
+}
+
 TEST_F(BoardUpdateTest, TheQuestKeyGivesTheShieldKnightOnce)
 {
     mGameApp.debug = true;

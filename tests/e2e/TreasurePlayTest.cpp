@@ -8,7 +8,9 @@
 #include "support/Shots.h"
 
 #include "code/Board.h"
+#include "code/BoardHover.h"
 #include "code/GameApp.h"
+#include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/GorbImage.h"
 #include "code/objects/GameObject.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -32,6 +35,9 @@ constexpr int SHOT_INTO_THE_RAIN = 200;        // steps after the click: candy f
 constexpr int CANDY_LOOK_RADIUS = 40;          // pixels round a flying candy's point
 constexpr int CANDY_COLOR_TOLERANCE = 8;
 constexpr int BAG_HIDDEN = 0;                  // the Board's bag indicator, shown while items fly to it
+constexpr int RAIN_SETTLES = 200;              // steps after the rain for the last candy to come to rest
+constexpr int WALK_ON_LIMIT = 2000;            // steps for the party to reach the next room
+constexpr int LEFT_EDGE_STRIP = 120;           // window pixels along the left edge looked at
 
 bool IsSpawner(const GameObject* pObject) { return pObject->mObjectType == GO_GORB_SPAWNER; }
 bool IsCandyItem(const GameObject* pObject)
@@ -49,16 +55,14 @@ bool IsLyingInTheWindow(const GameObject* pObject)
     return at.x >= 0.0f && at.y >= 0.0f && at.x < gGameApp->screenSize.x && at.y < gGameApp->screenSize.y;
 }
 
-// Window pixels of the colour within the square round a screen point.
-int PixelsOfColorAround(const std::vector<uint8_t>& rgb, int width, int height, Vec2 at, ColorRgbaI color)
+// Window pixels of the colour within the rectangle, edges included.
+int PixelsOfColorIn(const std::vector<uint8_t>& rgb, int width, int height, RectI area, ColorRgbaI color)
 {
     int count = 0;
-    for (int y = (int)at.y - CANDY_LOOK_RADIUS; y <= (int)at.y + CANDY_LOOK_RADIUS; y++)
+    for (int y = std::max(area.t, 0); y <= area.b && y < height; y++)
     {
-        for (int x = (int)at.x - CANDY_LOOK_RADIUS; x <= (int)at.x + CANDY_LOOK_RADIUS; x++)
+        for (int x = std::max(area.l, 0); x <= area.r && x < width; x++)
         {
-            if (x < 0 || y < 0 || x >= width || y >= height)
-                continue;
             const uint8_t* p = &rgb[(size_t)(y * width + x) * 3];
             bool near = std::abs(p[0] - color.r) <= CANDY_COLOR_TOLERANCE &&
                         std::abs(p[1] - color.g) <= CANDY_COLOR_TOLERANCE &&
@@ -67,6 +71,23 @@ int PixelsOfColorAround(const std::vector<uint8_t>& rgb, int width, int height, 
         }
     }
     return count;
+}
+
+// Window pixels of the colour within the square round a screen point.
+int PixelsOfColorAround(const std::vector<uint8_t>& rgb, int width, int height, Vec2 at, ColorRgbaI color)
+{
+    RectI square = {(int)at.x - CANDY_LOOK_RADIUS, (int)at.y - CANDY_LOOK_RADIUS, (int)at.x + CANDY_LOOK_RADIUS,
+                    (int)at.y + CANDY_LOOK_RADIUS};
+    return PixelsOfColorIn(rgb, width, height, square, color);
+}
+
+// The colour of the middle of a picture of the repository's, as its sprite shows it.
+ColorRgbaI MiddleColorOf(XAsset* pTexture)
+{
+    std::filesystem::path path = pTexture->assetPath.CStr();
+    PictureFile picture((RepositoryFolder() / path.replace_extension(".png")).string());
+    EXPECT_TRUE(picture.Read()) << path;
+    return picture.Read() ? picture.At(picture.Width() / 2, picture.Height() / 2) : ColorRgbaI{};
 }
 
 class TreasurePlay : public LeagueRun
@@ -150,10 +171,8 @@ TEST_F(TreasurePlay, AClickedChestRainsCandyAndEachTappedItemFliesToTheHudAndBan
 
     // In flight a candy shows its item icon: the colour looked for is the middle of its source
     // picture's.
-    std::filesystem::path iconPath = GetGorbImage(&pCandy->mItem).mImage->assetPath.CStr();
-    PictureFile icon((RepositoryFolder() / iconPath.replace_extension(".png")).string());
-    ASSERT_TRUE(icon.Read()) << iconPath;
-    const ColorRgbaI middle = icon.At(icon.Width() / 2, icon.Height() / 2);
+    const ColorRgbaI middle = MiddleColorOf(GetGorbImage(&pCandy->mItem).mImage);
+    ASSERT_FALSE(HasFailure());
     std::vector<uint8_t> midFlight;
     int width = 0, height = 0;
     Vec2 seenAt = {};
@@ -201,6 +220,66 @@ TEST_F(TreasurePlay, AClickedChestRainsCandyAndEachTappedItemFliesToTheHudAndBan
     EXPECT_EQ(gBoard->mRunCandy, value + mTappedCandy);
     EXPECT_TRUE(AssetsMissedOutsideTheManifest(output.Text()).empty())
         << AssetsMissedOutsideTheManifest(output.Text())[0];
+}
+
+// Candy left lying in a chest room stays in that room: the party walks on past it to the next
+// chest room, whose window shows no candy heaped along its left edge, and the room left behind
+// keeps none of its items. The arrow on takes the first click, whatever lies near it.
+TEST_F(TreasurePlay, CandyLeftInAChestRoomStaysBehindWhenThePartyWalksOn)
+{
+    EnterTheChestRoom();
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t chestRoom = gBoard->mCurrentRoomID;
+    ASSERT_TRUE(TapObject(FirstLiveObject(IsChest)));
+    ASSERT_TRUE(RunUntil(SPAWNER_LIFE_STEPS + 20, [] { return CountLiveObjects(IsSpawner) == 0; }));
+    Idle(RAIN_SETTLES);
+    ASSERT_GT(CountLiveObjects(IsLyingInTheWindow), 0) << "the rain left nothing lying to walk past";
+    const ColorRgbaI candy = MiddleColorOf(gTex_candy);
+    ASSERT_FALSE(HasFailure());
+    // The colour looked for shows where a candy lies.
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    int oneCandy = 0;
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+    {
+        if (IsCandyItem(pObject) && IsLyingInTheWindow(pObject))
+        {
+            Mat3 toScreen;
+            pObject->GetObjectToScreenMatrix(&toScreen);
+            Vec2 at = Mat3TransformPoint2D(toScreen, Vec2{0.0f, 0.0f});
+            oneCandy = std::max(oneCandy, PixelsOfColorAround(rgb, width, height, at, candy));
+        }
+    }
+    ASSERT_GT(oneCandy, 20) << "no candy's colour where a candy lies";
+
+    // Hovered, the arrow takes the click: the party sets off at once.
+    HoverTarget hover;
+    ASSERT_TRUE(gBoard->UpdateHover(LEAGUE_CONTINUE_ARROW, &hover));
+    EXPECT_EQ(hover.kind, HOVER_CONTINUE) << "the arrow is covered";
+    Click(LEAGUE_CONTINUE_ARROW);
+    EXPECT_NE(gBoard->mState, BOARD_STATE_CLEARED_CENTRE) << "the click on the arrow went elsewhere";
+    // Clicked on until the party goes, so that the walk on is seen whatever took the first click.
+    ASSERT_TRUE(RunUntil(100, [this] {
+        if (gBoard->mState == BOARD_STATE_CLEARED_CENTRE)
+            Click(LEAGUE_CONTINUE_ARROW);
+        return gBoard->mState != BOARD_STATE_CLEARED_CENTRE;
+    }));
+    ASSERT_TRUE(RunUntil(WALK_ON_LIMIT, [chestRoom] {
+        return gBoard->mCurrentRoomID != chestRoom && gBoard->mState == BOARD_STATE_CLEARED_CENTRE;
+    })) << "Board state " << gBoard->mState;
+    Idle(20);
+    TestSaveShot("treasure_next_room");
+
+    ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+    RectI leftEdge = {0, 0, LEFT_EDGE_STRIP - 1, height - 1};
+    EXPECT_LT(PixelsOfColorIn(rgb, width, height, leftEdge, candy), oneCandy) << "candy heaped at the left edge";
+    int leftBehind = 0;
+    pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+        leftBehind += pObject->mObjectType == GO_GORB && pObject->mRoomInstanceId == chestRoom ? 1 : 0;
+    EXPECT_EQ(leftBehind, 0) << "items of the room left behind came along";
 }
 
 }   // namespace

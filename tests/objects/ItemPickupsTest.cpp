@@ -7,6 +7,8 @@
 #include "code/GameAssets.h"
 #include "code/Gorb.h"
 #include "code/GorbPower.h"
+#include "code/RoomInstance.h"
+#include "code/RunLayout.h"
 #include "code/objects/Buffs.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/ItemPickups.h"
@@ -98,6 +100,26 @@ protected:
         Vec3 screen;
         Mat4TransformPoint(&screen, gBoard->GetWorldToScreenMatrix(), position);
         return Vec2{screen.x, screen.y};
+    }
+
+    // The Board point at the depth that shows at the screen point.
+    Vec3 BoardAt(Vec2 screen, float z)
+    {
+        Mat4 m = gBoard->GetWorldToScreenMatrix();
+        float bx = screen.x - m.m13 * z - m.m14;
+        float by = screen.y - m.m23 * z - m.m24;
+        float det = m.m11 * m.m22 - m.m12 * m.m21;
+        return Vec3{(bx * m.m22 - by * m.m12) / det, (by * m.m11 - bx * m.m21) / det, z};
+    }
+
+    // The party walks on: the next room is current and the camera shows it.
+    void MoveOnToTheNextRoom()
+    {
+        RoomInstance* pNext = DataArrayAlloc(&gBoard->mRoomInstances);
+        pNext->mKind = ROOM_KIND_ENCOUNTER;
+        pNext->mPosition = Vec3I{1, 0, 0};
+        gBoard->mCurrentRoomID = DataArrayGetId(pNext);
+        gBoard->mCamera.x -= RoomGetWorldSize().x;
     }
 };
 
@@ -746,6 +768,57 @@ TEST_F(ItemPickupsTest, ThrownCandyComesToRestOnTheGround)
         Step();
         EXPECT_EQ(RigidBodyFromId(body), nullptr) << "the body goes with its candy";
     }
+}
+
+// Where a candy may lie in the room the party stands in: a whole item inside the window's sides,
+// and its grown pick rectangle (45 either way at zoom 1) off the arrow on, which spans x 920..1024
+// and y 340..420. Only the x moves.
+TEST_F(ItemPickupsTest, AnItemIsKeptInReachInsideTheWindowAndOffTheArrow)
+{
+    GameObject* pCandy = Waiting(GORB_CANDY);
+    struct Case
+    {
+        const char* label;
+        Vec2 screen;
+        float keptX;
+    } cases[] = {
+        {"inside the window", {500.0f, 600.0f}, 500.0f},
+        {"beyond the left side", {-200.0f, 600.0f}, 60.0f},
+        {"beyond the right side, below the arrow", {1200.0f, 600.0f}, 964.0f},
+        {"on the arrow", {960.0f, 380.0f}, 875.0f},
+        {"above the arrow, reaching into it", {960.0f, 300.0f}, 875.0f},
+        {"above the arrow, clear of it", {960.0f, 290.0f}, 960.0f},
+        {"below the arrow, clear of it", {960.0f, 470.0f}, 960.0f},
+        {"left of the arrow", {870.0f, 380.0f}, 870.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Vec3 at = BoardAt(c.screen, -900.0f);
+        Vec3 kept = GorbKeepInReach(pCandy, at);
+        EXPECT_NEAR(ScreenOf(kept).x, c.keptX, 0.01f);
+        EXPECT_EQ(kept.y, at.y);
+        EXPECT_EQ(kept.z, at.z);
+    }
+    // An item of a room the party has left keeps its point, wherever the camera is.
+    Vec3 behind = BoardAt(Vec2{-200.0f, 600.0f}, -900.0f);
+    MoveOnToTheNextRoom();
+    EXPECT_EQ(GorbKeepInReach(pCandy, behind), behind);
+}
+
+// A thrown candy at rest stays where it lies in its room when the party walks on: the camera
+// moving to the next room does not drag it along to that view's left side.
+TEST_F(ItemPickupsTest, ACandyLeftInARoomStaysThereWhenTheCameraMovesOn)
+{
+    GameObject* pCandy = Launched(GORB_CANDY);
+    StepWithPhysics(600);
+    Vec3 rest = pCandy->mPosition;
+    ASSERT_GT(ScreenOf(rest).x, 60.0f);
+    MoveOnToTheNextRoom();
+    ASSERT_LT(ScreenOf(rest).x, 0.0f) << "the room left behind is out of view";
+    StepWithPhysics(100);
+    EXPECT_LT(Len(pCandy->mPosition - rest), 0.5f);
+    EXPECT_EQ(pCandy->mRoomInstanceId, mRoomId);
 }
 
 TEST_F(ItemPickupsTest, BoardAndPhysicsSpacesScaleBothWays)

@@ -1,0 +1,113 @@
+// A quest's run played through the program's window: the world map's quest started at one of its
+// places, its rooms cleared, and the choice map it ends on, where the party waits for the next place.
+#include "LeagueRunFixture.h"
+
+#include "support/TestShell.h"
+
+#include "code/Board.h"
+#include "code/GameApp.h"
+#include "code/Minimap.h"
+#include "code/MinimapDraw.h"
+#include "code/screens/InventoryScreen.h"
+#include "code/screens/Player.h"
+#include "code/screens/WorldQuest.h"
+#include "code/screens/WorldScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int GAME_MODE_SKIP_TO_TREASURE = 10;   // a test jump: the hub outside the league
+constexpr int QUEST_RUN_STEPS = 20000;           // a few rooms, each cleared at once
+const Vec2 kWorldMapButton = {899.0f, 716.0f};    // the world map's "MAP", back from a quest's map
+const Vec2 kFieldsPlace = {850.0f, 540.0f};       // the fields on the world map
+
+class QuestRunPlay : public LeagueRun
+{
+protected:
+    // The hub outside the league, its "Go" (Space) to the world map, the fields' quest picked on it;
+    // a click on its map's place with the fewest rooms before a choice room starts the run there.
+    void StartAQuestRun()
+    {
+        ASSERT_NO_FATAL_FAILURE(JumpToTheBoard(GAME_MODE_SKIP_TO_TREASURE));
+        ASSERT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
+        // The jump's shortcut to treasure would start no run: the quest's own run is played.
+        gBoard->mSkipToGorbRun = false;
+        TestShellPressKey(' ', ' ');
+        ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible != 0; }));
+        // Back to the whole world, where the fields' quest is picked.
+        Click(kWorldMapButton);
+        ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
+        Click(kFieldsPlace);
+        ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
+        const WorldQuest* pQuest = WorldQuestAtMapPlace(PLAYER_MAP_PLACE_FIELDS);
+        ASSERT_NE(pQuest, nullptr);
+        const Minimap2& map = pQuest->mMinimap;
+        int place = -1;
+        for (int i = 0; i < map.numLocations; i++)
+        {
+            const MinimapLocation& location = map.locations[i];
+            bool path = location.kind == MINIMAP_KIND_PATH || location.kind == MINIMAP_KIND_PATH_CHOICE;
+            if (path && MinimapLocationIsClickable(&location) &&
+                (place < 0 || location.roomCount < map.locations[place].roomCount))
+                place = i;
+        }
+        ASSERT_GE(place, 0) << "no place on the quest's map leads to a choice";
+        Click(map.locations[place].position);
+        ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible == 0; }));
+        EXPECT_EQ(gBoard->mMapLocationIndex, place);
+    }
+
+    // Each fight cleared by the developer's key, each cleared room left by its arrow, until the
+    // run's last room shows the quest's map.
+    void PlayToTheChoiceMap()
+    {
+        ASSERT_TRUE(RunUntil(QUEST_RUN_STEPS, [this] {
+            if (gBoard->mState == BOARD_STATE_COMBAT && gBoard->CountRemainingMonsters() > 0)
+                PressDeveloperKey('k');
+            else if (gBoard->mState == BOARD_STATE_CLEARED)
+                FollowTheArrow();
+            return gBoard->mState == BOARD_STATE_FULL_MAP;
+        })) << "Board state " << gBoard->mState;
+        ASSERT_TRUE(gBoard->IsFullMapShown());
+        ASSERT_FALSE(gBoard->mEndAdventureButton.mHidden);
+    }
+};
+
+// The clearing key has nothing to clear on the choice map: the map keeps waiting for a place, in
+// the same room, and a place picked on it afterwards still takes the party there.
+TEST_F(QuestRunPlay, TheClearingKeyOnTheChoiceMapLeavesTheMapWaitingForAPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAQuestRun());
+    ASSERT_NO_FATAL_FAILURE(PlayToTheChoiceMap());
+    const uint32_t room = gBoard->mCurrentRoomID;
+    const int roomsPassed = gBoard->mRoomsPassed;
+    for (int press = 0; press < 3; press++)
+    {
+        SCOPED_TRACE(press);
+        PressDeveloperKey('k');
+        Idle(20);
+        EXPECT_EQ(gBoard->mState, BOARD_STATE_FULL_MAP);
+        EXPECT_TRUE(gBoard->IsFullMapShown());
+        EXPECT_EQ(gBoard->mCurrentRoomID, room);
+        EXPECT_EQ(gBoard->mRoomsPassed, roomsPassed);
+        EXPECT_EQ(gBoard->mQueuedRoomInstanceIDToSpawn, ROOMINSTANCEID_NONE);
+    }
+
+    // Any other place than the town and this one travels there.
+    const Minimap2* pMap = GetCurrentMinimap2();
+    int next = -1;
+    for (int i = 1; i < pMap->numLocations && next < 0; i++)
+    {
+        if (i != gBoard->mMapLocationIndex && MinimapLocationIsClickable(&pMap->locations[i]))
+            next = i;
+    }
+    ASSERT_GE(next, 0);
+    Click(pMap->locations[next].position);
+    EXPECT_EQ(gBoard->mMapLocationIndex, next);
+    EXPECT_FALSE(gBoard->IsFullMapShown());
+    EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_RUNNING);
+}
+
+}   // namespace
