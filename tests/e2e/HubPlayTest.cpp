@@ -257,4 +257,38 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// The go button clicked while the team is not placed brings up "Oh!": the button under the
+// pointer goes plain with the rest, only the dialog's own buttons light.
+TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
+{
+    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_TRUE(RunUntil(2000, [] {
+        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+        return HubIsOpen();
+    }));
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Frames(20);
+    gPlayer->mTeamPlaced = 0;
+    const RectF go = {367.0f, 700.0f, 657.0f, 766.0f};
+    ASSERT_TRUE(TestShellWarpTo(510, 733));
+    Frames(2);
+    ASSERT_TRUE(pHub->mGoButton.mHover);
+    Click(Vec2{510.0f, 733.0f});
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Oh!");
+    EXPECT_FALSE(pHub->mGoButton.mHover);
+
+    std::vector<uint8_t> under = ReadWindow();
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Key(13);
+    ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+    std::vector<uint8_t> after = ReadWindow();
+    ASSERT_FALSE(under.empty() || after.empty());
+    EXPECT_FALSE(pHub->mGoButton.mHover);
+    int pixels = (int)(RectWidth(go) * RectHeight(go));
+    EXPECT_GE(PixelsDimmedFrom(under, after, go), pixels * 99 / 100);
+}
+
 }   // namespace
