@@ -156,8 +156,8 @@ static void sMotionEvent(const SDL_Event& event)
 {
     const SDL_MouseMotionEvent& motion = event.motion;
     HWND window = PlatformWindowFromSdlId(motion.windowID);
-    PlatformNotePointer(window, motion.x, motion.y);
-    PlatformQueueMessage(window, WM_MOUSEMOVE, 0, sPointParam(motion.x, motion.y), false);
+    if (PlatformNotePointerMotion(window, motion.x, motion.y))
+        PlatformQueueMessage(window, WM_MOUSEMOVE, 0, sPointParam(motion.x, motion.y), false);
 }
 
 static void sWindowEvent(const SDL_Event& event)

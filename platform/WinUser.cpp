@@ -99,25 +99,21 @@ static bool sVideoReady()
 // Where the windows' own mouse events last put the pointer, in the client pixels of that window:
 // the events are relative to the window, whose place (as SDL reports it) may change under them,
 // as the full-screen switch does. Screen pixels come from the window's place when asked. Until an
-// event came, the system's global pointer is answered; it is not used after: X servers leave it
-// behind input that arrives only as events (simulated input, remote displays), which would
-// freeze hover and drags.
+// event placed it the pointer is nowhere: the system's global pointer is not answered, since X
+// servers leave it behind input that arrives only as events (simulated input, remote displays),
+// and a window opening under it does not mean the hand is there.
 static HWND gPointerWindow = nullptr;
 static POINT gPointerClient = {};
+// Where the pointer stood on the screen when a window was last shown with nothing placing it yet.
+static bool gPointerHasOpenPlace = false;
+static POINT gPointerOpenPlace = {};
 
 BOOL GetCursorPos(POINT* point)
 {
-    if (!sVideoReady())
-        return FALSE;
     POINT screen = gPointerClient;
-    if (ClientToScreen(gPointerWindow, &screen))
-    {
-        *point = screen;
-        return TRUE;
-    }
-    int x, y;
-    SDL_GetGlobalMouseState(&x, &y);
-    *point = POINT{x, y};
+    if (!sVideoReady() || !ClientToScreen(gPointerWindow, &screen))
+        return FALSE;
+    *point = screen;
     return TRUE;
 }
 
@@ -138,6 +134,27 @@ void PlatformNotePointer(HWND window, int x, int y)
         return;
     gPointerWindow = window;
     gPointerClient = POINT{x, y};
+    gPointerHasOpenPlace = false;
+}
+
+void PlatformNoteWindowOpening()
+{
+    if (gPointerWindow != nullptr || !sVideoReady())
+        return;
+    int x, y;
+    SDL_GetGlobalMouseState(&x, &y);
+    gPointerOpenPlace = POINT{x, y};
+    gPointerHasOpenPlace = true;
+}
+
+bool PlatformNotePointerMotion(HWND window, int x, int y)
+{
+    POINT screen = {x, y};
+    if (gPointerHasOpenPlace && ClientToScreen(window, &screen) && screen.x == gPointerOpenPlace.x &&
+        screen.y == gPointerOpenPlace.y)
+        return false;
+    PlatformNotePointer(window, x, y);
+    return true;
 }
 
 // SDL reports the crossing clamped to the window's edge: the point goes just beyond the nearest

@@ -24,7 +24,7 @@ void PlatformSetMessageBoxProgram(const char* path);
 HWND GetForegroundWindow();
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 
-BOOL GetCursorPos(POINT* point);          // screen pixels
+BOOL GetCursorPos(POINT* point);          // screen pixels; FALSE until an event placed the pointer
 BOOL SetCursorPos(int x, int y);
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);

@@ -186,6 +186,8 @@ BOOL ShowWindow(HWND window, int showCommand)
         SDL_MinimizeWindow(sdlWindow);
     else
     {
+        if (!wasVisible)
+            PlatformNoteWindowOpening();
         SDL_ShowWindow(sdlWindow);
         SDL_RestoreWindow(sdlWindow);
     }

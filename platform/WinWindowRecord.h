@@ -41,6 +41,12 @@ void PlatformDropWindowMessages(HWND window);
 
 // A mouse event of the window placed the pointer at that client point (what GetCursorPos reports).
 void PlatformNotePointer(HWND window, int x, int y);
+// A window is about to show: while no event has placed the pointer, where it stands now is noted.
+void PlatformNoteWindowOpening();
+// A motion event of the window at that client point, noted unless it is no move: SDL reports a
+// window that opened under the unplaced pointer as a motion to where the pointer stood. True when
+// noted.
+bool PlatformNotePointerMotion(HWND window, int x, int y);
 // The pointer left the window: it no longer reads as over it.
 void PlatformNotePointerLeft(HWND window);
 

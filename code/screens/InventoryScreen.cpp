@@ -708,13 +708,16 @@ bool InventoryScreen::IsValidDropTarget(int slot)
 
 // ---- Per frame ----
 
-static void sUpdateButtons(InventoryScreen& screen)
+// Under the Board's dialog, which alone takes input, every button still shows its state (the hub
+// may have opened under it), none of them hovered or pressed.
+static void sUpdateButtons(InventoryScreen& screen, bool underDialog)
 {
-    bool inert = screen.mChestState != 0 || screen.mCharSheetState != CHARSHEET_NORMAL;
+    bool inert = underDialog || screen.mChestState != 0 || screen.mCharSheetState != CHARSHEET_NORMAL;
     UIButton* actions[] = {&screen.mEquipButton, &screen.mBuyButton, &screen.mSellButton, &screen.mSellAllButton,
                            &screen.mGoButton, &screen.mSkipButton};
     for (UIButton* pButton : actions)
         pButton->mInputOff = inert;
+    screen.mMenuButton.mInputOff = screen.mQuestsButton.mInputOff = underDialog;
     screen.mSkipButton.mHidden = !gBoard->mSkipToGorbRun;
     screen.mEquipButton.mHidden = screen.mBuyButton.mHidden = screen.mSellButton.mHidden = true;
     int selected = screen.mSelectedInventorySlot;
@@ -798,7 +801,11 @@ void InventoryScreen::UpdateAt(Vec2 cursor)
 {
     gPlayer->mHubFrames[gBoard->mRunType & (NUM_RUN_TYPES - 1)]++;
     if (gBoard->mGameDialog->GameDialogTakeStep())
+    {
+        sUpdateButtons(*this, true);
+        mHover[0] = mHover[1] = INV_HOVER_NONE;
         return;
+    }
     mFrame++;
     ChestStateUpdate();
     // An item a double click sent flying is not dragged after it.
@@ -810,7 +817,7 @@ void InventoryScreen::UpdateAt(Vec2 cursor)
     AdvanceFlyingItems();
     // The Board's step, which runs them otherwise, waits while the hub is open.
     InteractionsUpdate();
-    sUpdateButtons(*this);
+    sUpdateButtons(*this, false);
     sUpdateTimers(*this);
     HitTest(cursor, mHover);
     sActOnButtons(*this);

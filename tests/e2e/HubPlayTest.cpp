@@ -4,6 +4,7 @@
 // the profile file.
 #include "RealGame.h"
 
+#include "support/Shots.h"
 #include "support/TestShell.h"
 
 #include "code/Board.h"
@@ -15,6 +16,7 @@
 #include "code/screens/PlayerManager.h"
 
 #include "Windows/WindowsApp.h"
+#include "math/Rect.h"
 
 #include "WinMessage.h"
 #include "WinUser.h"
@@ -22,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -73,7 +78,41 @@ protected:
         EXPECT_EQ(note.mOutcome, PLAYER_FILE_TAKEN);
         return usable ? std::move(pRecord) : nullptr;
     }
+
+    // The window as shown after a few more frames.
+    std::vector<uint8_t> ReadWindow()
+    {
+        Frames(4);
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        EXPECT_TRUE(TestReadWindow(&rgb, &width, &height));
+        EXPECT_EQ(width, 1024);
+        EXPECT_EQ(height, 768);
+        if (width != 1024 || height != 768)
+            rgb.clear();
+        return rgb;
+    }
 };
+
+// Pixels of the rectangle whose every channel in dimmed is the channel in plain under the game
+// dialog's black of alpha 92.
+int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, RectF r)
+{
+    constexpr int kTolerance = 2;
+    int count = 0;
+    for (int y = (int)r.y0; y < (int)r.y1; y++)
+    {
+        for (int x = (int)r.x0; x < (int)r.x1; x++)
+        {
+            size_t at = ((size_t)y * 1024 + (size_t)x) * 3;
+            bool dim = true;
+            for (size_t c = 0; c < 3; c++)
+                dim = dim && std::abs(dimmed[at + c] - plain[at + c] * (255 - 92) / 255) <= kTolerance;
+            count += dim ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCandyAfterMenu)
 {
@@ -161,6 +200,95 @@ TEST_F(HubPlay, TheServersOwnPointerEventsHoverAButtonAndDragAnItem)
     EXPECT_TRUE(RunUntil(200, [&] { return !pHub->GetItemInSlot(slot)->mIsFlying; }));
     EXPECT_EQ(gPlayer->mSlots[slot].mGorbType, GORB_NONE) << "sold";
     EXPECT_EQ(gPlayer->mCandy, candy + 5);
+}
+
+// A save that fails as the hub opens brings up "Not Saved" over it: everything but the dialog is
+// dimmed, the hub's buttons in the state they show once it is gone ("Skip To Gorb" hidden outside
+// the skip mode, "SELL ALL" dark with nothing to sell), and only the dialog takes input.
+TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
+{
+    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    std::filesystem::path file = gPlayerManager->GetPlayerFilePath(gPlayer->mFileNumber).CStr();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    ASSERT_TRUE(RunUntil(2000, [] {
+        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+        return HubIsOpen();
+    }));
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(200, [&] { return pDialog->mVisible; }));
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Not Saved");
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+
+    // Clicks on the hub's go and skip buttons do nothing but wait for the dialog.
+    for (Vec2 point : {Vec2{510.0f, 733.0f}, Vec2{900.0f, 685.0f}})
+        Click(point);
+    Frames(10);
+    EXPECT_TRUE(HubIsOpen());
+    EXPECT_TRUE(pDialog->mVisible);
+    EXPECT_EQ(gGameApp->requestedMode, GAME_MODE_NONE);
+
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    std::vector<uint8_t> under = ReadWindow();
+    TestSaveShot("hub_not_saved");
+    Key(13);
+    ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+    std::vector<uint8_t> after = ReadWindow();
+    ASSERT_FALSE(under.empty() || after.empty());
+    EXPECT_TRUE(pHub->mSkipButton.mHidden);
+    EXPECT_TRUE(pHub->mSellAllButton.mDisabled);
+
+    const struct
+    {
+        const char* mName;
+        RectF mRect;
+    } kAreas[] = {
+        {"SELL ALL", {712.0f, 427.0f, 858.0f, 472.0f}},   // beside the dialog, which ends at x 712
+        {"Skip To Gorb", {775.0f, 660.0f, 1024.0f, 710.0f}},
+        {"the go button", {367.0f, 700.0f, 657.0f, 766.0f}},
+        {"the backpack", {720.0f, 480.0f, 990.0f, 630.0f}},
+    };
+    for (const auto& area : kAreas)
+    {
+        SCOPED_TRACE(area.mName);
+        int pixels = (int)(RectWidth(area.mRect) * RectHeight(area.mRect));
+        EXPECT_GE(PixelsDimmedFrom(under, after, area.mRect), pixels * 99 / 100);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// The go button clicked while the team is not placed brings up "Oh!": the button under the
+// pointer goes plain with the rest, only the dialog's own buttons light.
+TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
+{
+    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+    ASSERT_TRUE(RunUntil(2000, [] {
+        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+        return HubIsOpen();
+    }));
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Frames(20);
+    gPlayer->mTeamPlaced = 0;
+    const RectF go = {367.0f, 700.0f, 657.0f, 766.0f};
+    ASSERT_TRUE(TestShellWarpTo(510, 733));
+    Frames(2);
+    ASSERT_TRUE(pHub->mGoButton.mHover);
+    Click(Vec2{510.0f, 733.0f});
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Oh!");
+    EXPECT_FALSE(pHub->mGoButton.mHover);
+
+    std::vector<uint8_t> under = ReadWindow();
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    Key(13);
+    ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+    std::vector<uint8_t> after = ReadWindow();
+    ASSERT_FALSE(under.empty() || after.empty());
+    EXPECT_FALSE(pHub->mGoButton.mHover);
+    int pixels = (int)(RectWidth(go) * RectHeight(go));
+    EXPECT_GE(PixelsDimmedFrom(under, after, go), pixels * 99 / 100);
 }
 
 }   // namespace

@@ -115,8 +115,29 @@ static bool sPointerAt(int x, int y)
     return GetCursorPos(&point) && ScreenToClient(gMainWindow, &point) && point.x == x && point.y == y;
 }
 
+// A move to where the server's pointer already stands sends no event, and the program only
+// knows the pointer from its events: such a move first goes to the next pixel.
+static bool sServerPointerAt(POINT screen)
+{
+    int x, y;
+    SDL_GetGlobalMouseState(&x, &y);
+    return x == screen.x && y == screen.y;
+}
+
+static int sBesideX(int x)
+{
+    return x > 0 ? x - 1 : x + 1;
+}
+
 bool TestShellWarpTo(int x, int y)
 {
+    POINT screen = {x, y};
+    if (ClientToScreen(gMainWindow, &screen) && sServerPointerAt(screen))
+    {
+        SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, sBesideX(x), y);
+        if (!sPumpUntil([&] { return sPointerAt(sBesideX(x), y); }))
+            return false;
+    }
     SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, x, y);
     return sPumpUntil([&] { return sPointerAt(x, y); });
 }
@@ -132,6 +153,10 @@ static bool sXMoveUntil(int x, int y, const std::function<bool()>& taken)
 
 bool TestShellXMove(int x, int y)
 {
+    POINT screen = {x, y};
+    if (ClientToScreen(gMainWindow, &screen) && sServerPointerAt(screen) &&
+        !sXMoveUntil(sBesideX(x), y, [x, y] { return sPointerAt(sBesideX(x), y); }))
+        return false;
     return sXMoveUntil(x, y, [x, y] { return sPointerAt(x, y); });
 }
 

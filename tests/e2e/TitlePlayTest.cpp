@@ -1,0 +1,121 @@
+// The title as the program shows it when it starts under a pointer that has not moved: the window
+// opens with its middle under the test display's pointer, over "Start Adventure", which stays in
+// its plain look until the pointer moves.
+#include "RealGame.h"
+
+#include "support/ImageFiles.h"
+#include "support/PictureFile.h"
+#include "support/Shots.h"
+#include "support/TestShell.h"
+
+#include "Windows/WindowsApp.h"
+#include "code/GameApp.h"
+#include "code/screens/TitleScreen.h"
+
+#include "WinUser.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+constexpr int STEPS_PER_FRAME = 2;
+
+// The server's pointer at the middle of the display, where the window opens its own middle.
+bool PointerToDisplayMiddle()
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return false;
+    int screen = DefaultScreen(pDisplay);
+    XWarpPointer(pDisplay, None, DefaultRootWindow(pDisplay), 0, 0, 0, 0, DisplayWidth(pDisplay, screen) / 2,
+                 DisplayHeight(pDisplay, screen) / 2);
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    return true;
+}
+
+class TitlePlay : public RealGameTest
+{
+protected:
+    TitlePlay() : RealGameTest("title-play", STEPS_PER_FRAME) {}
+
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(PointerToDisplayMiddle());
+        RealGameTest::SetUp();
+    }
+
+    // Where the server's pointer stands in the window's client pixels.
+    static POINT ServerPointer()
+    {
+        POINT origin = {0, 0};
+        EXPECT_TRUE(ClientToScreen(gMainWindow, &origin));
+        int x, y;
+        SDL_GetGlobalMouseState(&x, &y);
+        return POINT{x - origin.x, y - origin.y};
+    }
+
+    // The window's colours at the points, after a few more frames.
+    std::vector<ColorRgbaI> ReadColors(const std::vector<POINT>& points)
+    {
+        Idle(4 * mStepsPerFrame);
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        EXPECT_TRUE(TestReadWindow(&rgb, &width, &height));
+        std::vector<ColorRgbaI> colors;
+        for (POINT p : points)
+        {
+            bool inside = p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+            const uint8_t* pPixel = inside ? &rgb[((size_t)p.y * (size_t)width + (size_t)p.x) * 3] : nullptr;
+            colors.push_back(inside ? ColorRgbaI{pPixel[0], pPixel[1], pPixel[2], 255} : ColorRgbaI{});
+        }
+        return colors;
+    }
+};
+
+bool Near(ColorRgbaI a, ColorRgbaI b)
+{
+    return abs(a.r - b.r) <= 2 && abs(a.g - b.g) <= 2 && abs(a.b - b.b) <= 2;
+}
+
+TEST_F(TitlePlay, StartAdventureIsPlainUntilThePointerMoves)
+{
+    RunToTheTitle();
+    UIButton& start = gGameApp->titleScreen->mStartButton;
+    POINT pointer = ServerPointer();
+    ASSERT_TRUE(pointer.x >= start.mPos.x && pointer.x < start.mPos.x + start.mDims.x && pointer.y >= start.mPos.y &&
+                pointer.y < start.mPos.y + start.mDims.y)
+        << "the window opened with (" << pointer.x << ", " << pointer.y << ") under the pointer";
+
+    // The face of the gold button, clear of its corners and its label.
+    PictureFile plain((RepositoryFolder() / "res/dialog/gold_button.png").string());
+    PictureFile hovered((RepositoryFolder() / "res/dialog/gold_button_over.png").string());
+    ASSERT_TRUE(plain.Read() && hovered.Read());
+    const ColorRgbaI plainFace = plain.At(plain.Width() / 2, plain.Height() / 2);
+    const ColorRgbaI hoveredFace = hovered.At(hovered.Width() / 2, hovered.Height() / 2);
+    ASSERT_FALSE(Near(plainFace, hoveredFace));
+    const std::vector<POINT> face = {{400, 350}, {620, 350}, {400, 445}, {620, 445}};
+
+    EXPECT_FALSE(start.mHover);
+    std::vector<ColorRgbaI> still = ReadColors(face);
+    TestSaveShot("title_still_pointer");
+    for (size_t i = 0; i < face.size(); i++)
+        EXPECT_TRUE(Near(still[i], plainFace)) << still[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+
+    ASSERT_TRUE(TestShellXMove(pointer.x + 10, pointer.y));
+    Idle(2 * mStepsPerFrame);
+    EXPECT_TRUE(start.mHover);
+    std::vector<ColorRgbaI> moved = ReadColors(face);
+    for (size_t i = 0; i < face.size(); i++)
+        EXPECT_TRUE(Near(moved[i], hoveredFace)) << moved[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+}
+
+}   // namespace
