@@ -284,6 +284,14 @@ static bool sQuestKindIsKnown(int32_t kind)
     return kind == QUEST_KIND_FIRST || kind == QUEST_KIND_ORDINARY || kind == QUEST_KIND_BOSS_TOWER;
 }
 
+// A quest in play that no map place offers would only hold one of the six records the map's places
+// need; the first quest alone waits off the map.
+static bool sQuestPlaceIsKnown(const WorldQuest& quest)
+{
+    bool firstQuest = quest.mKind == QUEST_KIND_FIRST && quest.mMapPlace == PLAYER_MAP_PLACE_FIRST_QUEST;
+    return firstQuest || FindMapPlace(quest.mMapPlace) != nullptr;
+}
+
 // An unused quest (QS_NONE) may hold zeros where a quest in play must have a level and a boss.
 static const char* sWorldQuestCheck(const WorldQuest& quest)
 {
@@ -301,6 +309,8 @@ static const char* sWorldQuestCheck(const WorldQuest& quest)
         return "reward is not an item type";
     if (!sInRange(quest.mMapPlace, 0, NUM_MAP_PLACES - 1) || !sInRange(quest.mAge, 0, PLAYER_MAX_AMOUNT))
         return "map place or age out of range";
+    if (quest.questState != QS_NONE && !sQuestPlaceIsKnown(quest))
+        return "map place is on no map";
     return Minimap2Check(&quest.mMinimap);
 }
 
