@@ -314,12 +314,29 @@ static const char* sWorldQuestCheck(const WorldQuest& quest)
     return Minimap2Check(&quest.mMinimap);
 }
 
+// The map finds a place's quest by the first record in play there, so a later one there is never
+// reached and only holds a record.
+static bool sQuestPlaceTakenBefore(const Player* pPlayer, int index)
+{
+    const WorldQuest& quest = pPlayer->mWorldQuests[index];
+    for (int i = 0; i < index; i++)
+    {
+        const WorldQuest& earlier = pPlayer->mWorldQuests[i];
+        if (earlier.questState != QS_NONE && earlier.mMapPlace == quest.mMapPlace)
+            return true;
+    }
+    return false;
+}
+
 static void sPlayerRepairQuests(PlayerRepairLog* pLog, Player* pPlayer)
 {
     for (int i = 0; i < MAX_WORLD_QUESTS; i++)
     {
         WorldQuest* pQuest = &pPlayer->mWorldQuests[i];
-        if (const char* pReason = sWorldQuestCheck(*pQuest))
+        const char* pReason = sWorldQuestCheck(*pQuest);
+        if (pReason == nullptr && pQuest->questState != QS_NONE && sQuestPlaceTakenBefore(pPlayer, i))
+            pReason = "map place taken by an earlier quest";
+        if (pReason != nullptr)
         {
             sPlayerRepairReport(pLog, "quest", i, pReason, "emptied");
             memset(pQuest, 0, sizeof(*pQuest));

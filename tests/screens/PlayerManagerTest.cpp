@@ -437,7 +437,7 @@ struct FieldCase
 const char kThirtyN[] = "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
 
 // Record 3 in play as a copy of the first quest, at that place and of that kind.
-void OffTheMap(Player* pPlayer, int place, int kind)
+void FirstQuestCopy(Player* pPlayer, int place, int kind)
 {
     WorldQuest& quest = pPlayer->mWorldQuests[3];
     quest = pPlayer->mWorldQuests[0];
@@ -557,10 +557,16 @@ TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
         {"a quest at map place 12", [](Player* p) { p->mWorldQuests[0].mMapPlace = 12; },
          [](const Player& p) { EXPECT_EQ(p.mWorldQuests[0].questState, QS_NONE); }},
         // It would keep one of the records that the map's five places need.
-        {"a quest in play at a place the map does not have", [](Player* p) { OffTheMap(p, 3, 20); },
+        {"a quest in play at a place the map does not have", [](Player* p) { FirstQuestCopy(p, 3, 20); },
          [](const Player& p) { EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE); }},
-        {"an ordinary quest at the first quest's place", [](Player* p) { OffTheMap(p, PLAYER_MAP_PLACE_FIRST_QUEST, 20); },
+        {"an ordinary quest at the first quest's place",
+         [](Player* p) { FirstQuestCopy(p, PLAYER_MAP_PLACE_FIRST_QUEST, 20); },
          [](const Player& p) { EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE); }},
+        {"a second quest in play at one place", [](Player* p) { FirstQuestCopy(p, PLAYER_MAP_PLACE_FIRST_QUEST, 0); },
+         [](const Player& p) {
+             EXPECT_EQ(p.mWorldQuests[0].questState, QS_OPEN);
+             EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE);
+         }},
         {"a quest minimap its check refuses", [](Player* p) { p->mWorldQuests[4].mMinimap.numLocations = 33; },
          [](const Player& p) {
              EXPECT_EQ(p.mWorldQuests[4].mMinimap.numLocations, 0);
