@@ -284,6 +284,14 @@ static bool sQuestKindIsKnown(int32_t kind)
     return kind == QUEST_KIND_FIRST || kind == QUEST_KIND_ORDINARY || kind == QUEST_KIND_BOSS_TOWER;
 }
 
+// A quest in play that no map place offers would only hold one of the six records the map's places
+// need; the first quest alone waits off the map.
+static bool sQuestPlaceIsKnown(const WorldQuest& quest)
+{
+    bool firstQuest = quest.mKind == QUEST_KIND_FIRST && quest.mMapPlace == PLAYER_MAP_PLACE_FIRST_QUEST;
+    return firstQuest || FindMapPlace(quest.mMapPlace) != nullptr;
+}
+
 // An unused quest (QS_NONE) may hold zeros where a quest in play must have a level and a boss.
 static const char* sWorldQuestCheck(const WorldQuest& quest)
 {
@@ -301,7 +309,23 @@ static const char* sWorldQuestCheck(const WorldQuest& quest)
         return "reward is not an item type";
     if (!sInRange(quest.mMapPlace, 0, NUM_MAP_PLACES - 1) || !sInRange(quest.mAge, 0, PLAYER_MAX_AMOUNT))
         return "map place or age out of range";
+    if (quest.questState != QS_NONE && !sQuestPlaceIsKnown(quest))
+        return "map place is on no map";
     return Minimap2Check(&quest.mMinimap);
+}
+
+// The map finds a place's quest by the first record in play there, so a later one there is never
+// reached and only holds a record.
+static bool sQuestPlaceTakenBefore(const Player* pPlayer, int index)
+{
+    const WorldQuest& quest = pPlayer->mWorldQuests[index];
+    for (int i = 0; i < index; i++)
+    {
+        const WorldQuest& earlier = pPlayer->mWorldQuests[i];
+        if (earlier.questState != QS_NONE && earlier.mMapPlace == quest.mMapPlace)
+            return true;
+    }
+    return false;
 }
 
 static void sPlayerRepairQuests(PlayerRepairLog* pLog, Player* pPlayer)
@@ -309,7 +333,10 @@ static void sPlayerRepairQuests(PlayerRepairLog* pLog, Player* pPlayer)
     for (int i = 0; i < MAX_WORLD_QUESTS; i++)
     {
         WorldQuest* pQuest = &pPlayer->mWorldQuests[i];
-        if (const char* pReason = sWorldQuestCheck(*pQuest))
+        const char* pReason = sWorldQuestCheck(*pQuest);
+        if (pReason == nullptr && pQuest->questState != QS_NONE && sQuestPlaceTakenBefore(pPlayer, i))
+            pReason = "map place taken by an earlier quest";
+        if (pReason != nullptr)
         {
             sPlayerRepairReport(pLog, "quest", i, pReason, "emptied");
             memset(pQuest, 0, sizeof(*pQuest));

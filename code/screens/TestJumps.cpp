@@ -3,6 +3,7 @@
 #include "InventoryScreen.h"
 #include "PickLeagueScreen.h"
 #include "Player.h"
+#include "WorldQuest.h"
 
 #include "code/Board.h"
 #include "code/Gorb.h"
@@ -41,11 +42,15 @@ static void sStartLeague()
         gBoard->mInventoryScreen->Open();
 }
 
+// The first quest is marked done, so its record goes too: no map place offers it, and as the last
+// run's quest the world map would open on it.
 static void sStartSkipToTreasure()
 {
     gPlayer->Reset();
     gBoard->mSkipToGorbRun = true;
     gPlayer->mIntroDone = true;
+    if (WorldQuest* pFirst = WorldQuestAtMapPlace(PLAYER_MAP_PLACE_FIRST_QUEST))
+        *pFirst = WorldQuest{};
     gBoard->mInventoryScreen->Open();
 }
 

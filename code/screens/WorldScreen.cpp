@@ -63,8 +63,11 @@ void WorldScreen::Open()
     mShowCursorMarker = 0;
     mUnlockAll = 0;
     mPage = MAP_PLACE_PAGE_WORLD;
+    // A profile's last quest may lie where no place of the map offers it (the first quest does):
+    // its map has no place to start from, so the whole world shows instead.
     const WorldQuest* pLast = WorldQuestGetByIndex(gPlayer->mLastRunQuestIndex);
-    mSelectedQuestPlace = pLast && pLast->questState != QS_COMPLETED ? pLast->mMapPlace : 0;
+    bool onTheMap = pLast && pLast->questState != QS_COMPLETED && FindMapPlace(pLast->mMapPlace) != nullptr;
+    mSelectedQuestPlace = onTheMap ? pLast->mMapPlace : 0;
     memset(mNewQuest, 0, sizeof(mNewQuest));
     RefreshQuests();
     MusicPlay(gSnd_music_kings_market_at_noon, true, MUSIC_MODE_FADE);

@@ -40,6 +40,7 @@ constexpr int SCREEN_HEIGHT = 768;
 // Where the results and the hub take their clicks, in virtual pixels.
 const Vec2 kContinueButton = {512.0f, 730.0f};
 const Vec2 kEndAdventureButton = {125.0f, 686.0f};
+const Vec2 kFieldsPlace = {850.0f, 540.0f};       // the fields on the world map
 constexpr int32_t GAME_MODE_SKIP_TO_TREASURE = 10;   // a test jump: the hub outside the league
 
 // Loaded from its own file: not absent, not replaced by the failure copy.
@@ -246,11 +247,13 @@ TEST_F(PlayThrough, RunMapResultsHubAndWorldMapShowTheirScreens)
     ASSERT_TRUE(RunUntil(100, [] { return gBoard != nullptr && gBoard->mInventoryScreen->mVisible; }));
     EXPECT_FALSE(gBoard->mLeagueMode);
     Idle(16);
-    // Space is the hub's "Go": outside the league it opens the world map, which shows the map of
-    // the quest last played.
+    // Space is the hub's "Go": outside the league it opens the world map. The jump's new profile
+    // has played no quest there, so the whole world shows, and the fields show their quest's map.
     TestShellPressKey(' ', ' ');
     ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible != 0; }));
-    EXPECT_NE(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
+    EXPECT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
+    Click(kFieldsPlace);
+    EXPECT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
     Idle(16);
     TestSaveShot("play_world_map");
     ExpectTheQuestMapFillsTheScreen();

@@ -1,5 +1,6 @@
-// A quest's run played through the program's window: the world map's quest started at one of its
-// places, its rooms cleared, and the choice map it ends on, where the party waits for the next place.
+// A quest's run played through the program's window: the world map the title's treasure jump leads
+// to, its quest started at one of its places, its rooms cleared, and the choice map it ends on, where
+// the party waits for the next place.
 #include "LeagueRunFixture.h"
 
 #include "support/TestShell.h"
@@ -20,7 +21,6 @@ namespace
 
 constexpr int GAME_MODE_SKIP_TO_TREASURE = 10;   // a test jump: the hub outside the league
 constexpr int QUEST_RUN_STEPS = 20000;           // a few rooms, each cleared at once
-const Vec2 kWorldMapButton = {899.0f, 716.0f};    // the world map's "MAP", back from a quest's map
 const Vec2 kFieldsPlace = {850.0f, 540.0f};       // the fields on the world map
 
 class QuestRunPlay : public LeagueRun
@@ -36,8 +36,6 @@ protected:
         gBoard->mSkipToGorbRun = false;
         TestShellPressKey(' ', ' ');
         ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible != 0; }));
-        // Back to the whole world, where the fields' quest is picked.
-        Click(kWorldMapButton);
         ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
         Click(kFieldsPlace);
         ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
@@ -74,6 +72,32 @@ protected:
         ASSERT_FALSE(gBoard->mEndAdventureButton.mHidden);
     }
 };
+
+// The jump starts a new profile past its first quest, which no place of the map offers: the world
+// map opens on the whole world, where that quest's map had its places a click finds nothing, and
+// the fields' quest is picked as ever.
+TEST_F(QuestRunPlay, AfterTheTreasureJumpTheWorldMapOpensOnTheWholeWorld)
+{
+    ASSERT_NO_FATAL_FAILURE(JumpToTheBoard(GAME_MODE_SKIP_TO_TREASURE));
+    ASSERT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
+    TestShellPressKey(' ', ' ');
+    ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible != 0; }));
+    EXPECT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
+    Minimap2 first = {};
+    Minimap2MakeStarterMap(&first, 1);
+    for (int i = 0; i < first.numLocations; i++)
+    {
+        if (!MinimapLocationIsClickable(&first.locations[i]))
+            continue;
+        SCOPED_TRACE(i);
+        Click(first.locations[i].position);
+        Idle(4);
+        EXPECT_NE(gBoard->mWorldScreen->mVisible, 0);
+        EXPECT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
+    }
+    Click(kFieldsPlace);
+    EXPECT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
+}
 
 // The clearing key has nothing to clear on the choice map: the map keeps waiting for a place, in
 // the same room, and a place picked on it afterwards still takes the party there.

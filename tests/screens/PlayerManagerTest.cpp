@@ -436,6 +436,16 @@ struct FieldCase
 
 const char kThirtyN[] = "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
 
+// Record 3 in play as a copy of the first quest, at that place and of that kind.
+void FirstQuestCopy(Player* pPlayer, int place, int kind)
+{
+    WorldQuest& quest = pPlayer->mWorldQuests[3];
+    quest = pPlayer->mWorldQuests[0];
+    quest.mIndex = 3;
+    quest.mMapPlace = place;
+    quest.mKind = kind;
+}
+
 TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
 {
     auto slotEmpty = [](int slot) { return [slot](const Player& p) { EXPECT_EQ(p.mSlots[slot].mGorbType, 0); }; };
@@ -546,6 +556,17 @@ TEST_F(PlayerDamagedFilesTest, EachBadFieldIsMendedAndTheFileCopiedAside)
          [](const Player& p) { EXPECT_EQ(p.mWorldQuests[0].questState, QS_NONE); }},
         {"a quest at map place 12", [](Player* p) { p->mWorldQuests[0].mMapPlace = 12; },
          [](const Player& p) { EXPECT_EQ(p.mWorldQuests[0].questState, QS_NONE); }},
+        // It would keep one of the records that the map's five places need.
+        {"a quest in play at a place the map does not have", [](Player* p) { FirstQuestCopy(p, 3, 20); },
+         [](const Player& p) { EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE); }},
+        {"an ordinary quest at the first quest's place",
+         [](Player* p) { FirstQuestCopy(p, PLAYER_MAP_PLACE_FIRST_QUEST, 20); },
+         [](const Player& p) { EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE); }},
+        {"a second quest in play at one place", [](Player* p) { FirstQuestCopy(p, PLAYER_MAP_PLACE_FIRST_QUEST, 0); },
+         [](const Player& p) {
+             EXPECT_EQ(p.mWorldQuests[0].questState, QS_OPEN);
+             EXPECT_EQ(p.mWorldQuests[3].questState, QS_NONE);
+         }},
         {"a quest minimap its check refuses", [](Player* p) { p->mWorldQuests[4].mMinimap.numLocations = 33; },
          [](const Player& p) {
              EXPECT_EQ(p.mWorldQuests[4].mMinimap.numLocations, 0);
@@ -578,6 +599,12 @@ TEST_F(PlayerDamagedFilesTest, WhatTheGameCanHoldIsTakenAsItIs)
         {"a name of 30 bytes", [](Player* p) { memset(p->mName, 'n', 30); }, nullptr, kThirtyN},
         {"a clean-rooms mission after a missed candy",
          [](Player* p) { p->mMissions[0] = Mission{MISSION_TWO_CLEAN_ROOMS, -1, MISSION_STATE_ACTIVE}; }, nullptr},
+        {"the first quest, done, as the last run's quest",
+         [](Player* p) {
+             p->mIntroDone = 1;
+             p->mLastRunQuestIndex = 0;
+         },
+         nullptr},
         {"a team in the locked slots only",
          [](Player* p) {
              for (int slot = 7; slot <= 12; slot++)

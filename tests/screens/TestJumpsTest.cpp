@@ -6,6 +6,7 @@
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/PickLeagueScreen.h"
 #include "code/screens/Player.h"
+#include "code/screens/WorldQuest.h"
 #include "math/Random.h"
 #include "support/AssertCapture.h"
 #include "support/DoubleRecorder.h"
@@ -107,6 +108,20 @@ TEST_F(TestJumpsTest, TheSkipToTreasureScenarioResetsThePlayerAndMarksTheIntroDo
     EXPECT_EQ(mpPlayer->mLevel, 1);
     EXPECT_EQ(mpPlayer->mCandy, 0);
     EXPECT_EQ(mpPlayer->mIntroDone, 1);
+}
+
+// The first quest is marked done with the reset: the world map must not find it as the last run's
+// quest, at a place the map does not have.
+TEST_F(TestJumpsTest, TheSkipToTreasureScenarioLeavesEveryQuestOnTheMap)
+{
+    JumpToTest(10);
+    for (const WorldQuest& quest : mpPlayer->mWorldQuests)
+    {
+        SCOPED_TRACE(quest.mIndex);
+        EXPECT_TRUE(quest.questState == QS_NONE || FindMapPlace(quest.mMapPlace) != nullptr);
+    }
+    const WorldQuest* pLast = WorldQuestGetByIndex(mpPlayer->mLastRunQuestIndex);
+    EXPECT_TRUE(pLast == nullptr || FindMapPlace(pLast->mMapPlace) != nullptr);
 }
 
 TEST_F(TestJumpsTest, AScenarioWithoutASetUpIsAPreconditionFailure)

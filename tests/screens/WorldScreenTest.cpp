@@ -182,6 +182,35 @@ TEST_F(WorldScreenTest, ClicksSelectAQuestThenStartItsRunAtTheLocation)
     EXPECT_EQ(pTower->mAge, 2);
 }
 
+// The first quest waits at a place the map does not have, and a profile may name any place: the
+// map of a last quest that no place offers is not shown, so no click can start from it.
+TEST_F(WorldScreenTest, ALastQuestThatNoPlaceOffersLeavesTheWholeWorldShown)
+{
+    std::function<bool(const Minimap2*, Vec2, int*)> onLocation1 = [](const Minimap2*, Vec2, int* pLocation) {
+        *pLocation = 1;
+        return true;
+    };
+    for (int place : {PLAYER_MAP_PLACE_FIRST_QUEST, 3, NUM_MAP_PLACES - 1})
+    {
+        SCOPED_TRACE(place);
+        WorldQuest& last = mpPlayer->mWorldQuests[MAX_WORLD_QUESTS - 1];
+        last = WorldQuest{};
+        last.questState = QS_OPEN;
+        last.mLevel = 1;
+        last.mBossType = GO_SKELETON_SHIELD;
+        last.mMapPlace = place;
+        last.mIndex = MAX_WORLD_QUESTS - 1;
+        mpPlayer->mLastRunQuestIndex = last.mIndex;
+        OpenQuiet();
+        EXPECT_EQ(mpScreen->mSelectedQuestPlace, 0);
+        DoubleAnswerWith<bool, const Minimap2*, Vec2, int*>("Minimap2HitTest", onLocation1);
+        EXPECT_FALSE(mpScreen->HandleInput(TestLeftDown({412.0f, 535.0f})));
+        EXPECT_TRUE(mpScreen->mVisible);
+        EXPECT_TRUE(RunStarts().empty());
+        mpScreen->Close();
+    }
+}
+
 TEST_F(WorldScreenTest, AStartByPlaceUsesTheQuestsRunTypeOrTheSkipToTreasureRun)
 {
     for (bool skip : {false, true})
