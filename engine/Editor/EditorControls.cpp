@@ -60,6 +60,7 @@ static void sAimAtTarget()
 
 void EditorControlsInitFly()
 {
+    gEditorControlsMode = EDITOR_CONTROLS_FLY;
     gEditorControls = EditorControlsState();
     gEditorControls.eye = Vec3{20, 5, 5};
     gEditorControls.target = Vec3{40, 0, -10};

@@ -518,6 +518,24 @@ TEST_F(EditorControlsTest, PitchStopsAtStraightUpOrDownAndYawWrapsIntoOneTurn)
     }
 }
 
+// A world opened in the program after a structure was viewed (and orbited) is laid out with the
+// flying camera again: a drag moves its marker.
+TEST_F(EditorControlsTest, AWorldOpenedAfterAViewedStructureIsEditedWithTheFlyingCamera)
+{
+    StartWorld(Marker("a", "0 0 0"));
+    StructureID a = Shown("a");
+    ASSERT_NE(a, 0u);
+    EditorControlsInitOrbit();
+    EditorControlsInitFly();
+    EXPECT_EQ(EditorControlsGetMode(), EDITOR_CONTROLS_FLY);
+    LookFrom(Vec3{0, 12, -24}, Vec3{0, 0, 0});
+    Vec3 before = At(a);
+    Press(FaceOf(a));
+    MoveMouse(ScreenOf(before + Vec3{1.0f, 1.0f, -1.0f}));
+    Release();
+    EXPECT_GT(std::fabs(At(a).x - before.x), 0.5f) << "the drag moved nothing";
+}
+
 TEST_F(EditorControlsTest, TheWheelNeverBringsTheOrbitNearerThanOne)
 {
     EditorControlsInitOrbit();
