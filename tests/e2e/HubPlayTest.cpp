@@ -47,6 +47,15 @@ protected:
 
     static bool HubIsOpen() { return gBoard != nullptr && gBoard->mInventoryScreen->mVisible != 0; }
 
+    // The title's developer "Town", clicked until the hub shows (the title may not take it at once).
+    bool OpenTheHubFromTheTitle()
+    {
+        return RunUntil(2000, [] {
+            TestShellClick((int)kTownButton.x, (int)kTownButton.y);
+            return HubIsOpen();
+        });
+    }
+
     // The left button pressed at one point and released at another, the pointer moving between.
     void Drag(Vec2 from, Vec2 via, Vec2 to)
     {
@@ -118,10 +127,7 @@ TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCan
 {
     ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
     ASSERT_TRUE(gGameApp->debug) << "the developer buttons come with the sources";
-    ASSERT_TRUE(RunUntil(2000, [] {
-        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
-        return HubIsOpen();
-    }));
+    ASSERT_TRUE(OpenTheHubFromTheTitle());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
     // The title's click may still be in the queue: let it fall on the floor.
     ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
@@ -163,10 +169,7 @@ TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCan
 TEST_F(HubPlay, TheServersOwnPointerEventsHoverAButtonAndDragAnItem)
 {
     ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    ASSERT_TRUE(RunUntil(2000, [] {
-        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
-        return HubIsOpen();
-    }));
+    ASSERT_TRUE(OpenTheHubFromTheTitle());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
     ASSERT_TRUE(TestShellXMove((int)kEmptyFloor.x, (int)kEmptyFloor.y));
     Frames(20);
@@ -211,10 +214,7 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
     std::filesystem::path file = gPlayerManager->GetPlayerFilePath(gPlayer->mFileNumber).CStr();
     ASSERT_TRUE(std::filesystem::exists(file));
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    ASSERT_TRUE(RunUntil(2000, [] {
-        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
-        return HubIsOpen();
-    }));
+    ASSERT_TRUE(OpenTheHubFromTheTitle());
     GameDialog* pDialog = gBoard->mGameDialog;
     ASSERT_TRUE(RunUntil(200, [&] { return pDialog->mVisible; }));
     ASSERT_STREQ(pDialog->mTitle.CStr(), "Not Saved");
@@ -262,10 +262,7 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
 TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
 {
     ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    ASSERT_TRUE(RunUntil(2000, [] {
-        TestShellClick((int)kTownButton.x, (int)kTownButton.y);
-        return HubIsOpen();
-    }));
+    ASSERT_TRUE(OpenTheHubFromTheTitle());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
     ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
     Frames(20);
