@@ -34,7 +34,7 @@ const GorbDropSpec gGorbDropSpecs[MAX_GORB_DROP_SPECS] = {
 
 const GorbDropTable gGorbDefaultFillerDropTable = {{{1, GORB_CANDY}}};
 
-// The equipment table: the first specification's.
+// The equipment table: the first drop record's.
 static const GorbDropSpec& sGorbEquipmentSpec = gGorbDropSpecs[0];
 
 static bool sGorbTypeIsGear(int type)

@@ -24,7 +24,7 @@ struct GorbDropTable
     GorbDropEntry mEntries[MAX_DROP_TABLE_ENTRIES];
 };
 
-// How a drop specification pays out its table.
+// How a drop record pays out its table.
 enum GorbDropKind : int32_t
 {
     GORB_DROP_END = 0,          // ends the list
@@ -55,7 +55,7 @@ struct ZoneGorb
     int32_t mItemLevel;
 };
 
-// Plans the run's drops with the game's specifications; every run type is planned.
+// Plans the run's drops with the game's drop records; every run type is planned.
 void GorbInitRoomCategories(int runType, const RunLayout* pLayout, ZoneGorb* pZone, int itemLevel);
 void ZoneGorb_Init(ZoneGorb* pZone, const RunLayout* pLayout, const GorbDropSpec* pSpecs, int itemLevel);
 int PickEncounterRoom(const RunLayout* pLayout);     // a random room of content 0 or 1; 0 when none

@@ -58,7 +58,7 @@ XString GLFunctionsLacking(const GLFunctions& table, const GLContextOffer& offer
     return lacking;
 }
 
-static bool sGlewHasExtension(const char* name)
+bool GLContextHasExtension(const char* name)
 {
     return glewGetExtension(name) == GL_TRUE;
 }
@@ -84,7 +84,7 @@ bool GLFunctionsLoad()
     }
     sFillTable();
     const char* versionText = gGL.GetString != nullptr ? (const char*)gGL.GetString(GL_VERSION) : nullptr;
-    XString lacking = GLFunctionsLacking(gGL, GLContextOffer{sContextVersion(versionText), sGlewHasExtension});
+    XString lacking = GLFunctionsLacking(gGL, GLContextOffer{sContextVersion(versionText), GLContextHasExtension});
     if (lacking.IsEmpty())
         return true;
     XDebugLogPrintf("The OpenGL back end cannot run on OpenGL %s: it lacks %s\n",

@@ -61,6 +61,8 @@ struct GLContextOffer
 // would give it, in one line; empty when nothing is lacking. Beside the entry points, the back
 // end sets fixed-function state (a compatibility context) and swizzles luminance targets.
 XString GLFunctionsLacking(const GLFunctions& table, const GLContextOffer& offer);
+// The current context advertises the extension.
+bool GLContextHasExtension(const char* name);
 // Loads the entry points of the current context into gGL; false, with one line saying what the
 // context lacks, when it cannot run the back end.
 bool GLFunctionsLoad();

@@ -126,6 +126,8 @@ void OpenGLInterface::GraphicsInterfaceAttach(HWND window)
         return;
     }
     mDepthBuffer = request.cDepthBits != 0;
+    mS3tcTextures = GLContextHasExtension("GL_EXT_texture_compression_s3tc");
+    mS3tcLackLogged = false;
     RECT client;
     GetClientRect(window, &client);
     mRenderSize = Vec2{(float)client.right, (float)client.bottom};
@@ -577,23 +579,34 @@ struct GLTextureFormat
     GLenum mType;
 };
 
-// Indexed by texture format; formats without a GL form hold zeros. The 16-bit words keep alpha
-// in the top bits and blue in the bottom ones, as Direct3D's A4R4G4B4 and A1R5G5B5: GL reads that
-// order as BGRA with the reversed packed types.
+// Indexed by texture format; formats without a GL form hold zeros. Each samples as the Direct3D
+// format it stands for. The 16-bit words keep alpha in the top bits and blue in the bottom ones,
+// as Direct3D's A4R4G4B4 and A1R5G5B5: GL reads that order as BGRA with the reversed packed
+// types. The unused bits of ARGB0888 and ARGB0555 are dropped by internal formats without alpha.
+// A8 keeps its alpha (a one-component internal format would store luminance and drop it); GL has
+// no textures of palette indices. The block formats carry only their internal format: a DXT1
+// block of three colours has a clear fourth whether or not the texture asks for alpha, and the
+// premultiplied DXT2 and DXT4 store their blocks as DXT3 and DXT5.
 static const GLTextureFormat kTextureFormats[TEXTUREFORMAT_BGRA8888 + 1] = {
     {0, 0, 0},
     {4, GL_BGRA, GL_UNSIGNED_BYTE},
     {4, GL_RGBA, GL_UNSIGNED_BYTE},
     {4, GL_ABGR_EXT, GL_UNSIGNED_BYTE},
-    {4, GL_BGRA, GL_UNSIGNED_BYTE},
+    {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE},
     {3, GL_BGR, GL_UNSIGNED_BYTE},
     {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
     {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
-    {0, 0, 0},
+    {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
     {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
-    {1, GL_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
     {1, GL_LUMINANCE, GL_UNSIGNED_BYTE},
-    {1, GL_COLOR_INDEX, GL_UNSIGNED_BYTE},
+    {0, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0},
 };
 
 static const GLTextureFormat& GLGetTextureFormat(int texFormat)
@@ -602,11 +615,22 @@ static const GLTextureFormat& GLGetTextureFormat(int texFormat)
     return kTextureFormats[texFormat];
 }
 
-// Formats come from stored texture data: one without a GL form is not made.
-static bool sGLHasTextureFormat(int texFormat)
+// Formats come from stored texture data: one without a GL form is not made, nor a block format
+// on a driver without S3TC (said once for each context), nor one as a target: GL draws into none.
+static bool sGLMakesTextureFormat(OpenGLInterface* pGL, int texFormat, int textureType)
 {
-    return texFormat > TEXTUREFORMAT_UNKNOWN && texFormat <= TEXTUREFORMAT_BGRA8888 &&
-           kTextureFormats[texFormat].mInternalFormat != 0;
+    if (texFormat <= TEXTUREFORMAT_UNKNOWN || texFormat > TEXTUREFORMAT_BGRA8888 ||
+        kTextureFormats[texFormat].mInternalFormat == 0)
+        return false;
+    if (!TextureFormatIsCompressed(texFormat))
+        return true;
+    if (!pGL->mS3tcTextures && !pGL->mS3tcLackLogged)
+    {
+        XDebugLogPrintf("The OpenGL back end makes no DXT1 to DXT5 textures: this driver lacks "
+                        "GL_EXT_texture_compression_s3tc\n");
+        pGL->mS3tcLackLogged = true;
+    }
+    return pGL->mS3tcTextures && textureType != GRAPHICS_TEXTURE_RENDER_TARGET;
 }
 
 static void sSendSamplerDefaults(OpenGLBufferData* pRecord)
@@ -649,7 +673,7 @@ GraphicsHandle OpenGLInterface::CreateTextureBuffer(int width, int height, int, 
 {
     // Cube and volume textures are not supported: their data draws nothing.
     if ((textureType != GRAPHICS_TEXTURE_2D && textureType != GRAPHICS_TEXTURE_RENDER_TARGET) ||
-        !sGLHasTextureFormat(textureFormat))
+        !sGLMakesTextureFormat(this, textureFormat, textureType))
         return 0;
     GLuint name = 0;
     gGL.GenTextures(1, &name);

@@ -110,6 +110,8 @@ public:
     HWND mWindow = nullptr;
     Vec2 mRenderSize = {};               // the client size at attach, or a bound target's size
     bool mDepthBuffer = false;           // asked for at the attach: cleared each frame, depth-tested against
+    bool mS3tcTextures = false;          // the context takes DXT blocks (GL_EXT_texture_compression_s3tc)
+    bool mS3tcLackLogged = false;        // a DXT texture was refused for the lack, and that was said
     DataArray<OpenGLBufferData> mBuffers;
     bool mRenderTarget = false;          // a render target is bound (flips the 2-D projection)
     Vec2 mWindowRenderSize = {};         // kept while a render target is bound

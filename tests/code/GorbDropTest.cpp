@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(GorbDropTest, TheGameHasSixSpecificationsAndACandyFiller)
+TEST_F(GorbDropTest, TheGameHasSixDropRecordsAndACandyFiller)
 {
     struct Case
     {
@@ -123,7 +123,7 @@ TEST_F(GorbDropTest, TheGameHasSixSpecificationsAndACandyFiller)
     EXPECT_EQ(gGorbDefaultFillerDropTable.mEntries[1].mWeight, 0);
 }
 
-// The first specification is certain: one equipment table in an ordinary encounter room.
+// The first drop record is certain: one equipment table in an ordinary encounter room.
 TEST_F(GorbDropTest, EquipmentIsPlannedInAnEncounterRoomOfEveryRun)
 {
     RunLayout* pLayout = Layout({ROOM_CONTENT_ENTRANCE, ROOM_CONTENT_NONE, ROOM_CONTENT_HARD, ROOM_CONTENT_CHEST,
@@ -209,7 +209,7 @@ TEST_F(GorbDropTest, PerRoomChancesFollowTheShopPurchases)
     EXPECT_LE(planned[1], 2700);
 }
 
-TEST_F(GorbDropTest, ASpecificationListEndsAtKindZeroAndSkipsEmptyCounts)
+TEST_F(GorbDropTest, ADropRecordListEndsAtKindZeroAndSkipsEmptyCounts)
 {
     RunLayout* pLayout = Layout({0, 0});
     GorbDropSpec specs[MAX_GORB_DROP_SPECS] = {gGorbDropSpecs[0], gGorbDropSpecs[5], {}, gGorbDropSpecs[1]};

@@ -7,10 +7,15 @@
 #include "Windows/WindowsApp.h"
 #include "app/GameState.h"
 #include "code/GameApp.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
 #include "data/MaterialSchema.h"
+#include "import/Image.h"
 #include "math/Mat4.h"
 #include "render/Texture.h"
+#include "render/TextureFormat.h"
 #include "support/EditModeView.h"
+#include "support/ImageFiles.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
@@ -154,6 +159,149 @@ TEST_F(BackEnds, DrawTheSameScene)
         EXPECT_EQ(pixel[1], 0) << packed.mX;
         EXPECT_EQ(pixel[2], 0) << packed.mX;
     }
+}
+
+// Stored bytes of a texture in one format, and the colours its top row's first and last texels
+// show over the frame's grey blue.
+struct FormatCase
+{
+    const char* mLabel;
+    int mFormat;
+    int mSize;                    // texels on a side
+    std::vector<uint8_t> mBytes;
+    uint8_t mFirst[3];
+    uint8_t mLast[3];
+};
+
+// 2 by 2 texels from opaque red, opaque green, blue and half-clear white, at the format's pitch.
+std::vector<uint8_t> sPixelBytes(int format)
+{
+    const ColorRgbaI colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    int pitch = TextureFormatPitch(2, format);
+    std::vector<uint8_t> bytes((size_t)pitch * 2);
+    for (int i = 0; i < 4; i++)
+        ImageRgbaToPixel(colours[i], &bytes[(size_t)(i / 2) * pitch + (i % 2) * TextureFormatBytesPerPixel(format)],
+                         format);
+    return bytes;
+}
+
+// A DXT colour block: two R5G6B5 ends, then each of the four rows' two-bit codes from its first
+// texel up. The first end above the second gives four colours; below, three and a clear one.
+std::vector<uint8_t> sColourBlock(uint16_t first, uint16_t second, uint8_t rowCodes)
+{
+    return {(uint8_t)first, (uint8_t)(first >> 8), (uint8_t)second, (uint8_t)(second >> 8),
+            rowCodes, rowCodes, rowCodes, rowCodes};
+}
+
+std::vector<uint8_t> sJoined(std::vector<uint8_t> alpha, const std::vector<uint8_t>& colour)
+{
+    alpha.insert(alpha.end(), colour.begin(), colour.end());
+    return alpha;
+}
+
+constexpr uint16_t RED_565 = 0xF800;
+constexpr uint16_t GREEN_565 = 0x07E0;
+constexpr uint16_t BLUE_565 = 0x001F;
+// Codes 0, 1, 2, 1 along each row: the first end, the second, a mix, the second again.
+constexpr uint8_t ENDS_AT_EDGES = 0x64;
+// Codes 0, 1, 2, 3 along each row.
+constexpr uint8_t EVERY_CODE = 0xE4;
+// DXT2 and DXT3: four bits of alpha a texel, each row 15, 8, 4, 0 from its first texel.
+const std::vector<uint8_t> kFadingAlpha = {0x8F, 0x04, 0x8F, 0x04, 0x8F, 0x04, 0x8F, 0x04};
+// DXT4 and DXT5: ends 255 and 0, then three-bit codes, 1 (clear) at each row's last texel.
+const std::vector<uint8_t> kLastClearAlpha = {0xFF, 0x00, 0x00, 0x02, 0x20, 0x00, 0x02, 0x20};
+
+std::vector<FormatCase> sFormatCases()
+{
+    return {
+        {"ARGB8888", TEXTUREFORMAT_ARGB8888, 2, sPixelBytes(TEXTUREFORMAT_ARGB8888), {255, 0, 0}, {0, 255, 0}},
+        {"ABGR8888", TEXTUREFORMAT_ABGR8888, 2, sPixelBytes(TEXTUREFORMAT_ABGR8888), {255, 0, 0}, {0, 255, 0}},
+        {"ARGB0888", TEXTUREFORMAT_ARGB0888, 2, sPixelBytes(TEXTUREFORMAT_ARGB0888), {255, 0, 0}, {0, 255, 0}},
+        {"RGB888", TEXTUREFORMAT_RGB888, 2, sPixelBytes(TEXTUREFORMAT_RGB888), {255, 0, 0}, {0, 255, 0}},
+        {"ARGB4444", TEXTUREFORMAT_ARGB4444, 2, sPixelBytes(TEXTUREFORMAT_ARGB4444), {255, 0, 0}, {0, 255, 0}},
+        {"ARGB1555", TEXTUREFORMAT_ARGB1555, 2, sPixelBytes(TEXTUREFORMAT_ARGB1555), {255, 0, 0}, {0, 255, 0}},
+        // Its top bit is clear (as ARGB1555's clear texels), yet every texel is opaque.
+        {"ARGB0555", TEXTUREFORMAT_ARGB0555, 2, sPixelBytes(TEXTUREFORMAT_ARGB0555), {255, 0, 0}, {0, 255, 0}},
+        {"RGB565", TEXTUREFORMAT_RGB565, 2, sPixelBytes(TEXTUREFORMAT_RGB565), {255, 0, 0}, {0, 255, 0}},
+        {"A8, black at its alpha", TEXTUREFORMAT_A8, 2, sPixelBytes(TEXTUREFORMAT_A8), {0, 0, 0}, {0, 0, 0}},
+        {"L8, grey", TEXTUREFORMAT_L8, 2, sPixelBytes(TEXTUREFORMAT_L8), {85, 85, 85}, {85, 85, 85}},
+        {"DXT1 of four colours", TEXTUREFORMAT_DXT1, 4, sColourBlock(RED_565, BLUE_565, ENDS_AT_EDGES), {255, 0, 0},
+         {0, 0, 255}},
+        // A block of three colours has a clear fourth, with or without the alpha in the format's name.
+        {"DXT1 of three colours", TEXTUREFORMAT_DXT1, 4, sColourBlock(BLUE_565, RED_565, EVERY_CODE), {0, 0, 255},
+         {40, 60, 80}},
+        {"DXT1ALPHA", TEXTUREFORMAT_DXT1ALPHA, 4, sColourBlock(GREEN_565, RED_565, EVERY_CODE), {0, 255, 0},
+         {40, 60, 80}},
+        {"DXT2", TEXTUREFORMAT_DXT2, 4, sJoined(kFadingAlpha, sColourBlock(GREEN_565, BLUE_565, ENDS_AT_EDGES)),
+         {0, 255, 0}, {40, 60, 80}},
+        {"DXT3", TEXTUREFORMAT_DXT3, 4, sJoined(kFadingAlpha, sColourBlock(RED_565, BLUE_565, ENDS_AT_EDGES)),
+         {255, 0, 0}, {40, 60, 80}},
+        {"DXT4", TEXTUREFORMAT_DXT4, 4, sJoined(kLastClearAlpha, sColourBlock(GREEN_565, RED_565, ENDS_AT_EDGES)),
+         {0, 255, 0}, {40, 60, 80}},
+        {"DXT5", TEXTUREFORMAT_DXT5, 4, sJoined(kLastClearAlpha, sColourBlock(RED_565, BLUE_565, ENDS_AT_EDGES)),
+         {255, 0, 0}, {40, 60, 80}},
+    };
+}
+
+// Every format both back ends make, each texture 32 pixels on a side through the point-sampled
+// sprite material, in a row, and below them DXT files of four mip levels as the importer reads
+// them: the same picture on both, and on Direct3D 9 the colours its formats define.
+TEST_F(BackEnds, DrawATextureOfEachFormatTheSame)
+{
+    constexpr int TOP = 100;
+    constexpr int SIDE = 32;
+    constexpr int STEP = 48;
+    const std::vector<FormatCase> cases = sFormatCases();
+    struct DdsFile
+    {
+        const char* mSource;
+        const char* mAsset;
+        int mFormat;
+    };
+    const DdsFile files[] = {{"res/dxt1.dds", "res/dxt1.texture", TEXTUREFORMAT_DXT1},
+                             {"res/dxt3.dds", "res/dxt3.texture", TEXTUREFORMAT_DXT3},
+                             {"res/dxt5.dds", "res/dxt5.texture", TEXTUREFORMAT_DXT5}};
+    for (const DdsFile& file : files)
+        TestWriteBytes(file.mSource, TestDdsFile(8, 8, {.format = file.mFormat, .mipLevels = 4}).bytes);
+    WindowImage images[2];
+    for (int i = 0; i < 2; i++)
+    {
+        SCOPED_TRACE(kBackEnds[i].mName);
+        ASSERT_TRUE(StartShell(kBackEnds[i].mOpenGL));
+        MaterialState sprite = Bind("sys/sprite.material");
+        ASSERT_TRUE(BeginFrame(ColorRgbaI{40, 60, 80, 255}));
+        for (size_t c = 0; c < cases.size(); c++)
+        {
+            float left = (float)(20 + STEP * c);
+            XAsset* pTexture = MemoryTextureBytes(cases[c].mSize, cases[c].mSize, cases[c].mFormat, cases[c].mBytes);
+            EXPECT_NE(TextureGetTextureBuffer(pTexture), 0u) << cases[c].mLabel;
+            DrawSprite(&sprite, pTexture, left, TOP, left + SIDE, TOP + SIDE);
+        }
+        float left = 20;
+        for (const DdsFile& file : files)
+        {
+            XAsset* pTexture = AssetPtrFromPath(file.mAsset, ASSET_TYPE_TEXTURE);
+            EXPECT_NE(TextureGetTextureBuffer(pTexture), 0u) << file.mSource;
+            DrawSprite(&sprite, pTexture, left, TOP + STEP, left + SIDE, TOP + STEP + SIDE);
+            left += STEP;
+        }
+        EndFrame();
+        images[i] = ReadWindow();
+        StopShell();
+    }
+    for (size_t c = 0; c < cases.size(); c++)
+    {
+        SCOPED_TRACE(cases[c].mLabel);
+        int texel = SIDE / cases[c].mSize;
+        int left = 20 + STEP * (int)c + texel / 2;
+        for (const auto& [x, colour] : {std::pair{left, cases[c].mFirst}, std::pair{left + SIDE - texel, cases[c].mLast}})
+        {
+            const uint8_t* pixel = images[0].At(x, TOP + texel / 2);
+            for (int channel = 0; channel < 3; channel++)
+                EXPECT_NEAR(pixel[channel], colour[channel], 1) << "x " << x << ", channel " << channel;
+        }
+    }
+    ExpectTheSame(images[0], images[1], 1, 0, "texture_formats");
 }
 
 // The game's effect materials that draw a texture as a sprite, each through a texture of its own

@@ -66,10 +66,17 @@ XAsset* GraphicsDisplay::MemoryTexture(int width, int height, std::vector<uint32
 
 XAsset* GraphicsDisplay::MemoryTexture16(int width, int height, int texFormat, const std::vector<uint16_t>& words)
 {
-    mTexels.push_back(std::make_unique<std::vector<uint32_t>>((words.size() + 1) / 2));
+    std::vector<uint8_t> bytes(words.size() * 2);
+    memcpy(bytes.data(), words.data(), bytes.size());
+    return MemoryTextureBytes(width, height, texFormat, bytes);
+}
+
+XAsset* GraphicsDisplay::MemoryTextureBytes(int width, int height, int texFormat, const std::vector<uint8_t>& bytes)
+{
+    mTexels.push_back(std::make_unique<std::vector<uint32_t>>((bytes.size() + 3) / 4));
     std::vector<uint32_t>& texels = *mTexels.back();
-    memcpy(texels.data(), words.data(), words.size() * 2);
-    return TextureCreateMemoryTexture(width, height, (int)(words.size() * 2), texFormat, texels.data());
+    memcpy(texels.data(), bytes.data(), bytes.size());
+    return TextureCreateMemoryTexture(width, height, (int)bytes.size(), texFormat, texels.data());
 }
 
 uint32_t GraphicsDisplay::VertexColor(ColorRgbaI color) const

@@ -45,6 +45,8 @@ protected:
     XAsset* MemoryTexture(int width, int height, std::vector<uint32_t> argb);
     // The same of 16-bit words in a packed format (ARGB4444, ARGB1555, RGB565).
     XAsset* MemoryTexture16(int width, int height, int texFormat, const std::vector<uint16_t>& words);
+    // The same of the format's stored bytes: rows at its pitch, or its 4 by 4 blocks.
+    XAsset* MemoryTextureBytes(int width, int height, int texFormat, const std::vector<uint8_t>& bytes);
     uint32_t VertexColor(ColorRgbaI color) const;   // packed as the back end wants it
 
     // A frame begun and its viewport set over the virtual screen; false when the back end skipped it.

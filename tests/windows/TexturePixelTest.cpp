@@ -9,10 +9,12 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 
+#include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
 #include "support/ScratchFolder.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -130,12 +132,31 @@ TEST_F(TextureDisplay, TheBackEndMakesNoCubeVolumeOrFormatWithoutAGLForm)
     const Case cases[] = {
         {"a cube", TEXTUREFORMAT_ARGB8888, GRAPHICS_TEXTURE_CUBE},
         {"a volume", TEXTUREFORMAT_ARGB8888, GRAPHICS_TEXTURE_VOLUME},
-        {"ARGB0555", TEXTUREFORMAT_ARGB0555, GRAPHICS_TEXTURE_2D},
+        {"a DXT5 render target", TEXTUREFORMAT_DXT5, GRAPHICS_TEXTURE_RENDER_TARGET},
+        {"P8", TEXTUREFORMAT_P8, GRAPHICS_TEXTURE_2D},
         {"BGR888", TEXTUREFORMAT_BGR888, GRAPHICS_TEXTURE_2D},
         {"a format past the table", 25, GRAPHICS_TEXTURE_2D},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mGL->CreateTextureBuffer(4, 4, 1, 1, c.format, c.type), 0u) << c.label;
+}
+
+// A driver without S3TC takes no DXT blocks: such textures are refused, said once in the log, and
+// the others are made as before.
+TEST_F(TextureDisplay, WithoutS3tcDxtTexturesAreRefusedWithOneLine)
+{
+    StartInTree();
+    ASSERT_TRUE(mGL->mS3tcTextures) << "this driver offers S3TC";
+    mGL->mS3tcTextures = false;
+    DebugOutputCapture output;
+    for (int format : {(int)TEXTUREFORMAT_DXT1, (int)TEXTUREFORMAT_DXT5})
+        EXPECT_EQ(mGL->CreateTextureBuffer(4, 4, 1, 1, format, GRAPHICS_TEXTURE_2D), 0u) << format;
+    const std::string line = "The OpenGL back end makes no DXT1 to DXT5 textures: this driver lacks "
+                             "GL_EXT_texture_compression_s3tc\n";
+    EXPECT_EQ(output.Text(), line);
+    GraphicsHandle plain = mGL->CreateTextureBuffer(4, 4, 1, 1, TEXTUREFORMAT_ARGB0555, GRAPHICS_TEXTURE_2D);
+    EXPECT_NE(plain, 0u);
+    mGL->ReleaseTextureBuffer(plain);
 }
 
 TEST_F(TextureDisplay, ImportedPngJpegAndDdsTexturesDrawTheirPixels)
