@@ -293,12 +293,13 @@ TEST_F(BackEnds, DrawATextureOfEachFormatTheSame)
     {
         SCOPED_TRACE(cases[c].mLabel);
         int texel = SIDE / cases[c].mSize;
-        int left = 20 + STEP * (int)c + texel / 2;
-        for (const auto& [x, colour] : {std::pair{left, cases[c].mFirst}, std::pair{left + SIDE - texel, cases[c].mLast}})
+        int first = 20 + STEP * (int)c + texel / 2;
+        int row = TOP + texel / 2;
+        const uint8_t* shown[2] = {images[0].At(first, row), images[0].At(first + SIDE - texel, row)};
+        for (int channel = 0; channel < 3; channel++)
         {
-            const uint8_t* pixel = images[0].At(x, TOP + texel / 2);
-            for (int channel = 0; channel < 3; channel++)
-                EXPECT_NEAR(pixel[channel], colour[channel], 1) << "x " << x << ", channel " << channel;
+            EXPECT_NEAR(shown[0][channel], cases[c].mFirst[channel], 1) << "first texel, channel " << channel;
+            EXPECT_NEAR(shown[1][channel], cases[c].mLast[channel], 1) << "last texel, channel " << channel;
         }
     }
     ExpectTheSame(images[0], images[1], 1, 0, "texture_formats");
