@@ -144,6 +144,18 @@ protected:
         return GraphicsDisplay::Frame(SCENE, draw);
     }
 
+    // The whole map with every place of a player at quest level 6 open, past the blinking of new quests.
+    WorldScreen* OpenUnlockedWorld()
+    {
+        mpPlayer->mHighestQuestLevel = 6;
+        PlayerUnlockMapPlaces();
+        WorldScreen* pWorld = mpBoard->mWorldScreen;
+        pWorld->Open();
+        pWorld->mSelectedQuestPlace = 0;
+        pWorld->mFrame = 1000;
+        return pWorld;
+    }
+
     // Every picture of the list the screen drew is taken from its source, not the failure asset.
     void ExpectLoadedFromSources(const std::vector<XAsset*>& assets)
     {
@@ -252,12 +264,7 @@ TEST_F(RunScreensShot, APlaceNameBreaksAtItsLineBreak)
 // the name in its colour is still there once the quest's marker is drawn.
 TEST_F(RunScreensShot, AQuestsBossLeavesItsPlacesNameWhole)
 {
-    mpPlayer->mHighestQuestLevel = 6;
-    PlayerUnlockMapPlaces();
-    WorldScreen* pWorld = mpBoard->mWorldScreen;
-    pWorld->Open();
-    pWorld->mSelectedQuestPlace = 0;
-    pWorld->mFrame = 1000;
+    WorldScreen* pWorld = OpenUnlockedWorld();
     mpPlayer->mLastRunQuestIndex = -1;
     const ColorRgbaI nameColor = {255, 180, 0, 255};
     const int bosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH,
@@ -293,12 +300,7 @@ TEST_F(RunScreensShot, AQuestsBossLeavesItsPlacesNameWhole)
 // the bat guy, further right and down.
 TEST_F(RunScreensShot, TheLastRunsSignStandsClearOfItsPlacesWords)
 {
-    mpPlayer->mHighestQuestLevel = 6;
-    PlayerUnlockMapPlaces();
-    WorldScreen* pWorld = mpBoard->mWorldScreen;
-    pWorld->Open();
-    pWorld->mSelectedQuestPlace = 0;
-    pWorld->mFrame = 1000;
+    WorldScreen* pWorld = OpenUnlockedWorld();
     auto draw = [&] { pWorld->Draw(); };
     for (int id : {MAP_PLACE_WOODS, MAP_PLACE_CAVES, PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_LAKE, MAP_PLACE_TOWER})
     {
