@@ -1,7 +1,8 @@
 // The Board's HUD and item icons drawn through the sprite batch and the OpenGL back end, read back
 // from the window and saved as shots. The pictures are small fixture images written here, each of
 // one colour (outlines a white ring, so their tint shows), so that no failure picture is drawn and
-// the colours read back do not follow the shipped art.
+// the colours read back do not follow the shipped art; the kid's buttons are read in their shipped
+// pictures as well, through both back ends.
 #include "GraphicsDisplay.h"
 
 #include "code/Board.h"
@@ -24,8 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
