@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the SVGs of the interface's controls: the kid buttons' veil and cost badge, the centre
+"""Writes the SVGs of the interface's controls: the kid buttons' face, shine, veil and cost badge, the centre
 button, the move pad and its arrow cells, the dialog buttons and panel, the hub's pager arrows,
 tabs and go button, and the small marks drawn on them. Nine-slice pictures keep their detail in
 the outer thirds so that they stretch cleanly."""
@@ -18,8 +18,15 @@ ARROW_TURN = [180, 0, -90, 90]
 
 
 def kid_button_parts():
+    # The face's outline keeps to its top three rows: the label is set from 2 below the top edge
+    # and its letters start 4 lower. The shine lies along the left edge, clear of the label at the
+    # top (the attack and special buttons) and of the one in the middle (Pass).
     w, h = FACE
-    write("ui/yellow_button_refresh", w, h, [rect(3, 3, w - 6, h - 6, 14, SLATE, SLATE, 4, ' opacity="0.62"')])
+    for name, fill, rim in (("normal", GOLD, ORANGE), ("over", "#ffe07a", GOLD)):
+        write("ui/yellow_button_" + name, w, h, [rect(1.5, 1.5, w - 3, h - 3, 14, rim, INK, 3), rect(3, 3, w - 6, h - 16, 12.5, fill, None)])
+    write("ui/yellow_button_shine", w, h,
+          [path("M8 56 V24 C8 16 10 11 15 8 C12 14 11 19 11 26 V56 C11 59 8 59 8 56 Z", WHITE, None, 0, ' opacity="0.55"')])
+    write("ui/yellow_button_refresh", w, h, [rect(1.5, 1.5, w - 3, h - 3, 14, SLATE, SLATE, 3, ' opacity="0.62"')])
     # The mana-cost badge: a paper plate whose middle carries the cost, printed in black from a
     # pixel above its top edge, with a mana drop at each end.
     badge = [rect(1, 1, 78, 25, 10, PAPER, INK, 2), rect(4, 15, 72, 8, 4, STEEL, None, 0, ' opacity="0.35"')]
@@ -81,9 +88,11 @@ def dialog():
 
 
 def pager():
+    # Drawn 7 left of and above the 40 x 44 area a click takes: the disc stays within it, below the
+    # backpack's header band.
     for side, turn in (("left", 180), ("right", 0)):
         for suffix, fill, dark in (("", GOLD, ORANGE), ("_over", "#fbe7a1", GOLD)):
-            body = [circle(27, 29, 24, WOOD, INK, 3), arrow(27, 29, turn, fill, dark)]
+            body = [circle(27, 29, 21, WOOD, INK, 3), arrow(27, 29, turn, fill, dark)]
             write("inventory/arrow_%s%s" % (side, suffix), 54, 58, body)
 
 

@@ -165,10 +165,12 @@ def scrolls():
 def special_icons():
     icon("ui/hammer_icon", [rect(29, 24, 7, 34, 3, WOOD, INK, 3), rect(12, 10, 40, 20, 4, STEEL, INK, 3),
                             rect(16, 13, 12, 5, 2, WHITE, None, 0, ' opacity="0.5"')], 56)
-    icon("ui/shield_icon", [path("M28 4 L48 10 V26 Q48 44 28 52 Q8 44 8 26 V10 Z", SKY, INK, 3),
-                            path("M28 10 V46 M14 22 H42", "none", DEEP, 3)], 56)
-    icon("ui/slash_icon", [path("M8 46 Q28 40 48 8", "none", INK, 9), path("M8 46 Q28 40 48 8", "none", PAPER, 5),
-                           path("M14 52 Q34 46 52 18", "none", STEEL, 3)], 56)
+    # Centred on a kid button's face, these pictures begin about where its label's letters end:
+    # what they show starts 8 rows down, clear of the letters.
+    icon("ui/shield_icon", [path("M28 8 L48 13 V28 Q48 45 28 52 Q8 45 8 28 V13 Z", SKY, INK, 3),
+                            path("M28 14 V46 M14 24 H42", "none", DEEP, 3)], 56)
+    icon("ui/slash_icon", [path("M8 46 Q28 40 48 12", "none", INK, 9), path("M8 46 Q28 40 48 12", "none", PAPER, 5),
+                           path("M14 52 Q34 46 52 22", "none", STEEL, 3)], 56)
 
 
 def mission_icons():

@@ -39,7 +39,8 @@ def hub():
     for row in range(BACKPACK_ROWS):
         for col in range(BACKPACK_COLUMNS):
             back.append(rect(24 + col * 79, 102 + row * 79, TILE, TILE, 12, "#e2d6c3", None))
-    back += [rect(40, 16, 320, 40, 14, GOLD, INK, 3), text(200, 46, "Backpack", 28, INK)]
+    # The header band ends above the pager, whose arrows come down from 136 - 88 = 48.
+    back += [rect(40, 10, 320, 32, 12, GOLD, INK, 3), text(200, 35, "Backpack", 24, INK)]
     write("inventory/backpack", 400, 560, back)
     write("inventory/backpack_selection", 76, 76, [rect(3, 3, 70, 70, 12, "none", GOLD, 5, ' stroke-dasharray="10 6"')])
     shop = [rect(3, 3, 434, 514, 20, PAPER, INK, 4), path("M3 60 H437", "none", INK, 3)]
@@ -147,8 +148,10 @@ def world():
           [rect(18, 40, 64, 64, 2, SLATE, INK, 4), rect(10, 24, 22, 80, 2, "#4a525b", INK, 4), rect(68, 24, 22, 80, 2, "#4a525b", INK, 4),
            poly([(8, 26), (21, 4), (34, 26)], VIOLET, INK, 3), poly([(66, 26), (79, 4), (92, 26)], VIOLET, INK, 3),
            path("M40 104 V80 Q50 66 60 80 V104 Z", INK, None), rect(44, 52, 12, 14, 4, GOLD, INK, 2)])
-    write("world/new_adventure_sign", 150, 60, [rect(3, 3, 144, 38, 8, GOLD, INK, 3), rect(70, 41, 10, 17, 2, WOOD, INK, 3),
-                                                poly([(120, 14), (136, 22), (120, 30)], RED, INK, 2.5), poly(star_points(26, 22, 10, 4), RED, INK, 2)])
+    # Drawn 165 left of and 52 above its quest's marker: the board keeps to the lower left of the
+    # picture, so it stands below its place's name and left of the tower's second line, clear of both.
+    write("world/new_adventure_sign", 150, 60, [rect(3, 16, 104, 30, 8, GOLD, INK, 3), rect(50, 46, 10, 12, 2, WOOD, INK, 3),
+                                                poly([(84, 24), (98, 31), (84, 38)], RED, INK, 2.5), poly(star_points(22, 31, 9, 3.6), RED, INK, 2)])
     write("world/road", 32, 12, [rect(0, 1, 32, 10, 0, "#c9a66b", None), path("M0 6 H32", "none", "#e6cf9c", 2, ' stroke-dasharray="6 4"')])
 
 

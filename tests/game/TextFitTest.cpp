@@ -75,6 +75,9 @@ constexpr float ITEM_BACK_WIDTH = 430.0f;
 constexpr float ITEM_BACK_HEIGHT = 130.0f + 125.0f;
 // The candy and mana banks (152 x 56): the count is centred on the white field right of the icon.
 constexpr float BANK_COUNT_WIDTH = 60.0f;
+// A kid button's label: across its face (96 wide), clear of the shine along its left edge (16 in)
+// and as far from the right edge.
+constexpr float KID_LABEL_WIDTH = 96.0f - 2.0f * 16.0f;
 // The chest's panel (430 wide) less its frame.
 constexpr float CHEST_HEADING_WIDTH = 430.0f - 40.0f;
 
@@ -146,6 +149,8 @@ protected:
         TextPlace special{"knight card back: special", nullptr, gInvTextStyles, backWidth,
                           KNIGHT_BACK_SPECIAL};
         // The quote stands above its attribution, one line of the name in the same row.
+        TextPlace kidLabel{"kid button label", gFnt_font_manatee12nooutline, nullptr, KID_LABEL_WIDTH, 0.0f, 1.0f,
+                           {"Swing", "Charge", "Pass"}};
         TextPlace quote{"knight card back: quote", gFnt_font_flavor, nullptr, backWidth,
                         back.y - KNIGHT_BACK_QUOTE_BOTTOM - KNIGHT_BACK_QUOTE_TOP -
                             FontGetHeight(gFnt_font_manatee12nooutline)};
@@ -160,10 +165,11 @@ protected:
                 XStringFormat("%s uses %s", pKid->mShortName, WeaponTypeString(pKid->mWeaponType)).CStr());
             special.mTexts.push_back(
                 XStringFormat("{bonus_title}%s:{normal} %s", pKid->mSpecialName, pKid->mSpecialDescription).CStr());
+            kidLabel.mTexts.push_back(pKid->mSpecialName);
             if (pKid->mQuote != nullptr)
                 quote.mTexts.push_back(pKid->mQuote);
         }
-        places.insert(places.end(), {knightName, backName, story, gear, special, quote});
+        places.insert(places.end(), {knightName, backName, story, gear, special, kidLabel, quote});
 
         TextPlace itemName{"item card name", gFnt_font_empireofdirt36nooutline, nullptr, ITEM_NAME_WIDTH};
         TextPlace itemNameScaled = itemName;

@@ -670,36 +670,100 @@ TEST_F(InventoryDrawTest, ThePagerShowsOnlyWithASecondPage)
     EXPECT_EQ(Of(two, gTex_inventory_arrow_left)[0].mPoints[0], leftArrow);
 }
 
-// The backpack's picture, read where the hub draws it: a well under each slot of a page, and bare
-// paper under "SELL ALL", which lies below the slots.
+// The sum of the channels' differences.
+int ColorDistance(ColorRgbaI a, ColorRgbaI b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+}
+
+// The backpack's picture, read where the hub draws it, and the colour of its paper just above and
+// left of the first slot.
+struct BackpackPicture
+{
+    explicit BackpackPicture(Vec2 at) : mOrigin(at) {}
+
+    ColorRgbaI At(float x, float y) const { return mPicture.At((int)(x - mOrigin.x), (int)(y - mOrigin.y)); }
+    ColorRgbaI Paper(InventoryScreen* pHub) const
+    {
+        const RectF first = pHub->GetSlotRect(PLAYER_SLOT_BAG_FIRST);
+        return At(first.x0 - 2.0f, first.y0 - 5.0f);
+    }
+
+    PictureFile mPicture{ShippedFile("res/inventory/backpack.png")};
+    Vec2 mOrigin;
+};
+
+// The backpack's picture has a well under each slot of a page, and bare paper under "SELL ALL",
+// which lies below the slots.
 TEST_F(InventoryDrawTest, TheBackpackShowsAWellUnderEachSlotAndNoneUnderSellAll)
 {
     mpHub->Open();
     std::vector<KitQuad> backpack = Of(Frame(), gTex_inventory_backpack);
     ASSERT_EQ(backpack.size(), 1u);
-    const Vec2 origin = backpack[0].mPoints[0];
-    PictureFile picture(ShippedFile("res/inventory/backpack.png"));
-    ASSERT_TRUE(picture.Read());
-    auto at = [&](float x, float y) { return picture.At((int)(x - origin.x), (int)(y - origin.y)); };
-    auto differ = [](ColorRgbaI a, ColorRgbaI b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
-    };
-    // The paper just above and left of the first slot.
-    const RectF first = mpHub->GetSlotRect(PLAYER_SLOT_BAG_FIRST);
-    const ColorRgbaI paper = at(first.x0 - 2.0f, first.y0 - 5.0f);
+    const BackpackPicture picture(backpack[0].mPoints[0]);
+    ASSERT_TRUE(picture.mPicture.Read());
+    const ColorRgbaI paper = picture.Paper(mpHub);
     for (int slot = PLAYER_SLOT_BAG_FIRST; slot < PLAYER_SLOT_BAG_FIRST + INV_BACKPACK_PAGE_SLOTS; slot++)
     {
         const RectF r = mpHub->GetSlotRect(slot);
         SCOPED_TRACE(slot);
-        EXPECT_GT(differ(at(r.x0 + 6.0f, r.y0 + 6.0f), paper), 30) << "no well under the slot's top left";
-        EXPECT_GT(differ(at(r.x1 - 6.0f, r.y1 - 6.0f), paper), 30) << "no well under the slot's bottom right";
+        EXPECT_GT(ColorDistance(picture.At(r.x0 + 6.0f, r.y0 + 6.0f), paper), 30) << "no well under the slot's top left";
+        EXPECT_GT(ColorDistance(picture.At(r.x1 - 6.0f, r.y1 - 6.0f), paper), 30) << "no well under the slot's bottom right";
     }
     const UIButton& sellAll = mpHub->mSellAllButton;
     int covered = 0;
     for (float y = sellAll.mPos.y; y < sellAll.mPos.y + sellAll.mDims.y; y++)
         for (float x = sellAll.mPos.x; x < sellAll.mPos.x + sellAll.mDims.x; x++)
-            covered += differ(at(x, y), paper) > 2;
+            covered += ColorDistance(picture.At(x, y), paper) > 2;
     EXPECT_EQ(covered, 0) << "pixels of a well under SELL ALL";
+}
+
+// With a second page, each pixel the pager's arrows ink (read from their pictures, plain and
+// hovered, where the hub draws them) and the eight around it lie on the backpack's bare paper,
+// clear of the "Backpack" header band above them and of the wells below.
+TEST_F(InventoryDrawTest, ThePagersArrowsLieOnBarePaper)
+{
+    Put(PLAYER_SLOT_BAG_FIRST, GORB_BOW);
+    Put(PLAYER_SLOT_BAG_FIRST + INV_BACKPACK_PAGE_SLOTS, GORB_BOW);
+    mpHub->Open();
+    std::vector<KitQuad> quads = Frame();
+    std::vector<KitQuad> backpack = Of(quads, gTex_inventory_backpack);
+    ASSERT_EQ(backpack.size(), 1u);
+    const BackpackPicture picture(backpack[0].mPoints[0]);
+    ASSERT_TRUE(picture.mPicture.Read());
+    const ColorRgbaI paper = picture.Paper(mpHub);
+    const struct
+    {
+        XAsset* pDrawn;
+        const char* files[2];
+    } arrows[] = {{gTex_inventory_arrow_left, {"res/inventory/arrow_left.png", "res/inventory/arrow_left_over.png"}},
+                  {gTex_inventory_arrow_right, {"res/inventory/arrow_right.png", "res/inventory/arrow_right_over.png"}}};
+    for (const auto& arrow : arrows)
+    {
+        std::vector<KitQuad> drawn = Of(quads, arrow.pDrawn);
+        ASSERT_EQ(drawn.size(), 1u);
+        const Vec2 corner = drawn[0].mPoints[0];
+        for (const char* file : arrow.files)
+        {
+            SCOPED_TRACE(file);
+            PictureFile image(ShippedFile(file));
+            ASSERT_TRUE(image.Read());
+            int inked = 0, spoilt = 0;
+            for (int y = 0; y < image.Height(); y++)
+                for (int x = 0; x < image.Width(); x++)
+                {
+                    if (image.At(x, y).a == 0)
+                        continue;
+                    inked++;
+                    for (int dy = -1; dy <= 1; dy++)
+                        for (int dx = -1; dx <= 1; dx++)
+                            spoilt += ColorDistance(picture.At(corner.x + (float)(x + dx), corner.y + (float)(y + dy)),
+                                                    paper) > 2;
+                }
+            EXPECT_GT(inked, 500) << "no arrow";
+            EXPECT_EQ(spoilt, 0) << "pixels by the arrow that are not bare paper";
+        }
+    }
 }
 
 // The words of the hub's grey buttons stay on the button's face, clear of its frame: the frame's

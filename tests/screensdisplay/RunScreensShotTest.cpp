@@ -144,6 +144,18 @@ protected:
         return GraphicsDisplay::Frame(SCENE, draw);
     }
 
+    // The whole map with every place of a player at quest level 6 open, past the blinking of new quests.
+    WorldScreen* OpenUnlockedWorld()
+    {
+        mpPlayer->mHighestQuestLevel = 6;
+        PlayerUnlockMapPlaces();
+        WorldScreen* pWorld = mpBoard->mWorldScreen;
+        pWorld->Open();
+        pWorld->mSelectedQuestPlace = 0;
+        pWorld->mFrame = 1000;
+        return pWorld;
+    }
+
     // Every picture of the list the screen drew is taken from its source, not the failure asset.
     void ExpectLoadedFromSources(const std::vector<XAsset*>& assets)
     {
@@ -252,12 +264,7 @@ TEST_F(RunScreensShot, APlaceNameBreaksAtItsLineBreak)
 // the name in its colour is still there once the quest's marker is drawn.
 TEST_F(RunScreensShot, AQuestsBossLeavesItsPlacesNameWhole)
 {
-    mpPlayer->mHighestQuestLevel = 6;
-    PlayerUnlockMapPlaces();
-    WorldScreen* pWorld = mpBoard->mWorldScreen;
-    pWorld->Open();
-    pWorld->mSelectedQuestPlace = 0;
-    pWorld->mFrame = 1000;
+    WorldScreen* pWorld = OpenUnlockedWorld();
     mpPlayer->mLastRunQuestIndex = -1;
     const ColorRgbaI nameColor = {255, 180, 0, 255};
     const int bosses[] = {GO_BAT_GUY, GO_SKELETON_SHIELD, GO_ORC_AXE, GO_ORC_WITCH,
@@ -283,6 +290,48 @@ TEST_F(RunScreensShot, AQuestsBossLeavesItsPlacesNameWhole)
             int letters = CountNear(bare, name, nameColor, 8);
             ASSERT_GT(letters, 100) << "the name";
             EXPECT_EQ(CountNear(window, name, nameColor, 8), letters);
+        }
+    }
+}
+
+// The sign over the quest of the last run stands below its place's name, clear of it and of the
+// quest's level: no pixel the sign changes is one of the words' pixels (those that leaving the
+// words out changes) or beside one, whether the quest's marker stands in its usual place or, for
+// the bat guy, further right and down.
+TEST_F(RunScreensShot, TheLastRunsSignStandsClearOfItsPlacesWords)
+{
+    WorldScreen* pWorld = OpenUnlockedWorld();
+    auto draw = [&] { pWorld->Draw(); };
+    for (int id : {MAP_PLACE_WOODS, MAP_PLACE_CAVES, PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_LAKE, MAP_PLACE_TOWER})
+    {
+        WorldQuest* pQuest = WorldQuestAtMapPlace(id);
+        ASSERT_NE(pQuest, nullptr) << id;
+        pQuest->questState = QS_OPEN;
+        for (int boss : {GO_ORC_AXE, GO_BAT_GUY})
+        {
+            SCOPED_TRACE(std::string(GetMapPlace(id)->mName) + " with boss " + std::to_string(boss));
+            if (id != MAP_PLACE_TOWER)
+                pQuest->mBossType = boss;
+            mpPlayer->mLastRunQuestIndex = -1;
+            WindowImage plain = Frame(draw);
+            WindowImage wordless = FrameWithoutWords(SCENE, draw);
+            mpPlayer->mLastRunQuestIndex = pQuest->mIndex;
+            WindowImage sign = Frame(draw);
+            if (id == MAP_PLACE_TOWER)
+                TestSavePixels("worldmap_tower_sign", sign.rgb, sign.width, sign.height);
+            int signPixels = 0, touching = 0;
+            for (int y = 1; y < sign.height - 1; y++)
+                for (int x = 1; x < sign.width - 1; x++)
+                {
+                    if (memcmp(sign.At(x, y), plain.At(x, y), 3) == 0)
+                        continue;
+                    signPixels++;
+                    for (int dy = -1; dy <= 1; dy++)
+                        for (int dx = -1; dx <= 1; dx++)
+                            touching += memcmp(plain.At(x + dx, y + dy), wordless.At(x + dx, y + dy), 3) != 0;
+                }
+            EXPECT_GT(signPixels, 1000) << "no sign";
+            EXPECT_EQ(touching, 0) << "pixels of words under or beside the sign";
         }
     }
 }

@@ -1,7 +1,8 @@
 // The Board's HUD and item icons drawn through the sprite batch and the OpenGL back end, read back
 // from the window and saved as shots. The pictures are small fixture images written here, each of
 // one colour (outlines a white ring, so their tint shows), so that no failure picture is drawn and
-// the colours read back do not follow the shipped art.
+// the colours read back do not follow the shipped art; the kid's buttons are read in their shipped
+// pictures as well, through both back ends.
 #include "GraphicsDisplay.h"
 
 #include "code/Board.h"
@@ -10,7 +11,10 @@
 #include "code/GameNew.h"
 #include "code/Gorb.h"
 #include "code/GorbImage.h"
+#include "code/GorbPower.h"
+#include "code/KidButtons.h"
 #include "code/RoomInstance.h"
+#include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
@@ -19,8 +23,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,7 +75,7 @@ protected:
         fs::create_directories(mTree.Path() / "res/font");
         for (const auto& entry : fs::directory_iterator(mRoot / "res/font"))
             fs::copy_file(entry.path(), mTree.Path() / "res/font" / entry.path().filename());
-        ASSERT_TRUE(StartShell(true));
+        ASSERT_TRUE(StartShell(OpenGL()));
         GameAssetsBind();
         // Sources are read when an asset is first used, so they may follow the binding.
         for (const Fixture& fixture : kHud)
@@ -107,6 +113,8 @@ protected:
             GameDispose();
         GraphicsDisplay::TearDown();
     }
+
+    virtual bool OpenGL() const { return true; }
 
     // A fixture image of that size and colour, shipped picture or not, so the colours read back
     // are the fixture's whatever the art looks like.
@@ -163,8 +171,14 @@ protected:
         mpBoard->mLeagueMode = true;
         mpBoard->mMana = 5;
         mpBoard->mBagState = 2;
-        GameObject* pKid = mpBoard->CreateObjectOfType(GO_KNIGHT_SWORD);
+        SetKid(GO_KNIGHT_SWORD);
+    }
+
+    GameObject* SetKid(int objectType)
+    {
+        GameObject* pKid = mpBoard->CreateObjectOfType(objectType);
         mpBoard->mActingKnightId = GameObjectGetId(pKid);
+        return pKid;
     }
 
     void DrawRun()
@@ -303,5 +317,93 @@ TEST_F(BoardDisplay, EveryItemTypeShowsItsIconAndEachQualityTint)
             ExpectNoFailure(icon.mImage2);
     }
 }
+
+// The kid's buttons in their shipped pictures, through either back end: the pictures the stand-ins
+// above fill in only where the tree has none.
+class KidButtonDisplay : public BoardDisplay, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(mTree.Path() / "res");
+        for (const auto& entry : fs::directory_iterator(fs::path(TEST_DATA_DIR "/../../..") / "res"))
+        {
+            if (entry.path().filename() != "font")
+                fs::copy(entry.path(), mTree.Path() / "res" / entry.path().filename(), fs::copy_options::recursive);
+        }
+        BoardDisplay::SetUp();
+    }
+
+    bool OpenGL() const override { return GetParam(); }
+};
+
+// The colour most pixels of the rectangle have.
+ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
+{
+    std::map<uint32_t, int> counts;
+    for (int y = rect.t; y < rect.b; y++)
+        for (int x = rect.l; x < rect.r; x++)
+        {
+            const uint8_t* p = image.At(x, y);
+            counts[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]]++;
+        }
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    return ColorRgbaI{(uint8_t)(most->first >> 16), (uint8_t)(most->first >> 8), (uint8_t)most->first, 255};
+}
+
+// Each kid's words (Swing, its special's name, Pass) lie on the bare face: every pixel the words
+// change, and the eight around each, are the face's own colour once the words are left out, so
+// no letter touches its outline, its shine or its icon. The cost's digits have their own badge.
+TEST_P(KidButtonDisplay, EachKidsButtonWordsLieOnTheBareFace)
+{
+    constexpr int CLEAR = 1;
+    EnterCombat();
+    for (int kidType = GO_KNIGHT_DAGGER; kidType <= GO_KNIGHT_HEAL; kidType++)
+    {
+        SCOPED_TRACE(testing::Message() << "kid of object type " << kidType);
+        GameObject* pKid = SetKid(kidType);
+        KnightType knightType = KnightGetType(pKid);
+        KnightGetGorbItem(knightType, GORB_SLOT_KIND_WEAPON)->mGorbType = KidDefGet(knightType)->mWeaponType;
+        auto draw = [&] {
+            for (int slot : {0, 1, 3})
+                DrawKidActionButton(slot, pKid);
+        };
+        std::string shot = std::string(GetParam() ? "kid_buttons_gl_" : "kid_buttons_d3d9_") + std::to_string(kidType);
+        WindowImage words = Frame(shot.c_str(), draw);
+        WindowImage bare = FrameWithoutWords(BLACK, draw);
+        for (int slot : {0, 1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "slot " << slot);
+            // The face: the slot's corner moved by (40, 42), and its cost badge 63 below the face's top.
+            RectF slotRect = GetKidActionSlotRect(slot);
+            RectI face = {(int)slotRect.x0 + 40, (int)slotRect.y0 + 42, (int)slotRect.x0 + 40 + 96,
+                          (int)slotRect.y0 + 42 + 90};
+            RectI badge = {face.l + 2, face.t + 63, face.r, face.b};
+            const ColorRgbaI ground = CommonColor(bare, face);
+            int letters = 0, spoilt = 0;
+            for (int y = face.t - CLEAR; y < face.b + CLEAR; y++)
+                for (int x = face.l - CLEAR; x < face.r + CLEAR; x++)
+                {
+                    bool onBadge = slot == 1 && x >= badge.l && x < badge.r && y >= badge.t && y < badge.b;
+                    if (onBadge || memcmp(words.At(x, y), bare.At(x, y), 3) == 0)
+                        continue;
+                    letters++;
+                    for (int dy = -CLEAR; dy <= CLEAR; dy++)
+                        for (int dx = -CLEAR; dx <= CLEAR; dx++)
+                        {
+                            ColorRgbaI under = At(bare, x + dx, y + dy);
+                            spoilt += std::abs(under.r - ground.r) > 6 || std::abs(under.g - ground.g) > 6 ||
+                                      std::abs(under.b - ground.b) > 6;
+                        }
+                }
+            EXPECT_GT(letters, 30) << "no words";
+            EXPECT_EQ(spoilt, 0) << "pixels by the words that are not the bare face";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, KidButtonDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/MaterialSchema.h"
+#include "render/Font.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/VertexFormat.h"
@@ -149,4 +150,13 @@ WindowImage GraphicsDisplay::ReadWindow()
     WindowImage image;
     EXPECT_TRUE(TestReadWindow(&image.rgb, &image.width, &image.height));
     return image;
+}
+
+void GraphicsDisplay::LeaveOutWords(bool leaveOut)
+{
+    static const FontDrawSink kNoGlyphs = {
+        [](const Vec2*, const Vec2*, SpriteColor, XAsset*) {},
+        [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
+    };
+    FontSetDrawSink(leaveOut ? &kNoGlyphs : nullptr);
 }

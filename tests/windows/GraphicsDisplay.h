@@ -75,6 +75,17 @@ protected:
         return ReadWindow();
     }
 
+    // The same with the glyphs of every text left out: what lies under the words.
+    template <typename Draw>
+    WindowImage FrameWithoutWords(ColorRgbaI clear, Draw draw)
+    {
+        LeaveOutWords(true);
+        WindowImage image = Frame(clear, draw);
+        LeaveOutWords(false);
+        return image;
+    }
+    static void LeaveOutWords(bool leaveOut);
+
     RecordingApp mApp;
     ScratchFolder mTree{"graphics-display"};
     std::filesystem::path mPreviousFolder;
