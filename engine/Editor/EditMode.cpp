@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 EditModeData* gpEditModeData = nullptr;
@@ -405,13 +406,28 @@ static Vec3 sLocalPosition(MarkerSetID idMarkerSet, Vec3 position)
     return local;
 }
 
+constexpr int EDIT_MODE_WORD_SIZE = 32;
+
+// The three words of a position's text; false for any other text or a word too long to keep.
+static bool sPositionWords(const char* text, char (*pWords)[EDIT_MODE_WORD_SIZE])
+{
+    int used = 0;
+    if (sscanf(text, " %31s %31s %31s %n", pWords[0], pWords[1], pWords[2], &used) != 3 || text[used] != 0)
+        return false;
+    for (int i = 0; i < 3; i++)
+    {
+        if (strlen(pWords[i]) >= EDIT_MODE_WORD_SIZE - 1)
+            return false;
+    }
+    return true;
+}
+
 // A coordinate the move leaves alone keeps its text: going through the set's place and back, or
 // through the six digits a number is written with, could change it, and the save's diff with it.
 static void sSetMovedPosition(DefParseTree* pMarker, Vec3 position, Vec3 localStep)
 {
-    char kept[3][32];
-    XString old = DefParseTreeGetItemValue(pMarker, sPositionField());
-    bool keep = sscanf(old.CStr(), "%31s %31s %31s", kept[0], kept[1], kept[2]) == 3;
+    char kept[3][EDIT_MODE_WORD_SIZE];
+    bool keep = sPositionWords(DefParseTreeGetItemValue(pMarker, sPositionField()).CStr(), kept);
     const float values[3] = {position.x, position.y, position.z};
     const float steps[3] = {localStep.x, localStep.y, localStep.z};
     char text[128];
