@@ -1,6 +1,7 @@
 #include "Editor/EditMode.h"
 
 #include "Editor/EditorControls.h"
+#include "Editor/EditorSave.h"
 #include "Editor/EditorViewer.h"
 #include "app/App.h"
 #include "app/GameState.h"
@@ -27,6 +28,7 @@
 #include "StructureFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/EditModeView.h"
+#include "support/ScriptedToolUi.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +358,13 @@ TEST_F(EditModeTest, ADragAcrossTheGroundKeepsItsHeightExactly)
     Release();
     EditModeSetLayoutFilter(0, LAYOUT_SURFACE, false);
     EXPECT_NEAR(At(a).x, 7.8f, 0.05f);
+
+    // Saved, the file holds that height.
+    ScriptedToolUi toolUi;
+    ASSERT_TRUE(EditorSaveAsset(MarkerSetAsset()));
+    std::string saved = mTree.Read("res/yard.markerset.xml");
+    std::vector<std::string> words = SourceWords("a");
+    EXPECT_NE(saved.find("<position>" + words[0] + " 0 " + words[2] + "</position>"), std::string::npos) << saved;
 }
 
 // A coordinate the drag does not move keeps its text, in a set turned and shifted too, where the
