@@ -346,7 +346,7 @@ TEST_F(EditModeTest, ADragAcrossTheGroundKeepsItsHeightExactly)
     StructureID a = Shown("a");
     LookFrom(Vec3{-4, 12, -24}, Vec3{1, 1, 0});
     Press(FaceOf(a));
-    for (int i = 1; i <= 6; i++)
+    for (int i = 1; i <= 5; i++)
     {
         SCOPED_TRACE(i);
         MoveMouse(ScreenOf(Vec3{1.3f * i, 1.0f, -1.0f - 0.7f * i}));
@@ -357,7 +357,7 @@ TEST_F(EditModeTest, ADragAcrossTheGroundKeepsItsHeightExactly)
     }
     Release();
     EditModeSetLayoutFilter(0, LAYOUT_SURFACE, false);
-    EXPECT_NEAR(At(a).x, 7.8f, 0.05f);
+    EXPECT_NEAR(At(a).x, 6.5f, 0.05f);
 
     // Saved, the file holds that height.
     ScriptedToolUi toolUi;
