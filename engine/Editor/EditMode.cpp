@@ -30,8 +30,11 @@
 #include "render/StructurePick.h"
 #include "render/World.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 EditModeData* gpEditModeData = nullptr;
@@ -403,17 +406,56 @@ static Vec3 sLocalPosition(MarkerSetID idMarkerSet, Vec3 position)
     return local;
 }
 
-static void sMoveMarker(StructureID idStructure, Vec3 position)
+constexpr int EDIT_MODE_WORD_SIZE = 32;
+
+// The three words of a position's text; false for any other text or a word too long to keep.
+static bool sPositionWords(const char* text, char (*pWords)[EDIT_MODE_WORD_SIZE])
+{
+    int used = 0;
+    if (sscanf(text, " %31s %31s %31s %n", pWords[0], pWords[1], pWords[2], &used) != 3 || text[used] != 0)
+        return false;
+    for (int i = 0; i < 3; i++)
+    {
+        if (strlen(pWords[i]) >= EDIT_MODE_WORD_SIZE - 1)
+            return false;
+    }
+    return true;
+}
+
+// A coordinate the move leaves alone keeps its text: going through the set's place and back, or
+// through the six digits a number is written with, could change it, and the save's diff with it.
+static void sSetMovedPosition(DefParseTree* pMarker, Vec3 position, Vec3 localStep)
+{
+    char kept[3][EDIT_MODE_WORD_SIZE];
+    bool keep = sPositionWords(DefParseTreeGetItemValue(pMarker, sPositionField()).CStr(), kept);
+    const float values[3] = {position.x, position.y, position.z};
+    const float steps[3] = {localStep.x, localStep.y, localStep.z};
+    char text[128];
+    int length = 0;
+    for (int i = 0; i < 3; i++)
+    {
+        const char* separator = i > 0 ? " " : "";
+        if (keep && steps[i] == 0.0f)
+            length += snprintf(text + length, sizeof(text) - (size_t)length, "%s%s", separator, kept[i]);
+        else
+            length += snprintf(text + length, sizeof(text) - (size_t)length, "%s%g", separator, (double)values[i]);
+    }
+    DefParseTreeSetItemString(pMarker, sPositionField(), text);
+}
+
+static void sMoveMarker(StructureID idStructure, Vec3 step)
 {
     const EditModeStructure* pEntry = gpEditModeData->markers.Find(idStructure);
     if (pEntry == nullptr)
         return;
     WorldPlace place = StructureGet(idStructure)->place;
-    place.position = position;
+    place.position = place.position + step;
     DefParseTree* pRoot = sMarkerSetTree(pEntry->idMarkerSet);
     XListNode<DefParseItem*>* pMarker = sFindMarkerItem(pRoot, pEntry->markerName);
     XASSERT(pMarker);
-    sSetPosition(pMarker->mValue->pSubTree, sLocalPosition(pEntry->idMarkerSet, position));
+    Vec3 localStep;
+    QuatInverseRotateVec3(&localStep, sMarkerSet(pEntry->idMarkerSet)->place.rotation, step);
+    sSetMovedPosition(pMarker->mValue->pSubTree, sLocalPosition(pEntry->idMarkerSet, place.position), localStep);
     AssetUtilRecompileDirtyAsset(sMarkerSet(pEntry->idMarkerSet)->assetMarkerSet);
     // A light marker's structure only shows where its light is; lights are not reported to the
     // edit mode by the marker module, so only structures reach here.
@@ -451,6 +493,15 @@ static void sExcludeTools(XList<StructureID>* pExclude)
         pExclude->AddTail(gpEditModeData->idDropPreview);
 }
 
+// The ray's arithmetic rounds at the scale of its numbers: a surface found within that rounding of
+// the height the drag slides at is the level it slides on, and the height stays exactly as it was.
+static float sSlideHeight(const Ray& ray, float y)
+{
+    float level = gpEditModeData->dragPosition.y;
+    float rounding = 16.0f * FLT_EPSILON * (fabsf(ray.origin.y) + fabsf(level) + 1.0f);
+    return fabsf(y - level) <= rounding ? level : y;
+}
+
 // On a surface structure under the ray, else on the level plane through the drag position.
 static bool sFindMovePosition(const Ray& ray, Vec3* pTarget)
 {
@@ -466,6 +517,7 @@ static bool sFindMovePosition(const Ray& ray, Vec3* pTarget)
     if (StructureRayCast((int32_t)GameGetCurrentWorld(), ray, &query))
     {
         *pTarget = query.hitPoint;
+        pTarget->y = sSlideHeight(ray, pTarget->y);
         return true;
     }
     Plane level = PlaneFromPointNormal(gpEditModeData->dragPosition, Vec3{0, 1, 0});
@@ -473,6 +525,7 @@ static bool sFindMovePosition(const Ray& ray, Vec3* pTarget)
     if (!IntersectRayPlaneDist(ray, level, &t) || t < 0.0f)
         return false;
     *pTarget = ray.origin + ray.direction * t;
+    pTarget->y = gpEditModeData->dragPosition.y;
     return true;
 }
 
@@ -495,7 +548,7 @@ static void sMoveStep()
     gpEditModeData->dragPosition = target;
     XListNode<StructureID>* pNode = nullptr;
     while (gpEditModeData->selection.IterateNext(&pNode))
-        sMoveMarker(pNode->mValue, StructureGet(pNode->mValue)->place.position + step);
+        sMoveMarker(pNode->mValue, step);
 }
 
 static Vec3 sCentreOf(const Structure* pStructure)

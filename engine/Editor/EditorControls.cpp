@@ -165,6 +165,34 @@ static const EditorFlyKey kFlyKeys[] = {
     {'W', 0, 1.0f}, {'S', 0, -1.0f}, {'A', 1, 1.0f}, {'D', 1, -1.0f},
     {'R', 2, 1.0f}, {' ', 2, 1.0f},  {'F', 2, -1.0f}, {'X', 2, -1.0f},
 };
+constexpr int EDITOR_FLY_KEY_COUNT = (int)(sizeof(kFlyKeys) / sizeof(kFlyKeys[0]));
+
+struct EditorTurnKey
+{
+    int mKey;
+    float* mpAngle;
+    float mSign;
+};
+
+static const EditorTurnKey kTurnKeys[] = {
+    {VK_DOWN, &gEditorControls.pitch, 1.0f}, {VK_UP, &gEditorControls.pitch, -1.0f},
+    {VK_LEFT, &gEditorControls.yaw, 1.0f},   {VK_RIGHT, &gEditorControls.yaw, -1.0f},
+};
+
+// A key pressed with Ctrl is a command (Ctrl+S saves), not a camera move: it stays one until it is
+// let go, even when Ctrl is let go first. Each key has its bit in commandKeys.
+static bool sMoveKeyDown(int key, int bit)
+{
+    uint32_t mask = 1u << bit;
+    if (!XIsKeyDown(key))
+    {
+        gEditorControls.commandKeys &= ~mask;
+        return false;
+    }
+    if (XIsKeyDown(VK_CONTROL))
+        gEditorControls.commandKeys |= mask;
+    return (gEditorControls.commandKeys & mask) == 0;
+}
 
 static void sFly()
 {
@@ -174,15 +202,17 @@ static void sFly()
     QuatAxisX(&axes[1], rotation);
     QuatAxisY(&axes[2], rotation);
     float distance = sDistance();
-    for (const EditorFlyKey& key : kFlyKeys)
+    for (int i = 0; i < EDITOR_FLY_KEY_COUNT; i++)
     {
-        if (XIsKeyDown(key.mKey))
+        const EditorFlyKey& key = kFlyKeys[i];
+        if (sMoveKeyDown(key.mKey, i))
             gEditorControls.eye = gEditorControls.eye + axes[key.mAxis] * (EDITOR_CONTROLS_MOVE * key.mSign);
     }
-    gEditorControls.pitch += XIsKeyDown(VK_DOWN) ? EDITOR_CONTROLS_TURN : 0.0f;
-    gEditorControls.pitch -= XIsKeyDown(VK_UP) ? EDITOR_CONTROLS_TURN : 0.0f;
-    gEditorControls.yaw += XIsKeyDown(VK_LEFT) ? EDITOR_CONTROLS_TURN : 0.0f;
-    gEditorControls.yaw -= XIsKeyDown(VK_RIGHT) ? EDITOR_CONTROLS_TURN : 0.0f;
+    for (int i = 0; i < (int)(sizeof(kTurnKeys) / sizeof(kTurnKeys[0])); i++)
+    {
+        if (sMoveKeyDown(kTurnKeys[i].mKey, EDITOR_FLY_KEY_COUNT + i))
+            *kTurnKeys[i].mpAngle += EDITOR_CONTROLS_TURN * kTurnKeys[i].mSign;
+    }
     Vec2 look = sMouseLook(CONTROLS_RIGHT, true);
     gEditorControls.yaw += -EDITOR_CONTROLS_LOOK * look.x;
     gEditorControls.pitch += EDITOR_CONTROLS_LOOK * look.y;

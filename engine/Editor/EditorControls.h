@@ -42,6 +42,7 @@ struct EditorControlsState
     DataId idCirclingParticle;
     float circlingAngle;
     Vec2 circlingCentre;
+    uint32_t commandKeys;                    // a bit per camera key held since a press with Ctrl
 };
 
 void EditorControlsInitFly();                // keeps the mode

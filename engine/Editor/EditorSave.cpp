@@ -10,18 +10,6 @@
 #include "data/DefParse.h"
 #include "data/DefParseWrite.h"
 
-#include <cstdio>
-
-// Opened for appending, so the test leaves what the file holds untouched.
-static bool sCanWrite(const char* path)
-{
-    FILE* pFile = fopen(path, "ab");
-    if (pFile == nullptr)
-        return false;
-    fclose(pFile);
-    return true;
-}
-
 // The tree the asset was read from may hold texts the writer spells otherwise; one made from the
 // definition is what a save of the unchanged asset writes.
 static void sRebuildParseTree(XAsset* pAsset)
@@ -37,15 +25,12 @@ static void sRebuildParseTree(XAsset* pAsset)
 
 bool EditorSaveAsset(XAsset* pAsset)
 {
+    // No probe beforehand: the replacement refuses what it cannot write and says why in the log,
+    // and creates nothing where the source is looked for until its bytes are whole.
     XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
-    if (!sCanWrite(path.CStr()))
-    {
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Can't open '%s' for saving.", path.CStr()).CStr());
-        return false;
-    }
     sRebuildParseTree(pAsset);
     bool saved = AssetUtilAssetIsDirty(pAsset) ? AssetUtilSaveDirtyAsset(pAsset) : AssetCatalogSave(pAsset);
     if (!saved)
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Failed to save '%s'.", path.CStr()).CStr());
+        ToolUiGet()->ShowError("Can't save", XStringFormat("Failed to save '%s'; the program's output says why.", path.CStr()).CStr());
     return saved;
 }

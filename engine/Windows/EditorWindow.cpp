@@ -35,7 +35,7 @@ static const std::vector<ToolUiFilter> kFlanimFilters = {{"Flanim (*.flanim, *.a
                                                          {"All Files (*.*)", "*.*"}};
 static const std::vector<ToolUiFilter> kParticleFilters = {{"Particle (*.particle)", "*.particle"},
                                                            {"All Files (*.*)", "*.*"}};
-static const std::vector<ToolUiFilter> kAtlasFilters = {{"AltasMaker (*.atlasmaker)", "*.atlasmaker"},
+static const std::vector<ToolUiFilter> kAtlasFilters = {{"AtlasMaker (*.atlasmaker)", "*.atlasmaker"},
                                                         {"All Files (*.*)", "*.*"}};
 static const std::vector<ToolUiFilter> kImageFilters = {{"Image (*.jpg, *.png)", "*.jpg;*.png"},
                                                         {"All Files (*.*)", "*.*"}};

@@ -336,6 +336,16 @@ static XAsset* sNamedAsset(const std::string& file)
     return AssetPtrFromPath(assetPath, assetType);
 }
 
+// A source that does not read would be laid out or shown as its empty failure copy; the reader's
+// messages are on standard error and in the log by then.
+static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
+{
+    if (pAsset->pAssetData != nullptr || AssetCatalogLoadAsset(pAsset, false, false))
+        return true;
+    fprintf(stderr, "%s: %s does not read (the log says why)\n", option, file.c_str());
+    return false;
+}
+
 bool ToolCommandsStartEditor(const ToolCommands& commands)
 {
     if (!commands.editWorld.empty())
@@ -346,6 +356,8 @@ bool ToolCommandsStartEditor(const ToolCommands& commands)
             fprintf(stderr, "-edit: %s is no world of the asset folders\n", commands.editWorld.c_str());
             return false;
         }
+        if (!sLoads(pWorld, "-edit", commands.editWorld))
+            return false;
         EditModeEditWorld(pWorld);
     }
     if (!commands.viewAsset.empty())
@@ -357,6 +369,8 @@ bool ToolCommandsStartEditor(const ToolCommands& commands)
                     commands.viewAsset.c_str());
             return false;
         }
+        if (!sLoads(pAsset, "-view", commands.viewAsset))
+            return false;
         EditModeViewAsset(pAsset);
     }
     return true;

@@ -44,5 +44,6 @@ int ToolCommandsRun(const ToolCommands& commands);
 // Once the graphics back end is attached to the main window; the exit code.
 int ToolCommandsRunWithWindow(const ToolCommands& commands);
 // Once the window is attached: the edit mode with the world or asset asked for; false, with the
-// reason on standard error, when it names none the edit mode can take (nothing is restarted).
+// reason on standard error, when it names none the edit mode can take or one whose source does
+// not read (nothing is restarted).
 bool ToolCommandsStartEditor(const ToolCommands& commands);

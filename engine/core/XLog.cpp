@@ -63,9 +63,13 @@ void XOutputDebugString(const char* text)
     OutputDebugStringA(text);
 }
 
+// Before XLogInitForApp, or with the log off, there is no file to fail at: a message for it is
+// dropped without a word (one for both sinks is on the debugger output already).
 void XLogWrite(const char* text)
 {
-    FILE* file = gLogPath[0] != 0 ? fopen(gLogPath, "a") : nullptr;
+    if (gLogPath[0] == 0)
+        return;
+    FILE* file = fopen(gLogPath, "a");
     if (file == nullptr)
     {
         XOutputDebugString("Failed to open log file\n");

@@ -23,7 +23,8 @@ struct DefXMLRead
 
 static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...) XPRINTF_FORMAT(2, 3);
 
-// Every message names the file and the line of the reader's cursor.
+// Every message names the file and the line of the reader's cursor; a source that does not read
+// is worth keeping in the log.
 static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...)
 {
     XmlReader* pReader = &pRead->mReader;
@@ -31,7 +32,7 @@ static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...)
     const char* why = XmlReadGetError(pReader);
     if (why[0] != 0 && !pRead->mReasonReported)
     {
-        XDebugPrintf("%s(%d): DefXML %s", XmlReadGetPath(pReader), line, why);
+        XDebugLogPrintf("%s(%d): DefXML %s", XmlReadGetPath(pReader), line, why);
         pRead->mReasonReported = true;
     }
     char message[XLOG_MESSAGE_SIZE];
@@ -39,7 +40,7 @@ static bool sDefXMLFail(DefXMLRead* pRead, const char* format, ...)
     va_start(args, format);
     XVsnprintf(message, (int)sizeof(message), format, args);
     va_end(args);
-    XDebugPrintf("%s(%d): DefXML %s", XmlReadGetPath(pReader), line, message);
+    XDebugLogPrintf("%s(%d): DefXML %s", XmlReadGetPath(pReader), line, message);
     return false;
 }
 

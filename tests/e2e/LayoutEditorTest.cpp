@@ -8,6 +8,7 @@
 #include "support/TestShell.h"
 
 #include "Editor/EditMode.h"
+#include "Editor/EditorControls.h"
 #include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
 #include "data/AssetCatalog.h"
@@ -98,7 +99,8 @@ protected:
         EXPECT_TRUE(TestEditModeXDrag(face, to, [this](int frames) { Idle(frames); }));
         Vec3 at = CrateAt();
         EXPECT_NEAR(at.x, start.x + 3.0f, 0.2f);
-        EXPECT_FLOAT_EQ(at.y, start.y);
+        // Slid over the level it stands at, exactly: a save must not write rounding.
+        EXPECT_EQ(at.y, start.y);
         EXPECT_NEAR(at.z, start.z, 0.2f);
         return at;
     }
@@ -139,7 +141,7 @@ TEST_F(LayoutEditorPlay, CtrlSWritesTheMovedCrateAndNothingElse)
     Vec3 place;
     ASSERT_TRUE(CratePlaceIn(saved, &place));
     EXPECT_NEAR(place.x, at.x, 0.0001f);
-    EXPECT_NEAR(place.y, at.y, 0.0001f);
+    EXPECT_EQ(place.y, mOriginalPlace.y);
     EXPECT_NEAR(place.z, at.z, 0.0001f);
 
     // Laid out again from its files, the crate stands where it was saved.
@@ -148,6 +150,32 @@ TEST_F(LayoutEditorPlay, CtrlSWritesTheMovedCrateAndNothingElse)
     EXPECT_NEAR(CrateAt().x, at.x, 0.0001f);
     EXPECT_NEAR(CrateAt().z, at.z, 0.0001f);
     EXPECT_TRUE(mUi.mAsked.empty());
+}
+
+// Ctrl+S held is a save, not a flight back: the camera stays, also once Ctrl is let go before S
+// (the S pressed with it stays a command until it is let go); S alone flies.
+TEST_F(LayoutEditorPlay, HoldingCtrlSSavesWithoutMovingTheCamera)
+{
+    // The keyboard goes where the pointer is: the server has no window manager.
+    ASSERT_TRUE(TestShellXMove(20, 20));
+    Idle(2);
+    const Vec3 eye = EditorControlsGetState()->eye;
+    auto eyeMoved = [eye] { return Dist(EditorControlsGetState()->eye, eye); };
+    ASSERT_TRUE(TestShellXKey("ctrl", true));
+    ASSERT_TRUE(TestShellXKey("s", true));
+    EXPECT_TRUE(TestShellXAwaitRepeat());
+    Idle(10);
+    EXPECT_EQ(eyeMoved(), 0.0f) << "with Ctrl held";
+    ASSERT_TRUE(TestShellXKey("ctrl", false));
+    Idle(10);
+    EXPECT_EQ(eyeMoved(), 0.0f) << "after Ctrl was let go first";
+    ASSERT_TRUE(TestShellXKey("s", false));
+    Idle(2);
+
+    ASSERT_TRUE(TestShellXKey("s", true));
+    Idle(10);
+    ASSERT_TRUE(TestShellXKey("s", false));
+    EXPECT_GT(eyeMoved(), 1.0f) << "S alone";
 }
 
 TEST_F(LayoutEditorPlay, ClosingTheWindowOverAMovedCrateAsksFirst)

@@ -1,6 +1,7 @@
 #include "Editor/EditMode.h"
 
 #include "Editor/EditorControls.h"
+#include "Editor/EditorSave.h"
 #include "Editor/EditorViewer.h"
 #include "app/App.h"
 #include "app/GameState.h"
@@ -27,10 +28,13 @@
 #include "StructureFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/EditModeView.h"
+#include "support/ScriptedToolUi.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,13 @@ protected:
 
     std::string SourcePosition(const char* name) { return TestEditModeSourcePosition(MarkerSetAsset(), name); }
 
+    // The words of the marker's position in its source, as written.
+    std::vector<std::string> SourceWords(const char* name)
+    {
+        std::istringstream in(SourcePosition(name));
+        return std::vector<std::string>(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+    }
+
     int SourceMarkerCount()
     {
         DefMarkerSet* pDef = (DefMarkerSet*)((DefHeader*)MarkerSetAsset()->pAssetData)->pDefinition;
@@ -322,6 +333,59 @@ TEST_F(EditModeTest, AFreeMoveOverEmptySpaceSlidesOnTheLevelOfTheDrag)
     EXPECT_NEAR(At(a).y, 0.0f, 0.001f);
     EXPECT_NEAR(At(a).x, 6.0f, 0.05f);
     EXPECT_NEAR(At(a).z, -3.0f, 0.05f);
+}
+
+// Across a ground slab whose top is the marker's level: the ray meets the slab with rounding, yet
+// the height written is the slab's, exactly, as before the drag.
+TEST_F(EditModeTest, ADragAcrossTheGroundKeepsItsHeightExactly)
+{
+    Block("res/ground.structure", Vec3{-40, 0, -40}, Vec3{40, 1, 40}, 1.0f);
+    StartWorld(Marker("ground", "0 -1 0", "res/ground.structure") + Marker("a", "0 0 0"));
+    // The boxes' group slides on what it meets.
+    EditModeSetLayoutFilter(0, LAYOUT_SURFACE, true);
+    StructureID a = Shown("a");
+    LookFrom(Vec3{-4, 12, -24}, Vec3{1, 1, 0});
+    Press(FaceOf(a));
+    for (int i = 1; i <= 5; i++)
+    {
+        SCOPED_TRACE(i);
+        MoveMouse(ScreenOf(Vec3{1.3f * i, 1.0f, -1.0f - 0.7f * i}));
+        EXPECT_EQ(At(a).y, 0.0f);
+        std::vector<std::string> words = SourceWords("a");
+        ASSERT_EQ(words.size(), 3u);
+        EXPECT_EQ(words[1], "0");
+    }
+    Release();
+    EditModeSetLayoutFilter(0, LAYOUT_SURFACE, false);
+    EXPECT_NEAR(At(a).x, 6.5f, 0.05f);
+
+    // Saved, the file holds that height.
+    ScriptedToolUi toolUi;
+    ASSERT_TRUE(EditorSaveAsset(MarkerSetAsset()));
+    std::string saved = mTree.Read("res/yard.markerset.xml");
+    std::vector<std::string> words = SourceWords("a");
+    EXPECT_NE(saved.find("<position>" + words[0] + " 0 " + words[2] + "</position>"), std::string::npos) << saved;
+}
+
+// A coordinate the drag does not move keeps its text, in a set turned and shifted too, where the
+// marker's place goes through the set's place and back.
+TEST_F(EditModeTest, ACoordinateTheDragDoesNotMoveKeepsItsText)
+{
+    StartWorld(Marker("a", "2 0.1234567 0"), "<position>10 0.5 0</position><rotation>0.7 0 0</rotation>");
+    StructureID a = Shown("a");
+    float height = At(a).y;
+    Press(FaceOf(a));
+    for (int i = 1; i <= 6; i++)
+    {
+        SCOPED_TRACE(i);
+        MoveMouse(ScreenOf(At(a) + Vec3{0.5f, 1.0f, -1.2f}));
+        EXPECT_EQ(At(a).y, height);
+        std::vector<std::string> words = SourceWords("a");
+        ASSERT_EQ(words.size(), 3u);
+        EXPECT_NE(words[0], "2");
+        EXPECT_EQ(words[1], "0.1234567");
+    }
+    Release();
 }
 
 TEST_F(EditModeTest, AnAxisDragFollowsItsArrowOnly)

@@ -13,9 +13,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -442,11 +445,57 @@ TEST_F(ParticleDialogTest, AFileThatCannotBeWrittenIsReported)
     EditorSetModified();
     EXPECT_FALSE(EditorSaveParticle());
     ASSERT_FALSE(mUi.mAsked.empty());
-    EXPECT_EQ(mUi.mAsked.back().rfind("Can't save: Can't open '", 0), 0u) << mUi.mAsked.back();
+    EXPECT_EQ(mUi.mAsked.back().rfind("Can't save: Failed to save '", 0), 0u) << mUi.mAsked.back();
     EXPECT_TRUE(EditorIsParticleModified());
     EditorParticleDialogClose();
     EditModeSetViewedAsset(mpEffect);
     EditorParticleDialogGetState()->mModified = false;
+}
+
+// The disk as good as full: no file may grow past a few bytes until the scope ends (the signal a
+// write past the limit sends is ignored, so the write itself fails).
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = {16, mPrevious.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        signal(SIGXFSZ, mPreviousHandler);
+    }
+
+private:
+    rlimit mPrevious;
+    void (*mPreviousHandler)(int);
+};
+
+// Saved as a new effect on a full disk: the save fails and leaves nothing where the source is
+// looked for (an empty file there would be read as a broken effect at the next start).
+TEST_F(ParticleDialogTest, AFailedSaveAsCreatesNoFile)
+{
+    const char* const kNewPath = "res/fx/new.particle";
+    EditorParticleSelect(0, 0);
+    EditorSetString("ember");
+    mUi.mFiles.push_back(TreePath(kNewPath));
+    {
+        FullDisk full;
+        EditorSaveParticleAs();
+    }
+    ASSERT_FALSE(mUi.mAsked.empty());
+    EXPECT_EQ(mUi.mAsked.back().rfind("Can't save: Failed to save '", 0), 0u) << mUi.mAsked.back();
+    EXPECT_TRUE(EditorIsParticleModified());
+    EXPECT_FALSE(std::filesystem::exists(TreePath(kNewPath)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TreePath("res/fx")), {}), 1) << "spark.particle alone";
+
+    // With room again the same save writes the effect.
+    EXPECT_TRUE(EditorSaveParticle());
+    EXPECT_NE(mTree.Read(kNewPath).find("<Name>ember</Name>"), std::string::npos);
 }
 
 } // namespace

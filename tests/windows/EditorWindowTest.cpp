@@ -141,6 +141,35 @@ TEST_F(EditorWindowTest, TheToolBackgroundImageIsTheChosenPicturesTexture)
     EXPECT_EQ(pImage->assetType, ASSET_TYPE_TEXTURE);
 }
 
+// Each file box offers its own type first, named as the tool calls it, then every file.
+TEST_F(EditorWindowTest, EachFileBoxNamesItsTypeFirst)
+{
+    const struct
+    {
+        const char* label;
+        int command;
+        const char* name;
+        const char* patterns;
+    } kCases[] = {
+        {"font maker", EDITOR_COMMAND_FONT_MAKER, "FontMaker (*.fontmaker)", "*.fontmaker"},
+        {"atlas maker", EDITOR_COMMAND_ATLAS_MAKER, "AtlasMaker (*.atlasmaker)", "*.atlasmaker"},
+        {"flanim viewer", EDITOR_COMMAND_FLANIM_VIEWER, "Flanim (*.flanim, *.anim.xml)", "*.flanim;*.anim.xml"},
+        {"particle viewer", EDITOR_COMMAND_PARTICLE_VIEWER, "Particle (*.particle)", "*.particle"},
+        {"background image", EDITOR_COMMAND_TOOL_BACKGROUND_IMAGE, "Image (*.jpg, *.png)", "*.jpg;*.png"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        // No file is chosen: the box is dismissed.
+        ScriptedToolUi toolUi;
+        EditorWindowRunCommand(c.command);
+        ASSERT_EQ(toolUi.mLastFilters.size(), 2u);
+        EXPECT_EQ(toolUi.mLastFilters[0].label, c.name);
+        EXPECT_EQ(toolUi.mLastFilters[0].patterns, c.patterns);
+        EXPECT_EQ(toolUi.mLastFilters[1].label, "All Files (*.*)");
+    }
+}
+
 TEST_F(EditorWindowTest, LoadingAChosenFileAnswersItsAssetOrNullForNoAssetType)
 {
     std::string root = std::string(AssetSourceGetWorkingDirectory()) + "/";

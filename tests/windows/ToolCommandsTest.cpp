@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,34 @@ TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
         EXPECT_NE(mErrors.find(c.message), std::string::npos) << mErrors;
     }
     EXPECT_FALSE(Exists("res/ui/dot_sdf.png"));
+}
+
+// A source cut short is refused before anything opens, with the reader's reason kept in the log.
+TEST_F(ToolCommandsTest, AnAssetWhoseSourceDoesNotReadIsRefused)
+{
+    std::ofstream(mTree.Path() / "res/cut.world.xml") << "<World>\n  <pRegionPlaces>\n    <position>0 0";
+    std::filesystem::create_directories(mTree.Path() / "res/fx");
+    std::ofstream(mTree.Path() / "res/fx/cut.particle") << "<Particle><emitter><Name>gl";
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"-edit", "res/cut.world"}, "-edit: "},
+        {{"-view", "res/fx/cut.particle"}, "-view: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(mTree.Path() / "log.txt");
+        EXPECT_EQ(Run(c.arguments), 1);
+        const std::string refusal = std::string(c.message) + (mTree.Path() / c.arguments[1]).string() + " does not read";
+        EXPECT_NE(mErrors.find(refusal), std::string::npos) << mErrors;
+        std::ifstream log(mTree.Path() / "log.txt");
+        std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find("DefXML"), std::string::npos) << logged;
+    }
 }
 
 TEST_F(ToolCommandsTest, ThePackIsWrittenInCompilingModeOnly)
