@@ -68,14 +68,20 @@ static uint8_t sChannel(unsigned long pixel, unsigned long mask)
     return (uint8_t)(((pixel & mask) >> shift) * 255 / top);
 }
 
-// The window's pixels from the X server, as a screen grab reads them.
-bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+// The X11 display and window of the main window; false when there is none on an X11 display.
+static bool sMainWindowX11(SDL_SysWMinfo* pInfo)
 {
     if (gMainWindow == nullptr || gMainWindow->mSdlWindow == nullptr)
         return false;
+    SDL_VERSION(&pInfo->version);
+    return SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, pInfo) && pInfo->subsystem == SDL_SYSWM_X11;
+}
+
+// The window's pixels from the X server, as a screen grab reads them.
+bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+{
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!sMainWindowX11(&info))
         return false;
     Display* pDisplay = info.info.x11.display;
     XWindowAttributes attributes;
@@ -106,11 +112,8 @@ bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
 bool TestReadWindowIcon(std::vector<unsigned long>* pIcon)
 {
     pIcon->clear();
-    if (gMainWindow == nullptr || gMainWindow->mSdlWindow == nullptr)
-        return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!sMainWindowX11(&info))
         return false;
     XSync(info.info.x11.display, False);
     Display* pDisplay = XOpenDisplay(nullptr);
