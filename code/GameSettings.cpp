@@ -10,17 +10,21 @@
 #include "core/XLog.h"
 #include "core/XPlatform.h"
 #include "core/XString.h"
+#include "net/Analytics.h"
 #include "sound/Sound.h"
 
 #include <cstddef>
 
 GameSettings* gGameSettings = nullptr;   // from GameSettingsLoad to GameSettingsFree
 
-// Only the two switches are saved; the test encounter index lives while the program runs and
-// starts at zero in every new or loaded record.
+// The test encounter index is never saved: it lives while the program runs and starts at zero in
+// every new or loaded record.
 static DefField sGameSettingsFields[] = {
     DEF_BOOL(GameSettings, MuteMusic, false),
     DEF_BOOL(GameSettings, MuteSound, false),
+    DEF_STRING(GameSettings, AnalyticsHost, ""),
+    DEF_STRING(GameSettings, AnalyticsEventId, ""),
+    DEF_STRING(GameSettings, AnalyticsScreenViewId, ""),
 };
 static DefMap sGameSettingsDefMap =
     DefMapRunTime(DefMapMake("GameSettings", sizeof(GameSettings), sGameSettingsFields),
@@ -42,11 +46,24 @@ void GameSettingsLoad()
     GameSettingsApply();
 }
 
+// The values themselves are never logged: a tracking id is the owner's business.
+static void sGameSettingsApplyAnalytics()
+{
+    if (AnalyticsSetService(gGameSettings->AnalyticsHost, gGameSettings->AnalyticsEventId,
+                            gGameSettings->AnalyticsScreenViewId))
+        return;
+    XDebugLogPrintf("GameSettings: the usage service's settings are refused (the host must be a name or address "
+                    "with an optional :port, each setting under %d bytes); no usage events are sent",
+                    ANALYTICS_SETTING_SIZE);
+    AnalyticsSetService("", "", "");
+}
+
 void GameSettingsApply()
 {
     float effects = gGameSettings->MuteSound ? 0.0f : GAME_SETTINGS_VOLUME;
     float music = gGameSettings->MuteMusic ? 0.0f : GAME_SETTINGS_VOLUME;
     SoundSetVolumes(effects, music);
+    sGameSettingsApplyAnalytics();
 }
 
 void GameSettingsSave()
@@ -70,4 +87,5 @@ void GameSettingsFree()
     if (gGameSettings != nullptr)
         DefinitionDelete(gGameSettings, gpGameSettingsDefMap);
     gGameSettings = nullptr;
+    AnalyticsSetService("", "", "");
 }

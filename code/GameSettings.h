@@ -1,5 +1,6 @@
-// User settings: music off and sound effects off, kept in a small file in the save folder,
-// applied to the sound front end's class volumes and written back when a switch changes.
+// User settings: music off and sound effects off, and where usage events go, kept in a small file
+// in the save folder, applied to the sound front end's class volumes and the usage service, and
+// written back when a switch changes.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,11 @@ struct GameSettings
 {
     bool MuteMusic;
     bool MuteSound;
+    // The usage service: its host ("name" or "name:port") and the tracking ids of events and of
+    // screen views; events are sent only while the host and the id they need are set.
+    const char* AnalyticsHost;
+    const char* AnalyticsEventId;
+    const char* AnalyticsScreenViewId;
     int32_t mTestEncounterIndex;    // the developer pick list's choice; never saved
 };
 
@@ -23,4 +29,4 @@ void GameSettingsLoad();
 void GameSettingsApply();
 void GameSettingsSave();              // a failure is reported and changes nothing
 void GameSettingsApplyAndSave();
-void GameSettingsFree();
+void GameSettingsFree();             // also sets the usage service back to none

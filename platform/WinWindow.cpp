@@ -15,6 +15,7 @@ struct WindowClass
 {
     std::u16string mName;
     WNDPROC mProc;
+    HICON mIcon;   // the one its windows show
 };
 
 static std::vector<WindowClass> gClasses;
@@ -57,7 +58,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
         if (known.mName == name)
             return 0;
     }
-    gClasses.push_back({name, windowClass->lpfnWndProc});
+    HICON icon = windowClass->hIcon != nullptr ? windowClass->hIcon : windowClass->hIconSm;
+    gClasses.push_back({name, windowClass->lpfnWndProc, icon});
     return (ATOM)gClasses.size();
 }
 
@@ -74,12 +76,12 @@ BOOL UnregisterClassW(const WCHAR* className, HINSTANCE)
     return FALSE;
 }
 
-static WNDPROC sClassProc(const WCHAR* className)
+static const WindowClass* sFindClass(const WCHAR* className)
 {
     for (const WindowClass& known : gClasses)
     {
         if (className != nullptr && known.mName == className)
-            return known.mProc;
+            return &known;
     }
     return nullptr;
 }
@@ -96,7 +98,7 @@ static std::string sNarrow(const WCHAR* text)
     return narrow;
 }
 
-static SDL_Window* sCreateSdlWindow(const WCHAR* title, DWORD style, int x, int y, int width, int height)
+static SDL_Window* sCreateSdlWindow(const WCHAR* title, HICON icon, DWORD style, int x, int y, int width, int height)
 {
     if (!sStartVideo())
         return nullptr;
@@ -110,22 +112,24 @@ static SDL_Window* sCreateSdlWindow(const WCHAR* title, DWORD style, int x, int 
     SDL_Window* window = SDL_CreateWindow(sNarrow(title).c_str(), clientX, clientY, clientWidth, clientHeight, flags);
     if (window == nullptr)
         fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
+    else if (icon != nullptr)
+        SDL_SetWindowIcon(window, PlatformIconPicture(icon));
     return window;
 }
 
 HWND CreateWindowExW(DWORD, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU, HINSTANCE, void*)
 {
-    WNDPROC proc = sClassProc(className);
-    if (proc == nullptr)
+    const WindowClass* pClass = sFindClass(className);
+    if (pClass == nullptr)
         return nullptr;
     HWND window = new HWND__{};
-    window->mProc = proc;
+    window->mProc = pClass->mProc;
     window->mParent = parent;
     window->mStyle = style;
     if (!gHeadless)
     {
-        window->mSdlWindow = sCreateSdlWindow(windowName, style, x, y, width, height);
+        window->mSdlWindow = sCreateSdlWindow(windowName, pClass->mIcon, style, x, y, width, height);
         if (window->mSdlWindow == nullptr)
         {
             delete window;
@@ -137,6 +141,15 @@ HWND CreateWindowExW(DWORD, const WCHAR* className, const WCHAR* windowName, DWO
     window->mRect = RECT{left, top, left + std::max(width, 0), top + std::max(height, 0)};
     gWindows.push_back(window);
     return window;
+}
+
+BOOL SetWindowTextW(HWND window, const WCHAR* text)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    if (window->mSdlWindow != nullptr)
+        SDL_SetWindowTitle(window->mSdlWindow, sNarrow(text).c_str());
+    return TRUE;
 }
 
 BOOL IsWindow(HWND window)

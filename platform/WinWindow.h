@@ -1,6 +1,7 @@
 // Window classes, windows and their rectangles, painting and the default window procedure.
 #pragma once
 
+#include "WinIcon.h"
 #include "WinTypes.h"
 
 struct RECT
@@ -22,8 +23,12 @@ struct WNDCLASSEXW
     WNDPROC lpfnWndProc;
     HINSTANCE hInstance;
     const WCHAR* lpszClassName;
+    HICON hIcon;                  // null: none
+    HICON hIconSm;                // null: the large one serves
 };
 
+// A window of the class shows its large icon (over SDL a window has one picture, which the desktop
+// scales where it shows it small), else its small one.
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);   // 0 when the name is taken
 BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance);
 
@@ -41,6 +46,7 @@ constexpr int CW_USEDEFAULT = (int)0x80000000;
 HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);   // sends WM_DESTROY first; queued messages of the window go
+BOOL SetWindowTextW(HWND window, const WCHAR* text);   // the caption
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);                     // the parent it was made with; null for none
 

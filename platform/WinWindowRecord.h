@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 struct HWND__
@@ -23,6 +24,7 @@ struct HWND__
 };
 
 // Windows.
+SDL_Surface* PlatformIconPicture(HICON icon);      // null for none
 // Id 0 (an event of no window) names the first live window; an id of a window already
 // destroyed names none.
 HWND PlatformWindowFromSdlId(uint32_t windowId);

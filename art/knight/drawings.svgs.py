@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the knights' drawings as SVG for scripts/make-art to render: every part of each class's
 rig in art/knight/<class>_knight/, the weapon outlines and the shield's glow, the hammer's dust
-cloud, the kids' cards and icons in art/inventory/ and the title picture art/titlescreen.svg, all
-posed through the same rig as the animations. With --sheet OUT.svg it writes instead a look at every
-action of every class at four frames. Run again, it writes the same bytes."""
+cloud, the kids' cards and icons in art/inventory/, the title picture art/titlescreen.svg and the
+program's window icon art/app_icon.svg, all posed through the same rig as the animations. With
+--sheet OUT.svg it writes instead a look at every action of every class at four frames. Run again,
+it writes the same bytes."""
 import math
 import sys
 
@@ -100,6 +101,17 @@ def icon(cls):
                + '<circle cx="32" cy="32" r="29" fill="none" stroke="%s" stroke-width="3"/>' % knights.INK)
 
 
+def app_icon():
+    """The program's window icon, 64 × 64: the kid's head over a hill in a rounded sky square."""
+    body = figure("kid", dict(sf=-0.2, ef=-0.3), 0.95, 34, 118)
+    badge = 'x="3" y="3" width="58" height="58" rx="12"'
+    return svg((64, 64), '<clipPath id="badge"><rect %s/></clipPath>' % badge
+               + '<rect %s fill="#4fa3c7"/>' % badge
+               + '<g clip-path="url(#badge)"><path d="M3 46 Q20 38 34 42 Q48 46 61 40 L61 61 L3 61 Z" fill="#7fb069" '
+               'stroke="%s" stroke-width="2"/>%s</g>' % (knights.INK, body)
+               + '<rect %s fill="none" stroke="%s" stroke-width="3"/>' % (badge, knights.INK))
+
+
 def title():
     """The game's name over the kid and the five knights on a hill."""
     out = ['<rect width="1024" height="768" fill="#4fa3c7"/>',
@@ -155,6 +167,7 @@ def main():
         for side, front in (("back", False), ("front", True)):
             write("knight/hammer_knight/dust01_%02d-%s.svg" % (frame + 1, side), svg(DUST_SIZE, dust(frame, front)))
     write("titlescreen.svg", title())
+    write("app_icon.svg", app_icon())
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "EditorWindow.h"
 #include "OpenGLInterface.h"
 #include "ToolCommands.h"
+#include "WindowsResources.h"
 #include "WindowsSoundInterface.h"
 #include "WinsockNetworkInterface.h"
 
@@ -34,6 +35,10 @@ ATOM RegisterGameWindowClass(HINSTANCE instance)
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = GameWindowProc;
     windowClass.hInstance = instance;
+    // One picture serves as the large and the small icon.
+    windowClass.hIcon = CreateIconFromResourceEx(gWindowsAppIcon, gWindowsAppIconSize, TRUE, ICON_RESOURCE_VERSION, 0, 0,
+                                                 LR_SHARED);
+    windowClass.hIconSm = windowClass.hIcon;
     windowClass.lpszClassName = kWindowClassName;
     return RegisterClassExW(&windowClass);
 }
@@ -66,16 +71,22 @@ void PlatformDisposeInterfaces()
     gSoundInterface = nullptr;
 }
 
-static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenGL)
+// The caption: the description's title, followed by " (opengl)" while that back end draws.
+static void sMakeTitle(bool useOpenGL, WCHAR (&title)[WINDOWS_APP_TITLE_SIZE])
 {
-    RECT rect = {0, 0, gAppInterface->mWidth, gAppInterface->mHeight};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    WCHAR title[WINDOWS_APP_TITLE_SIZE];
     int result = MultiByteToWideChar(CP_UTF8, 0, gAppInterface->mTitle, -1, title, WINDOWS_APP_TITLE_SIZE);
     XASSERT(result);
     // A title that fills the buffer loses the end of the suffix rather than overrunning it.
     if (useOpenGL)
         StringCchCatW(title, WINDOWS_APP_TITLE_SIZE, u" (opengl)");
+}
+
+static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenGL)
+{
+    RECT rect = {0, 0, gAppInterface->mWidth, gAppInterface->mHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    WCHAR title[WINDOWS_APP_TITLE_SIZE];
+    sMakeTitle(useOpenGL, title);
     HWND window = CreateWindowExW(0, kWindowClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                                   rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
@@ -86,8 +97,9 @@ static HWND sCreateMainWindow(HINSTANCE instance, int showCommand, bool useOpenG
 }
 
 // Direct3D 9 runs over a newer OpenGL than the OpenGL back end needs: when its device cannot be
-// had, the game runs on the OpenGL back end. Nothing has used the back end before its attach.
-// False when neither can draw in the window (the OpenGL back end has said why).
+// had, the game runs on the OpenGL back end, and the caption says so as "-opengl" would have.
+// Nothing has used the back end before its attach. False when neither can draw in the window (the
+// OpenGL back end has said why).
 static bool sAttachGraphics(HWND window)
 {
     gGraphicsInterface->GraphicsInterfaceAttach(window);
@@ -98,6 +110,9 @@ static bool sAttachGraphics(HWND window)
         OpenGLInterfaceCreate();
         gGraphicsInterface->GraphicsInterfaceInit();
         gGraphicsInterface->GraphicsInterfaceAttach(window);
+        WCHAR title[WINDOWS_APP_TITLE_SIZE];
+        sMakeTitle(true, title);
+        SetWindowTextW(window, title);
     }
     return gOpenGLInterface == nullptr || gOpenGLInterface->mRenderingContext != nullptr;
 }

@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "Http.h"
+#include "NetAddress.h"
 #include "Network.h"
 
 #include "app/AppInterface.h"
@@ -26,6 +27,8 @@ bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const 
         if (strlen(pText) >= (size_t)ANALYTICS_SETTING_SIZE)
             return false;
     }
+    if (pHost[0] != 0 && !NetAddressIsHostText(pHost))
+        return false;
     strcpy(gAnalyticsHost, pHost);
     strcpy(gEventTrackingId, pEventTrackingId);
     strcpy(gScreenViewTrackingId, pScreenViewTrackingId);

@@ -8,7 +8,8 @@
 constexpr int ANALYTICS_SETTING_SIZE = 256;   // bytes of each setting, terminator included
 extern const char ANALYTICS_PLATFORM_SUFFIX[];   // behind the version in an event's label
 
-// False, and nothing changed, when a text does not fit.
+// False, and nothing changed, when a text does not fit or the host is neither empty nor a host
+// with an optional port (NetAddressIsHostText).
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId);
 void AnalyticsReportEvent(const char* pAction, int value);
 // Sees every event reported, whether or not a service is set, so callers' events can be checked

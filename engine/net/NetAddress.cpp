@@ -51,6 +51,15 @@ bool NetAddressFromString(sockaddr_in* pAddress, const char* pText, int defaultP
     return true;
 }
 
+bool NetAddressIsHostText(const char* pText)
+{
+    size_t hostLength = strspn(pText, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-");
+    int port;
+    if (hostLength == 0 || hostLength >= (size_t)NET_HOST_TEXT_SIZE)
+        return false;
+    return pText[hostLength] == 0 || (pText[hostLength] == ':' && sParsePort(pText + hostLength + 1, &port));
+}
+
 bool NetAddressEqual(const sockaddr_in& a, const sockaddr_in& b)
 {
     return a.sin_family == b.sin_family && a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;

@@ -1,5 +1,6 @@
 #include "code/GameSettings.h"
 
+#include "net/Analytics.h"
 #include "sound/Sound.h"
 
 #include "support/AssertCapture.h"
@@ -67,10 +68,11 @@ TEST_F(GameSettingsTest, MissingOrBrokenFileGivesTheDefaultsAndWritesNothing)
     }
 }
 
-// The music switch is written with the sound switch as it was; the next start applies it at once.
+// The music switch is written with the sound switch and the usage host as they were; the next
+// start applies it at once.
 TEST_F(GameSettingsTest, ToggledMusicIsSavedAndAppliedAtTheNextLoad)
 {
-    Write("<GameSettings>\n  <MuteSound>1</MuteSound>\n</GameSettings>\n");
+    Write("<GameSettings>\n  <MuteSound>1</MuteSound>\n  <AnalyticsHost>example.org</AnalyticsHost>\n</GameSettings>\n");
     GameSettingsLoad();
     EXPECT_FLOAT_EQ(EffectsVolume(), 0.0f);
     EXPECT_FLOAT_EQ(MusicVolume(), 0.85f);
@@ -81,6 +83,7 @@ TEST_F(GameSettingsTest, ToggledMusicIsSavedAndAppliedAtTheNextLoad)
     std::string saved = Read();
     EXPECT_NE(saved.find("<MuteMusic>1</MuteMusic>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<MuteSound>1</MuteSound>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<AnalyticsHost>example.org</AnalyticsHost>"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("TestEncounter"), std::string::npos) << saved;
 
     SoundSetVolumes(0.85f, 0.85f);
@@ -104,6 +107,52 @@ TEST_F(GameSettingsTest, FailedSaveIsReportedAndChangesNothing)
     EXPECT_TRUE(std::filesystem::is_directory(mFolder.File("gamesettings.xml")));
     EXPECT_TRUE(gGameSettings->MuteSound);
     EXPECT_FLOAT_EQ(EffectsVolume(), 0.0f);
+}
+
+// The event hit carries the event id the service was given; an empty one sends nothing.
+std::string EventId()
+{
+    std::string hit = AnalyticsEventHit("x", 0).CStr();
+    size_t at = hit.find("tid=") + 4;
+    return hit.substr(at, hit.find('&', at) - at);
+}
+
+// The usage service takes the file's host and ids at each load and loses them with the settings;
+// settings it refuses leave it without any, and the log names none of their values.
+TEST_F(GameSettingsTest, UsageServiceSettingsAreTakenOrRefusedUnlogged)
+{
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        const char* eventId;    // what the service holds after the load
+        bool refused;
+    } cases[] = {
+        {"host and ids", "<GameSettings><AnalyticsHost>127.0.0.1:8080</AnalyticsHost><AnalyticsEventId>UA-7</AnalyticsEventId>"
+                         "<AnalyticsScreenViewId>UA-8</AnalyticsScreenViewId></GameSettings>", "UA-7", false},
+        {"none", "<GameSettings><MuteMusic>1</MuteMusic></GameSettings>", "", false},
+        {"empty host", "<GameSettings><AnalyticsHost></AnalyticsHost><AnalyticsEventId>UA-7</AnalyticsEventId></GameSettings>",
+         "UA-7", false},
+        {"host with a path", "<GameSettings><AnalyticsHost>secret.example/x</AnalyticsHost>"
+                             "<AnalyticsEventId>UA-7</AnalyticsEventId></GameSettings>", "", true},
+        {"id too long", "<GameSettings><AnalyticsHost>example.org</AnalyticsHost><AnalyticsEventId>UA-7" +
+                            std::string(ANALYTICS_SETTING_SIZE, '7') + "</AnalyticsEventId></GameSettings>",
+         "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AnalyticsSetService("", "UA-1", ""));
+        Write(c.text);
+        DebugOutputCapture output;
+        GameSettingsLoad();
+        EXPECT_EQ(EventId(), c.eventId);
+        EXPECT_EQ(output.Text().find("refused") != std::string::npos, c.refused) << output.Text();
+        EXPECT_EQ(output.Text().find("secret"), std::string::npos);
+        EXPECT_EQ(output.Text().find("UA-7"), std::string::npos);
+        GameSettingsFree();
+        EXPECT_EQ(EventId(), "");
+    }
 }
 
 TEST_F(GameSettingsTest, SavingWithoutSettingsAsserts)

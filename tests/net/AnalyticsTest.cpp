@@ -3,6 +3,7 @@
 #include "NetFixture.h"
 #include "app/AppInterface.h"
 #include "net/Http.h"
+#include "net/NetAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,39 @@ TEST_F(AnalyticsTest, SettingsThatDoNotFitChangeNothing)
     std::string tooLong(ANALYTICS_SETTING_SIZE, 'h');
     EXPECT_FALSE(AnalyticsSetService(tooLong.c_str(), "UA-1", "UA-2"));
     EXPECT_STREQ(AnalyticsEventHit("x", 0).CStr(), "v=1&tid=UA-1&cid=555&t=event&ec=Gorb%20Wubbet&ea=x&el=1.2%20Linux&ev=0");
+}
+
+// The host goes into the request's line and its Host field: only a host and a port are taken.
+TEST_F(AnalyticsTest, HostMustBeANameOrAddressWithAnOptionalPort)
+{
+    struct Case
+    {
+        const char* label;
+        std::string host;
+        bool taken;
+    } cases[] = {
+        {"none", "", true},
+        {"a name", "analytics.example.org", true},
+        {"an address and port", "127.0.0.1:8080", true},
+        {"the highest port", "localhost:65535", true},
+        {"a path", "example.org/collect?x=1", false},
+        {"a space", "example org", false},
+        {"a line break and a field", "example.org\r\nX-Injected: 1", false},
+        {"a scheme", "http://example.org", false},
+        {"user information", "user@example.org", false},
+        {"port 0", "example.org:0", false},
+        {"a port too high", "example.org:65536", false},
+        {"an empty port", "example.org:", false},
+        {"a port alone", ":8080", false},
+        {"a host too long", std::string(NET_HOST_TEXT_SIZE, 'h'), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AnalyticsSetService(mHost.c_str(), "UA-1", "UA-2"));
+        EXPECT_EQ(AnalyticsSetService(c.host.c_str(), "UA-3", "UA-4"), c.taken);
+        EXPECT_NE(std::string(AnalyticsEventHit("x", 0).CStr()).find(c.taken ? "tid=UA-3" : "tid=UA-1"), std::string::npos);
+    }
 }
 
 TEST_F(AnalyticsTest, UpdateDrainsTheQueueAndNamesStrangeMessages)

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         PlatformSetHeadlessWindows(true);
-        WNDCLASSEXW windowClass = {sizeof(WNDCLASSEXW), RecordingProc, nullptr, u"MessageTestClass"};
+        WNDCLASSEXW windowClass = {sizeof(WNDCLASSEXW), RecordingProc, nullptr, u"MessageTestClass", nullptr, nullptr};
         RegisterClassExW(&windowClass);
         mWindow = CreateWindowExW(0, u"MessageTestClass", u"test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                                   nullptr, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 // X11 last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -67,14 +68,20 @@ static uint8_t sChannel(unsigned long pixel, unsigned long mask)
     return (uint8_t)(((pixel & mask) >> shift) * 255 / top);
 }
 
-// The window's pixels from the X server, as a screen grab reads them.
-bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+// The X11 display and window of the main window; false when there is none on an X11 display.
+static bool sMainWindowX11(SDL_SysWMinfo* pInfo)
 {
     if (gMainWindow == nullptr || gMainWindow->mSdlWindow == nullptr)
         return false;
+    SDL_VERSION(&pInfo->version);
+    return SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, pInfo) && pInfo->subsystem == SDL_SYSWM_X11;
+}
+
+// The window's pixels from the X server, as a screen grab reads them.
+bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
+{
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!sMainWindowX11(&info))
         return false;
     Display* pDisplay = info.info.x11.display;
     XWindowAttributes attributes;
@@ -99,6 +106,34 @@ bool TestReadWindow(std::vector<uint8_t>* pRgb, int* pWidth, int* pHeight)
         }
     }
     XDestroyImage(pImage);
+    return true;
+}
+
+bool TestReadWindowIcon(std::vector<unsigned long>* pIcon)
+{
+    pIcon->clear();
+    SDL_SysWMinfo info;
+    if (!sMainWindowX11(&info))
+        return false;
+    XSync(info.info.x11.display, False);
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* pData = nullptr;
+    // Words of 32 bits come as longs, sign-extended, and the length is counted in them.
+    if (XGetWindowProperty(pDisplay, info.info.x11.window, XInternAtom(pDisplay, "_NET_WM_ICON", False), 0, 1 << 20,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &pData) == Success &&
+        pData != nullptr && format == 32)
+    {
+        for (unsigned long i = 0; i < count; i++)
+            pIcon->push_back(((unsigned long*)pData)[i] & 0xFFFFFFFFul);
+    }
+    if (pData != nullptr)
+        XFree(pData);
+    XCloseDisplay(pDisplay);
     return true;
 }
 

@@ -52,7 +52,7 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs a display";
-        WNDCLASSEXW windowClass = {sizeof(windowClass), TestWindowProc, nullptr, u"D3D9DeviceTest"};
+        WNDCLASSEXW windowClass = {sizeof(windowClass), TestWindowProc, nullptr, u"D3D9DeviceTest", nullptr, nullptr};
         RegisterClassExW(&windowClass);
         mWindow = CreateWindowExW(0, u"D3D9DeviceTest", u"d3d9", WS_POPUP, 0, 0, (int)kWidth, (int)kHeight, nullptr,
                                   nullptr, nullptr, nullptr);

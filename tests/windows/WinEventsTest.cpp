@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/AppInterface.h"
 #include "app/GameState.h"
+#include "support/PictureFile.h"
+#include "support/Shots.h"
 #include "support/TestShell.h"
 
 #include "WinMain.h"
@@ -155,6 +157,31 @@ TEST_F(WinEvents, LongTitleCutsTheSuffixAtTheCaptionBuffer)
     mApp.mTitle = title.c_str();
     Start({"gorb", "-opengl"});
     EXPECT_EQ(std::string(SDL_GetWindowTitle(gMainWindow->mSdlWindow)), title + " (o");
+}
+
+TEST_F(WinEvents, WindowCarriesTheProgramsIconPicture)
+{
+    Start({"gorb"});
+    std::vector<unsigned long> icon;
+    ASSERT_TRUE(TestReadWindowIcon(&icon));
+    PictureFile picture(TEST_DATA_DIR "/../../../res/app_icon.png");
+    ASSERT_TRUE(picture.Read());
+    int width = picture.Width();
+    int height = picture.Height();
+    ASSERT_EQ(icon.size(), 2 + (size_t)width * (size_t)height);
+    EXPECT_EQ(icon[0], (unsigned long)width);
+    EXPECT_EQ(icon[1], (unsigned long)height);
+    int differing = 0;
+    for (int y = 0; y < height; y++)
+    {
+        for (int x = 0; x < width; x++)
+        {
+            ColorRgbaI c = picture.At(x, y);
+            unsigned long argb = (unsigned long)c.a << 24 | (unsigned long)c.r << 16 | (unsigned long)c.g << 8 | c.b;
+            differing += icon[2 + (size_t)y * (size_t)width + (size_t)x] != argb ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(WinEvents, KeysTextButtonsAndWheelReachTheApplication)
