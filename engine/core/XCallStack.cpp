@@ -6,7 +6,6 @@
 #include "WinException.h"
 #include "WinProcess.h"
 
-#include <cstdio>
 #include <cstring>
 
 static const int kSymbolNameCapacity = 1024;
@@ -194,8 +193,8 @@ int XCallStackLogHandedFrames(int count, const char* const* arguments)
         valid = sReadOffset(arguments[2 + 2 * i], &offsets[i]);
     if (!valid || !XLogInitForCopy(arguments[0]))
     {
-        fprintf(stderr, "%s needs a log file and up to %d pairs of a module file and a hexadecimal offset\n",
-                XCALLSTACK_COPY_SWITCH, XCALLSTACK_MAX_FRAMES);
+        XDebugPrintf("%s needs a log file and up to %d pairs of a module file and a hexadecimal offset",
+                     XCALLSTACK_COPY_SWITCH, XCALLSTACK_MAX_FRAMES);
         return 1;
     }
 

@@ -29,6 +29,6 @@ void XCallStackLogCurrent();
 void XCallStackLogContext(const EXCEPTION_POINTERS* pPointers);
 // The copy's work: arguments are what follows the switch. At most XCALLSTACK_MAX_FRAMES frames,
 // each offset lower-case hexadecimal; a module that cannot be read ("" for an address in none)
-// names its frame "unknown symbol". 0 once the lines are in the log; 1, with the reason on
-// standard error, when the arguments are refused.
+// names its frame "unknown symbol". 0 once the lines are in the log; 1, with the reason on the
+// debugger output, when the arguments are refused.
 int XCallStackLogHandedFrames(int count, const char* const* arguments);

@@ -1,6 +1,7 @@
 #include "core/XCallStack.h"
 
 #include "core/XLog.h"
+#include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
 #include "DbgHelp.h"
@@ -146,8 +147,10 @@ TEST_F(XCallStackHandedTest, MalformedHandingIsRefusedAndLogsNothing)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.mLabel);
+        DebugOutputCapture capture;
         EXPECT_EQ(Run(test.mFrames), 1);
         EXPECT_EQ(Log(), "");
+        EXPECT_EQ(capture.Text(), "-crash_stack needs a log file and up to 8 pairs of a module file and a hexadecimal offset\n");
     }
     const char* noLog[] = {""};
     EXPECT_EQ(XCallStackLogHandedFrames(1, noLog), 1);
