@@ -3,7 +3,6 @@
 #include "WinException.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cxxabi.h>
 #include <dlfcn.h>
