@@ -13,9 +13,15 @@ USHORT RtlCaptureStackBackTrace(DWORD framesToSkip, DWORD framesToCapture, void*
 USHORT PlatformCaptureStackFromContext(const CONTEXT* context, DWORD framesToSkip, DWORD framesToCapture,
                                        void** backTrace);
 
-// A symbol session reads the process's modules and their debug information.
+// A symbol session reads the process's own modules and their debug information when it invades
+// the process; otherwise it starts empty and SymLoadModuleEx places module files in it.
 BOOL SymInitialize(HANDLE process, const char* searchPath, BOOL invadeProcess);
 BOOL SymCleanup(HANDLE process);
+// Places the ELF file imageName in the session at baseOfDll (file and module name, size, data and
+// flags are not used); answers its load bias, so that bias + an address within the file is looked
+// up, or 0 when the file cannot be read (errno says why).
+DWORD64 SymLoadModuleEx(HANDLE process, HANDLE file, const char* imageName, const char* moduleName, DWORD64 baseOfDll,
+                        DWORD dllSize, void* data, DWORD flags);
 
 struct SYMBOL_INFO
 {
@@ -35,8 +41,17 @@ struct IMAGEHLP_LINE64
     DWORD64 Address;
 };
 
+// FALSE with errno EFAULT when no symbol covers the address.
 BOOL SymFromAddr(HANDLE process, DWORD64 address, DWORD64* displacement, SYMBOL_INFO* symbol);
 BOOL SymGetLineFromAddr64(HANDLE process, DWORD64 address, DWORD* displacement, IMAGEHLP_LINE64* line);
 
 // Async-signal-safe: the nearest exported symbol's raw (mangled) name, or null.
 const char* PlatformRawSymbolName(const void* address, const void** symbolStart);
+
+// Notes the modules loaded now (their files and address ranges) for PlatformModuleOfAddress; run
+// by SetUnhandledExceptionFilter, and again once libraries loaded later (drivers) are in.
+void PlatformNoteModules();
+// Async-signal-safe: the file of the noted module holding the address ("/proc/<pid>/exe" for the
+// program itself) and the address's offset from the module's load bias; null when none holds it.
+// The text stays valid until the second PlatformNoteModules after this call.
+const char* PlatformModuleOfAddress(const void* address, DWORD64* offset);

@@ -1,5 +1,6 @@
 // Linked into the program only: tests bring their own main().
 #include "WinMain.h"
+#include "WinProcess.h"
 #include "WinShell.h"
 #include "WinUser.h"
 
@@ -10,7 +11,8 @@ int main(int argc, char** argv)
     // The fault handler's box, shown from a fresh process (see MessageBoxA).
     if (argc == 4 && strcmp(argv[1], "-message_box") == 0)
         return MessageBoxA(nullptr, argv[3], argv[2], MB_OK) == IDOK ? 0 : 1;
-    PlatformSetMessageBoxProgram("/proc/self/exe");
+    // The fault handler's copies run this very file, even when it has been replaced on disk since.
+    PlatformSetCopyProgram("/proc/self/exe");
     PlatformSetArguments(argc, argv);
     char emptyCommandLine[] = "";
     return WinMain(nullptr, nullptr, emptyCommandLine, SW_SHOWNORMAL);

@@ -1,5 +1,7 @@
 #include "WinException.h"
 
+#include "DbgHelp.h"
+
 #include <csignal>
 #include <cstring>
 #include <execinfo.h>
@@ -61,6 +63,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_F
     // The first backtrace() loads the unwinder, which allocates: do it now, not in the handler.
     void* warmUp[4];
     backtrace(warmUp, 4);
+    PlatformNoteModules();
 
     stack_t alternate;
     memset(&alternate, 0, sizeof(alternate));

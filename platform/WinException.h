@@ -33,7 +33,8 @@ struct EXCEPTION_POINTERS
 typedef LONG (*LPTOP_LEVEL_EXCEPTION_FILTER)(EXCEPTION_POINTERS* pointers);
 
 // The filter runs on an alternate stack inside the signal handler, so it must only make
-// async-signal-safe calls. After it returns the process dies by the same signal.
+// async-signal-safe calls. After it returns the process dies by the same signal. Installing it
+// also notes the modules loaded now (PlatformNoteModules), which the crash path names.
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 // True while the filter runs: calls that are not async-signal-safe must take another way.
 bool PlatformInFatalFault();

@@ -9,6 +9,7 @@
 
 // A fixed non-null value names the current process, as on Windows.
 static HANDLE const kCurrentProcess = (HANDLE)(intptr_t)-1;
+static char gCopyProgram[4096];   // set once at start-up; read by the fault handler
 
 HANDLE GetCurrentProcess()
 {
@@ -96,4 +97,42 @@ int RunProgramAndWait(const char* const* arguments)
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PlatformSetCopyProgram(const char* path)
+{
+    size_t length = path != nullptr ? strnlen(path, sizeof(gCopyProgram)) : 0;
+    // A path that does not fit names no program.
+    if (length == sizeof(gCopyProgram))
+        length = 0;
+    if (length > 0)
+        memcpy(gCopyProgram, path, length);
+    gCopyProgram[length] = 0;
+}
+
+int PlatformRunCopy(const char* const* arguments)
+{
+    static const int kMaxArguments = 32;
+    const char* argv[kMaxArguments + 2] = {gCopyProgram};
+    int count = 0;
+    while (arguments[count] != nullptr && count < kMaxArguments)
+    {
+        argv[count + 1] = arguments[count];
+        count++;
+    }
+    if (gCopyProgram[0] == 0 || arguments[count] != nullptr)
+        return -1;
+    pid_t child = fork();
+    if (child == 0)
+    {
+        execv(gCopyProgram, const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) != child)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

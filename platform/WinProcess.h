@@ -14,6 +14,11 @@ DWORD GetLastError();                                    // errno of the last fa
 // Starts the program named by arguments[0] (looked up on PATH) with that argument vector, never
 // through a shell, and waits for it; its exit status, or -1 when it did not start or was killed.
 int RunProgramAndWait(const char* const* arguments);
+// The program that serves the fault handler (the game itself, set at start-up; none: nothing is
+// started). PlatformRunCopy starts it with the null-ended arguments after its name and waits for it;
+// its exit status, or -1 when it did not start or was killed. Async-signal-safe.
+void PlatformSetCopyProgram(const char* path);
+int PlatformRunCopy(const char* const* arguments);
 
 // The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM only, without inserts);
 // the length written, 0 on failure.

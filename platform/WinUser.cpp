@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
 #include <unistd.h>
 
 static short gKeyState[256];
 static HWND gFocusWindow = nullptr;
 static HWND gActiveWindow = nullptr;
 static HWND gCaptureWindow = nullptr;
-static char gMessageBoxProgram[MAX_PATH];   // set once at start-up; read by the fault handler
 
 static bool sCanShowBox()
 {
@@ -24,11 +22,6 @@ static bool sCanShowBox()
     const char* wayland = getenv("WAYLAND_DISPLAY");
     bool hasDisplay = (display != nullptr && display[0] != 0) || (wayland != nullptr && wayland[0] != 0);
     return hasDisplay && getenv("CI") == nullptr && getenv("GORB_TEST") == nullptr;
-}
-
-void PlatformSetMessageBoxProgram(const char* path)
-{
-    snprintf(gMessageBoxProgram, sizeof(gMessageBoxProgram), "%s", path != nullptr ? path : "");
 }
 
 static void sWriteRaw(const char* text)
@@ -46,17 +39,11 @@ static int sMessageBoxInFault(const char* text, const char* caption)
     sWriteRaw("] ");
     sWriteRaw(text);
     sWriteRaw("\n");
-    if (!sCanShowBox() || gMessageBoxProgram[0] == 0)
-        return IDOK;
-    pid_t child = fork();
-    if (child == 0)
+    if (sCanShowBox())
     {
-        execl(gMessageBoxProgram, gMessageBoxProgram, "-message_box", caption, text, (char*)nullptr);
-        _exit(127);
+        const char* arguments[] = {"-message_box", caption, text, nullptr};
+        PlatformRunCopy(arguments);
     }
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
     return IDOK;
 }
 

@@ -16,11 +16,9 @@ constexpr int IDOK = 1;
 
 // A modal box when a display is present and neither CI nor a test runs (CI or GORB_TEST
 // set in the environment); otherwise the caption and text go to standard error. Inside the fatal
-// fault handler the box is shown by a new process of the message box program, waited for.
+// fault handler the box is shown by "program -message_box caption text", a new process of the
+// copy program (PlatformSetCopyProgram), waited for; without one it goes to standard error only.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
-// The program that shows a box as "program -message_box caption text" (the game itself, set at
-// start-up); none: a fault's box goes to standard error only.
-void PlatformSetMessageBoxProgram(const char* path);
 HWND GetForegroundWindow();
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 

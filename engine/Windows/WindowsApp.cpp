@@ -15,6 +15,7 @@
 #include "core/XLog.h"
 #include "math/Scalar.h"
 
+#include "DbgHelp.h"
 #include "WinCommandLine.h"
 #include "WinDisplay.h"
 #include "WinString.h"
@@ -117,6 +118,15 @@ static bool sAttachGraphics(HWND window)
     return gOpenGLInterface == nullptr || gOpenGLInterface->mRenderingContext != nullptr;
 }
 
+// For the crash report's test: a fault of our own code, a write through a pointer that is null
+// (read from a global, so that neither the compiler nor the null check sees it coming).
+static int* volatile gNowhere = nullptr;
+
+__attribute__((noinline, no_sanitize("null"))) static void sCrashForTest()
+{
+    *gNowhere = 1;
+}
+
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
@@ -132,6 +142,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     WCHAR** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     bool useOpenGL = HasCommandLineArg(arguments, count, u"-opengl");
     bool quitAtTitle = HasCommandLineArg(arguments, count, u"-quit_at_title");
+    bool crashForTest = HasCommandLineArg(arguments, count, u"-crash_for_test");
     ToolCommands tools;
     bool toolsRead = ToolCommandsRead(arguments, count, &tools);
     LocalFree(arguments);
@@ -144,6 +155,8 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
+    if (crashForTest)
+        sCrashForTest();
     int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
     if (ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools))
     {
@@ -164,6 +177,8 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         DestroyWindow(gMainWindow);
         return false;
     }
+    // The sound and graphics drivers are loaded now: the crash report names their frames too.
+    PlatformNoteModules();
     gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);
     *pExitCode = 0;
     return true;

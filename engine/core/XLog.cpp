@@ -148,6 +148,15 @@ void XLogInitForApp()
     SetUnhandledExceptionFilter(XUnhandledExceptionFilter);
 }
 
+bool XLogInitForCopy(const char* path)
+{
+    size_t length = strlen(path);
+    if (length == 0 || length >= sizeof(gLogPath))
+        return false;
+    memcpy(gLogPath, path, length + 1);
+    return true;
+}
+
 // No heap and no stdio: a fault may have broken either.
 void XLogWriteSignalSafe(const char* text)
 {

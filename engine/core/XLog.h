@@ -14,6 +14,9 @@ constexpr int XLOG_MESSAGE_SIZE = 1024;
 // Sets the log path ("log.txt" in the save folder, or in the working folder while compiling),
 // creates that folder and installs the crash handler.
 void XLogInitForApp();
+// The crash report's copy of the program writes to the log of the process that crashed; no crash
+// handler is installed, so a fault in the copy only ends it. False when the path does not fit.
+bool XLogInitForCopy(const char* path);
 const char* XLogGetPath();   // absolute; empty before XLogInitForApp
 
 // Each message is cut to 1023 characters and always ends in a newline.

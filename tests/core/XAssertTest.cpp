@@ -6,7 +6,7 @@
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
-#include "WinUser.h"
+#include "WinProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -100,25 +102,96 @@ TEST_F(XAssertReportTest, CrashLogsTheFaultAndDiesByItsSignal)
     EXPECT_EQ(log.rfind("\nUnhandled Exception\n\nStack:\n  ", 0), 0u) << log;
 }
 
-// With a display, the crash's box comes from a new process of the message box program, which the
-// crashing one waits for; the notice also goes to standard error.
-TEST_F(XAssertReportTest, CrashShowsItsMessageBoxFromANewProcess)
+// A recorded start of the report's copy: the switch, the log, then up to 8 frames, each a module
+// file and a lower-case hexadecimal offset; the test's own frames come from the program's file as
+// the crashed process has it.
+void ExpectHandedFrames(const std::string& start, const std::string& log)
 {
-    const std::filesystem::path program = mFolder.Path() / "message_box.sh";
-    const std::filesystem::path shown = mFolder.Path() / "shown.txt";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$3\" > '" << shown.string() << "'\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    EXPECT_EXIT(
+    std::vector<std::string> fields;
+    std::stringstream line(start.substr(0, start.find('\n')));
+    for (std::string field; std::getline(line, field, '|');)
+        fields.push_back(field);
+    ASSERT_GE(fields.size(), 4u) << start;
+    EXPECT_EQ(fields[0], "-crash_stack");
+    EXPECT_EQ(fields[1], log);
+    EXPECT_EQ(fields.size() % 2, 0u) << start;
+    EXPECT_LE(fields.size(), 2u + 2 * XCALLSTACK_MAX_FRAMES) << start;
+    bool program = false;
+    for (size_t i = 2; i + 1 < fields.size(); i += 2)
+    {
+        const std::string& offset = fields[i + 1];
+        EXPECT_EQ(offset.find_first_not_of("0123456789abcdef"), std::string::npos) << start;
+        EXPECT_FALSE(offset.empty()) << start;
+        const std::string& module = fields[i];
+        program = program || (module.rfind("/proc/", 0) == 0 && module.size() > 10 &&
+                              module.compare(module.size() - 4, 4, "/exe") == 0);
+    }
+    EXPECT_TRUE(program) << start;
+}
+
+// The copy program records each start of it ("-crash_stack …" for the report's lines, then
+// "-message_box …" when a box can show) and exits with the code given; one that exits 0 has
+// written the lines, so only a copy that fails or cannot start leaves raw names in the log.
+TEST_F(XAssertReportTest, CrashHandsItsFramesToACopyOfTheProgram)
+{
+    const std::filesystem::path calls = mFolder.Path() / "calls.txt";
+    const std::string log = (mFolder.Path() / "log.txt").string();
+    struct Case
+    {
+        const char* mLabel;
+        int mExitCode;          // of the copy; -1: no program at the path
+        bool mDisplay;
+        bool mBox;              // a box is shown by a second copy
+        bool mRawLines;         // the crashed process names the frames itself
+    } cases[] = {
+        {"with a display", 0, true, true, false},
+        {"without a display", 0, false, false, false},
+        {"copy failing", 3, false, false, true},
+        {"copy missing", -1, false, false, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mLabel);
+        std::filesystem::remove(log);
+        std::filesystem::remove(calls);
+        const std::filesystem::path program = mFolder.Path() / "copy.sh";
+        std::filesystem::remove(program);
+        if (test.mExitCode >= 0)
         {
-            StartLog();
-            setenv("DISPLAY", ":99", 1);
-            unsetenv("GORB_TEST");
-            unsetenv("CI");
-            PlatformSetMessageBoxProgram(program.c_str());
-            raise(SIGSEGV);
-        },
-        testing::KilledBySignal(SIGSEGV), "\\[Assert\\] Unhandled Exception");
-    EXPECT_EQ(mFolder.Read("shown.txt"), "-message_box|Assert|Unhandled Exception");
+            std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << calls.string() << "'\necho >> '"
+                                   << calls.string() << "'\nexit " << test.mExitCode << "\n";
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        }
+        EXPECT_EXIT(
+            {
+                StartLog();
+                unsetenv("GORB_TEST");
+                unsetenv("CI");
+                unsetenv("WAYLAND_DISPLAY");
+                if (test.mDisplay)
+                    setenv("DISPLAY", ":99", 1);
+                else
+                    unsetenv("DISPLAY");
+                PlatformSetCopyProgram(program.c_str());
+                raise(SIGSEGV);
+            },
+            testing::KilledBySignal(SIGSEGV), "\\[Assert\\] Unhandled Exception");
+
+        std::string started = mFolder.Read("calls.txt");
+        if (test.mExitCode >= 0)
+        {
+            std::string report = started.substr(0, started.find('\n') + 1);
+            ExpectHandedFrames(report, log);
+            std::string box = started.substr(report.size());
+            EXPECT_EQ(box, test.mBox ? "-message_box|Assert|Unhandled Exception|\n" : "") << started;
+        }
+        std::string stack = Log().substr(std::string("\nUnhandled Exception\n\nStack:\n").size());
+        EXPECT_EQ(Log().rfind("\nUnhandled Exception\n\nStack:\n", 0), 0u) << Log();
+        if (test.mRawLines)
+            EXPECT_NE(stack.find("+0x"), std::string::npos) << Log();
+        else
+            EXPECT_EQ(stack, "") << Log();
+    }
 }
 
 TEST(XAssert, PassingCheckReportsNothing)
