@@ -34,7 +34,6 @@ constexpr ColorRgbaI BANNER_COLOR = {231, 176, 28, 255};
 constexpr ColorRgbaI BAND_COLOR = {0, 0, 0, 128};
 constexpr ColorRgbaI BLACK = {0, 0, 0, 255};
 constexpr int BOSS_BANNER_AFTER = 50;       // the countdown's steps above which the boss is named
-constexpr int ALIGN_LEFT_TOP = 1;
 constexpr int ALIGN_TOP_CENTRE = 2;
 constexpr int ALIGN_CENTRE = 5;
 

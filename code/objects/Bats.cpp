@@ -57,7 +57,6 @@ constexpr Vec3 THREAT_WOBBLE = {125.0f, 65.0f, 10.0f};
 constexpr Vec3 THREAT_WOBBLE_RATE = {10.0f, 8.0f, 7.0f};   // half-turns per unit of phase
 constexpr float SWOOP_LEAVE_X = 100.0f;
 constexpr float SWOOP_END_HEIGHT = 50.0f;
-constexpr float CHASE_SPEED = 5.0f;
 constexpr Vec3 HOVER_OFFSET = {60.0f, -120.0f, 10.0f};
 constexpr Vec3 RISE_OFFSET = {-200.0f, -250.0f, 0.0f};
 constexpr Vec3 FLY_AWAY_OFFSET = {-100.0f, -800.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include "EditorViewer.h"
 
+#include "app/AppInterface.h"
 #include "app/Input.h"
 #include "core/XAssert.h"
 #include "core/XCursor.h"
@@ -15,6 +16,7 @@
 #include "render/Camera.h"
 #include "render/Alignment.h"
 #include "render/FlanimDef.h"
+#include "render/FlanimSample.h"
 #include "render/Font.h"
 #include "render/Particle.h"
 #include "render/Sprite.h"
@@ -421,6 +423,58 @@ void EditorControlsInputHandle(const InputData* pInput)
     }
 }
 
+// Where the first action's images reach over all its frames, as drawn at the origin with the
+// locator pinned there; false when it shows none. Layers without an image (the locator, markers)
+// draw nothing and do not count.
+static bool sFlanimActionBounds(const FlanimInstance* pFlanim, RectF* pOut)
+{
+    const Flanim* pDef = FlanimGetDef(pFlanim->mAsset);
+    int first = pFlanim->mFrameCount > 0 ? pFlanim->mStartFrame : 0;
+    int last = first + std::max(pFlanim->mFrameCount, 1) - 1;
+    bool found = false;
+    for (int frame = first; frame <= last; frame++)
+    {
+        DefFlanimTransform locator = {};
+        if (pFlanim->mLocatorLayer >= 0)
+            FlanimGetTransformAtFrame(pDef, pFlanim->mLocatorLayer, frame, &locator);
+        for (int layer = 0; layer < pDef->mLayerCount; layer++)
+        {
+            DefFlanimTransform transform;
+            if (!FlanimGetTransformAtFrame(pDef, layer, frame, &transform) || transform.mImage == nullptr)
+                continue;
+            for (const DefFlanimVertex& vertex : transform.mVertex)
+            {
+                Vec2 point = vertex.mPoint - locator.mVertex[0].mPoint;
+                *pOut = found ? RectInflate(*pOut, point) : RectFromCorners(point, point);
+                found = true;
+            }
+        }
+    }
+    return found && RectWidth(*pOut) > 0.0f && RectHeight(*pOut) > 0.0f;
+}
+
+RectF EditorPreviewFrame()
+{
+    XAsset* pFont = AssetPtrFromPath(kEditorViewerFont, ASSET_TYPE_FONT);
+    float textBottom = EDITOR_OVERLAY_SECOND_LINE_Y + (float)FontGetHeight(pFont);
+    RectF picture = {0.0f, 0.0f, (float)gAppInterface->mWidth, (float)gAppInterface->mHeight};
+    return RectF{picture.x0 + EDITOR_PREVIEW_MARGIN, textBottom + EDITOR_PREVIEW_MARGIN,
+                 picture.x1 - EDITOR_PREVIEW_MARGIN, picture.y1 - EDITOR_PREVIEW_MARGIN};
+}
+
+// The first flanim is centred in the frame below the text, made smaller when it would not fit.
+static void sFrameFlanim(FlanimInstance* pFlanim)
+{
+    RectF bounds;
+    RectF frame = EditorPreviewFrame();
+    if (!sFlanimActionBounds(pFlanim, &bounds) || RectWidth(frame) <= 0.0f || RectHeight(frame) <= 0.0f)
+        return;
+    float scale = std::min({1.0f, RectWidth(frame) / RectWidth(bounds), RectHeight(frame) / RectHeight(bounds)});
+    FlanimSetScale(pFlanim, scale, scale);
+    FlanimSetPosition(pFlanim, RectCenter(frame) - RectCenter(bounds) * scale);
+    gEditorControls.previewScale = scale;
+}
+
 void EditorPreviewStart()
 {
     XAsset* pAsset = gEditorControls.pAsset;
@@ -429,7 +483,10 @@ void EditorPreviewStart()
     if (pAsset->assetType == ASSET_TYPE_PARTICLE)
         ParticleCreateAtVec2(pAsset, Vec2{200.0f, 200.0f});
     else if (pAsset->assetType == ASSET_TYPE_FLANIM)
-        EditorPreviewCreateFlanim(100.0f, 100.0f);
+    {
+        if (FlanimInstance* pFlanim = EditorPreviewCreateFlanim(100.0f, 100.0f))
+            sFrameFlanim(pFlanim);
+    }
 }
 
 void EditorPreviewClear()
@@ -489,5 +546,5 @@ void EditorControlsDrawOverlay()
     FlanimGetFrameTime(pFlanim, &frameTime);
     snprintf(line, sizeof(line), "Frame %d %0.3f FPS %0.1f", frameTime.mFrameIndexBefore, (double)frameTime.mFraction,
              (double)((float)(pFlanim->mFrameCount - 1) * pFlanim->mStep * 100.0f));
-    DrawString(line, 10.0f, 20.0f, pFont, white, TA_TOP_LEFT);
+    DrawString(line, 10.0f, EDITOR_OVERLAY_SECOND_LINE_Y, pFont, white, TA_TOP_LEFT);
 }

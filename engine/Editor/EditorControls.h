@@ -3,6 +3,7 @@
 // particle effect or flanim. Stepped every 10 ms from the edit mode.
 #pragma once
 
+#include "math/Rect.h"
 #include "math/Vector.h"
 #include "render/Flanim.h"
 
@@ -27,6 +28,8 @@ constexpr float EDITOR_CONTROLS_WHEEL = -0.002f;     // per wheel unit (120 a no
 constexpr float EDITOR_CONTROLS_RAISE = 4.5f;
 constexpr float EDITOR_CONTROLS_MIN_DISTANCE = 1.0f;
 constexpr int EDITOR_CONTROLS_FADE_STEPS = 50;
+constexpr float EDITOR_OVERLAY_SECOND_LINE_Y = 20.0f;   // the preview text's second line
+constexpr float EDITOR_PREVIEW_MARGIN = 10.0f;         // kept clear round a framed preview
 
 struct EditorControlsState
 {
@@ -54,7 +57,12 @@ void EditorControlsSetMode(int mode);
 const EditorControlsState* EditorControlsGetState();
 void EditorControlsUpdate(Camera* pCamera);  // one step
 void EditorControlsInputHandle(const InputData* pInput);
+// The first flanim of a preview is centred in its frame (scaled down to fit, never up), the images
+// of every frame of its first action inside; one showing no image starts at (100, 100), a
+// particle effect at (200, 200).
 void EditorPreviewStart();
+// The part of the picture a preview is framed in: inside its edges, below the preview's text.
+RectF EditorPreviewFrame();
 void EditorPreviewClear();                   // every flanim and particle system
 FlanimInstance* EditorPreviewCreateFlanim(float x, float y);
 void EditorControlsDrawOverlay();

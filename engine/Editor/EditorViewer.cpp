@@ -45,7 +45,6 @@ static XAsset* gpAssetToView = nullptr;      // asked for by a restart, shown on
 static const ColorRgbaI kBackground = {192, 192, 192, 255};
 static const ColorRgbaI kWhite = {255, 255, 255, 255};
 static const ColorRgbaI kBlack = {0, 0, 0, 255};
-static const ColorRgbaI kGreen = {0, 255, 0, 255};
 constexpr int EDITOR_VIEWER_WIREFRAME_KEY = 87;   // W
 constexpr int EDITOR_VIEWER_WRAP_ALIGNMENT = 4;   // left, centred vertically
 

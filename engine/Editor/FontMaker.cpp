@@ -41,9 +41,6 @@ static constexpr std::array<int, FONT_MAKER_CHARACTER_COUNT> sFontMakerCharacter
 
 const std::array<int, FONT_MAKER_CHARACTER_COUNT> gFontMakerCharacters = sFontMakerCharacterSet();
 
-constexpr uint32_t FONT_MAKER_ALPHA_MASK = 0xFF000000u;
-constexpr int FONT_MAKER_PAGE_PITCH = FONT_MAKER_BITMAP_SIZE * 4;
-
 // One font being made: its settings file (every message names it) and the output base.
 struct FontMakerJob
 {
@@ -582,7 +579,7 @@ static bool FontCreateTextureFromBits(const FontMakerJob& job, const FontMakerPa
         text.Format("<Texture>\n  <textureStorageEncoding>RawBits</textureStorageEncoding>\n"
                     "  <textureFormat>%s</textureFormat>\n</Texture>\n",
                     EnumTableGetName(gTextureFormatTable, page.mFormat));
-        ok = XFileReplaceWithBytes(sideCar, text.CStr(), (size_t)text.Length());
+        ok = XFileReplaceWithBytesKeepingSame(sideCar, text.CStr(), (size_t)text.Length());
     }
     else
     {

@@ -223,7 +223,7 @@ static bool sWriteWav(const char* path, const DefSoundImportData& data, const ui
     memcpy(header + 36, "data", 4);
     sWriteLE(header + 40, (uint32_t)byteCount, 4);
     XFileReplace replace = {};
-    if (!XFileReplaceBegin(&replace, path))
+    if (!XFileReplaceBeginKeepingSame(&replace, path))
         return false;
     XFileReplaceWrite(&replace, header, sizeof(header));
     XFileReplaceWrite(&replace, pSamples, (size_t)byteCount);
@@ -373,7 +373,7 @@ bool SoundEncodeWavFile(const char* wavPath, const char* oggPath)
     {
         MakeDirectoriesInFullPath(oggPath);
         XFileReplace replace = {};
-        encoded = XFileReplaceBegin(&replace, oggPath);
+        encoded = XFileReplaceBeginKeepingSame(&replace, oggPath);
         if (encoded)
         {
             XFileReplaceWrite(&replace, pData->bits, (size_t)pData->bitsCount);

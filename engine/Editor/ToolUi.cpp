@@ -18,7 +18,7 @@ enum ImGuiToolUiKind
 {
     IMGUI_TOOLUI_NONE,
     IMGUI_TOOLUI_ASK,
-    IMGUI_TOOLUI_ERROR,
+    IMGUI_TOOLUI_MESSAGE,
     IMGUI_TOOLUI_FILE,
     IMGUI_TOOLUI_SAVE,
     IMGUI_TOOLUI_LIST,
@@ -53,7 +53,8 @@ public:
         Ask(IMGUI_TOOLUI_ASK, title)->text = text;
         mQuestion.onAnswer = std::move(onAnswer);
     }
-    void ShowError(const char* title, const char* text) override { Ask(IMGUI_TOOLUI_ERROR, title)->text = text; }
+    void ShowError(const char* title, const char* text) override { ShowMessage(title, text); }
+    void ShowMessage(const char* title, const char* text) override { Ask(IMGUI_TOOLUI_MESSAGE, title)->text = text; }
     void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                       std::function<void(const std::string&)> onChosen) override
     {
@@ -171,7 +172,7 @@ bool ToolUiNameMatches(const char* name, const std::string& patterns)
 void ImGuiToolUi::DrawAsk()
 {
     ImGui::TextUnformatted(mQuestion.text.c_str());
-    if (mQuestion.kind == IMGUI_TOOLUI_ERROR)
+    if (mQuestion.kind == IMGUI_TOOLUI_MESSAGE)
     {
         if (ImGui::Button("OK"))
             Answer([] {});
@@ -338,7 +339,7 @@ void ImGuiToolUi::Draw()
     switch (mQuestion.kind)
     {
     case IMGUI_TOOLUI_ASK:
-    case IMGUI_TOOLUI_ERROR:
+    case IMGUI_TOOLUI_MESSAGE:
         DrawAsk();
         break;
     case IMGUI_TOOLUI_FILE:

@@ -27,6 +27,8 @@ public:
 
     virtual void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) = 0;
     virtual void ShowError(const char* title, const char* text) = 0;
+    // What a tool did, with an OK.
+    virtual void ShowMessage(const char* title, const char* text) = 0;
     // onChosen gets the chosen file's path; a cancelled pick calls nothing. The browser starts in
     // folder (empty: the working folder).
     virtual void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,

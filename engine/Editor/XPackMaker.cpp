@@ -5,10 +5,28 @@
 #include "app/AppInterface.h"
 #include "core/XList.h"
 #include "core/XLog.h"
+#include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "data/DefBinPack.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+// The pack under way. Assets are handles the catalog keeps for the program's life, so the list
+// stays good across the frames between steps; it is held outside the engine's heap, which a test
+// may dispose of between packs.
+struct XPackMakerJob
+{
+    XPackMakerPhase phase = XPACK_MAKER_IDLE;
+    std::vector<XAsset*> assets;
+    size_t next = 0;                         // the next asset of the phase
+};
+
+static XPackMakerJob gXPackMakerJob;
+static XPackMakerResult gXPackMakerResult = {false, std::string(), 0, 0};
 
 XString XPackMakerPackPath()
 {
@@ -16,10 +34,18 @@ XString XPackMakerPackPath()
     return XStringFormat("%s/xbin/%s", AssetSourceGetWorkingDirectory(), packFile);
 }
 
-// Unlocked assets are purged, so the pack holds what their sources give now, textures and fonts
-// with their places on atlas pages; a locked one is written from the data it holds.
-static void sCreateXPackCollect(XList<XAsset*>* pAssets)
+static void sXPackMakerEnterPhase(XPackMakerPhase phase)
 {
+    gXPackMakerJob.phase = phase;
+    gXPackMakerJob.next = 0;
+}
+
+// Every asset file is registered first, then listed; each is purged or reloaded in a later step.
+static void sXPackMakerScan()
+{
+    XDebugPrintf("CreateXPack: scanning...");
+    AssetSourceScanAll();
+    XDebugPrintf("CreateXPack: purging...");
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
@@ -30,26 +56,123 @@ static void sCreateXPackCollect(XList<XAsset*>* pAssets)
             XDebugPrintf("CreateXPack: skipping %s: it has no asset type", pAsset->assetPath.CStr());
             continue;
         }
-        if (pAsset->lockCount == 0 && (pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT))
-            AtlasMakerReloadKeepingPlace(pAsset);
-        else if (pAsset->lockCount == 0)
-            AssetCatalogPurgeAsset(pAsset);
-        XDebugPrintf("-----------------------------CreateXPack: adding %s", pAsset->assetPath.CStr());
-        pAssets->AddTail(pAsset);
+        gXPackMakerJob.assets.push_back(pAsset);
     }
+    sXPackMakerEnterPhase(XPACK_MAKER_PURGING);
+}
+
+// Unlocked assets are purged, so the pack holds what their sources give now, textures and fonts
+// with their places on atlas pages; a locked one is written from the data it holds.
+static void sXPackMakerPurge(XAsset* pAsset)
+{
+    if (pAsset->lockCount == 0 && (pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT))
+        AtlasMakerReloadKeepingPlace(pAsset);
+    else if (pAsset->lockCount == 0)
+        AssetCatalogPurgeAsset(pAsset);
+    XDebugPrintf("-----------------------------CreateXPack: adding %s", pAsset->assetPath.CStr());
+}
+
+// The compile the writer would do, done here a piece at a time; the writer then finds each asset
+// loaded and writable.
+static void sXPackMakerCompile(XAsset* pAsset)
+{
+    if (pAsset->lockCount == 0)
+        AssetCatalogMakeWritable(pAsset);
+}
+
+static void sXPackMakerWrite()
+{
+    XDebugPrintf("CreateXPack: writing...");
+    XString path = XPackMakerPackPath();
+    XList<XAsset*> assets;
+    for (XAsset* pAsset : gXPackMakerJob.assets)
+        assets.AddTail(pAsset);
+    bool written = DefBinWritePack(assets, path);
+    if (!written)
+        XDebugPrintf("Failed to write xpack file");
+    XDebugPrintf("CreateXPack: done.");
+    std::error_code error;
+    uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
+    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes};
+    gXPackMakerJob.assets.clear();
+    sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
+}
+
+bool XPackMakerStart()
+{
+    if (gXPackMakerJob.phase != XPACK_MAKER_IDLE)
+        return false;
+    gXPackMakerJob.assets.clear();
+    sXPackMakerEnterPhase(XPACK_MAKER_SCANNING);
+    return true;
+}
+
+// One asset of the purging or compiling phase; at the end of the list the next phase begins.
+static void sXPackMakerStepAsset()
+{
+    XPackMakerJob& job = gXPackMakerJob;
+    if (job.next == job.assets.size())
+    {
+        sXPackMakerEnterPhase(job.phase == XPACK_MAKER_PURGING ? XPACK_MAKER_COMPILING : XPACK_MAKER_WRITING);
+        return;
+    }
+    XAsset* pAsset = job.assets[job.next++];
+    if (job.phase == XPACK_MAKER_PURGING)
+        sXPackMakerPurge(pAsset);
+    else
+        sXPackMakerCompile(pAsset);
+}
+
+bool XPackMakerStep(uint32_t budgetMs)
+{
+    uint64_t start = TimerGetTicks();
+    do
+    {
+        switch (gXPackMakerJob.phase)
+        {
+        case XPACK_MAKER_IDLE:
+            return false;
+        case XPACK_MAKER_SCANNING:
+            sXPackMakerScan();
+            break;
+        case XPACK_MAKER_PURGING:
+        case XPACK_MAKER_COMPILING:
+            sXPackMakerStepAsset();
+            break;
+        case XPACK_MAKER_WRITING:
+            sXPackMakerWrite();
+            return false;
+        }
+        // The write is left to a step of its own, so that what shows the progress says so first.
+    } while (gXPackMakerJob.phase != XPACK_MAKER_WRITING && (uint32_t)TimerGetElapsedMs(start) < budgetMs);
+    return true;
+}
+
+XPackMakerProgress XPackMakerGetProgress()
+{
+    return XPackMakerProgress{gXPackMakerJob.phase, (int)gXPackMakerJob.next, (int)gXPackMakerJob.assets.size()};
+}
+
+const XPackMakerResult& XPackMakerGetResult()
+{
+    return gXPackMakerResult;
+}
+
+void XPackMakerStop()
+{
+    if (gXPackMakerJob.phase == XPACK_MAKER_IDLE)
+        return;
+    gXPackMakerJob.assets.clear();
+    sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
+    XDebugPrintf("CreateXPack: stopped.");
 }
 
 bool CreateXPack()
 {
-    XDebugPrintf("CreateXPack: scanning...");
-    AssetSourceScanAll();
-    XDebugPrintf("CreateXPack: purging...");
-    XList<XAsset*> assets;
-    sCreateXPackCollect(&assets);
-    XDebugPrintf("CreateXPack: writing...");
-    bool written = DefBinWritePack(assets, XPackMakerPackPath());
-    if (!written)
-        XDebugPrintf("Failed to write xpack file");
-    XDebugPrintf("CreateXPack: done.");
-    return written;
+    if (!XPackMakerStart())
+        return false;
+    while (XPackMakerStep(UINT32_MAX))
+    {
+    }
+    return gXPackMakerResult.written;
 }

@@ -1,11 +1,54 @@
 // The pack maker: every asset the catalog holds from sources or packs, compiled afresh from its
 // sources and written in catalog order as the application's pack, "xbin/<pack file name>".
 // Progress goes to the debugger output. Compiling mode only.
+//
+// The tools make it a piece at a time between frames, so the window keeps drawing and shows how
+// far it got; the command line makes it in one go.
 #pragma once
 
 #include "core/XString.h"
 
+#include <cstdint>
+#include <string>
+
 XString XPackMakerPackPath();   // OS path of the pack it writes
-// False, after "Failed to write xpack file", when the pack could not be written; the progress
-// lines end with "CreateXPack: done." either way.
+
+enum XPackMakerPhase
+{
+    XPACK_MAKER_IDLE,                        // none started, or the last one ended
+    XPACK_MAKER_SCANNING,                    // the asset files are looked for
+    XPACK_MAKER_PURGING,                     // each asset gives up what it held
+    XPACK_MAKER_COMPILING,                   // each asset is compiled from its sources
+    XPACK_MAKER_WRITING,                     // the file is written
+};
+
+struct XPackMakerProgress
+{
+    XPackMakerPhase phase;
+    int done;                                // assets through the current phase
+    int total;                               // assets in the pack; 0 until scanned
+};
+
+// What the last pack made: its path, assets and bytes; written false after "Failed to write xpack
+// file".
+struct XPackMakerResult
+{
+    bool written;
+    std::string path;
+    int assets;
+    uint64_t bytes;
+};
+
+// Starts a pack: "CreateXPack: scanning..." follows at the first step. False when one is under way.
+bool XPackMakerStart();
+// Works on for about budgetMs (at least one asset or phase); true while there is more to do. The
+// last step writes the file, ending with "CreateXPack: done.".
+bool XPackMakerStep(uint32_t budgetMs);
+XPackMakerProgress XPackMakerGetProgress();
+const XPackMakerResult& XPackMakerGetResult();   // of the last pack that ended
+// Drops a pack under way: nothing is written, "CreateXPack: stopped." is printed.
+void XPackMakerStop();
+
+// Start and steps to the end. False, after "Failed to write xpack file", when the pack could not
+// be written; the progress lines end with "CreateXPack: done." either way.
 bool CreateXPack();

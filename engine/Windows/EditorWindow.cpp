@@ -23,11 +23,13 @@
 
 #include <imgui.h>
 
+#include <cstdio>
 #include <string>
 
 static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the main window's life
 
 constexpr int EDITOR_SAVE_KEY = 83;                 // S, with Ctrl
+constexpr uint32_t EDITOR_XPACK_STEP_MS = 50;       // of pack making after each frame
 
 static const std::vector<ToolUiFilter> kFontFilters = {{"FontMaker (*.fontmaker)", "*.fontmaker"},
                                                        {"All Files (*.*)", "*.*"}};
@@ -95,7 +97,8 @@ static void sDrawMenuBar()
             sPostCommand(EDITOR_COMMAND_EXIT);
         ImGui::EndMenu();
     }
-    if (ImGui::BeginMenu("Util"))
+    // One maker at a time: the pack being made takes every asset.
+    if (ImGui::BeginMenu("Util", XPackMakerGetProgress().phase == XPACK_MAKER_IDLE))
     {
         for (const EditorMenuItem& item : kUtilMenu)
         {
@@ -109,13 +112,54 @@ static void sDrawMenuBar()
     ImGui::EndMenuBar();
 }
 
+static void sXPackMakerStep()
+{
+    if (XPackMakerStep(EDITOR_XPACK_STEP_MS))
+        return;
+    const XPackMakerResult& result = XPackMakerGetResult();
+    if (!result.written)
+    {
+        ToolUiGet()->ShowError("Error", "Failed to write xpack file");
+        return;
+    }
+    XString text = XStringFormat("Wrote %s: %d assets, %.1f MB.", result.path.c_str(), result.assets,
+                                 (double)result.bytes / (1024.0 * 1024.0));
+    ToolUiGet()->ShowMessage("XPACK Maker", text.CStr());
+}
+
+// How far the pack being made got.
+static void sDrawXPackProgress()
+{
+    XPackMakerProgress progress = XPackMakerGetProgress();
+    if (progress.phase == XPACK_MAKER_IDLE)
+        return;
+    static const char* const kPhases[] = {"", "scanning the asset files", "purging", "compiling", "writing the pack"};
+    float fraction = 0.0f;
+    if (progress.total > 0 && progress.phase == XPACK_MAKER_PURGING)
+        fraction = 0.5f * (float)progress.done / (float)progress.total;
+    else if (progress.total > 0 && progress.phase == XPACK_MAKER_COMPILING)
+        fraction = 0.5f + 0.5f * (float)progress.done / (float)progress.total;
+    else if (progress.phase == XPACK_MAKER_WRITING)
+        fraction = 1.0f;
+    ImGui::Text("XPACK Maker: %s", kPhases[progress.phase]);
+    char overlay[64];
+    snprintf(overlay, sizeof(overlay), "%d of %d assets", progress.done, progress.total);
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f), progress.total > 0 ? overlay : "");
+}
+
 static void sDrawWindows()
 {
     ToolLayoutPlaceNextWindow(TOOL_LAYOUT_GAME_EDITOR);
     bool open = true;
     if (ImGui::Begin("Game Editor", &open, ImGuiWindowFlags_MenuBar))
+    {
         sDrawMenuBar();
+        sDrawXPackProgress();
+    }
     ImGui::End();
+    // A piece of the pack after each frame, the window shown or collapsed.
+    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE)
+        EditorHostPost(sXPackMakerStep);
     // The close box closes as Exit does, after the close query.
     if (!open)
         sPostCommand(EDITOR_COMMAND_EXIT);
@@ -129,8 +173,10 @@ static void sOpen()
         XDebugPrintf("Game Editor: no window to show the tools in");
 }
 
+// A pack half made is dropped with the tools that showed it.
 static void sClose()
 {
+    XPackMakerStop();
     EditorParticleDialogClose();
     ToolUiDispose();
     EditorHostClose();
@@ -261,8 +307,7 @@ static void sAtlasMaker()
 
 static void sXPackMaker()
 {
-    if (!CreateXPack())
-        ToolUiGet()->ShowError("Error", "Failed to write xpack file");
+    XPackMakerStart();
 }
 
 // The effect in the particle dialog, then every marker set the layout editor changed; the first

@@ -209,13 +209,24 @@ void XFileReplaceAbort(XFileReplace* pReplace)
         sXFileReplaceClose(pReplace, false);
 }
 
-bool XFileReplaceWithBytes(const char* path, const void* data, size_t size)
+static bool sXFileReplaceWithBytes(bool (*pfnBegin)(XFileReplace*, const char*), const char* path, const void* data,
+                                   size_t size)
 {
     XFileReplace replace;
-    if (!XFileReplaceBegin(&replace, path))
+    if (!pfnBegin(&replace, path))
         return false;
     XFileReplaceWrite(&replace, data, size);
     return XFileReplaceCommit(&replace);
+}
+
+bool XFileReplaceWithBytes(const char* path, const void* data, size_t size)
+{
+    return sXFileReplaceWithBytes(XFileReplaceBegin, path, data, size);
+}
+
+bool XFileReplaceWithBytesKeepingSame(const char* path, const void* data, size_t size)
+{
+    return sXFileReplaceWithBytes(XFileReplaceBeginKeepingSame, path, data, size);
 }
 
 // "xfr", hex digits, ".tmp": the names GetTempFileNameA gives this module's files.

@@ -42,6 +42,9 @@ void XFileReplaceAbort(XFileReplace* pReplace);
 
 // Begin, one write and commit.
 bool XFileReplaceWithBytes(const char* path, const void* data, size_t size);
+// The same begun keeping the same: a file that already holds the bytes is left as it is, its time
+// included.
+bool XFileReplaceWithBytesKeepingSame(const char* path, const void* data, size_t size);
 
 // Deletes the temporary files that replacements killed before their commit left in the folder
 // (ending in '/'). Those a replacement under way holds, in this program or another, stay. Returns

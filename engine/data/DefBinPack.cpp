@@ -147,8 +147,10 @@ static void sDefBinWritePackBlobs(XFileReplace* pReplace, const XList<PackFileIt
 static bool sDefBinWritePackFile(const XList<PackFileItem>& items, const char* path)
 {
     MakeDirectoriesInFullPath(path);
+    // A compiled file or pack that already holds these bytes keeps its time: a maker run that
+    // changed nothing makes nothing built from it look stale.
     XFileReplace replace = {};
-    if (!XFileReplaceBegin(&replace, path))
+    if (!XFileReplaceBeginKeepingSame(&replace, path))
         return false;
     DefBinPackHeader header = {DEF_BIN_PACK_MAGIC, DEF_BIN_PACK_VERSION, (uint32_t)items.GetCount()};
     XFileReplaceWrite(&replace, &header, sizeof(header));

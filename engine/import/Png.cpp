@@ -296,7 +296,8 @@ bool PngWriteImageSpecToFile(const ImageSpec* pImage, const char* path)
     DefTextureImage encoded;
     if (!PngWriteImageSpecToBits(pImage, &encoded))
         return false;
-    bool written = XFileReplaceWithBytes(path, encoded.pImage, (size_t)encoded.imageSize);
+    // A file that already holds the image keeps its time, so nothing built from it looks stale.
+    bool written = XFileReplaceWithBytesKeepingSame(path, encoded.pImage, (size_t)encoded.imageSize);
     XFree(encoded.pImage);
     return written;
 }

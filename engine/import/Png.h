@@ -17,4 +17,4 @@ bool PngImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byte
 // TEXTUREFORMAT_ARGB8888 (written with alpha) or TEXTUREFORMAT_ARGB0888 (written without the
 // fourth byte). To memory the image entry takes a new XMalloc block; false leaves it empty.
 bool PngWriteImageSpecToBits(const ImageSpec* pImage, DefTextureImage* pOut);
-bool PngWriteImageSpecToFile(const ImageSpec* pImage, const char* path);   // replaced whole
+bool PngWriteImageSpecToFile(const ImageSpec* pImage, const char* path);   // replaced whole; left alone when it holds the bytes

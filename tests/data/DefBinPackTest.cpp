@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -484,6 +485,27 @@ TEST_F(DefBinPackTest, FailedWriteKeepsTheOldFile)
         EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
         mAssets.RemoveAt(mAssets.Find(pAdded));
     }
+}
+
+// A pack or compiled file written again with the bytes it holds keeps its time, so nothing built
+// from it looks stale; other bytes replace it.
+TEST_F(DefBinPackTest, TheSameBytesLeaveTheFileAloneAndOthersReplaceIt)
+{
+    AddTextureAndParticle();
+    std::string path = TreePath("game.xpack");
+    ASSERT_TRUE(Write(path));
+    std::filesystem::file_time_type aged = std::filesystem::last_write_time(path) - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, aged);
+    const Bytes before = ReadBytes(path);
+    ASSERT_TRUE(Write(path));
+    EXPECT_EQ(std::filesystem::last_write_time(path), aged);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    Add("res/fx/more.particle", NewParticleHeader("More"));
+    ASSERT_TRUE(Write(path));
+    EXPECT_GT(std::filesystem::last_write_time(path), aged);
+    EXPECT_NE(ReadBytes(path), before);
+    ExpectAllUnlocked();
 }
 
 TEST_F(DefBinPackTest, AFullDiskKeepsTheOldFile)

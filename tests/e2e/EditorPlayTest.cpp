@@ -8,6 +8,7 @@
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
+#include "Editor/EditorControls.h"
 #include "Editor/EditorViewer.h"
 #include "Editor/ToolUi.h"
 #include "Windows/EditorWindow.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -40,6 +42,48 @@ protected:
         EXPECT_TRUE(TestReadWindow(&rgb, &width, &height));
         mWidth = width;
         return rgb;
+    }
+
+    // The viewed flanim lies inside the picture and clear of the text above it: outside the tool
+    // windows, the picture's edges show the background only, the text's rows only the text's
+    // greys on it, and the flanim's colours show below them.
+    void ExpectFramedBelowTheText(const std::vector<uint8_t>& rgb)
+    {
+        ASSERT_GT(mWidth, 0);
+        int height = (int)(rgb.size() / 3 / (size_t)mWidth);
+        std::vector<RectF> tools;
+        for (ImGuiWindow* pWindow : GImGui->Windows)
+        {
+            if (pWindow->WasActive && !pWindow->Hidden && strncmp(pWindow->Name, "Debug##", 7) != 0)
+                tools.push_back(RectF{pWindow->Pos.x, pWindow->Pos.y, pWindow->Pos.x + pWindow->Size.x,
+                                      pWindow->Pos.y + pWindow->Size.y});
+        }
+        // Below the second line of text, whatever the font's height.
+        int textRows = (int)EditorPreviewFrame().y0;
+        ASSERT_GE(textRows, 30);
+        int edgeFaults = 0, textFaults = 0, coloured = 0;
+        for (int y = 0; y < height; y++)
+        {
+            for (int x = 0; x < mWidth; x++)
+            {
+                bool underTool = false;
+                for (const RectF& r : tools)
+                    underTool |= x >= r.x0 - 1 && x <= r.x1 + 1 && y >= r.y0 - 1 && y <= r.y1 + 1;
+                if (underTool)
+                    continue;
+                const uint8_t* p = &rgb[((size_t)y * (size_t)mWidth + (size_t)x) * 3];
+                bool grey = p[0] == p[1] && p[1] == p[2];
+                bool background = grey && p[0] == 192;
+                if ((x == 0 || y == 0 || x == mWidth - 1 || y == height - 1) && !background)
+                    edgeFaults++;
+                if (y < textRows && !(grey && p[0] >= 192))
+                    textFaults++;
+                coloured += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(edgeFaults, 0) << "the flanim reaches the picture's edge";
+        EXPECT_EQ(textFaults, 0) << "the flanim reaches the text's rows";
+        EXPECT_GT(coloured, 2000) << "no flanim shown";
     }
 
     int mWidth = 0;
@@ -72,9 +116,10 @@ TEST_F(EditorPlay, F11ThenUtilFlanimViewerPlaysTheChosenFlanim)
     EXPECT_STREQ(AssetGetPath(pViewed).CStr(), "res/monster/wizard/wizard.flanim");
     EXPECT_TRUE(EditorWindowIsOpen());
     EXPECT_FALSE(pBrowser->Active);
+    Idle(5);
+    ExpectFramedBelowTheText(ReadWindow());
 
-    // The viewer starts it with its feet near the top left; a click beside the tool window places
-    // another where all of it shows. The pointer comes off the tool window first: ImGui lets the
+    // A click beside the tool window places another where all of it shows. The pointer comes off the tool window first: ImGui lets the
     // game have the pointer from its next frame on.
     ASSERT_TRUE(TestShellWarpTo((int)kPlacePoint.x, (int)kPlacePoint.y));
     Idle(2);

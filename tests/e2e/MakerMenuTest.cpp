@@ -7,11 +7,14 @@
 #include "support/TestShell.h"
 
 #include "Editor/EditorViewer.h"
+#include "Editor/XPackMaker.h"
 #include "data/AssetCatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -22,6 +25,8 @@ namespace
 
 // A maker runs inside one step; a font or an atlas page group takes seconds, not steps.
 constexpr int MAKER_STEPS = 400;
+// The pack is made a piece after each frame.
+constexpr int PACK_STEPS = 400;
 
 fs::file_time_type WriteTime(const fs::path& path)
 {
@@ -63,11 +68,15 @@ protected:
 };
 
 // The font maker takes the browser's full path of res/font/manatee22.fontmaker: the font's
-// pages are drawn again and the viewer shows the font made.
+// pages are drawn again (a spoilt one is written whole) and the viewer shows the font made.
 TEST_F(MakerMenu, FontMakerMakesTheChosenFontAndShowsIt)
 {
     DebugOutputCapture output;
     fs::path page = mTree.Path() / "res/font/manatee22-0.png";
+    {
+        std::ofstream spoil(page, std::ios::binary | std::ios::app);
+        spoil << "spoilt";
+    }
     fs::file_time_type before = WriteTime(page);
     ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Font Maker"));
     ASSERT_NO_FATAL_FAILURE(ChooseFile("Font Maker", {"res/", "font/", "manatee22.fontmaker"}));
@@ -75,6 +84,9 @@ TEST_F(MakerMenu, FontMakerMakesTheChosenFontAndShowsIt)
         << "no font shown\n" << output.Text();
     EXPECT_STREQ(AssetGetPath(EditModeGetViewedAsset()).CStr(), "res/font/manatee22nooutline.font");
     EXPECT_NE(WriteTime(page), before) << "the page was not drawn again";
+    std::ifstream written(page, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("spoilt"), std::string::npos);
     EXPECT_FALSE(ImGuiWindowIsOpen("Font Maker")) << "an error was shown";
 }
 
@@ -103,7 +115,17 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
     ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
     DebugOutputCapture output;
     ASSERT_NO_FATAL_FAILURE(StartUtilCommand("XPACK Maker"));
-    ASSERT_TRUE(RunUntil(MAKER_STEPS, [&] { return output.Text().find("CreateXPack: done.") != std::string::npos; }));
+    // What it wrote is shown at the end. (The test clock stands still within a frame, so here the
+    // pack takes a frame's piece whole.)
+    ASSERT_TRUE(RunUntil(PACK_STEPS, [&] { return output.Text().find("CreateXPack: done.") != std::string::npos; }));
+    ASSERT_TRUE(RunUntil(20, [] { return ImGuiWindowIsOpen("XPACK Maker"); })) << "the end was not shown";
+    EXPECT_TRUE(XPackMakerGetResult().written);
+    EXPECT_GT(XPackMakerGetResult().assets, 500);
+    ImGuiWindow* pDone = FindImGuiWindow("XPACK Maker");
+    // An auto-sized popup is measured, hidden, in its first frame and placed in the next.
+    ASSERT_TRUE(RunUntil(20, [pDone] { return !pDone->Hidden; }));
+    ASSERT_TRUE(ClickInWindow("XPACK Maker", "OK", pDone->Pos.x + 24.0f)) << "no message to close";
+    EXPECT_FALSE(ImGuiWindowIsOpen("XPACK Maker"));
     std::map<std::string, fs::file_time_type> made = AtlasPageTimes(mTree.Path());
     ASSERT_EQ(made.size(), 8u) << "four page images and their compiled textures";
 
@@ -116,11 +138,13 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
     ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(&output));
     std::map<std::string, fs::file_time_type> remade = AtlasPageTimes(mTree.Path());
     ASSERT_EQ(remade.size(), made.size());
+    // The group's page textures take a new build stamp; its images, drawn the same, stay as they were.
     for (const auto& [path, time] : made)
     {
         SCOPED_TRACE(path);
         bool backgrounds = path.find("game-backgrounds-") != std::string::npos;
-        EXPECT_EQ(remade[path] != time, backgrounds);
+        bool image = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+        EXPECT_EQ(remade[path] != time, backgrounds && !image);
     }
 }
 

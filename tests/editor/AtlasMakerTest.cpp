@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -331,6 +332,25 @@ TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndTouchingTheFileRebuildsAndDeletesS
     EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
     EXPECT_TRUE(PageExists("ui", 0));
     EXPECT_FALSE(PageExists("ui", 1));
+}
+
+// A rebuilt page whose image comes out the same keeps that file and its time; its page texture
+// takes the new build stamp.
+TEST_F(AtlasMakerTest, ARebuiltPageOfTheSameImagesLeavesItsImageAlone)
+{
+    Picture("ui/one", 40, 30, 1);
+    Picture("ui/two", 20, 10, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    std::string image = TreePath(std::string(kPages) + "ui-0.png");
+    std::filesystem::file_time_type aged = std::filesystem::last_write_time(image) - std::chrono::hours(24);
+    std::filesystem::last_write_time(image, aged);
+    int32_t stamp = TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey;
+    mCapture->Clear();
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
+    EXPECT_EQ(std::filesystem::last_write_time(image), aged) << "the same image written again";
+    EXPECT_NE(TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey, stamp);
+    EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, PageTexture("ui", 0));
 }
 
 TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)

@@ -4,6 +4,7 @@
 #include "Editor/EditorSave.h"
 #include "Editor/EditorViewer.h"
 #include "app/App.h"
+#include "app/AppInterface.h"
 #include "app/GameState.h"
 #include "app/Input.h"
 #include "core/XMemory.h"
@@ -28,11 +29,13 @@
 #include "StructureFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/EditModeView.h"
+#include "support/ImageFiles.h"
 #include "support/ScriptedToolUi.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -664,6 +667,86 @@ TEST_F(EditorControlsTest, ActionKeysWrapBothWaysAndSpaceClearsThePreview)
     EditorControlsInputHandle(&key);
     EXPECT_EQ(FlanimGetDataArray()->mUsedCount, 0);
     EXPECT_EQ(ParticleGetDataArray()->mUsedCount, 0);
+}
+
+// A flanim of one quad of res/fx/dot.texture, corners given per frame, beside a layer without an
+// image far off, with its locator at (0, 40).
+std::string QuadFlanim(const std::vector<RectF>& frames)
+{
+    std::string vertices;
+    for (int corner = 0; corner < 4; corner++)
+    {
+        vertices += "<v>";
+        for (const RectF& r : frames)
+            vertices += "<f><p>" + std::to_string((corner & 1) ? r.x1 : r.x0) + " " +
+                        std::to_string((corner & 2) ? r.y1 : r.y0) + "</p><i>res/fx/dot.texture</i></f>";
+        vertices += "</v>";
+    }
+    return "<flanim><fps>20</fps><frcnt>" + std::to_string(frames.size()) +
+           "</frcnt><actLst><act><name>idle</name><start>0</start><end>" + std::to_string(frames.size() - 1) +
+           "</end></act></actLst><l><n>body</n><q>0 1 2 3</q>" + vertices +
+           "</l><l><n>marker</n><v><f><p>-5000 -5000</p></f></v></l>"
+           "<l><n>world locator</n><v><f><p>0 40</p></f></v></l></flanim>";
+}
+
+// The viewer frames the first flanim: every frame of its first action lies inside the picture
+// and below the text, however far it reaches from its locator; one that fits keeps its size.
+TEST_F(EditorControlsTest, APreviewedFlanimStartsFramedInThePictureBelowTheText)
+{
+    gAppInterfaceEditMode.mWidth = 1024;
+    gAppInterfaceEditMode.mHeight = 768;
+    std::filesystem::create_directories(TreePath("res/fx"));
+    TestWriteBytes(TreePath("res/fx/dot.png"), TestPngFile(TEST_PNG_RGB, 4, 4).bytes);
+    const struct
+    {
+        const char* label;
+        std::vector<RectF> frames;
+        bool scaled;
+    } kCases[] = {
+        {"standing above its feet", {{-60, -180, 60, 40}, {-60, -200, 70, 40}}, false},
+        {"taller than the picture", {{-50, -900, 50, 40}, {-50, -1000, 50, 40}}, true},
+        {"wider than the picture", {{-1500, -10, 1500, 10}, {-1500, -10, 1500, 10}}, true},
+        {"far from its locator", {{2000, 3000, 2100, 3100}, {2000, 3000, 2100, 3100}}, false},
+    };
+    int n = 0;
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.label);
+        std::string path = "res/fx/framed" + std::to_string(n++);
+        WriteFile(path + ".anim.xml", QuadFlanim(test.frames));
+        EditorControlsInitPreview2D(AssetPtrFromPath((path + ".flanim").c_str(), ASSET_TYPE_FLANIM));
+        EditorPreviewStart();
+        FlanimInstance* pFlanim = FlanimTryToGet(EditorControlsGetState()->idPreviewFlanim);
+        ASSERT_NE(pFlanim, nullptr);
+        const Mat4& m = pFlanim->mMatrix;
+        EXPECT_EQ(m.m11 < 1.0f, test.scaled) << m.m11;
+        EXPECT_FLOAT_EQ(m.m11, m.m22);
+        RectF frame = EditorPreviewFrame();
+        EXPECT_GE(frame.x0, 0.0f);
+        EXPECT_GE(frame.y0, EDITOR_OVERLAY_SECOND_LINE_Y);
+        EXPECT_LE(frame.x1, 1024.0f);
+        EXPECT_LE(frame.y1, 768.0f);
+        bool touches[4] = {};
+        for (const RectF& r : test.frames)
+        {
+            RectF drawn = {m.m14 + m.m11 * r.x0, m.m24 + m.m22 * (r.y0 - 40.0f), m.m14 + m.m11 * r.x1,
+                           m.m24 + m.m22 * (r.y1 - 40.0f)};
+            EXPECT_GE(drawn.x0, frame.x0 - 0.01f);
+            EXPECT_GE(drawn.y0, frame.y0 - 0.01f);
+            EXPECT_LE(drawn.x1, frame.x1 + 0.01f);
+            EXPECT_LE(drawn.y1, frame.y1 + 0.01f);
+            touches[0] |= std::fabs(drawn.x0 - frame.x0) < 0.01f;
+            touches[1] |= std::fabs(drawn.y0 - frame.y0) < 0.01f;
+            touches[2] |= std::fabs(drawn.x1 - frame.x1) < 0.01f;
+            touches[3] |= std::fabs(drawn.y1 - frame.y1) < 0.01f;
+        }
+        // Scaled down, it fills the frame one way; it is never made smaller than that.
+        if (test.scaled)
+        {
+            EXPECT_TRUE((touches[0] && touches[2]) || (touches[1] && touches[3]));
+        }
+        EditorPreviewClear();
+    }
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,49 @@ TEST_F(FontMakerTest, APageThatCannotBeWrittenSavesNothing)
     EXPECT_EQ(Make("blocked", MakerSettings{}), nullptr);
     EXPECT_NE(output.Text().find("failed to write res/font/blocked-0.png"), std::string::npos) << output.Text();
     EXPECT_FALSE(Exists("res/font/blocked.font.xml"));
+}
+
+// The files the maker writes beside its settings, by their paths in the tree. (The compiled files
+// follow their sources' times, which the test moves.)
+std::map<std::string, std::filesystem::file_time_type> MadeFiles(const std::filesystem::path& tree)
+{
+    std::map<std::string, std::filesystem::file_time_type> files;
+    for (const auto& entry : std::filesystem::directory_iterator(tree / "res/font"))
+    {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("kept", 0) == 0 && name.find(".fontmaker") == std::string::npos)
+            files["res/font/" + name] = entry.last_write_time();
+    }
+    return files;
+}
+
+// A remake that gives a file the bytes it holds leaves its time, so the atlas maker finds nothing
+// new; a page whose layer changed is written again.
+TEST_F(FontMakerTest, ARemakeLeavesUnchangedFilesAloneAndRewritesAChangedPage)
+{
+    MakerSettings settings;
+    settings.mLayers = {MakerLayer{"ARGB8888", 1, 0, false}, MakerLayer{nullptr, 1, 0, false}};
+    settings.mNoOutline = true;
+    ASSERT_NE(Make("kept", settings), nullptr);
+    std::map<std::string, std::filesystem::file_time_type> made = MadeFiles(TreePath(""));
+    for (const char* expected : {"res/font/kept-0.png", "res/font/kept-1.png", "res/font/kept-1.texture.xml",
+                                 "res/font/kept.font.xml", "res/font/keptnooutline.font.xml"})
+        ASSERT_EQ(made.count(expected), 1u) << expected;
+    // Older than any write the remake could give them.
+    for (auto& [path, time] : made)
+    {
+        time -= std::chrono::hours(24);
+        std::filesystem::last_write_time(TreePath(path), time);
+    }
+
+    ASSERT_NE(Make("kept", settings), nullptr);
+    EXPECT_EQ(MadeFiles(TreePath("")), made);
+
+    settings.mLayers[1].mBorder = 2;
+    ASSERT_NE(Make("kept", settings), nullptr);
+    std::map<std::string, std::filesystem::file_time_type> remade = MadeFiles(TreePath(""));
+    EXPECT_EQ(remade["res/font/kept-0.png"], made["res/font/kept-0.png"]);
+    EXPECT_GT(remade["res/font/kept-1.png"], made["res/font/kept-1.png"]);
 }
 
 }  // namespace

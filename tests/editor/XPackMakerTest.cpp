@@ -100,6 +100,7 @@ protected:
     }
 
     std::string PackPath() const { return TreePath("xbin/Small.xpack"); }
+    Bytes PackBytes() const { return FileRange(PackPath(), 0, (uint32_t)std::filesystem::file_size(PackPath())); }
 
     // A shipped game: the pack in the working folder, no sources and no compiled files.
     void RunFromThePackAlone()
@@ -258,6 +259,80 @@ TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
     std::filesystem::create_directories(PackPath());
     EXPECT_FALSE(CreateXPack());
     EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: done.\n"), std::string::npos);
+}
+
+// Made a piece at a time, the pack says how far it got after each piece, goes through every asset
+// twice (purged, then compiled) before the write has a step of its own, and ends with the same
+// file the one-go maker writes.
+TEST_F(XPackMakerTest, APackMadeStepByStepShowsItsProgressAndEndsAsTheOneGoPack)
+{
+    WriteTree();
+    ASSERT_TRUE(CreateXPack()) << mCapture->Text();
+    Bytes oneGo = PackBytes();
+    std::filesystem::remove(PackPath());
+
+    mCapture->Clear();
+    ASSERT_TRUE(XPackMakerStart());
+    EXPECT_FALSE(XPackMakerStart()) << "one pack at a time";
+    EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_SCANNING);
+    EXPECT_EQ(mCapture->Text(), "") << "the scan waits for the first step";
+    std::vector<XPackMakerProgress> seen;
+    bool more = true;
+    while (more)
+    {
+        ASSERT_LT(seen.size(), 100u) << "no end";
+        EXPECT_FALSE(std::filesystem::exists(PackPath())) << "written before its own step";
+        more = XPackMakerStep(0);
+        seen.push_back(XPackMakerGetProgress());
+    }
+    EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    const int assets = 5;
+    ASSERT_EQ(seen.size(), 1u + (assets + 1) * 2u + 1u);
+    EXPECT_EQ(seen[0].phase, XPACK_MAKER_PURGING);
+    EXPECT_EQ(seen[0].total, assets);
+    for (size_t i = 1; i + 1 < seen.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        int step = (int)i;
+        if (step <= assets)
+        {
+            EXPECT_EQ(seen[i].phase, XPACK_MAKER_PURGING);
+            EXPECT_EQ(seen[i].done, step);
+        }
+        else if (step <= 2 * assets + 1)
+        {
+            EXPECT_EQ(seen[i].phase, XPACK_MAKER_COMPILING);
+            EXPECT_EQ(seen[i].done, step - assets - 1);
+        }
+        else
+        {
+            EXPECT_EQ(seen[i].phase, XPACK_MAKER_WRITING);
+        }
+        EXPECT_EQ(seen[i].total, assets);
+    }
+    EXPECT_EQ(PackBytes(), oneGo);
+    const XPackMakerResult& result = XPackMakerGetResult();
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(result.path, PackPath());
+    EXPECT_EQ(result.assets, assets);
+    EXPECT_EQ(result.bytes, oneGo.size());
+    EXPECT_NE(mCapture->Text().find("CreateXPack: writing...\nCreateXPack: done.\n"), std::string::npos);
+}
+
+// A pack dropped half made writes nothing and leaves the maker free for the next.
+TEST_F(XPackMakerTest, AStoppedPackWritesNothing)
+{
+    WriteTree();
+    ASSERT_TRUE(XPackMakerStart());
+    for (int i = 0; i < 3; i++)
+        ASSERT_TRUE(XPackMakerStep(0));
+    XPackMakerStop();
+    EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    EXPECT_FALSE(XPackMakerStep(0));
+    EXPECT_FALSE(std::filesystem::exists(PackPath()));
+    EXPECT_NE(mCapture->Text().find("CreateXPack: stopped.\n"), std::string::npos);
+    EXPECT_EQ(mCapture->Text().find("CreateXPack: done."), std::string::npos);
+    EXPECT_TRUE(CreateXPack());
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ void ScriptedToolUi::AskYesNoCancel(const char* title, const char* text, std::fu
 
 void ScriptedToolUi::ShowError(const char* title, const char* text)
 {
+    ShowMessage(title, text);
+}
+
+void ScriptedToolUi::ShowMessage(const char* title, const char* text)
+{
     mAsked.push_back(std::string(title) + ": " + text);
 }
 

@@ -16,6 +16,7 @@ public:
 
     void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) override;
     void ShowError(const char* title, const char* text) override;
+    void ShowMessage(const char* title, const char* text) override;
     void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                       std::function<void(const std::string& path)> onChosen) override;
     void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,

@@ -13,6 +13,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "support/DebugOutputCapture.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -124,6 +126,33 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     ClickAt(fileX, (int)(bar.Max.y + 14 + g.FontSize + g.Style.ItemSpacing.y));
     EXPECT_FALSE(EditorWindowIsOpen());
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
+}
+
+// The menu's XPACK Maker only starts the pack: the pieces come after the frames, which go on
+// drawing, and closing the tools drops it unwritten.
+TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
+{
+    Open();
+    DebugOutputCapture output;
+    std::filesystem::file_time_type before = std::filesystem::file_time_type::min();
+    std::error_code error;
+    if (std::filesystem::exists(XPackMakerPackPath().CStr(), error))
+        before = std::filesystem::last_write_time(XPackMakerPackPath().CStr(), error);
+    EditorWindowRunCommand(EDITOR_COMMAND_XPACK_MAKER);
+    EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_SCANNING);
+    EXPECT_EQ(output.Text().find("CreateXPack:"), std::string::npos) << output.Text();
+    TestShellRunSteps(1);
+    EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
+    EditorWindowRunCommand(EDITOR_COMMAND_EXIT);
+    EXPECT_FALSE(EditorWindowIsOpen());
+    EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    EXPECT_NE(output.Text().find("CreateXPack: stopped."), std::string::npos);
+    TestShellRunSteps(2);
+    EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
+    if (std::filesystem::exists(XPackMakerPackPath().CStr(), error))
+    {
+        EXPECT_EQ(std::filesystem::last_write_time(XPackMakerPackPath().CStr(), error), before);
+    }
 }
 
 TEST_F(EditorWindowTest, TheToolBackgroundImageIsTheChosenPicturesTexture)
