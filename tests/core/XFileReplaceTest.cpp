@@ -1,5 +1,6 @@
 #include "core/XFileReplace.h"
 
+#include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +173,94 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
     EXPECT_EQ(mOutput.Text(), "");
 }
 
+// In a folder this user cannot write (read-only media, a shared install), a commit of the bytes the
+// file already holds succeeds without making anything; any other commit fails and says why.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChangesFail)
+{
+    const std::string old = Pattern('o', 10000);
+    std::string path = Path("player1.sav");
+    ASSERT_TRUE(Replace(path, old));
+    struct stat before = {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mPieces;
+        bool mSaved;
+    } cases[] = {
+        {"the same bytes", {old.substr(0, 5000), old.substr(5000)}, true},
+        {"a byte differs", {old.substr(0, 5000), "x", old.substr(5001)}, false},
+        {"fewer bytes", {old.substr(0, 5000)}, false},
+        {"more bytes", {old, "x"}, false},
+    };
+    std::filesystem::permissions(mFolder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = ChildCheckRunUnprivileged([&] {
+            mOutput.Clear();
+            XFileReplace replace;
+            bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
+            for (const std::string& piece : c.mPieces)
+                XFileReplaceWrite(&replace, piece.data(), piece.size());
+            bool saved = begun && XFileReplaceCommit(&replace);
+            std::string said = mOutput.Text();
+            bool told = c.mSaved ? said.empty() : said.find("Permission denied") != std::string::npos;
+            fprintf(stderr, "begun %d, saved %d, told %d: %s\n", begun, saved, told, said.c_str());
+            return begun && saved == c.mSaved && told;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        struct stat after = {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(mFolder.Read("player1.sav"), old);
+        EXPECT_TRUE(OtherEntries("player1.sav").empty());
+    }
+    std::filesystem::permissions(mFolder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// Begun keeping the same, the bytes written all match the old file, but before the commit another
+// process puts its own file under the name or deletes it: the commit writes its bytes, which are
+// the last saved, rather than keep the other file.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileAnotherWriterPutInPlaceIsReplaced)
+{
+    std::string path = Path("player1.sav");
+    const std::string old = Pattern('o', 10000);
+    struct Case
+    {
+        const char* mLabel;
+        const char* mOther;   // the other writer's bytes; null: it deletes the file
+    } cases[] = {
+        {"another writer's bytes", "the other copy's profile"},
+        {"deleted by another", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(Replace(path, old));
+        XFileReplace replace;
+        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        XFileReplaceWrite(&replace, old.data(), old.size());
+        fflush(nullptr);
+        pid_t other = fork();
+        if (other == 0)
+        {
+            bool done = c.mOther != nullptr ? XFileReplaceWithBytes(path.c_str(), c.mOther, strlen(c.mOther))
+                                            : DeleteFileA(path.c_str());
+            _exit(done ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+        EXPECT_TRUE(XFileReplaceCommit(&replace));
+        EXPECT_EQ(mFolder.Read("player1.sav"), old);
+        EXPECT_TRUE(OtherEntries("player1.sav").empty());
+    }
+    EXPECT_EQ(mOutput.Text(), "");
+}
+
 // The child rewrites the file with the two contents in turn, forever; it tells the parent once
 // it has started.
 [[noreturn]] void RewriteUntilKilled(const std::string& path, const std::string* contents, int readyPipe)
@@ -292,7 +382,7 @@ TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
 {
     std::string path = Path("player1.sav");
     const std::string oldText = Pattern('o', 8000);
-    SmallDiskResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+    ChildCheckResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
         if (!Replace(path, oldText))
             return false;
         bool replaced = Replace(path, Pattern('n', 256 * 1024));
@@ -303,9 +393,50 @@ TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
                 told);
         return !replaced && kept && alone && told;
     });
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// A disk that fills during a save begun keeping the same: the commit fails and says why, the old file
+// stays whole and no temporary file is left, whether the bytes differ at once or only after all of
+// the old ones (which the temporary file then takes from the old file first).
+TEST_F(XFileReplaceTest, AFullDiskDuringASaveBegunKeepingTheSameLeavesTheOldFile)
+{
+    std::string path = Path("player1.sav");
+    const std::string oldText = Pattern('o', 8000);
+    const std::string more = Pattern('n', 256 * 1024);
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mPieces;
+    } cases[] = {
+        {"differing at once", {more}},
+        {"the old bytes, then more", {oldText, more}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+            if (!Replace(path, oldText))
+                return false;
+            mOutput.Clear();
+            XFileReplace replace;
+            bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
+            for (const std::string& piece : c.mPieces)
+                XFileReplaceWrite(&replace, piece.data(), piece.size());
+            bool replaced = begun && XFileReplaceCommit(&replace);
+            bool kept = mFolder.Read("player1.sav") == oldText;
+            bool alone = OtherEntries("player1.sav").empty();
+            bool told = mOutput.Text().find("No space left on device") != std::string::npos;
+            fprintf(stderr, "begun %d, replaced %d, old file kept %d, no temporary file %d, reason given %d\n", begun,
+                    replaced, kept, alone, told);
+            return begun && !replaced && kept && alone && told;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "WinFile.h"
 #include "WinProcess.h"
 
+#include "support/ChildCheck.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,8 +168,123 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+HANDLE OpenHeld(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+}
+
+// True when the opening failed at once for a file another handle holds.
+bool RefusedAsHeld(HANDLE file)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
+// A held file refuses another holding opening at once and untouched, as Windows fails it with a
+// sharing violation: from the same process, from a child that inherited the holder's descriptor,
+// and from another process. The checks run in a child that a hang would end.
+TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
+{
+    ScratchFolder folder("winfile-twice");
+    std::string path = folder.File("file.tmp");
+    ChildCheckResult result = ChildCheckRun([] { return alarm(600) == 0; }, [&] {
+        HANDLE file = OpenHeld(path);
+        bool held = file != INVALID_HANDLE_VALUE && WriteFile(file, "abc", 3, nullptr, nullptr);
+        bool again = RefusedAsHeld(OpenHeld(path));
+        fflush(nullptr);
+        pid_t inheritor = fork();
+        if (inheritor == 0)
+            _exit(RefusedAsHeld(OpenHeld(path)) ? 0 : 1);
+        int status = 0;
+        bool inherited = waitpid(inheritor, &status, 0) == inheritor && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        bool untouched = folder.Read("file.tmp") == "abc";
+        CloseHandle(file);
+        HANDLE after = OpenHeld(path);
+        bool freed = after != INVALID_HANDLE_VALUE && CloseHandle(after);
+        fprintf(stderr, "held %d, refused again %d, refused to an inheritor %d, untouched %d, free after %d\n", held,
+                again, inherited, untouched, freed);
+        return held && again && inherited && untouched && freed;
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// Another process holds the file: deletions and holding openings are refused while it lives, and
+// a killed holder holds nothing.
+TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
+{
+    ScratchFolder folder("winfile-other");
+    std::string path = folder.File("xfr0001.tmp");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    fflush(nullptr);
+    pid_t holder = fork();
+    if (holder == 0)
+    {
+        char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(byte, 1) << "the holder could not open the file";
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(RefusedAsHeld(OpenHeld(path)));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The holder's umask leaves its file write-only, readable only or neither, so the deleting user
+// (not root, who reads everything) may have no way to read it: a held file is still never deleted.
+// Once it is let go, a file the deleter can open one way or the other goes; one it can open in no
+// way cannot be told unheld, and stays.
+TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
+{
+    ScratchFolder folder("winfile-umask");
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    struct Case
+    {
+        const char* mLabel;
+        mode_t mUmask;
+        bool mDeletedOnceLetGo;
+    } cases[] = {
+        {"write-only", 0577, true},
+        {"readable only", 0377, true},
+        {"neither", 0777, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string path = folder.File("xfr0001.tmp");
+        ChildCheckResult result = ChildCheckRunUnprivileged([&] {
+            umask(c.mUmask);
+            HANDLE file = OpenHeld(path);
+            bool held = file != INVALID_HANDLE_VALUE;
+            bool refused = held && !DeleteFileA(path.c_str()) && GetLastError() == ERROR_SHARING_VIOLATION;
+            bool written = held && WriteFile(file, "new", 3, nullptr, nullptr);
+            if (held)
+                CloseHandle(file);
+            bool deleted = DeleteFileA(path.c_str());
+            fprintf(stderr, "held %d, deletion refused %d, written %d, deleted once let go %d\n", held, refused,
+                    written, deleted);
+            return held && refused && written && deleted == c.mDeletedOnceLetGo;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        std::filesystem::remove(path);
+    }
+}
+
 // A deletion running beside a writer, over and over, never takes a file the writer's opening
-// holds: each keeps its name until the writer gives it another.
+// holds: each keeps its name until the writer gives it another. An opening that meets the
+// deletion's own moment of holding is refused and tried again, as the file replacement does.
 TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
 {
     ScratchFolder folder("winfile-held-race");
@@ -183,7 +300,9 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     int lost = 0;
     for (int i = 0; i < 5000; i++)
     {
-        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file = OpenHeld(temp);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+            continue;
         if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
             lost++;
         if (file != INVALID_HANDLE_VALUE)
