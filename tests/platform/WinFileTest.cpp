@@ -6,13 +6,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// What runs just after the next lock the stand-in takes (an opening's or a deletion's): the moment
+// another process could delete or rename the file between the steps of holding.
+static std::function<void()> gAfterNextLock;
+
+// The stand-in takes its locks through here, so a test can put another process's step at that moment.
+extern "C" int fcntl(int fd, int cmd, ...)
+{
+    va_list arguments;
+    va_start(arguments, cmd);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    static auto real = (int (*)(int, int, ...))dlsym(RTLD_NEXT, "fcntl");
+    int result = real(fd, cmd, argument);
+    if (cmd == F_OFD_SETLK && gAfterNextLock)
+    {
+        int error = errno;
+        std::function<void()> step = std::move(gAfterNextLock);
+        gAfterNextLock = nullptr;
+        step();
+        errno = error;
+    }
+    return result;
+}
 
 namespace
 {
@@ -189,7 +218,7 @@ TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
 {
     ScratchFolder folder("winfile-twice");
     std::string path = folder.File("file.tmp");
-    ChildCheckResult result = ChildCheckRun([] { return alarm(600) == 0; }, [&] {
+    ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] {
         HANDLE file = OpenHeld(path);
         bool held = file != INVALID_HANDLE_VALUE && WriteFile(file, "abc", 3, nullptr, nullptr);
         bool again = RefusedAsHeld(OpenHeld(path));
@@ -280,6 +309,45 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         std::filesystem::remove(path);
     }
+}
+
+// Each step of holding at the moment only a race reaches otherwise: another process's step runs
+// just after an opening's or a deletion's lock, before it checks what the name names.
+TEST(WinFile, EachStepOfHoldingStandsAtTheMomentBetweenLockAndName)
+{
+    ScratchFolder folder("winfile-steps");
+    std::string path = folder.File("xfr0001.tmp");
+    std::string other = folder.File("xfr0002.tmp");
+
+    // A deletion takes the name from an opening: the opening makes the file anew, so what it
+    // writes is under the name.
+    gAfterNextLock = [&] { unlink(path.c_str()); };
+    HANDLE file = OpenHeld(path);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteFile(file, "new", 3, nullptr, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(folder.Read("xfr0001.tmp"), "new");
+    EXPECT_FALSE(gAfterNextLock) << "the opening took no lock";
+
+    // A holding opening meets a deletion under way: it is refused, and the deletion goes on.
+    bool refused = false;
+    gAfterNextLock = [&] { refused = RefusedAsHeld(OpenHeld(path)); };
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A held file takes the name from a deletion under way: the deletion finds it held and leaves it.
+    HANDLE held = OpenHeld(other);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteFile(held, "held", 4, nullptr, nullptr));
+    std::ofstream(path) << "leftover";
+    gAfterNextLock = [&] { rename(other.c_str(), path.c_str()); };
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_EQ(folder.Read("xfr0001.tmp"), "held");
+    CloseHandle(held);
 }
 
 // A deletion running beside a writer, over and over, never takes a file the writer's opening
