@@ -32,6 +32,20 @@ protected:
         return XFileReplaceWithBytes(path.c_str(), bytes.data(), bytes.size());
     }
 
+    // Begun keeping the same, the pieces written in turn and committed: whether the begin and the
+    // commit both held.
+    static bool SaveKeepingSame(const std::string& path, const std::vector<std::string>& pieces)
+    {
+        XFileReplace replace;
+        bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
+        for (const std::string& piece : pieces)
+        {
+            if (begun)
+                XFileReplaceWrite(&replace, piece.data(), piece.size());
+        }
+        return begun && XFileReplaceCommit(&replace);
+    }
+
     // Every entry of the folder but the named file.
     std::vector<std::string> OtherEntries(const char* keep) const
     {
@@ -148,15 +162,10 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
         std::filesystem::last_write_time(path, oldTime);
         struct stat before = {};
         ASSERT_EQ(stat(path.c_str(), &before), 0);
-        XFileReplace replace;
-        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        ASSERT_TRUE(SaveKeepingSame(path, c.mPieces));
         std::string written;
         for (const std::string& piece : c.mPieces)
-        {
-            XFileReplaceWrite(&replace, piece.data(), piece.size());
             written += piece;
-        }
-        ASSERT_TRUE(XFileReplaceCommit(&replace));
         struct stat after = {};
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         EXPECT_EQ(mFolder.Read("fountain.particle"), written);
@@ -193,23 +202,19 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
         {"fewer bytes", {old.substr(0, 5000)}, false},
         {"more bytes", {old, "x"}, false},
     };
-    std::filesystem::permissions(mFolder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    namespace fs = std::filesystem;
+    fs::permissions(mFolder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
         ChildCheckResult result = ChildCheckRunUnprivileged([&] {
             mOutput.Clear();
-            XFileReplace replace;
-            bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
-            for (const std::string& piece : c.mPieces)
-                XFileReplaceWrite(&replace, piece.data(), piece.size());
-            bool saved = begun && XFileReplaceCommit(&replace);
+            bool saved = SaveKeepingSame(path, c.mPieces);
             std::string said = mOutput.Text();
             bool told = c.mSaved ? said.empty() : said.find("Permission denied") != std::string::npos;
-            fprintf(stderr, "begun %d, saved %d, told %d: %s\n", begun, saved, told, said.c_str());
-            return begun && saved == c.mSaved && told;
+            fprintf(stderr, "saved %d, told %d: %s\n", saved, told, said.c_str());
+            return saved == c.mSaved && told;
         });
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         struct stat after = {};
@@ -218,7 +223,7 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
         EXPECT_EQ(mFolder.Read("player1.sav"), old);
         EXPECT_TRUE(OtherEntries("player1.sav").empty());
     }
-    std::filesystem::permissions(mFolder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    fs::permissions(mFolder.Path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Begun keeping the same, the bytes written all match the old file, but before the commit another
@@ -421,17 +426,13 @@ TEST_F(XFileReplaceTest, AFullDiskDuringASaveBegunKeepingTheSameLeavesTheOldFile
             if (!Replace(path, oldText))
                 return false;
             mOutput.Clear();
-            XFileReplace replace;
-            bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
-            for (const std::string& piece : c.mPieces)
-                XFileReplaceWrite(&replace, piece.data(), piece.size());
-            bool replaced = begun && XFileReplaceCommit(&replace);
+            bool replaced = SaveKeepingSame(path, c.mPieces);
             bool kept = mFolder.Read("player1.sav") == oldText;
             bool alone = OtherEntries("player1.sav").empty();
             bool told = mOutput.Text().find("No space left on device") != std::string::npos;
-            fprintf(stderr, "begun %d, replaced %d, old file kept %d, no temporary file %d, reason given %d\n", begun,
-                    replaced, kept, alone, told);
-            return begun && !replaced && kept && alone && told;
+            fprintf(stderr, "replaced %d, old file kept %d, no temporary file %d, reason given %d\n", replaced, kept,
+                    alone, told);
+            return !replaced && kept && alone && told;
         });
         if (result == CHILD_CHECK_UNAVAILABLE)
             GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
