@@ -208,7 +208,7 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
-        ChildCheckResult result = ChildCheckRunUnprivileged([&] {
+        ChildCheckResult result = ChildCheckRunUnprivileged(mFolder.Path(), [&] {
             mOutput.Clear();
             bool saved = SaveKeepingSame(path, c.mPieces);
             std::string said = mOutput.Text();
@@ -216,6 +216,8 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
             fprintf(stderr, "saved %d, told %d: %s\n", saved, told, said.c_str());
             return saved == c.mSaved && told;
         });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         struct stat after = {};
         ASSERT_EQ(stat(path.c_str(), &after), 0);

@@ -293,7 +293,7 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
     {
         SCOPED_TRACE(c.mLabel);
         std::string path = folder.File("xfr0001.tmp");
-        ChildCheckResult result = ChildCheckRunUnprivileged([&] {
+        ChildCheckResult result = ChildCheckRunUnprivileged(folder.Path(), [&] {
             umask(c.mUmask);
             HANDLE file = OpenHeld(path);
             bool held = file != INVALID_HANDLE_VALUE;
@@ -306,6 +306,8 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
                     written, deleted);
             return held && refused && written && deleted == c.mDeletedOnceLetGo;
         });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         std::filesystem::remove(path);
     }

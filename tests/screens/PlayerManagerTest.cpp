@@ -745,7 +745,7 @@ TEST_F(PlayerFilesTest, InAFolderThisUserCannotWriteOnlyAChangedSaveFails)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
-        ChildCheckResult result = ChildCheckRunUnprivileged([&] {
+        ChildCheckResult result = ChildCheckRunUnprivileged(Folder(), [&] {
             mOutput->Clear();
             if (c.mChanged)
                 pPlayer->mCandy++;
@@ -754,6 +754,8 @@ TEST_F(PlayerFilesTest, InAFolderThisUserCannotWriteOnlyAChangedSaveFails)
             fprintf(stderr, "saved %d, told %d: %s\n", saved, told, mOutput->Text().c_str());
             return saved != c.mChanged && told == c.mChanged && (c.mChanged || mOutput->Text().empty());
         });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         EXPECT_EQ(Read("player1.sav"), old);
         EXPECT_EQ(Entries(), entries);

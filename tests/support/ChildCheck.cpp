@@ -38,7 +38,7 @@ ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::fu
     return WEXITSTATUS(status) == 0 ? CHILD_CHECK_PASSED : CHILD_CHECK_FAILED;
 }
 
-ChildCheckResult ChildCheckRunUnprivileged(const std::function<bool()>& check)
+ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check)
 {
-    return ChildCheckRun(DropPrivileges, check);
+    return ChildCheckRun([&] { return DropPrivileges() && access(folder.c_str(), X_OK) == 0; }, check);
 }

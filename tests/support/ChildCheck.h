@@ -3,6 +3,7 @@
 // error and exits with whether it passed.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 enum ChildCheckResult
@@ -16,5 +17,6 @@ enum ChildCheckResult
 ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check);
 
 // The check runs as a user without privileges, bound by file permissions: a root program's child
-// becomes the user "nobody" (uid and gid 65534); anyone else's runs as itself.
-ChildCheckResult ChildCheckRunUnprivileged(const std::function<bool()>& check);
+// becomes the user "nobody" (uid and gid 65534); anyone else's runs as itself. Unavailable when
+// that user cannot reach the folder the check works in.
+ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check);
