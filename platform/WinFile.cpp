@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,10 +194,17 @@ static void sCloseKeepingError(int fd)
     errno = error;
 }
 
-static int sLockFile(int fd, int operation)
+// Takes a lock of the open file description over the whole file without waiting: F_RDLCK needs a
+// descriptor open for reading, F_WRLCK one open for writing. Such a lock conflicts with any other
+// description's, in this process or another (a child that inherited the description shares it),
+// goes when the last descriptor of its description closes, and is kept by network file systems.
+static int sTakeHold(int fd, short type)
 {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
     int result;
-    while ((result = flock(fd, operation)) != 0 && errno == EINTR)
+    while ((result = fcntl(fd, F_OFD_SETLK, &lock)) != 0 && errno == EINTR)
     {
     }
     return result;
@@ -216,7 +222,8 @@ static bool sPathNamesFile(const char* path, int fd)
 
 // Writing from empty with no sharing: the file is held by its open description's lock (see
 // WinFile.h), which the system lets go when the last descriptor closes, so a killed process holds
-// nothing. Where the system keeps no lock the file is written unheld rather than not at all.
+// nothing. A file another handle holds fails at once, untouched. Where the system keeps no lock
+// the file is written unheld rather than not at all.
 static int sOpenHeld(const char* path)
 {
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)
@@ -224,7 +231,12 @@ static int sOpenHeld(const char* path)
         int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
             return -1;
-        sLockFile(fd, LOCK_EX);
+        if (sTakeHold(fd, F_WRLCK) != 0 && (errno == EAGAIN || errno == EACCES))
+        {
+            close(fd);
+            errno = EBUSY;
+            return -1;
+        }
         if (sPathNamesFile(path, fd))
         {
             if (ftruncate(fd, 0) == 0)
@@ -305,6 +317,21 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
     return TRUE;
 }
 
+// The volume and index together name the file itself, whatever names it now.
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
+{
+    struct stat status;
+    if (fstat(sDescriptorFromHandle(file), &status) != 0)
+        return FALSE;
+    sFillAttributeData(status, info);
+    uint64_t volume = (uint64_t)status.st_dev;
+    info->dwVolumeSerialNumber = (DWORD)(volume ^ (volume >> 32));
+    info->nNumberOfLinks = (DWORD)status.st_nlink;
+    info->nFileIndexHigh = (DWORD)((uint64_t)status.st_ino >> 32);
+    info->nFileIndexLow = (DWORD)status.st_ino;
+    return TRUE;
+}
+
 BOOL FlushFileBuffers(HANDLE file)
 {
     return fsync(sDescriptorFromHandle(file)) == 0 ? TRUE : FALSE;
@@ -378,21 +405,40 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
+// Opens a file to take a lock on it: for reading, or for writing when this user may only write it
+// (a file made under a umask that leaves it write-only). Neither changes the file.
+static int sOpenToHold(const char* path, short* pLockType)
+{
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    *pLockType = F_RDLCK;
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    *pLockType = F_WRLCK;
+    return open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 // The name goes while the deletion itself holds the file, so no held opening takes it meanwhile.
+// A file whose hold cannot be decided (it opens in neither way, or the system refuses the lock
+// for any reason) counts as held.
 BOOL DeleteFileA(const char* path)
 {
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)
     {
-        int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        short lockType;
+        int fd = sOpenToHold(path, &lockType);
         // Missing now, the name may be made and held before an unlink could follow.
         if (fd < 0 && errno == ENOENT)
             return FALSE;
-        // A link, or a file this user cannot read, is no file a handle of ours holds.
-        if (fd < 0)
+        // A link is no file a handle of ours holds: those are never opened through a link.
+        if (fd < 0 && errno == ELOOP)
             return unlink(path) == 0 ? TRUE : FALSE;
-        if (sLockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        if (fd >= 0 && sTakeHold(fd, lockType) != 0)
         {
             close(fd);
+            fd = -1;
+        }
+        if (fd < 0)
+        {
             errno = EBUSY;
             return FALSE;
         }

@@ -49,12 +49,20 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // reading a file that exists (GENERIC_READ, OPEN_EXISTING). The writing kinds do not follow a
 // symbolic link at the last step.
 //
-// Writing from empty with no sharing (share 0) holds the file, in this process or another, until
-// the handle closes or its process ends: DeleteFileA refuses it with ERROR_SHARING_VIOLATION, as
-// Windows refuses to delete a file opened without FILE_SHARE_DELETE, while MoveFileExA may still
-// rename it. Such an opening waits while another handle holds the file (a DeleteFileA holds it for
-// the moment it takes), makes the file anew when a deletion took it meanwhile, and empties it only
-// once it holds it. No other kind of opening holds anything.
+// Writing from empty with no sharing (share 0) holds the file until the handle closes or its
+// process ends. While it is held, another such opening of it, in this process or another, fails at
+// once with ERROR_SHARING_VIOLATION and leaves the file as it is, and DeleteFileA refuses it the
+// same way. A DeleteFileA holds the file for the moment it takes, so a caller that must have the
+// file tries its opening again for a while. An opening that finds the file deleted meanwhile makes
+// it anew, and empties it only once it holds it. No other kind of opening holds anything. A file
+// whose hold cannot be told (this user can neither read nor write it, or its file system keeps no
+// locks) counts as held for DeleteFileA.
+//
+// Unlike Windows, MoveFileExA renames a held file; Windows allows that only through the holding
+// handle itself. The file replacement relies on it: it renames its temporary file while its handle
+// still holds it and closes the handle only after, so a cleanup's DeleteFileA finds the file held
+// until its name is gone, and then finds the name missing or naming another file (a deletion
+// checks after its lock that the name still names the file it locked).
 constexpr DWORD FILE_APPEND_DATA = 0x0004;
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
@@ -79,6 +87,20 @@ struct OVERLAPPED
 // kept). True with fewer bytes than asked at the end of the file; false on a failure.
 BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, OVERLAPPED* overlapped);
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+struct BY_HANDLE_FILE_INFORMATION
+{
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD nNumberOfLinks;
+    DWORD nFileIndexHigh;   // with the low word and the volume: which file this is, while it is open
+    DWORD nFileIndexLow;
+};
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
 BOOL FlushFileBuffers(HANDLE file);   // returns once the data is on the disk
 BOOL CloseHandle(HANDLE handle);
 

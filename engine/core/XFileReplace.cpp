@@ -49,28 +49,32 @@ static void sXFileReplaceFolder(const char* path, char* folder)
     folder[length] = 0;
 }
 
-bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
+// A cleanup's deletion holds a file for the moment it takes, during which an opening that would
+// hold it fails; a thousand tries a millisecond apart outlast any such moment.
+static const int kXFileReplaceOpenAttempts = 1000;
+
+// Makes the temporary file beside the file to replace and holds it.
+static bool sXFileReplaceMakeTemp(XFileReplace* pReplace)
 {
-    memset(pReplace, 0, sizeof(*pReplace));
-    if (strlen(path) >= sizeof(pReplace->mPath))
-    {
-        XDebugLogPrintf("XFileReplace: path too long: '%.200s...'", path);
-        return false;
-    }
-    strcpy(pReplace->mPath, path);
-    if (!sXFileReplaceTargetIsFile(path))
-        return false;
     char folder[MAX_PATH];
-    sXFileReplaceFolder(path, folder);
+    sXFileReplaceFolder(pReplace->mPath, folder);
     if (GetTempFileNameA(folder, "xfr", 0, pReplace->mTempPath) == 0)
     {
-        sXFileReplaceReport("make a temporary file for", path);
+        sXFileReplaceReport("make a temporary file for", pReplace->mPath);
         return false;
     }
     // Opened without sharing: held until the commit or the abort lets it go, so that a cleanup
     // never takes it for a leftover.
-    HANDLE file = CreateFileA(pReplace->mTempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kXFileReplaceOpenAttempts && file == INVALID_HANDLE_VALUE; attempt++)
+    {
+        if (attempt > 0)
+            Sleep(1);
+        file = CreateFileA(pReplace->mTempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+    }
     if (file == INVALID_HANDLE_VALUE)
     {
         sXFileReplaceReport("open", pReplace->mTempPath);
@@ -81,53 +85,43 @@ bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
     return true;
 }
 
-// A file that cannot be opened or measured is never the same: every commit then replaces it.
-bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path)
+// Checks the path and takes it into the record, which it zeroes first.
+static bool sXFileReplaceStart(XFileReplace* pReplace, const char* path)
 {
-    if (!XFileReplaceBegin(pReplace, path))
-        return false;
-    HANDLE old = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (old == INVALID_HANDLE_VALUE)
-        return true;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(old, &size))
+    memset(pReplace, 0, sizeof(*pReplace));
+    if (strlen(path) >= sizeof(pReplace->mPath))
     {
-        CloseHandle(old);
-        return true;
+        XDebugLogPrintf("XFileReplace: path too long: '%.200s...'", path);
+        return false;
     }
-    pReplace->mOld = old;
-    pReplace->mOldSize = (uint64_t)size.QuadPart;
-    return true;
+    strcpy(pReplace->mPath, path);
+    return sXFileReplaceTargetIsFile(path);
 }
 
-// Reads the old file on from where it matched so far; a differing byte, or more bytes than it
-// holds, ends the comparison.
-static void sXFileReplaceCompare(XFileReplace* pReplace, const char* bytes, size_t size)
+bool XFileReplaceBegin(XFileReplace* pReplace, const char* path)
 {
-    if (pReplace->mOld == nullptr || pReplace->mDiffers)
-        return;
-    if (size > pReplace->mOldSize - pReplace->mMatched)
+    pReplace->mOpen = sXFileReplaceStart(pReplace, path) && sXFileReplaceMakeTemp(pReplace);
+    return pReplace->mOpen;
+}
+
+// A file that cannot be opened or measured is never the same: the temporary file is made at once.
+bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path)
+{
+    if (!sXFileReplaceStart(pReplace, path))
+        return false;
+    HANDLE old = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size;
+    if (old != INVALID_HANDLE_VALUE && GetFileSizeEx(old, &size))
     {
-        pReplace->mDiffers = true;
-        return;
+        pReplace->mOld = old;
+        pReplace->mOldSize = (uint64_t)size.QuadPart;
+        pReplace->mOpen = true;
+        return true;
     }
-    char old[4096];
-    while (size > 0)
-    {
-        DWORD piece = (DWORD)(size < sizeof(old) ? size : sizeof(old));
-        OVERLAPPED at = {};
-        at.Offset = (DWORD)pReplace->mMatched;
-        at.OffsetHigh = (DWORD)(pReplace->mMatched >> 32);
-        DWORD read = 0;
-        if (!ReadFile(pReplace->mOld, old, piece, &read, &at) || read != piece || memcmp(old, bytes, piece) != 0)
-        {
-            pReplace->mDiffers = true;
-            return;
-        }
-        pReplace->mMatched += piece;
-        bytes += piece;
-        size -= piece;
-    }
+    if (old != INVALID_HANDLE_VALUE)
+        CloseHandle(old);
+    pReplace->mOpen = sXFileReplaceMakeTemp(pReplace);
+    return pReplace->mOpen;
 }
 
 static void sXFileReplaceCloseOld(XFileReplace* pReplace)
@@ -138,14 +132,33 @@ static void sXFileReplaceCloseOld(XFileReplace* pReplace)
     pReplace->mOld = nullptr;
 }
 
-void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
+// Reads the old file on from where it matched so far, a piece at a time; returns how many leading
+// bytes match in whole pieces (all of them when the old file holds them).
+static size_t sXFileReplaceCompare(XFileReplace* pReplace, const char* bytes, size_t size)
 {
-    XASSERT(pReplace->mFile != nullptr);
-    // Compared even after a failed write: an old file that holds the bytes needs no new one.
-    sXFileReplaceCompare(pReplace, (const char*)data, size);
-    // The system writes at most a DWORD at a time.
+    if (size > pReplace->mOldSize - pReplace->mMatched)
+        return 0;
+    char old[4096];
+    size_t same = 0;
+    while (same < size)
+    {
+        DWORD piece = (DWORD)(size - same < sizeof(old) ? size - same : sizeof(old));
+        OVERLAPPED at = {};
+        at.Offset = (DWORD)pReplace->mMatched;
+        at.OffsetHigh = (DWORD)(pReplace->mMatched >> 32);
+        DWORD read = 0;
+        if (!ReadFile(pReplace->mOld, old, piece, &read, &at) || read != piece || memcmp(old, bytes + same, piece) != 0)
+            break;
+        pReplace->mMatched += piece;
+        same += piece;
+    }
+    return same;
+}
+
+// The system writes at most a DWORD at a time.
+static void sXFileReplaceWriteTemp(XFileReplace* pReplace, const char* bytes, size_t size)
+{
     const size_t kPiece = (size_t)1 << 30;
-    const char* bytes = (const char*)data;
     while (size > 0 && !pReplace->mFailed)
     {
         DWORD piece = (DWORD)(size < kPiece ? size : kPiece);
@@ -157,6 +170,49 @@ void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
         bytes += piece;
         size -= piece;
     }
+}
+
+// The bytes written so far differ from the old file, or the old file is no longer the path's:
+// makes the temporary file and copies into it the bytes that matched, from the old file, which
+// holds exactly those. The comparison ends.
+static void sXFileReplaceStopComparing(XFileReplace* pReplace)
+{
+    pReplace->mFailed = !sXFileReplaceMakeTemp(pReplace);
+    char bytes[16384];
+    for (uint64_t done = 0; done < pReplace->mMatched && !pReplace->mFailed;)
+    {
+        uint64_t left = pReplace->mMatched - done;
+        DWORD piece = (DWORD)(left < sizeof(bytes) ? left : sizeof(bytes));
+        OVERLAPPED at = {};
+        at.Offset = (DWORD)done;
+        at.OffsetHigh = (DWORD)(done >> 32);
+        DWORD read = 0;
+        if (!ReadFile(pReplace->mOld, bytes, piece, &read, &at) || read != piece)
+        {
+            sXFileReplaceReport("read the old bytes of", pReplace->mPath);
+            pReplace->mFailed = true;
+        }
+        else
+            sXFileReplaceWriteTemp(pReplace, bytes, piece);
+        done += piece;
+    }
+    sXFileReplaceCloseOld(pReplace);
+}
+
+void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size)
+{
+    XASSERT(pReplace->mOpen);
+    const char* bytes = (const char*)data;
+    if (pReplace->mOld != nullptr)
+    {
+        size_t same = sXFileReplaceCompare(pReplace, bytes, size);
+        if (same == size)
+            return;
+        sXFileReplaceStopComparing(pReplace);
+        bytes += same;
+        size -= same;
+    }
+    sXFileReplaceWriteTemp(pReplace, bytes, size);
 }
 
 // False when the new bytes may not all be on the disk.
@@ -174,23 +230,45 @@ static bool sXFileReplaceFlush(XFileReplace* pReplace)
 // unless it took the file's name.
 static void sXFileReplaceClose(XFileReplace* pReplace, bool renamed)
 {
+    pReplace->mOpen = false;
+    if (pReplace->mFile == nullptr)
+        return;
     CloseHandle(pReplace->mFile);
     pReplace->mFile = nullptr;
     if (!renamed)
         DeleteFileA(pReplace->mTempPath);
 }
 
+// True while the path names the old file itself: another writer may have put a file in its place
+// since the begin. The open old file keeps its index from going to another file.
+static bool sXFileReplacePathHoldsOld(XFileReplace* pReplace)
+{
+    HANDLE named = CreateFileA(pReplace->mPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION namedInfo;
+    BY_HANDLE_FILE_INFORMATION oldInfo;
+    bool same = GetFileInformationByHandle(named, &namedInfo) && GetFileInformationByHandle(pReplace->mOld, &oldInfo) &&
+                namedInfo.dwVolumeSerialNumber == oldInfo.dwVolumeSerialNumber &&
+                namedInfo.nFileIndexHigh == oldInfo.nFileIndexHigh && namedInfo.nFileIndexLow == oldInfo.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 // The temporary file stays open, and so held, until it has the file's name; its bytes are on the
 // disk by then, so closing it can lose nothing.
 bool XFileReplaceCommit(XFileReplace* pReplace)
 {
-    XASSERT(pReplace->mFile != nullptr);
-    bool same = pReplace->mOld != nullptr && !pReplace->mDiffers && pReplace->mMatched == pReplace->mOldSize;
-    sXFileReplaceCloseOld(pReplace);
-    if (same)
+    XASSERT(pReplace->mOpen);
+    if (pReplace->mOld != nullptr)
     {
-        XFileReplaceAbort(pReplace);
-        return true;
+        if (pReplace->mMatched == pReplace->mOldSize && sXFileReplacePathHoldsOld(pReplace))
+        {
+            XFileReplaceAbort(pReplace);
+            return true;
+        }
+        sXFileReplaceStopComparing(pReplace);
     }
     bool replaced = sXFileReplaceFlush(pReplace);
     if (replaced && !MoveFileExA(pReplace->mTempPath, pReplace->mPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -205,8 +283,7 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
 void XFileReplaceAbort(XFileReplace* pReplace)
 {
     sXFileReplaceCloseOld(pReplace);
-    if (pReplace->mFile != nullptr)
-        sXFileReplaceClose(pReplace, false);
+    sXFileReplaceClose(pReplace, false);
 }
 
 static bool sXFileReplaceWithBytes(bool (*pfnBegin)(XFileReplace*, const char*), const char* path, const void* data,

@@ -12,12 +12,12 @@
 
 struct XFileReplace
 {
-    HANDLE mFile;                  // the temporary file; null when none is open (a zeroed record)
-    bool mFailed;                  // a write failed: the commit refuses
-    HANDLE mOld;                   // the old file, read to compare; null when not comparing
+    bool mOpen;                    // between a begin that succeeded and its commit or abort
+    HANDLE mFile;                  // the temporary file; null until made, or when it could not be
+    bool mFailed;                  // a write failed or no temporary file could be made: the commit refuses
+    HANDLE mOld;                   // the old file, while every byte written so far matches it
     uint64_t mOldSize;
-    uint64_t mMatched;             // leading bytes written so far that the old file holds too
-    bool mDiffers;                 // a written byte differs from the old file's
+    uint64_t mMatched;             // bytes written so far, all of which the old file holds too
     char mPath[MAX_PATH];          // the file to replace
     char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
 };
@@ -30,6 +30,10 @@ struct XFileReplace
 bool XFileReplaceBegin(XFileReplace* pReplace, const char* path);
 // The same, but a commit of exactly the bytes the file already holds leaves the file as it is, its
 // time included: a save of something unchanged makes nothing look newer than what was built from it.
+// While the bytes match, nothing is made: the temporary file comes at the first byte that differs
+// (or at the commit), so an unchanged file in a folder this user cannot write is no failure.
+// "Already holds" is decided at the commit: a file another writer put in its place meanwhile is
+// replaced.
 bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path);
 // After a failed write the rest is ignored; the commit then fails.
 void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size);

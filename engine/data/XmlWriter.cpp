@@ -88,7 +88,7 @@ void XmlWriterInit(XmlWriter* pXmlWriter)
 
 bool XmlWriterOpenFile(XmlWriter* pXmlWriter, const char* path)
 {
-    XASSERT(pXmlWriter->mFile.mFile == nullptr);
+    XASSERT(!pXmlWriter->mFile.mOpen);
     pXmlWriter->mWriterState = XML_WRITE_NONE;
     pXmlWriter->mDepth = 0;
     pXmlWriter->mBufferUsed = 0;
@@ -187,7 +187,7 @@ void XmlWriteLiteralFloat(XmlWriter* pXmlWriter, float value)
 
 bool XmlWriterClose(XmlWriter* pXmlWriter)
 {
-    XASSERT(pXmlWriter->mFile.mFile != nullptr);
+    XASSERT(pXmlWriter->mFile.mOpen);
     sXmlWriteNewline(pXmlWriter);
     sXmlFlush(pXmlWriter);
     return XFileReplaceCommit(&pXmlWriter->mFile);

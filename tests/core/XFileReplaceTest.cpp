@@ -1,5 +1,6 @@
 #include "core/XFileReplace.h"
 
+#include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,20 @@ protected:
     bool Replace(const std::string& path, const std::string& bytes)
     {
         return XFileReplaceWithBytes(path.c_str(), bytes.data(), bytes.size());
+    }
+
+    // Begun keeping the same, the pieces written in turn and committed: whether the begin and the
+    // commit both held.
+    static bool SaveKeepingSame(const std::string& path, const std::vector<std::string>& pieces)
+    {
+        XFileReplace replace;
+        bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
+        for (const std::string& piece : pieces)
+        {
+            if (begun)
+                XFileReplaceWrite(&replace, piece.data(), piece.size());
+        }
+        return begun && XFileReplaceCommit(&replace);
     }
 
     // Every entry of the folder but the named file.
@@ -146,15 +162,10 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
         std::filesystem::last_write_time(path, oldTime);
         struct stat before = {};
         ASSERT_EQ(stat(path.c_str(), &before), 0);
-        XFileReplace replace;
-        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        ASSERT_TRUE(SaveKeepingSame(path, c.mPieces));
         std::string written;
         for (const std::string& piece : c.mPieces)
-        {
-            XFileReplaceWrite(&replace, piece.data(), piece.size());
             written += piece;
-        }
-        ASSERT_TRUE(XFileReplaceCommit(&replace));
         struct stat after = {};
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         EXPECT_EQ(mFolder.Read("fountain.particle"), written);
@@ -168,6 +179,92 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
     XFileReplaceWrite(&replace, "new", 3);
     ASSERT_TRUE(XFileReplaceCommit(&replace));
     EXPECT_EQ(mFolder.Read("new.particle"), "new");
+    EXPECT_EQ(mOutput.Text(), "");
+}
+
+// In a folder this user cannot write (read-only media, a shared install), a commit of the bytes the
+// file already holds succeeds without making anything; any other commit fails and says why.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChangesFail)
+{
+    const std::string old = Pattern('o', 10000);
+    std::string path = Path("player1.sav");
+    ASSERT_TRUE(Replace(path, old));
+    struct stat before = {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mPieces;
+        bool mSaved;
+    } cases[] = {
+        {"the same bytes", {old.substr(0, 5000), old.substr(5000)}, true},
+        {"a byte differs", {old.substr(0, 5000), "x", old.substr(5001)}, false},
+        {"fewer bytes", {old.substr(0, 5000)}, false},
+        {"more bytes", {old, "x"}, false},
+    };
+    namespace fs = std::filesystem;
+    fs::permissions(mFolder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = ChildCheckRunUnprivileged(mFolder.Path(), [&] {
+            mOutput.Clear();
+            bool saved = SaveKeepingSame(path, c.mPieces);
+            std::string said = mOutput.Text();
+            bool told = c.mSaved ? said.empty() : said.find("Permission denied") != std::string::npos;
+            fprintf(stderr, "saved %d, told %d: %s\n", saved, told, said.c_str());
+            return saved == c.mSaved && told;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        struct stat after = {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(mFolder.Read("player1.sav"), old);
+        EXPECT_TRUE(OtherEntries("player1.sav").empty());
+    }
+    fs::permissions(mFolder.Path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Begun keeping the same, the bytes written all match the old file, but before the commit another
+// process puts its own file under the name or deletes it: the commit writes its bytes, which are
+// the last saved, rather than keep the other file.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileAnotherWriterPutInPlaceIsReplaced)
+{
+    std::string path = Path("player1.sav");
+    const std::string old = Pattern('o', 10000);
+    struct Case
+    {
+        const char* mLabel;
+        const char* mOther;   // the other writer's bytes; null: it deletes the file
+    } cases[] = {
+        {"another writer's bytes", "the other copy's profile"},
+        {"deleted by another", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(Replace(path, old));
+        XFileReplace replace;
+        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        XFileReplaceWrite(&replace, old.data(), old.size());
+        fflush(nullptr);
+        pid_t other = fork();
+        if (other == 0)
+        {
+            bool done = c.mOther != nullptr ? XFileReplaceWithBytes(path.c_str(), c.mOther, strlen(c.mOther))
+                                            : DeleteFileA(path.c_str());
+            _exit(done ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+        EXPECT_TRUE(XFileReplaceCommit(&replace));
+        EXPECT_EQ(mFolder.Read("player1.sav"), old);
+        EXPECT_TRUE(OtherEntries("player1.sav").empty());
+    }
     EXPECT_EQ(mOutput.Text(), "");
 }
 
@@ -292,7 +389,7 @@ TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
 {
     std::string path = Path("player1.sav");
     const std::string oldText = Pattern('o', 8000);
-    SmallDiskResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+    ChildCheckResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
         if (!Replace(path, oldText))
             return false;
         bool replaced = Replace(path, Pattern('n', 256 * 1024));
@@ -303,9 +400,46 @@ TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)
                 told);
         return !replaced && kept && alone && told;
     });
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// A disk that fills during a save begun keeping the same: the commit fails and says why, the old file
+// stays whole and no temporary file is left, whether the bytes differ at once or only after all of
+// the old ones (which the temporary file then takes from the old file first).
+TEST_F(XFileReplaceTest, AFullDiskDuringASaveBegunKeepingTheSameLeavesTheOldFile)
+{
+    std::string path = Path("player1.sav");
+    const std::string oldText = Pattern('o', 8000);
+    const std::string more = Pattern('n', 256 * 1024);
+    struct Case
+    {
+        const char* mLabel;
+        std::vector<std::string> mPieces;
+    } cases[] = {
+        {"differing at once", {more}},
+        {"the old bytes, then more", {oldText, more}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+            if (!Replace(path, oldText))
+                return false;
+            mOutput.Clear();
+            bool replaced = SaveKeepingSame(path, c.mPieces);
+            bool kept = mFolder.Read("player1.sav") == oldText;
+            bool alone = OtherEntries("player1.sav").empty();
+            bool told = mOutput.Text().find("No space left on device") != std::string::npos;
+            fprintf(stderr, "replaced %d, old file kept %d, no temporary file %d, reason given %d\n", replaced, kept,
+                    alone, told);
+            return !replaced && kept && alone && told;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
 }
 
 } // namespace

@@ -513,7 +513,7 @@ TEST_F(DefBinPackTest, AFullDiskKeepsTheOldFile)
     AddTextureAndParticle();
     std::filesystem::create_directories(TreePath("disk"));
     std::string path = TreePath("disk/game.xpack");
-    SmallDiskResult result = SmallDiskRun(TreePath("disk"), 64, [&] {
+    ChildCheckResult result = SmallDiskRun(TreePath("disk"), 64, [&] {
         if (!Write(path))
             return false;
         const Bytes before = ReadBytes(path);
@@ -524,9 +524,9 @@ TEST_F(DefBinPackTest, AFullDiskKeepsTheOldFile)
         fprintf(stderr, "written %d, old file kept %d, all unlocked %d\n", written, kept, unlocked);
         return !written && kept && unlocked;
     });
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 TEST_F(DefBinPackTest, LoadingRefusesBadRanges)

@@ -211,7 +211,7 @@ TEST_F(DefXMLTest, WriteFailuresAreReported)
     // A disk too small for the file.
     DefParseTreeSetItemString(pParseTree, "MuteSound", std::string(200000, '1').c_str());
     path = ScratchPath("settings.xml");
-    SmallDiskResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
+    ChildCheckResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
         capture.Clear();
         bool written = DefXMLWriteParseTreeFile(pParseTree, gpTextSettingsDefMap, path.c_str());
         bool told = capture.Text().find("DefXML: failed to write file " + path) != std::string::npos;
@@ -219,9 +219,9 @@ TEST_F(DefXMLTest, WriteFailuresAreReported)
         return !written && told;
     });
     DefParseTreeDestroy(pParseTree);
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 // Random damage to a valid file: every outcome is a tree or a reported failure, never an

@@ -74,7 +74,7 @@ TEST_F(XmlWriterTest, AttributesOnlyInAnOpenTagAndTextOnlyInAnElement)
 TEST_F(XmlWriterTest, AFailedWriteIsReportedByTheCloseAndKeepsTheOldFile)
 {
     std::string path = ScratchPath("full.xml");
-    SmallDiskResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
+    ChildCheckResult result = SmallDiskRun(std::filesystem::path(path).parent_path(), 64, [&] {
         XmlWriter writer;
         XmlWriterInit(&writer);
         bool opened = XmlWriterOpenFile(&writer, path.c_str());
@@ -97,20 +97,20 @@ TEST_F(XmlWriterTest, AFailedWriteIsReportedByTheCloseAndKeepsTheOldFile)
         bool kept = ReadFile(path) == "<root></root>\r\n";
         fprintf(stderr, "small file %d, large writes failed %d, close %d, old file kept %d\n", small, failedEarly, closed,
                 kept);
-        return small && opened && failedEarly && !closed && kept && writer.mFile.mFile == nullptr;
+        return small && opened && failedEarly && !closed && kept && !writer.mFile.mOpen;
     });
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 TEST_F(XmlWriterTest, AFileThatCannotBeReplacedFailsToOpen)
 {
     EXPECT_FALSE(XmlWriterOpenFile(&mWriter, ScratchPath("missing/folder/file.xml").c_str()));
-    EXPECT_EQ(mWriter.mFile.mFile, nullptr);
+    EXPECT_FALSE(mWriter.mFile.mOpen);
     // A device is no file to replace.
     EXPECT_FALSE(XmlWriterOpenFile(&mWriter, "/dev/full"));
-    EXPECT_EQ(mWriter.mFile.mFile, nullptr);
+    EXPECT_FALSE(mWriter.mFile.mOpen);
 }
 
 } // namespace

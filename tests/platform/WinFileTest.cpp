@@ -1,16 +1,47 @@
 #include "WinFile.h"
 #include "WinProcess.h"
 
+#include "support/ChildCheck.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// What runs just after the next lock the stand-in takes (an opening's or a deletion's): the moment
+// another process could delete or rename the file between the steps of holding.
+static std::function<void()> gAfterNextLock;
+
+// The stand-in takes its locks through here, so a test can put another process's step at that moment.
+extern "C" int fcntl(int fd, int cmd, ...)
+{
+    va_list arguments;
+    va_start(arguments, cmd);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    static auto real = (int (*)(int, int, ...))dlsym(RTLD_NEXT, "fcntl");
+    int result = real(fd, cmd, argument);
+    if (cmd == F_OFD_SETLK && gAfterNextLock)
+    {
+        int error = errno;
+        std::function<void()> step = std::move(gAfterNextLock);
+        gAfterNextLock = nullptr;
+        step();
+        errno = error;
+    }
+    return result;
+}
 
 namespace
 {
@@ -166,8 +197,164 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+HANDLE OpenHeld(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+}
+
+// True when the opening failed at once for a file another handle holds.
+bool RefusedAsHeld(HANDLE file)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
+// A held file refuses another holding opening at once and untouched, as Windows fails it with a
+// sharing violation: from the same process, from a child that inherited the holder's descriptor,
+// and from another process. The checks run in a child that a hang would end.
+TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
+{
+    ScratchFolder folder("winfile-twice");
+    std::string path = folder.File("file.tmp");
+    ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] {
+        HANDLE file = OpenHeld(path);
+        bool held = file != INVALID_HANDLE_VALUE && WriteFile(file, "abc", 3, nullptr, nullptr);
+        bool again = RefusedAsHeld(OpenHeld(path));
+        fflush(nullptr);
+        pid_t inheritor = fork();
+        if (inheritor == 0)
+            _exit(RefusedAsHeld(OpenHeld(path)) ? 0 : 1);
+        int status = 0;
+        bool inherited = waitpid(inheritor, &status, 0) == inheritor && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        bool untouched = folder.Read("file.tmp") == "abc";
+        CloseHandle(file);
+        HANDLE after = OpenHeld(path);
+        bool freed = after != INVALID_HANDLE_VALUE && CloseHandle(after);
+        fprintf(stderr, "held %d, refused again %d, refused to an inheritor %d, untouched %d, free after %d\n", held,
+                again, inherited, untouched, freed);
+        return held && again && inherited && untouched && freed;
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// Another process holds the file: deletions and holding openings are refused while it lives, and
+// a killed holder holds nothing.
+TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
+{
+    ScratchFolder folder("winfile-other");
+    std::string path = folder.File("xfr0001.tmp");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    fflush(nullptr);
+    pid_t holder = fork();
+    if (holder == 0)
+    {
+        char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(byte, 1) << "the holder could not open the file";
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(RefusedAsHeld(OpenHeld(path)));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The holder's umask leaves its file write-only, readable only or neither, so the deleting user
+// (not root, who reads everything) may have no way to read it: a held file is still never deleted.
+// Once it is let go, a file the deleter can open one way or the other goes; one it can open in no
+// way cannot be told unheld, and stays.
+TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
+{
+    ScratchFolder folder("winfile-umask");
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    struct Case
+    {
+        const char* mLabel;
+        mode_t mUmask;
+        bool mDeletedOnceLetGo;
+    } cases[] = {
+        {"write-only", 0577, true},
+        {"readable only", 0377, true},
+        {"neither", 0777, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string path = folder.File("xfr0001.tmp");
+        ChildCheckResult result = ChildCheckRunUnprivileged(folder.Path(), [&] {
+            umask(c.mUmask);
+            HANDLE file = OpenHeld(path);
+            bool held = file != INVALID_HANDLE_VALUE;
+            bool refused = held && !DeleteFileA(path.c_str()) && GetLastError() == ERROR_SHARING_VIOLATION;
+            bool written = held && WriteFile(file, "new", 3, nullptr, nullptr);
+            if (held)
+                CloseHandle(file);
+            bool deleted = DeleteFileA(path.c_str());
+            fprintf(stderr, "held %d, deletion refused %d, written %d, deleted once let go %d\n", held, refused,
+                    written, deleted);
+            return held && refused && written && deleted == c.mDeletedOnceLetGo;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        std::filesystem::remove(path);
+    }
+}
+
+// Each step of holding at the moment only a race reaches otherwise: another process's step runs
+// just after an opening's or a deletion's lock, before it checks what the name names.
+TEST(WinFile, EachStepOfHoldingStandsAtTheMomentBetweenLockAndName)
+{
+    ScratchFolder folder("winfile-steps");
+    std::string path = folder.File("xfr0001.tmp");
+    std::string other = folder.File("xfr0002.tmp");
+
+    // A deletion takes the name from an opening: the opening makes the file anew, so what it
+    // writes is under the name.
+    gAfterNextLock = [&] { unlink(path.c_str()); };
+    HANDLE file = OpenHeld(path);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteFile(file, "new", 3, nullptr, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(folder.Read("xfr0001.tmp"), "new");
+    EXPECT_FALSE(gAfterNextLock) << "the opening took no lock";
+
+    // A holding opening meets a deletion under way: it is refused, and the deletion goes on.
+    bool refused = false;
+    gAfterNextLock = [&] { refused = RefusedAsHeld(OpenHeld(path)); };
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A held file takes the name from a deletion under way: the deletion finds it held and leaves it.
+    HANDLE held = OpenHeld(other);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteFile(held, "held", 4, nullptr, nullptr));
+    std::ofstream(path) << "leftover";
+    gAfterNextLock = [&] { rename(other.c_str(), path.c_str()); };
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_EQ(folder.Read("xfr0001.tmp"), "held");
+    CloseHandle(held);
+}
+
 // A deletion running beside a writer, over and over, never takes a file the writer's opening
-// holds: each keeps its name until the writer gives it another.
+// holds: each keeps its name until the writer gives it another. An opening that meets the
+// deletion's own moment of holding is refused and tried again, as the file replacement does.
 TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
 {
     ScratchFolder folder("winfile-held-race");
@@ -183,7 +370,9 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     int lost = 0;
     for (int i = 0; i < 5000; i++)
     {
-        HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file = OpenHeld(temp);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+            continue;
         if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
             lost++;
         if (file != INVALID_HANDLE_VALUE)

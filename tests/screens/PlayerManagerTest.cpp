@@ -8,6 +8,7 @@
 
 #include "PlayerTestItems.h"
 #include "support/AssertCapture.h"
+#include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/GameFixture.h"
 
@@ -717,6 +718,49 @@ TEST_F(PlayerFilesTest, ASaveLeavesAFileThatAlreadyHoldsTheProfileAlone)
         EXPECT_EQ(Read("player1.sav"), FileBytes(*pPlayer));
     }
     EXPECT_EQ(Entries(), (std::set<std::string>{"player1.sav"}));
+}
+
+// In a save folder this user cannot write (read-only media, a shared install), every quit saves the
+// profile unchanged: that is no error and writes nothing; a changed profile fails and says so.
+TEST_F(PlayerFilesTest, InAFolderThisUserCannotWriteOnlyAChangedSaveFails)
+{
+    WriteProfile(1, "One");
+    const std::string old = Read("player1.sav");
+    Load();
+    ASSERT_EQ(mpList->mNumPlayers, 1);
+    Player* pPlayer = mpList->mPlayers[0];
+    ASSERT_EQ(FileBytes(*pPlayer), old);
+    const std::set<std::string> entries = Entries();
+    namespace fs = std::filesystem;
+    fs::permissions(Folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct Case
+    {
+        const char* mLabel;
+        bool mChanged;
+    } cases[] = {
+        {"unchanged", false},
+        {"changed", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = ChildCheckRunUnprivileged(Folder(), [&] {
+            mOutput->Clear();
+            if (c.mChanged)
+                pPlayer->mCandy++;
+            bool saved = mpList->SavePlayerFile(pPlayer);
+            bool told = mOutput->Text().find("Player File Error: Can't write player file: player1.sav") != std::string::npos;
+            fprintf(stderr, "saved %d, told %d: %s\n", saved, told, mOutput->Text().c_str());
+            return saved != c.mChanged && told == c.mChanged && (c.mChanged || mOutput->Text().empty());
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        EXPECT_EQ(Read("player1.sav"), old);
+        EXPECT_EQ(Entries(), entries);
+    }
+    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A save killed before its commit leaves its temporary file, never taken for a profile and gone at

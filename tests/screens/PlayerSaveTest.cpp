@@ -180,7 +180,7 @@ TEST_F(PlayerSaveTest, ASaveOutOfSpaceKeepsTheOldFile)
     const std::filesystem::path folder = mFolder.Path();
     DebugOutputCapture output;
     // Room for one profile file, not for a second beside it while it is replaced.
-    SmallDiskResult result = SmallDiskRun(folder, 48, [&] {
+    ChildCheckResult result = SmallDiskRun(folder, 48, [&] {
         // The working folder is now the one beneath the new file system.
         std::filesystem::current_path(folder);
         *mpPlayer = mSaves[0];
@@ -197,9 +197,9 @@ TEST_F(PlayerSaveTest, ASaveOutOfSpaceKeepsTheOldFile)
                 alone, told, unchanged, output.Text().c_str());
         return !saved && kept && alone && told && unchanged;
     });
-    if (result == SMALL_DISK_UNAVAILABLE)
+    if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
-    EXPECT_EQ(result, SMALL_DISK_PASSED);
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 }   // namespace

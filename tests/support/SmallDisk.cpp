@@ -5,13 +5,10 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-
-constexpr int kUnavailableExit = 77;
 
 bool WriteText(const char* path, const std::string& text)
 {
@@ -47,20 +44,7 @@ bool MountSmallDisk(const std::filesystem::path& folder, int kilobytes)
 
 } // namespace
 
-SmallDiskResult SmallDiskRun(const std::filesystem::path& folder, int kilobytes, const std::function<bool()>& check)
+ChildCheckResult SmallDiskRun(const std::filesystem::path& folder, int kilobytes, const std::function<bool()>& check)
 {
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0)
-    {
-        if (!MountSmallDisk(folder, kilobytes))
-            _exit(kUnavailableExit);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return SMALL_DISK_FAILED;
-    if (WEXITSTATUS(status) == kUnavailableExit)
-        return SMALL_DISK_UNAVAILABLE;
-    return WEXITSTATUS(status) == 0 ? SMALL_DISK_PASSED : SMALL_DISK_FAILED;
+    return ChildCheckRun([&] { return MountSmallDisk(folder, kilobytes); }, check);
 }

@@ -2,16 +2,11 @@
 // of its own. Mounting needs root or a user namespace; where neither works the run is unavailable.
 #pragma once
 
+#include "ChildCheck.h"
+
 #include <filesystem>
 #include <functional>
 
-enum SmallDiskResult
-{
-    SMALL_DISK_PASSED,
-    SMALL_DISK_FAILED,
-    SMALL_DISK_UNAVAILABLE,
-};
-
 // The check runs in the child with the folder empty and kilobytes in size; it reports its own
 // failures on standard error and returns whether it passed.
-SmallDiskResult SmallDiskRun(const std::filesystem::path& folder, int kilobytes, const std::function<bool()>& check);
+ChildCheckResult SmallDiskRun(const std::filesystem::path& folder, int kilobytes, const std::function<bool()>& check);

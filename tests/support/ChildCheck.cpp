@@ -1,0 +1,44 @@
+#include "ChildCheck.h"
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int kUnavailableExit = 77;
+constexpr unsigned kNobody = 65534;
+
+bool DropPrivileges()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && geteuid() == kNobody;
+}
+
+} // namespace
+
+ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check)
+{
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0)
+    {
+        if (!enter())
+            _exit(kUnavailableExit);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return CHILD_CHECK_FAILED;
+    if (WEXITSTATUS(status) == kUnavailableExit)
+        return CHILD_CHECK_UNAVAILABLE;
+    return WEXITSTATUS(status) == 0 ? CHILD_CHECK_PASSED : CHILD_CHECK_FAILED;
+}
+
+ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check)
+{
+    return ChildCheckRun([&] { return DropPrivileges() && access(folder.c_str(), X_OK) == 0; }, check);
+}
