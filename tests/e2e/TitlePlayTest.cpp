@@ -10,6 +10,8 @@
 
 #include "Windows/WindowsApp.h"
 #include "code/GameApp.h"
+#include "code/screens/GameDialog.h"
+#include "code/screens/Player.h"
 #include "code/screens/TitleScreen.h"
 
 #include "WinUser.h"
@@ -18,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -116,6 +119,61 @@ TEST_F(TitlePlay, StartAdventureIsPlainUntilThePointerMoves)
     std::vector<ColorRgbaI> moved = ReadColors(face);
     for (size_t i = 0; i < face.size(); i++)
         EXPECT_TRUE(Near(moved[i], hoveredFace)) << moved[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+}
+
+// A button the pointer stands on as its click brings up the dialog goes plain under it with the
+// rest of the title: not hovered, and where the dialog leaves it in sight, dimmed evenly.
+TEST_F(TitlePlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
+{
+    RunToTheTitle();
+    TitleScreen* pTitle = gGameApp->titleScreen;
+    // A player who has started the league sees both buttons.
+    gPlayer->mLevel = 2;
+    gPlayer->mAdventureStarted = 1;
+    pTitle->UpdateButtons();
+    GameDialog* pDialog = pTitle->mpDialog;
+    const struct
+    {
+        const char* label;
+        UIButton* pButton;
+        const char* shot;
+    } cases[] = {
+        {"Reset Player", &pTitle->mResetPlayerButton, "title_reset_player_dialog"},
+        {"New Adventure", &pTitle->mNewAdventureButton, "title_new_adventure_dialog"},
+    };
+    const POINT away = {200, 150};   // on no button
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.pButton->mHidden);
+        const RectF button = {c.pButton->mPos.x, c.pButton->mPos.y, c.pButton->mPos.x + c.pButton->mDims.x,
+                              c.pButton->mPos.y + c.pButton->mDims.y};
+        const Vec2 middle = RectCenter(button);
+        ASSERT_TRUE(TestShellXMove((int)middle.x, (int)middle.y));
+        Idle(2 * mStepsPerFrame);
+        ASSERT_TRUE(c.pButton->mHover);
+        ASSERT_TRUE(TestShellXButton(true));
+        ASSERT_TRUE(TestShellXButton(false));
+        ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+        EXPECT_FALSE(c.pButton->mHover);
+        std::vector<uint8_t> under = ReadWindow();
+        TestSaveShot(c.shot);
+        EXPECT_FALSE(c.pButton->mHover);
+
+        ASSERT_TRUE(TestShellXMove((int)away.x, (int)away.y));
+        Key('N');
+        ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+        EXPECT_EQ(gGameApp->requestedMode, GAME_MODE_NONE);
+        std::vector<uint8_t> plain = ReadWindow();
+        ASSERT_FALSE(under.empty() || plain.empty());
+        // The rows of the button below the dialog's panel.
+        RectF beside = button;
+        beside.y0 = std::max(beside.y0, pDialog->mPos.y + pDialog->mSize.y);
+        if (beside.x0 >= pDialog->mPos.x + pDialog->mSize.x)
+            beside.y0 = button.y0;
+        int pixels = beside.y1 > beside.y0 ? (int)(RectWidth(beside) * RectHeight(beside)) : 0;
+        EXPECT_GE(PixelsDimmedFrom(under, plain, beside, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
+    }
 }
 
 }   // namespace
