@@ -22,10 +22,30 @@
 namespace
 {
 
+struct BackEnd
+{
+    const char* label;
+    std::vector<const char*> arguments;   // the program's command line
+    const char* shot;                     // of its title in full screen
+};
+
+const BackEnd kBackEnds[] = {
+    {"the default back end", {"gorb"}, "full_screen_title"},
+    {"OpenGL", {"gorb", "-opengl"}, "full_screen_title_gl"},
+};
+
 class FullScreenPlay : public RealGameTest
 {
 protected:
     FullScreenPlay() : RealGameTest("full-screen-play", 2) {}
+
+    // The program started again on the back end, until its title shows.
+    void StartToTheTitle(const BackEnd& backEnd)
+    {
+        Restart(backEnd.arguments);
+        ASSERT_FALSE(HasFatalFailure());
+        RunToTheTitle();
+    }
 
     // Each key taken before the next, the full screen toggled while both are down, Enter held
     // until the keyboard repeats it and Alt let go first, so that Enter repeats without it.
@@ -87,21 +107,10 @@ int PointsShownAsBefore(const WindowPicture& windowed, const WindowPicture& full
 
 TEST_F(FullScreenPlay, AltEnterOnTheTitleTogglesFullScreenOnlyAndTheWindowComesBackWhole)
 {
-    const struct
-    {
-        const char* label;
-        std::vector<const char*> arguments;
-    } cases[] = {
-        {"the default back end", {"gorb"}},
-        {"OpenGL", {"gorb", "-opengl"}},
-    };
-    for (const auto& c : cases)
+    for (const BackEnd& c : kBackEnds)
     {
         SCOPED_TRACE(c.label);
-        Restart(c.arguments);
-        ASSERT_FALSE(HasFatalFailure());
-        RunToTheTitle();
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(StartToTheTitle(c));
         Idle(40);
         RECT before = ClientRect();
         ASSERT_EQ(before.right, gAppInterface->mWidth);
@@ -132,22 +141,10 @@ TEST_F(FullScreenPlay, AltEnterOnTheTitleTogglesFullScreenOnlyAndTheWindowComesB
 // screen's size.
 TEST_F(FullScreenPlay, InFullScreenThePictureFitsTheSizeTheWindowHas)
 {
-    const struct
-    {
-        const char* label;
-        std::vector<const char*> arguments;
-        const char* shot;
-    } cases[] = {
-        {"the default back end", {"gorb"}, "full_screen_title"},
-        {"OpenGL", {"gorb", "-opengl"}, "full_screen_title_gl"},
-    };
-    for (const auto& c : cases)
+    for (const BackEnd& c : kBackEnds)
     {
         SCOPED_TRACE(c.label);
-        Restart(c.arguments);
-        ASSERT_FALSE(HasFatalFailure());
-        RunToTheTitle();
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(StartToTheTitle(c));
         // Off every button, so that nothing changes its look with the pointer's place.
         ASSERT_TRUE(TestShellWarpTo(300, 150));
         Idle(40);
