@@ -55,6 +55,16 @@ protected:
         });
     }
 
+    // The hub from the title, the pointer resting on its empty floor, where a click of the title's
+    // still in the queue falls.
+    void OpenTheHubWithThePointerOnTheFloor()
+    {
+        ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+        ASSERT_TRUE(OpenTheHubFromTheTitle());
+        ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+        Frames(20);
+    }
+
     // The left button pressed at one point and released at another, the pointer moving between.
     void Drag(Vec2 from, Vec2 via, Vec2 to)
     {
@@ -226,11 +236,8 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
 // pointer goes plain with the rest, only the dialog's own buttons light.
 TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
 {
-    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    ASSERT_TRUE(OpenTheHubFromTheTitle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHubWithThePointerOnTheFloor());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
-    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
-    Frames(20);
     gPlayer->mTeamPlaced = 0;
     const RectF go = {367.0f, 700.0f, 657.0f, 766.0f};
     ASSERT_TRUE(TestShellWarpTo(510, 733));
@@ -257,11 +264,8 @@ TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
 // hovered under the pointer there, and a click on it turns the card back instead of leaving.
 TEST_F(HubPlay, BehindAShopCardsBackTheMenuButtonIsDimmedAndNotHovered)
 {
-    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    ASSERT_TRUE(OpenTheHubFromTheTitle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHubWithThePointerOnTheFloor());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
-    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
-    Frames(20);
     Click(RectCenter(GetTabRect(TAB_SHOP)));
     ASSERT_TRUE(RunUntil(100, [&] { return pHub->mCurrentTab == TAB_SHOP; }));
     const int shopSlot = 215;
