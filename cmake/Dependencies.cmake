@@ -21,10 +21,10 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 # The developer tools' windows: Dear ImGui and its OpenGL 3 renderer (a static library).
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# The window's size in full screen is read back from the X server; tests read its pixels too.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(GORB_TESTS)
   find_package(GTest REQUIRED)
-  # Tests read the window's pixels from the X server for their shots.
-  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
   find_package(glm REQUIRED)          # header-only reference of the camera tests
 endif()
 if(GORB_BENCH)

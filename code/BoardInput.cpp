@@ -170,9 +170,12 @@ static void sKeyFreezeMonsters(Board* pBoard)
     }
 }
 
-// Clears the room at once: everything dies, the treasure is taken and the turn moves on.
+// Clears the room at once: everything dies, the treasure is taken and the turn moves on. The full
+// map stands for the room behind it, which waits, as the choice map waits for a place.
 static void sKeyKillAll(Board* pBoard)
 {
+    if (pBoard->IsFullMapShown())
+        return;
     pBoard->mTutorialStep = 0;
     if (pBoard->mState == BOARD_STATE_BOSS_CHEST)
         return pBoard->EndRunAfterBossChest();

@@ -6,10 +6,13 @@
 #include "WinWindowRecord.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+// X11 last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 struct WindowClass
 {
@@ -238,6 +241,31 @@ static bool sIsMinimized(HWND window)
     return (SDL_GetWindowFlags(window->mSdlWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+// SDL takes a full-screen request as granted and reports the size it asked for; a server without
+// a window manager leaves the window as it was. So in full screen the size is the server's.
+static bool sServerWindowSize(SDL_Window* pWindow, int* pWidth, int* pHeight)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if ((SDL_GetWindowFlags(pWindow) & SDL_WINDOW_FULLSCREEN) == 0 || !SDL_GetWindowWMInfo(pWindow, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    *pWidth = (int)width;
+    *pHeight = (int)height;
+    return true;
+}
+
+static void sWindowSize(SDL_Window* pWindow, int* pWidth, int* pHeight)
+{
+    if (!sServerWindowSize(pWindow, pWidth, pHeight))
+        SDL_GetWindowSize(pWindow, pWidth, pHeight);
+}
+
 BOOL GetClientRect(HWND window, RECT* rect)
 {
     if (!IsWindow(window))
@@ -248,7 +276,7 @@ BOOL GetClientRect(HWND window, RECT* rect)
     if (window->mSdlWindow != nullptr)
     {
         int width, height;
-        SDL_GetWindowSize(window->mSdlWindow, &width, &height);
+        sWindowSize(window->mSdlWindow, &width, &height);
         rect->right = width;
         rect->bottom = height;
         return TRUE;
@@ -270,7 +298,7 @@ BOOL GetWindowRect(HWND window, RECT* rect)
     }
     int x, y, width, height;
     SDL_GetWindowPosition(window->mSdlWindow, &x, &y);
-    SDL_GetWindowSize(window->mSdlWindow, &width, &height);
+    sWindowSize(window->mSdlWindow, &width, &height);
     *rect = RECT{x, y, x + width, y + height};
     AdjustWindowRect(rect, window->mStyle, FALSE);
     return TRUE;

@@ -502,9 +502,10 @@ void DrawInventoryScreen()
     pHub->mGoButton.Draw();
     pHub->mSkipButton.Draw();
     sDrawKnightSlots(pHub);
-    sDrawItemCards(pHub);
+    // Under the dimming of a turning card, as the rest of the hub.
     pHub->mMenuButton.Draw();
     pHub->mQuestsButton.Draw();
+    sDrawItemCards(pHub);
     sDrawFlyingItems(pHub);
     InvBrewsDraw();
     int dragged = pHub->mDraggedSlot;

@@ -709,15 +709,10 @@ bool InventoryScreen::IsValidDropTarget(int slot)
 // ---- Per frame ----
 
 // Under the Board's dialog, which alone takes input, every button still shows its state (the hub
-// may have opened under it), none of them hovered or pressed.
+// may have opened under it), none of them hovered or pressed; so do "Menu" and "Quests" under the
+// dimming of a turning card.
 static void sUpdateButtons(InventoryScreen& screen, bool underDialog)
 {
-    bool inert = underDialog || screen.mChestState != 0 || screen.mCharSheetState != CHARSHEET_NORMAL;
-    UIButton* actions[] = {&screen.mEquipButton, &screen.mBuyButton, &screen.mSellButton, &screen.mSellAllButton,
-                           &screen.mGoButton, &screen.mSkipButton};
-    for (UIButton* pButton : actions)
-        pButton->mInputOff = inert;
-    screen.mMenuButton.mInputOff = screen.mQuestsButton.mInputOff = underDialog;
     screen.mSkipButton.mHidden = !gBoard->mSkipToGorbRun;
     screen.mEquipButton.mHidden = screen.mBuyButton.mHidden = screen.mSellButton.mHidden = true;
     int selected = screen.mSelectedInventorySlot;
@@ -737,10 +732,12 @@ static void sUpdateButtons(InventoryScreen& screen, bool underDialog)
     }
     screen.mSellAllButton.mHidden = screen.mCurrentTab != TAB_BACKPACK;
     screen.mSellAllButton.mDisabled = !screen.CanSellAll();
-    UIButton* all[] = {&screen.mMenuButton, &screen.mQuestsButton, &screen.mEquipButton, &screen.mBuyButton,
-                       &screen.mSellButton, &screen.mSellAllButton, &screen.mGoButton, &screen.mSkipButton};
-    for (UIButton* pButton : all)
-        pButton->Update();
+    UIButton* const always[] = {&screen.mMenuButton, &screen.mQuestsButton};
+    UIButtonsUpdate(always, 2, underDialog || FlipDimShown());
+    bool inert = underDialog || screen.mChestState != 0 || screen.mCharSheetState != CHARSHEET_NORMAL;
+    UIButton* const actions[] = {&screen.mEquipButton, &screen.mBuyButton, &screen.mSellButton,
+                                 &screen.mSellAllButton, &screen.mGoButton,  &screen.mSkipButton};
+    UIButtonsUpdate(actions, 6, inert);
 }
 
 static void sUpdateTimers(InventoryScreen& screen)

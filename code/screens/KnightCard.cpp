@@ -413,18 +413,22 @@ bool FlipCardShowsBack(int kind)
            (pHub->mCharSheetState == CHARSHEET_TURNING_BACK && t > FLIP_HALF_WAY);
 }
 
+bool FlipDimShown()
+{
+    int state = gInvScreen->mCharSheetState;
+    return state == CHARSHEET_TURNING || state == CHARSHEET_FLIPPED || state == CHARSHEET_TURNING_BACK;
+}
+
 void DrawFlipDim()
 {
     const InventoryScreen* pHub = gInvScreen;
+    if (!FlipDimShown())
+        return;
     int state = pHub->mCharSheetState;
-    int alpha = 0;
-    if (state == CHARSHEET_FLIPPED)
-        alpha = FLIP_DIM_ALPHA;
-    else if (state == CHARSHEET_TURNING)
+    int alpha = FLIP_DIM_ALPHA;
+    if (state == CHARSHEET_TURNING)
         alpha = XCurveEvalInt(INV_CARD_FLIP_FRAMES, 0, pHub->mCharSheetTimer, 0, FLIP_DIM_ALPHA, XCURVE_LINEAR);
     else if (state == CHARSHEET_TURNING_BACK)
         alpha = XCurveEvalInt(INV_CARD_FLIP_FRAMES, 0, pHub->mCharSheetTimer, FLIP_DIM_ALPHA, 0, XCURVE_LINEAR);
-    else
-        return;
     SpriteFillRect(RectF{0.0f, 0.0f, gBoard->mWidth, gBoard->mHeight}, ColorRgbaI{0, 0, 0, (uint8_t)alpha});
 }

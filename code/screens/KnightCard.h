@@ -49,6 +49,8 @@ int KnightTypeFromGorbSlot(int slot);
 // The flip of a hub card (INV_CARD_*): where it stands and whether its back shows.
 Mat3 FlipCardGetMatrix(int kind);
 bool FlipCardShowsBack(int kind);
+// While a card turns or shows its back the hub behind it is dimmed.
+bool FlipDimShown();
 void DrawFlipDim();
 const char* ArmorTypeString(int itemType);
 const char* WeaponTypeString(int itemType);

@@ -165,56 +165,61 @@ static void sTitleTakeAnswer(TitleScreen* pScreen)
         pDialog->GameDialogClose();
 }
 
+static void sTitleActOnClicks(TitleScreen* pScreen)
+{
+    const UIButton* pDeveloper = pScreen->mDeveloperButtons;
+    if (pScreen->mStartButton.mClicked)
+        pScreen->StartAdventure();
+    // A browser that fails to start changes nothing here.
+    if (pScreen->mLinkButton.mClicked)
+        XShellOpen(TITLE_HOME_PAGE);
+    if (pDeveloper[TITLE_BUTTON_PICK_MONSTER].mClicked)
+        PickEncounterScreenOpen(*pScreen->mpPickScreen, PICK_MODE_ENCOUNTERS);
+    if (pDeveloper[TITLE_BUTTON_PICK_TEST_MODE].mClicked)
+        PickEncounterScreenOpen(*pScreen->mpPickScreen, PICK_MODE_TEST_MODES);
+    if (pDeveloper[TITLE_BUTTON_TOWN].mClicked)
+        gGameApp->requestedMode = GAME_MODE_TOWN_TEST;
+    if (pScreen->mResetPlayerButton.mClicked)
+        pScreen->mpDialog->GameDialogShow(GAME_DIALOG_RESET_PLAYER, "Reset Player",
+                                          "Are you sure you want to reset the player?", "Yes", "No", 2);
+    if (pScreen->mNewAdventureButton.mClicked)
+        pScreen->mpDialog->GameDialogShow(GAME_DIALOG_NEW_ADVENTURE, "Start New Adventure",
+                                          "Would you like to leave your current adventure and start a new one?",
+                                          "Yes", "No", 2);
+    if (pScreen->mCreditsButton.mClicked)
+        pScreen->mCreditsShown = true;
+}
+
+// What covers the title (the dialog, the encounter list, the credits) alone takes input: the
+// buttons under it are neither hovered nor pressed, from the step that brings it up.
 void TitleScreen::Update()
 {
     GameAppTellSaveFailure(mpDialog);
-    if (mpDialog->mVisible)
-    {
-        mpDialog->GameDialogUpdate();
-        sTitleTakeAnswer(this);
-        return;
-    }
-    if (mpPickScreen->mVisible)
-    {
-        PickEncounterScreenUpdate(*mpPickScreen);
-        return;
-    }
-    if (mCreditsShown)
-    {
-        XSetCursor(XCURSOR_ARROW);
-        return;
-    }
     UIButton* const buttons[] = {&mStartButton,        &mNewAdventureButton, &mResetPlayerButton,
                                  &mCreditsButton,      &mLinkButton,         &mDeveloperButtons[0],
                                  &mDeveloperButtons[1], &mDeveloperButtons[2], &mDeveloperButtons[3],
                                  &mDeveloperButtons[4]};
-    bool hover = false;
-    for (UIButton* pButton : buttons)
+    constexpr int count = (int)(sizeof(buttons) / sizeof(buttons[0]));
+    if (mpDialog->mVisible)
     {
-        pButton->Update();
-        hover |= pButton->mHover;
+        mpDialog->GameDialogUpdate();
+        sTitleTakeAnswer(this);
     }
-    if (mStartButton.mClicked)
-        StartAdventure();
-    // A browser that fails to start changes nothing here.
-    if (mLinkButton.mClicked)
-        XShellOpen(TITLE_HOME_PAGE);
-    if (mDeveloperButtons[TITLE_BUTTON_PICK_MONSTER].mClicked)
-        PickEncounterScreenOpen(*mpPickScreen, PICK_MODE_ENCOUNTERS);
-    if (mDeveloperButtons[TITLE_BUTTON_PICK_TEST_MODE].mClicked)
-        PickEncounterScreenOpen(*mpPickScreen, PICK_MODE_TEST_MODES);
-    if (mDeveloperButtons[TITLE_BUTTON_TOWN].mClicked)
-        gGameApp->requestedMode = GAME_MODE_TOWN_TEST;
-    if (mResetPlayerButton.mClicked)
-        mpDialog->GameDialogShow(GAME_DIALOG_RESET_PLAYER, "Reset Player", "Are you sure you want to reset the player?",
-                                 "Yes", "No", 2);
-    if (mNewAdventureButton.mClicked)
-        mpDialog->GameDialogShow(GAME_DIALOG_NEW_ADVENTURE, "Start New Adventure",
-                                 "Would you like to leave your current adventure and start a new one?", "Yes", "No",
-                                 2);
-    if (mCreditsButton.mClicked)
-        mCreditsShown = true;
-    XSetCursor(hover ? XCURSOR_HAND : XCURSOR_ARROW);
+    else if (mpPickScreen->mVisible)
+        PickEncounterScreenUpdate(*mpPickScreen);
+    else if (mCreditsShown)
+        XSetCursor(XCURSOR_ARROW);
+    else
+    {
+        UIButtonsUpdate(buttons, count, false);
+        bool hover = false;
+        for (const UIButton* pButton : buttons)
+            hover |= pButton->mHover;
+        sTitleActOnClicks(this);
+        XSetCursor(hover ? XCURSOR_HAND : XCURSOR_ARROW);
+    }
+    if (mpDialog->mVisible || mpPickScreen->mVisible || mCreditsShown)
+        UIButtonsUpdate(buttons, count, true);
 }
 
 void TitleScreen::Draw()

@@ -395,10 +395,16 @@ void WorldScreen::UpdatePlaceParticles()
     }
 }
 
+// Under the Board's dialog, which alone takes input, nothing of the map is hovered or pressed.
 void WorldScreen::Update()
 {
+    UIButton* const buttons[] = {&mBackHomeButton, &mCloseButton, &mHomeButton, &mMapButton};
     if (gBoard->mGameDialog->GameDialogTakeStep())
+    {
+        UIButtonsUpdate(buttons, 4, true);
+        mHover = WorldHover{};
         return;
+    }
     mFrame++;
     UpdatePlaceParticles();
     Vec2 mouse;
@@ -406,13 +412,10 @@ void WorldScreen::Update()
     mBackHomeButton.mHidden = true;
     mCloseButton.mHidden = true;
     mMapButton.mHidden = mSelectedQuestPlace == 0;
-    UIButton* buttons[] = {&mBackHomeButton, &mCloseButton, &mHomeButton, &mMapButton};
+    UIButtonsUpdate(buttons, 4, false);
     bool overButton = false;
     for (UIButton* pButton : buttons)
-    {
-        pButton->Update();
         overButton = overButton || pButton->mHover;
-    }
     if (mHomeButton.mClicked || mBackHomeButton.mClicked)
         sWorldGoHome(this);
     else if (mCloseButton.mClicked || mMapButton.mClicked)

@@ -83,6 +83,15 @@ void UIButton::Update()
     }
 }
 
+void UIButtonsUpdate(UIButton* const* ppButtons, int count, bool inputOff)
+{
+    for (int i = 0; i < count; i++)
+    {
+        ppButtons[i]->mInputOff = inputOff;
+        ppButtons[i]->Update();
+    }
+}
+
 void UIButton::Reveal()
 {
     mFreshFrom = InputGetFrame() + 2;

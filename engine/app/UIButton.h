@@ -72,6 +72,11 @@ struct UIButton
     int mFreshFrom = 0;                     // the first input frame whose presses count
 };
 
+// Updates the buttons in order, each with its input turned off or on. Off, a button is drawn in its
+// state, neither hovered nor pressed: its screen lies under a dialog or a dimming that alone takes
+// input.
+void UIButtonsUpdate(UIButton* const* ppButtons, int count, bool inputOff);
+
 // One cell of a nine-slice: a pixel rectangle of the image and where it goes.
 struct NineSliceCell
 {

@@ -272,9 +272,11 @@ TEST_F(BoardUpdateTest, TheClearingKeySendsThePartyOnOnlyFromAFight)
     EXPECT_EQ(mpBoard->mRoomsPassed, 0);
     EXPECT_EQ(mpBoard->mCurrentRoomID, choice);
 
+    // A place picked, the map closes and the party fights in the next room.
     EnterOneRoom(ROOM_KIND_ENCOUNTER);
     mpBoard->mRunLayout.rooms[mpBoard->mRunLayout.numRooms++] = mpBoard->mRunLayout.rooms[0];
     mpBoard->mState = BOARD_STATE_COMBAT;
+    mpBoard->mShowFullMap = false;
     mpBoard->HandleInput(Char('k'));
     ASSERT_EQ(mpBoard->mState, BOARD_STATE_WALK_OUT);
     EXPECT_EQ(mpBoard->mRoomsPassed, 1);

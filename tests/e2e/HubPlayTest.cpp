@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -54,6 +53,16 @@ protected:
             TestShellClick((int)kTownButton.x, (int)kTownButton.y);
             return HubIsOpen();
         });
+    }
+
+    // The hub from the title, the pointer resting on its empty floor, where a click of the title's
+    // still in the queue falls.
+    void OpenTheHubWithThePointerOnTheFloor()
+    {
+        ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
+        ASSERT_TRUE(OpenTheHubFromTheTitle());
+        ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+        Frames(20);
     }
 
     // The left button pressed at one point and released at another, the pointer moving between.
@@ -87,41 +96,7 @@ protected:
         EXPECT_EQ(note.mOutcome, PLAYER_FILE_TAKEN);
         return usable ? std::move(pRecord) : nullptr;
     }
-
-    // The window as shown after a few more frames.
-    std::vector<uint8_t> ReadWindow()
-    {
-        Frames(4);
-        std::vector<uint8_t> rgb;
-        int width = 0, height = 0;
-        EXPECT_TRUE(TestReadWindow(&rgb, &width, &height));
-        EXPECT_EQ(width, 1024);
-        EXPECT_EQ(height, 768);
-        if (width != 1024 || height != 768)
-            rgb.clear();
-        return rgb;
-    }
 };
-
-// Pixels of the rectangle whose every channel in dimmed is the channel in plain under the game
-// dialog's black of alpha 92.
-int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, RectF r)
-{
-    constexpr int kTolerance = 2;
-    int count = 0;
-    for (int y = (int)r.y0; y < (int)r.y1; y++)
-    {
-        for (int x = (int)r.x0; x < (int)r.x1; x++)
-        {
-            size_t at = ((size_t)y * 1024 + (size_t)x) * 3;
-            bool dim = true;
-            for (size_t c = 0; c < 3; c++)
-                dim = dim && std::abs(dimmed[at + c] - plain[at + c] * (255 - 92) / 255) <= kTolerance;
-            count += dim ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 TEST_F(HubPlay, ABackpackItemDroppedOnTheCandyBankIsSoldAndTheProfileKeepsTheCandyAfterMenu)
 {
@@ -252,7 +227,7 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
     {
         SCOPED_TRACE(area.mName);
         int pixels = (int)(RectWidth(area.mRect) * RectHeight(area.mRect));
-        EXPECT_GE(PixelsDimmedFrom(under, after, area.mRect), pixels * 99 / 100);
+        EXPECT_GE(PixelsDimmedFrom(under, after, area.mRect, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
     }
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -261,11 +236,8 @@ TEST_F(HubPlay, UnderAFailedSavesDialogTheHubIsDimmedWholeAndTakesNoInput)
 // pointer goes plain with the rest, only the dialog's own buttons light.
 TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
 {
-    ASSERT_TRUE(RunUntil(400, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
-    ASSERT_TRUE(OpenTheHubFromTheTitle());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHubWithThePointerOnTheFloor());
     InventoryScreen* pHub = gBoard->mInventoryScreen;
-    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
-    Frames(20);
     gPlayer->mTeamPlaced = 0;
     const RectF go = {367.0f, 700.0f, 657.0f, 766.0f};
     ASSERT_TRUE(TestShellWarpTo(510, 733));
@@ -285,7 +257,40 @@ TEST_F(HubPlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
     ASSERT_FALSE(under.empty() || after.empty());
     EXPECT_FALSE(pHub->mGoButton.mHover);
     int pixels = (int)(RectWidth(go) * RectHeight(go));
-    EXPECT_GE(PixelsDimmedFrom(under, after, go), pixels * 99 / 100);
+    EXPECT_GE(PixelsDimmedFrom(under, after, go, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
+}
+
+// A shop item's card turned over to its back dims the hub behind it: "Menu" too, which is not
+// hovered under the pointer there, and a click on it turns the card back instead of leaving.
+TEST_F(HubPlay, BehindAShopCardsBackTheMenuButtonIsDimmedAndNotHovered)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheHubWithThePointerOnTheFloor());
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    Click(RectCenter(GetTabRect(TAB_SHOP)));
+    ASSERT_TRUE(RunUntil(100, [&] { return pHub->mCurrentTab == TAB_SHOP; }));
+    const int shopSlot = 215;
+    ASSERT_TRUE(pHub->ItemExists(pHub->GetItemInSlot(shopSlot)));
+    Click(RectCenter(pHub->GetSlotRect(shopSlot)));
+    ASSERT_TRUE(RunUntil(100, [&] { return pHub->mSelectedInventorySlot == shopSlot; }));
+    // The selected item's card, above its "BUY".
+    Click(Vec2{700.0f, 560.0f});
+    ASSERT_TRUE(RunUntil(400, [&] { return pHub->mCharSheetState == CHARSHEET_FLIPPED; }));
+    ASSERT_TRUE(TestShellWarpTo((int)kMenuButton.x, (int)kMenuButton.y));
+    Frames(2);
+    EXPECT_FALSE(pHub->mMenuButton.mHover);
+    std::vector<uint8_t> behind = ReadWindow();
+    TestSaveShot("hub_card_back");
+
+    Click(kMenuButton);
+    ASSERT_TRUE(RunUntil(400, [] { return !HubIsOpen() || gInvScreen->mCharSheetState == CHARSHEET_NORMAL; }));
+    ASSERT_TRUE(HubIsOpen()) << "the click left the hub";
+    EXPECT_EQ(gGameApp->requestedMode, GAME_MODE_NONE);
+    ASSERT_TRUE(TestShellWarpTo((int)kEmptyFloor.x, (int)kEmptyFloor.y));
+    std::vector<uint8_t> plain = ReadWindow();
+    ASSERT_FALSE(behind.empty() || plain.empty());
+    const RectF menu = {958.0f, 2.0f, 1022.0f, 42.0f};
+    int pixels = (int)(RectWidth(menu) * RectHeight(menu));
+    EXPECT_GE(PixelsDimmedFrom(behind, plain, menu, HUB_FLIP_DIM_ALPHA), pixels * 99 / 100);
 }
 
 }   // namespace

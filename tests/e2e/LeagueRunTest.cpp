@@ -158,4 +158,37 @@ TEST_F(LeagueRun, AClickMadeBeforeAScreenShowedFallsOnNothing)
         << "a click on the hub once seen goes on";
 }
 
+// The run paused on its full map: the developer's clearing key waits behind it, as on a quest's
+// choice map. The monsters stand, nothing drops over the map and the fight goes on from where it
+// was; once the map is closed the key clears the room and the party walks on.
+TEST_F(LeagueRun, TheClearingKeyWaitsBehindTheRunsFullMap)
+{
+    StartTheLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const int monsters = gBoard->CountRemainingMonsters();
+    ASSERT_GT(monsters, 0);
+    const int items = CountLiveObjects(IsLyingItem);
+    const uint32_t room = gBoard->mCurrentRoomID;
+    PressDeveloperKey('m');
+    ASSERT_TRUE(gBoard->IsFullMapShown());
+    for (int press = 0; press < 3; press++)
+    {
+        SCOPED_TRACE(press);
+        PressDeveloperKey('k');
+        Idle(20);
+        EXPECT_TRUE(gBoard->IsFullMapShown());
+        EXPECT_EQ(gBoard->CountRemainingMonsters(), monsters);
+        EXPECT_EQ(CountLiveObjects(IsLyingItem), items);
+        EXPECT_EQ(gBoard->mState, BOARD_STATE_COMBAT);
+        EXPECT_EQ(gBoard->mCurrentRoomID, room);
+    }
+    TestSaveShot("run_map_clearing_key");
+
+    PressDeveloperKey('m');
+    ASSERT_FALSE(gBoard->IsFullMapShown());
+    PressDeveloperKey('k');
+    EXPECT_TRUE(RunUntil(100, [] { return gBoard->mState != BOARD_STATE_COMBAT; }))
+        << gBoard->CountRemainingMonsters() << " monsters stand";
+}
+
 }   // namespace

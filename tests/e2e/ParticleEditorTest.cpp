@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -428,8 +429,9 @@ TEST_F(ParticleEditorView, CtrlSLeavesAnUnchangedEffectsFileAsItIs)
 }
 
 // Both tool windows lie inside the game's picture, apart, and clear of the effect's place, in the
-// window and in full screen, where the picture is letterboxed (the display is 1280 x 1024); they
-// follow the picture when it changes.
+// window and in full screen, where the picture is letterboxed when the window takes the display's
+// 1280 x 1024 (a window manager grants that; without one the window keeps its size); they follow
+// the picture when it changes.
 TEST_F(ParticleEditorView, TheToolWindowsStayInsideThePictureAndClearOfTheEffect)
 {
     OpenEditor();
@@ -453,9 +455,11 @@ TEST_F(ParticleEditorView, TheToolWindowsStayInsideThePictureAndClearOfTheEffect
         POINT bottomRight = VirtualToWindowPoint((float)gAppInterface->mWidth, (float)gAppInterface->mHeight);
         RECT client = {};
         GetClientRect(gMainWindow, &client);
-        // Letterboxed in full screen: bars above and below the picture.
-        EXPECT_EQ(topLeft.y > 0, c.fullScreen);
-        EXPECT_EQ(bottomRight.y < client.bottom, c.fullScreen);
+        // Letterboxed in a client taller than the picture's aspect: bars above and below it.
+        bool taller = (int64_t)client.bottom * gAppInterface->mWidth > (int64_t)client.right * gAppInterface->mHeight;
+        EXPECT_EQ(taller, c.fullScreen && client.right == 1280);
+        EXPECT_EQ(topLeft.y > 0, taller);
+        EXPECT_EQ(bottomRight.y < client.bottom, taller);
         // Where the viewer started the effect.
         POINT effect = VirtualToWindowPoint(200.0f, 200.0f);
         ImRect windows[2];

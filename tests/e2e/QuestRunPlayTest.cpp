@@ -1,20 +1,26 @@
 // A quest's run played through the program's window: the world map the title's treasure jump leads
 // to, its quest started at one of its places, its rooms cleared, and the choice map it ends on, where
-// the party waits for the next place.
+// the party waits for the next place. Under a dialog over the world map nothing of it is hovered.
 #include "LeagueRunFixture.h"
 
+#include "support/Shots.h"
 #include "support/TestShell.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
 #include "code/Minimap.h"
 #include "code/MinimapDraw.h"
+#include "code/screens/GameDialog.h"
 #include "code/screens/InventoryScreen.h"
 #include "code/screens/Player.h"
+#include "code/screens/PlayerManager.h"
 #include "code/screens/WorldQuest.h"
 #include "code/screens/WorldScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -22,13 +28,14 @@ namespace
 constexpr int GAME_MODE_SKIP_TO_TREASURE = 10;   // a test jump: the hub outside the league
 constexpr int QUEST_RUN_STEPS = 20000;           // a few rooms, each cleared at once
 const Vec2 kFieldsPlace = {850.0f, 540.0f};       // the fields on the world map
+const Vec2 kTowerPlace = {530.0f, 340.0f};        // the boss tower, closed to a new player
+constexpr int MAP_PLACE_TOWER = 8;
 
 class QuestRunPlay : public LeagueRun
 {
 protected:
-    // The hub outside the league, its "Go" (Space) to the world map, the fields' quest picked on it;
-    // a click on its map's place with the fewest rooms before a choice room starts the run there.
-    void StartAQuestRun()
+    // The hub outside the league, its "Go" (Space) to the world map.
+    void OpenTheWorldMap()
     {
         ASSERT_NO_FATAL_FAILURE(JumpToTheBoard(GAME_MODE_SKIP_TO_TREASURE));
         ASSERT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
@@ -36,6 +43,13 @@ protected:
         gBoard->mSkipToGorbRun = false;
         TestShellPressKey(' ', ' ');
         ASSERT_TRUE(RunUntil(100, [] { return gBoard->mWorldScreen->mVisible != 0; }));
+    }
+
+    // The world map, the fields' quest picked on it; a click on its map's place with the fewest
+    // rooms before a choice room starts the run there.
+    void StartAQuestRun()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheWorldMap());
         ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, 0);
         Click(kFieldsPlace);
         ASSERT_EQ(gBoard->mWorldScreen->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
@@ -132,6 +146,60 @@ TEST_F(QuestRunPlay, TheClearingKeyOnTheChoiceMapLeavesTheMapWaitingForAPlace)
     EXPECT_EQ(gBoard->mMapLocationIndex, next);
     EXPECT_FALSE(gBoard->IsFullMapShown());
     EXPECT_EQ(gBoard->mRunResult, RUN_RESULT_RUNNING);
+}
+
+// The pointer stays on the boss tower as its click brings up "Not Yet!": under the dialog nothing
+// of the map is hovered.
+TEST_F(QuestRunPlay, ThePlaceWhoseClickBroughtUpTheDialogIsNotHoveredUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheWorldMap());
+    WorldScreen* pMap = gBoard->mWorldScreen;
+    ASSERT_FALSE(pMap->IsMapPlaceOpen(MAP_PLACE_TOWER));
+    ASSERT_TRUE(TestShellWarpTo((int)kTowerPlace.x, (int)kTowerPlace.y));
+    Idle(4);
+    ASSERT_EQ(pMap->mHover.mKind, WORLD_HOVER_PLACE);
+    ASSERT_EQ(pMap->mHover.mValue, MAP_PLACE_TOWER);
+    Click(kTowerPlace);
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Not Yet!");
+    EXPECT_EQ(pMap->mHover.mKind, WORLD_HOVER_NONE);
+    Idle(20);
+    TestSaveShot("world_not_yet");
+    EXPECT_EQ(pMap->mHover.mKind, WORLD_HOVER_NONE);
+}
+
+// A save that fails while the pointer rests on "HOME" brings up "Not Saved" over the map: "HOME"
+// is dimmed with the rest and not hovered.
+TEST_F(QuestRunPlay, UnderAFailedSavesDialogTheHomeButtonIsDimmedAndNotHovered)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheWorldMap());
+    WorldScreen* pMap = gBoard->mWorldScreen;
+    const Vec2 home = {125.0f, 716.0f};
+    ASSERT_TRUE(TestShellWarpTo((int)home.x, (int)home.y));
+    Idle(4);
+    ASSERT_TRUE(pMap->mHomeButton.mHover);
+    std::filesystem::path file = gPlayerManager->GetPlayerFilePath(gPlayer->mFileNumber).CStr();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    SaveCurrentPlayer();
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Not Saved");
+    EXPECT_FALSE(pMap->mHomeButton.mHover);
+    std::vector<uint8_t> under = ReadWindow();
+    TestSaveShot("world_not_saved");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Off every place and button.
+    ASSERT_TRUE(TestShellWarpTo(700, 600));
+    Key(13);
+    ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+    EXPECT_TRUE(pMap->mVisible);
+    std::vector<uint8_t> plain = ReadWindow();
+    ASSERT_FALSE(under.empty() || plain.empty());
+    const RectF button = {50.0f, 686.0f, 200.0f, 746.0f};
+    int pixels = (int)(RectWidth(button) * RectHeight(button));
+    EXPECT_GE(PixelsDimmedFrom(under, plain, button, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 #include "RealGame.h"
 
 #include "support/KidButtonDriver.h"
+#include "support/Shots.h"
 #include "support/TestShell.h"
 
 #include "code/Board.h"
@@ -50,6 +51,24 @@ std::string FailedLoads(const std::string& output, const std::vector<const char*
     return failed;
 }
 
+int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, RectF r, int alpha)
+{
+    constexpr int kTolerance = 2;
+    int count = 0;
+    for (int y = (int)r.y0; y < (int)r.y1; y++)
+    {
+        for (int x = (int)r.x0; x < (int)r.x1; x++)
+        {
+            size_t at = ((size_t)y * 1024 + (size_t)x) * 3;
+            bool dim = true;
+            for (size_t c = 0; c < 3; c++)
+                dim = dim && abs(dimmed[at + c] - plain[at + c] * (255 - alpha) / 255) <= kTolerance;
+            count += dim ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 void RealGameTest::SetUp()
 {
     if (getenv("DISPLAY") == nullptr)
@@ -88,6 +107,19 @@ bool RealGameTest::RunUntil(int maxSteps, const std::function<bool()>& done)
 void RealGameTest::Idle(int steps)
 {
     RunUntil(steps, [] { return false; });
+}
+
+std::vector<uint8_t> RealGameTest::ReadWindow()
+{
+    Idle(4 * mStepsPerFrame);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    EXPECT_TRUE(TestReadWindow(&rgb, &width, &height));
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    if (width != 1024 || height != 768)
+        rgb.clear();
+    return rgb;
 }
 
 void RealGameTest::Click(Vec2 point)

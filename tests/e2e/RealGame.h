@@ -4,10 +4,12 @@
 
 #include "support/ScratchFolder.h"
 
+#include "math/Rect.h"
 #include "math/Vector.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +23,13 @@ const std::filesystem::path& RepositoryFolder();
 int FindTestEncounter(const char* name);
 // The debug output's "Can't load asset" lines for paths under one of the prefixes, one a line.
 std::string FailedLoads(const std::string& output, const std::vector<const char*>& prefixes);
+
+constexpr int GAME_DIALOG_DIM_ALPHA = 92;   // the game dialog's black over the screen
+constexpr int HUB_FLIP_DIM_ALPHA = 192;     // the black behind a hub card that shows its back
+
+// Pixels of the rectangle (of pictures 1,024 pixels wide, rows of r, g, b from the top) whose
+// every channel in dimmed is the channel in plain under black of that alpha.
+int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, RectF r, int alpha);
 
 class RealGameTest : public testing::Test
 {
@@ -43,6 +52,9 @@ protected:
     void Restart(std::vector<const char*> arguments);
     // Frames until the title shows.
     void RunToTheTitle();
+    // The window as the display shows it after a few more frames: rows of r, g, b from the top,
+    // empty unless it has the game's size.
+    std::vector<uint8_t> ReadWindow();
     // A typed key through the window, taken at the next frame.
     void Key(int character);
     // From the title: its "Pick Monster" list, the named encounter's row clicked twice, until its

@@ -1,6 +1,6 @@
-// The title as the program shows it when it starts under a pointer that has not moved: the window
-// opens with its middle under the test display's pointer, over "Start Adventure", which stays in
-// its plain look until the pointer moves.
+// The title as the program shows it when it starts under a pointer that has not moved: wherever
+// the window opens, with the pointer over "Start Adventure" when the window shows, the button stays
+// in its plain look until the pointer moves.
 #include "RealGame.h"
 
 #include "support/ImageFiles.h"
@@ -10,14 +10,20 @@
 
 #include "Windows/WindowsApp.h"
 #include "code/GameApp.h"
+#include "code/screens/GameDialog.h"
+#include "code/screens/Player.h"
 #include "code/screens/TitleScreen.h"
 
 #include "WinUser.h"
+#include "WinWindowRecord.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+// X11 last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -26,18 +32,43 @@ namespace
 
 constexpr int STEPS_PER_FRAME = 2;
 
-// The server's pointer at the middle of the display, where the window opens its own middle.
-bool PointerToDisplayMiddle()
+// The server's pointer at a fraction of the display's width and height.
+bool PointerToDisplay(float u, float v)
 {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr)
         return false;
     int screen = DefaultScreen(pDisplay);
-    XWarpPointer(pDisplay, None, DefaultRootWindow(pDisplay), 0, 0, 0, 0, DisplayWidth(pDisplay, screen) / 2,
-                 DisplayHeight(pDisplay, screen) / 2);
+    XWarpPointer(pDisplay, None, DefaultRootWindow(pDisplay), 0, 0, 0, 0, (int)(DisplayWidth(pDisplay, screen) * u),
+                 (int)(DisplayHeight(pDisplay, screen) * v));
     XSync(pDisplay, False);
     XCloseDisplay(pDisplay);
     return true;
+}
+
+// The server's pointer moved to a point of the window without the program seeing the move, as if
+// it had stood there when the window opened: SDL's motion events are dropped as they come, until
+// SDL's own record of the pointer, which they update, shows the point.
+bool PointerToUnseen(POINT client)
+{
+    SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, client.x, client.y);
+    for (int tries = 0; tries < 1000; tries++)
+    {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        int x, y;
+        SDL_GetMouseState(&x, &y);
+        if (SDL_GetMouseFocus() == gMainWindow->mSdlWindow && x == client.x && y == client.y)
+            return true;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
+bool Inside(POINT p, const UIButton& button)
+{
+    return p.x >= button.mPos.x && p.x < button.mPos.x + button.mDims.x && p.y >= button.mPos.y &&
+           p.y < button.mPos.y + button.mDims.y;
 }
 
 class TitlePlay : public RealGameTest
@@ -49,18 +80,23 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs a display";
-        ASSERT_TRUE(PointerToDisplayMiddle());
+        ASSERT_TRUE(PointerToDisplay(0.5f, 0.5f));
         RealGameTest::SetUp();
     }
 
-    // Where the server's pointer stands in the window's client pixels.
+    // Where the server's pointer stands in the window's client pixels, asked of the server: SDL
+    // answers the place its last events gave, from before a move another client made.
     static POINT ServerPointer()
     {
-        POINT origin = {0, 0};
-        EXPECT_TRUE(ClientToScreen(gMainWindow, &origin));
-        int x, y;
-        SDL_GetGlobalMouseState(&x, &y);
-        return POINT{x - origin.x, y - origin.y};
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        Window root, child;
+        int rootX, rootY, x = -1, y = -1;
+        unsigned mask;
+        EXPECT_TRUE(SDL_GetWindowWMInfo(gMainWindow->mSdlWindow, &info) && info.subsystem == SDL_SYSWM_X11 &&
+                    XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x,
+                                  &y, &mask));
+        return POINT{x, y};
     }
 
     // The window's colours at the points, after a few more frames.
@@ -86,36 +122,122 @@ bool Near(ColorRgbaI a, ColorRgbaI b)
     return abs(a.r - b.r) <= 2 && abs(a.g - b.g) <= 2 && abs(a.b - b.b) <= 2;
 }
 
+// The window opens under the pointer (the display's middle, where a server without a window
+// manager puts the window's middle) or away from it (a corner), when the pointer is then brought
+// over the button unseen.
 TEST_F(TitlePlay, StartAdventureIsPlainUntilThePointerMoves)
 {
-    RunToTheTitle();
-    UIButton& start = gGameApp->titleScreen->mStartButton;
-    POINT pointer = ServerPointer();
-    ASSERT_TRUE(pointer.x >= start.mPos.x && pointer.x < start.mPos.x + start.mDims.x && pointer.y >= start.mPos.y &&
-                pointer.y < start.mPos.y + start.mDims.y)
-        << "the window opened with (" << pointer.x << ", " << pointer.y << ") under the pointer";
-
-    // The face of the gold button, clear of its corners and its label.
-    PictureFile plain((RepositoryFolder() / "res/dialog/gold_button.png").string());
-    PictureFile hovered((RepositoryFolder() / "res/dialog/gold_button_over.png").string());
-    ASSERT_TRUE(plain.Read() && hovered.Read());
-    const ColorRgbaI plainFace = plain.At(plain.Width() / 2, plain.Height() / 2);
-    const ColorRgbaI hoveredFace = hovered.At(hovered.Width() / 2, hovered.Height() / 2);
+    // The face of the gold button, clear of its corners and its label. The pictures are the
+    // program's memory, given back before it starts again.
+    ColorRgbaI plainFace = {}, hoveredFace = {};
+    {
+        PictureFile plain((RepositoryFolder() / "res/dialog/gold_button.png").string());
+        PictureFile hovered((RepositoryFolder() / "res/dialog/gold_button_over.png").string());
+        ASSERT_TRUE(plain.Read() && hovered.Read());
+        plainFace = plain.At(plain.Width() / 2, plain.Height() / 2);
+        hoveredFace = hovered.At(hovered.Width() / 2, hovered.Height() / 2);
+    }
     ASSERT_FALSE(Near(plainFace, hoveredFace));
     const std::vector<POINT> face = {{400, 350}, {620, 350}, {400, 445}, {620, 445}};
 
-    EXPECT_FALSE(start.mHover);
-    std::vector<ColorRgbaI> still = ReadColors(face);
-    TestSaveShot("title_still_pointer");
-    for (size_t i = 0; i < face.size(); i++)
-        EXPECT_TRUE(Near(still[i], plainFace)) << still[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+    const struct
+    {
+        const char* label;
+        float u, v;   // the pointer on the display as the window opens
+    } cases[] = {
+        {"the display's middle", 0.5f, 0.5f},
+        {"a corner", 0.01f, 0.01f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // The first opened as the fixture started the program.
+        if (&c != &cases[0])
+        {
+            ASSERT_TRUE(PointerToDisplay(c.u, c.v));
+            Restart({"gorb"});
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        RunToTheTitle();
+        ASSERT_FALSE(HasFatalFailure());
+        UIButton& start = gGameApp->titleScreen->mStartButton;
+        if (!Inside(ServerPointer(), start))
+        {
+            POINT middle = {(LONG)(start.mPos.x + start.mDims.x / 2), (LONG)(start.mPos.y + start.mDims.y / 2)};
+            ASSERT_TRUE(PointerToUnseen(middle));
+        }
+        POINT pointer = ServerPointer();
+        ASSERT_TRUE(Inside(pointer, start)) << "the pointer at (" << pointer.x << ", " << pointer.y << ")";
 
-    ASSERT_TRUE(TestShellXMove(pointer.x + 10, pointer.y));
-    Idle(2 * mStepsPerFrame);
-    EXPECT_TRUE(start.mHover);
-    std::vector<ColorRgbaI> moved = ReadColors(face);
-    for (size_t i = 0; i < face.size(); i++)
-        EXPECT_TRUE(Near(moved[i], hoveredFace)) << moved[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+        Idle(2 * mStepsPerFrame);
+        EXPECT_FALSE(start.mHover);
+        std::vector<ColorRgbaI> still = ReadColors(face);
+        TestSaveShot("title_still_pointer");
+        for (size_t i = 0; i < face.size(); i++)
+            EXPECT_TRUE(Near(still[i], plainFace)) << still[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+
+        ASSERT_TRUE(TestShellXMove(pointer.x + 10, pointer.y));
+        Idle(2 * mStepsPerFrame);
+        EXPECT_TRUE(start.mHover);
+        std::vector<ColorRgbaI> moved = ReadColors(face);
+        for (size_t i = 0; i < face.size(); i++)
+            EXPECT_TRUE(Near(moved[i], hoveredFace)) << moved[i] << " at (" << face[i].x << ", " << face[i].y << ")";
+    }
+}
+
+// A button the pointer stands on as its click brings up the dialog goes plain under it with the
+// rest of the title: not hovered, and where the dialog leaves it in sight, dimmed evenly.
+TEST_F(TitlePlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
+{
+    RunToTheTitle();
+    TitleScreen* pTitle = gGameApp->titleScreen;
+    // A player who has started the league sees both buttons.
+    gPlayer->mLevel = 2;
+    gPlayer->mAdventureStarted = 1;
+    pTitle->UpdateButtons();
+    GameDialog* pDialog = pTitle->mpDialog;
+    const struct
+    {
+        const char* label;
+        UIButton* pButton;
+        const char* shot;
+    } cases[] = {
+        {"Reset Player", &pTitle->mResetPlayerButton, "title_reset_player_dialog"},
+        {"New Adventure", &pTitle->mNewAdventureButton, "title_new_adventure_dialog"},
+    };
+    const POINT away = {200, 150};   // on no button
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.pButton->mHidden);
+        const RectF button = {c.pButton->mPos.x, c.pButton->mPos.y, c.pButton->mPos.x + c.pButton->mDims.x,
+                              c.pButton->mPos.y + c.pButton->mDims.y};
+        const Vec2 middle = RectCenter(button);
+        ASSERT_TRUE(TestShellXMove((int)middle.x, (int)middle.y));
+        Idle(2 * mStepsPerFrame);
+        ASSERT_TRUE(c.pButton->mHover);
+        ASSERT_TRUE(TestShellXButton(true));
+        ASSERT_TRUE(TestShellXButton(false));
+        ASSERT_TRUE(RunUntil(100, [&] { return pDialog->mVisible; }));
+        EXPECT_FALSE(c.pButton->mHover);
+        std::vector<uint8_t> under = ReadWindow();
+        TestSaveShot(c.shot);
+        EXPECT_FALSE(c.pButton->mHover);
+
+        ASSERT_TRUE(TestShellXMove((int)away.x, (int)away.y));
+        Key('N');
+        ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+        EXPECT_EQ(gGameApp->requestedMode, GAME_MODE_NONE);
+        std::vector<uint8_t> plain = ReadWindow();
+        ASSERT_FALSE(under.empty() || plain.empty());
+        // The rows of the button below the dialog's panel.
+        RectF beside = button;
+        beside.y0 = std::max(beside.y0, pDialog->mPos.y + pDialog->mSize.y);
+        if (beside.x0 >= pDialog->mPos.x + pDialog->mSize.x)
+            beside.y0 = button.y0;
+        int pixels = beside.y1 > beside.y0 ? (int)(RectWidth(beside) * RectHeight(beside)) : 0;
+        EXPECT_GE(PixelsDimmedFrom(under, plain, beside, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
+    }
 }
 
 }   // namespace
