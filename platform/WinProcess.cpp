@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,19 +85,44 @@ DWORD FormatMessageA(DWORD flags, const void*, DWORD messageId, DWORD, char* buf
     return (DWORD)length;
 }
 
+// Async-signal-safe: polls rather than blocks so that a limit (milliseconds, 0 for none) can end a
+// child that hangs; a child killed at the limit is reaped before -1 comes back.
+static int sWaitForChild(pid_t child, DWORD limitMilliseconds)
+{
+    const long kPollNanoseconds = 10 * 1000000L;
+    long waitedNanoseconds = 0;
+    int status = 0;
+    for (;;)
+    {
+        pid_t done = waitpid(child, &status, limitMilliseconds > 0 ? WNOHANG : 0);
+        if (done == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (done == 0)
+        {
+            if (waitedNanoseconds / 1000000L >= (long)limitMilliseconds)
+            {
+                kill(child, SIGKILL);
+                while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+                {
+                }
+                return -1;
+            }
+            timespec delay = {0, kPollNanoseconds};
+            nanosleep(&delay, nullptr);
+            waitedNanoseconds += kPollNanoseconds;
+        }
+    }
+}
+
 int RunProgramAndWait(const char* const* arguments)
 {
     pid_t child;
     if (arguments == nullptr || arguments[0] == nullptr ||
         posix_spawnp(&child, arguments[0], nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
         return -1;
-    int status = 0;
-    while (waitpid(child, &status, 0) != child)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sWaitForChild(child, 0);
 }
 
 void PlatformSetCopyProgram(const char* path)
@@ -110,7 +136,7 @@ void PlatformSetCopyProgram(const char* path)
     gCopyProgram[length] = 0;
 }
 
-int PlatformRunCopy(const char* const* arguments)
+int PlatformRunCopy(const char* const* arguments, DWORD limitMilliseconds)
 {
     static const int kMaxArguments = 32;
     const char* argv[kMaxArguments + 2] = {gCopyProgram};
@@ -122,17 +148,13 @@ int PlatformRunCopy(const char* const* arguments)
     }
     if (gCopyProgram[0] == 0 || arguments[count] != nullptr)
         return -1;
-    pid_t child = fork();
+    // fork() runs the atfork handlers and takes malloc's locks, which a fault may hold; _Fork() does
+    // neither, and the child only execs.
+    pid_t child = _Fork();
     if (child == 0)
     {
         execv(gCopyProgram, const_cast<char* const*>(argv));
         _exit(127);
     }
-    int status = 0;
-    while (child > 0 && waitpid(child, &status, 0) != child)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child > 0 ? sWaitForChild(child, limitMilliseconds) : -1;
 }

@@ -15,10 +15,12 @@ DWORD GetLastError();                                    // errno of the last fa
 // through a shell, and waits for it; its exit status, or -1 when it did not start or was killed.
 int RunProgramAndWait(const char* const* arguments);
 // The program that serves the fault handler (the game itself, set at start-up; none: nothing is
-// started). PlatformRunCopy starts it with the null-ended arguments after its name and waits for it;
-// its exit status, or -1 when it did not start or was killed. Async-signal-safe.
+// started). PlatformRunCopy starts it with the null-ended arguments after its name and waits for it,
+// at most the limit in milliseconds (0: no limit), killing it there; its exit status (127 when the
+// program cannot be run), or -1 when none is set, it was killed or reached the limit.
+// Async-signal-safe.
 void PlatformSetCopyProgram(const char* path);
-int PlatformRunCopy(const char* const* arguments);
+int PlatformRunCopy(const char* const* arguments, DWORD limitMilliseconds);
 
 // The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM only, without inserts);
 // the length written, 0 on failure.

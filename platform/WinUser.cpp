@@ -42,7 +42,8 @@ static int sMessageBoxInFault(const char* text, const char* caption)
     if (sCanShowBox())
     {
         const char* arguments[] = {"-message_box", caption, text, nullptr};
-        PlatformRunCopy(arguments);
+        // The box waits for the player, however long.
+        PlatformRunCopy(arguments, 0);
     }
     return IDOK;
 }

@@ -111,6 +111,10 @@ static void sLogRawFrames(const XCallStack* pCallStack)
     }
 }
 
+// A copy that takes longer has hung (a stalled file system, say): the crashed process names the
+// frames itself rather than never ending.
+static const DWORD kCopyLimitMilliseconds = 30000;
+
 // The copy runs the same files at other addresses, so each frame goes as its module and the
 // offset within it; true once the copy has written the lines.
 static bool sLogFramesInCopy(const XCallStack* pCallStack, const CONTEXT* pContext)
@@ -131,7 +135,7 @@ static bool sLogFramesInCopy(const XCallStack* pCallStack, const CONTEXT* pConte
         arguments[count++] = offsets[i];
     }
     arguments[count] = nullptr;
-    return XLogGetPath()[0] != 0 && PlatformRunCopy(arguments) == 0;
+    return XLogGetPath()[0] != 0 && PlatformRunCopy(arguments, kCopyLimitMilliseconds) == 0;
 }
 
 void XCallStackLogContext(const EXCEPTION_POINTERS* pPointers)
@@ -217,6 +221,6 @@ int XCallStackLogHandedFrames(int count, const char* const* arguments)
     }
     SymCleanup(process);
     report[length] = 0;
-    XLogWrite(report);
-    return 0;
+    // A report that did not reach the log is left to the crashed process's raw lines.
+    return XLogWrite(report) ? 0 : 1;
 }

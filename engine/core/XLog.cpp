@@ -65,21 +65,22 @@ void XOutputDebugString(const char* text)
 
 // Before XLogInitForApp, or with the log off, there is no file to fail at: a message for it is
 // dropped without a word (one for both sinks is on the debugger output already).
-void XLogWrite(const char* text)
+bool XLogWrite(const char* text)
 {
     if (gLogPath[0] == 0)
-        return;
+        return false;
     FILE* file = fopen(gLogPath, "a");
     if (file == nullptr)
     {
         XOutputDebugString("Failed to open log file\n");
-        return;
+        return false;
     }
     size_t length = strlen(text);
-    if (fwrite(text, 1, length, file) != length)
+    bool written = fwrite(text, 1, length, file) == length;
+    written = fclose(file) == 0 && written;
+    if (!written)
         XOutputDebugString("Failed to write to log file\n");
-    if (fclose(file) != 0)
-        XOutputDebugString("Failed to write to log file\n");
+    return written;
 }
 
 // The sinks a message goes to, the debugger output first.

@@ -23,7 +23,7 @@ const char* XLogGetPath();   // absolute; empty before XLogInitForApp
 void XDebugPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XDebugLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
-void XLogWrite(const char* text);              // appended as it is; dropped while the log is off
+bool XLogWrite(const char* text);              // appended as it is; false when it is not in the log (off or failed)
 void XLogWriteSignalSafe(const char* text);    // the same with raw calls only, for the crash path
 void XOutputDebugString(const char* text);
 

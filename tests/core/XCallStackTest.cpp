@@ -122,6 +122,18 @@ TEST_F(XCallStackHandedTest, FramesThatCannotBeNamedGetTheUnknownLines)
     }
 }
 
+// A copy whose lines do not reach the log says so, and the crashed process then writes its own.
+TEST_F(XCallStackHandedTest, ALogThatCannotBeWrittenFailsTheCopy)
+{
+    std::vector<std::string> frame = Frame((const void*)&HandedFrameTarget);
+    std::vector<const char*> arguments = {nullptr, frame[0].c_str(), frame[1].c_str()};
+    const std::string inNoFolder = mFolder.File("missing/log.txt");
+    arguments[0] = inNoFolder.c_str();
+    DebugOutputCapture capture;
+    EXPECT_EQ(XCallStackLogHandedFrames((int)arguments.size(), arguments.data()), 1);
+    EXPECT_EQ(capture.Text(), "Failed to open log file\n");
+}
+
 // The copy's input comes from a command line anyone can type: what the crash path never hands is
 // refused whole, and nothing reaches the log.
 TEST_F(XCallStackHandedTest, MalformedHandingIsRefusedAndLogsNothing)

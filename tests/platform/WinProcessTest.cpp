@@ -1,0 +1,69 @@
+#include "WinProcess.h"
+
+#include "support/ChildCheck.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The copy program is a script that records its arguments and its process id, then does what the
+// case says.
+class PlatformRunCopyTest : public testing::Test
+{
+protected:
+    void TearDown() override { PlatformSetCopyProgram(nullptr); }
+
+    void SetCopy(const std::string& then)
+    {
+        const std::string program = mFolder.File("copy.sh");
+        std::ofstream(program) << "#!/bin/sh\necho $$ > '" << mFolder.File("pid") << "'\nprintf '%s|' \"$@\" > '"
+                               << mFolder.File("arguments") << "'\n" << then << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        PlatformSetCopyProgram(program.c_str());
+    }
+
+    ScratchFolder mFolder{"run-copy"};
+};
+
+TEST_F(PlatformRunCopyTest, TheCopyGetsTheArgumentsAndItsExitStatusComesBack)
+{
+    SetCopy("exit 3");
+    const char* arguments[] = {"-crash_stack", "a b", "", nullptr};
+    EXPECT_EQ(PlatformRunCopy(arguments, 0), 3);
+    EXPECT_EQ(mFolder.Read("arguments"), "-crash_stack|a b||");
+
+    PlatformSetCopyProgram(mFolder.File("missing").c_str());
+    EXPECT_EQ(PlatformRunCopy(arguments, 0), 127);
+    PlatformSetCopyProgram(nullptr);
+    EXPECT_EQ(PlatformRunCopy(arguments, 0), -1);
+}
+
+// A copy that hangs is ended at the limit, and gone (reaped) by the time the call returns; the wait
+// runs in a child under an alarm, so a wait without the limit fails instead of hanging the test.
+TEST_F(PlatformRunCopyTest, ACopyStillRunningAtTheLimitIsKilled)
+{
+    SetCopy("exec sleep 600");
+    const char* arguments[] = {"-crash_stack", nullptr};
+    ChildCheckResult waited = ChildCheckRun([] { alarm(120); return true; },
+                                            [&] { return PlatformRunCopy(arguments, 2000) == -1; });
+    EXPECT_EQ(waited, CHILD_CHECK_PASSED);
+    // On a slow machine the limit may come before the script has noted itself.
+    const std::string pid = mFolder.Read("pid");
+    if (!pid.empty())
+    {
+        EXPECT_EQ(kill((pid_t)std::stol(pid), 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
+}
+
+} // namespace
