@@ -182,16 +182,20 @@ static const EditorTurnKey kTurnKeys[] = {
 };
 
 // A key pressed with Ctrl is a command (Ctrl+S saves), not a camera move: it stays one until it is
-// let go, even when Ctrl is let go first. Each key has its bit in commandKeys.
+// let go, even when Ctrl is let go first. A key already moving the camera when Ctrl goes down goes
+// on moving it. Each key has its bit in heldKeys and commandKeys.
 static bool sMoveKeyDown(int key, int bit)
 {
     uint32_t mask = 1u << bit;
+    bool wasDown = (gEditorControls.heldKeys & mask) != 0;
     if (!XIsKeyDown(key))
     {
+        gEditorControls.heldKeys &= ~mask;
         gEditorControls.commandKeys &= ~mask;
         return false;
     }
-    if (XIsKeyDown(VK_CONTROL))
+    gEditorControls.heldKeys |= mask;
+    if (!wasDown && XIsKeyDown(VK_CONTROL))
         gEditorControls.commandKeys |= mask;
     return (gEditorControls.commandKeys & mask) == 0;
 }

@@ -80,6 +80,8 @@ public:
         mQuestion.onIndex = std::move(onChosen);
     }
 
+    bool IsAsking() const override { return mQuestion.kind != IMGUI_TOOLUI_NONE; }
+
     void Draw();
     void Forget() { mQuestion = ImGuiToolUiQuestion(); }
     std::string ShownFolder() const

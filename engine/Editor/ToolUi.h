@@ -39,6 +39,8 @@ public:
                               std::function<void(const std::string& path)> onChosen) = 0;
     virtual void PickFromList(const char* title, const std::vector<std::string>& items,
                               std::function<void(int index)> onChosen) = 0;
+    // A question, message or picker is open: another one now would replace it.
+    virtual bool IsAsking() const = 0;
 };
 
 // The one the tools ask; the program's ImGui popups unless a test sets its own (null: those).

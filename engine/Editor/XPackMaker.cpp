@@ -148,9 +148,12 @@ bool XPackMakerStep(uint32_t budgetMs)
     return true;
 }
 
+// While the file is written every asset has been through.
 XPackMakerProgress XPackMakerGetProgress()
 {
-    return XPackMakerProgress{gXPackMakerJob.phase, (int)gXPackMakerJob.next, (int)gXPackMakerJob.assets.size()};
+    const XPackMakerJob& job = gXPackMakerJob;
+    size_t done = job.phase == XPACK_MAKER_WRITING ? job.assets.size() : job.next;
+    return XPackMakerProgress{job.phase, (int)done, (int)job.assets.size()};
 }
 
 const XPackMakerResult& XPackMakerGetResult()

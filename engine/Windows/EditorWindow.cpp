@@ -112,10 +112,18 @@ static void sDrawMenuBar()
     ImGui::EndMenuBar();
 }
 
+// What the pack ended with waits for a question or picker open at that moment, which its
+// message would replace, dropping the user's answer.
+static bool sXPackResultPending = false;
+
+// A step left over from a pack that ended or was stopped has nothing to do.
 static void sXPackMakerStep()
 {
-    if (XPackMakerStep(EDITOR_XPACK_STEP_MS))
+    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE && !XPackMakerStep(EDITOR_XPACK_STEP_MS))
+        sXPackResultPending = true;
+    if (!sXPackResultPending || ToolUiGet()->IsAsking())
         return;
+    sXPackResultPending = false;
     const XPackMakerResult& result = XPackMakerGetResult();
     if (!result.written)
     {
@@ -157,14 +165,15 @@ static void sDrawWindows()
         sDrawXPackProgress();
     }
     ImGui::End();
-    // A piece of the pack after each frame, the window shown or collapsed.
-    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE)
-        EditorHostPost(sXPackMakerStep);
     // The close box closes as Exit does, after the close query.
     if (!open)
         sPostCommand(EDITOR_COMMAND_EXIT);
     EditorParticleDialogDraw();
     ToolUiDrawPopups();
+    // A piece of the pack after each frame, the window shown or collapsed; after what an answer
+    // of this frame calls, which may ask again.
+    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE || sXPackResultPending)
+        EditorHostPost(sXPackMakerStep);
 }
 
 static void sOpen()
@@ -177,6 +186,7 @@ static void sOpen()
 static void sClose()
 {
     XPackMakerStop();
+    sXPackResultPending = false;
     EditorParticleDialogClose();
     ToolUiDispose();
     EditorHostClose();

@@ -336,11 +336,13 @@ static XAsset* sNamedAsset(const std::string& file)
     return AssetPtrFromPath(assetPath, assetType);
 }
 
-// A source that does not read would be laid out or shown as its empty failure copy; the reader's
-// messages are on standard error and in the log by then.
+// A source that does not read would be laid out or shown as its empty failure copy, also one
+// that failed before and holds that copy; the reader's messages are on standard error and in the
+// log by then.
 static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
 {
-    if (pAsset->pAssetData != nullptr || AssetCatalogLoadAsset(pAsset, false, false))
+    bool loaded = pAsset->pAssetData != nullptr || AssetCatalogLoadAsset(pAsset, false, false);
+    if (loaded && pAsset->assetLocation != ASSET_LOCATION_FAILURE)
         return true;
     fprintf(stderr, "%s: %s does not read (the log says why)\n", option, file.c_str());
     return false;

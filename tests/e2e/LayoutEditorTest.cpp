@@ -178,6 +178,26 @@ TEST_F(LayoutEditorPlay, HoldingCtrlSSavesWithoutMovingTheCamera)
     EXPECT_GT(eyeMoved(), 1.0f) << "S alone";
 }
 
+// A flight under way goes on through a tap of Ctrl+S: only a key pressed with Ctrl is a command.
+TEST_F(LayoutEditorPlay, ACtrlSDuringAFlightLeavesTheFlightGoing)
+{
+    ASSERT_TRUE(TestShellXMove(20, 20));
+    Idle(2);
+    ASSERT_TRUE(TestShellXKey("w", true));
+    Idle(5);
+    ASSERT_TRUE(TestShellXKey("ctrl", true));
+    ASSERT_TRUE(TestShellXKey("s", true));
+    Idle(2);
+    ASSERT_TRUE(TestShellXKey("s", false));
+    ASSERT_TRUE(TestShellXKey("ctrl", false));
+    Idle(2);
+    const Vec3 eye = EditorControlsGetState()->eye;
+    Idle(10);
+    float flown = Dist(EditorControlsGetState()->eye, eye);
+    ASSERT_TRUE(TestShellXKey("w", false));
+    EXPECT_GT(flown, 1.0f) << "W held stopped flying";
+}
+
 TEST_F(LayoutEditorPlay, ClosingTheWindowOverAMovedCrateAsksFirst)
 {
     const struct

@@ -7,7 +7,9 @@
 #include "support/TestShell.h"
 
 #include "Editor/EditorViewer.h"
+#include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
+#include "Windows/EditorWindow.h"
 #include "data/AssetCatalog.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +149,33 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
         bool image = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
         EXPECT_EQ(remade[path] != time, backgrounds && !image);
     }
+}
+
+// A question open when the pack ends (the layout editor's "Asset Modified" on Exit, say) keeps
+// its place and takes its answer; what the pack wrote is shown after it.
+TEST_F(MakerMenu, TheXPackMakersEndWaitsForTheQuestionOpenThen)
+{
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(OpenGameEditor());
+    std::vector<ToolUiAnswer> answers;
+    ToolUiGet()->AskYesNoCancel("Asset Modified", "Save the changes?",
+                                [&answers](ToolUiAnswer answer) { answers.push_back(answer); });
+    EditorWindowRunCommand(EDITOR_COMMAND_XPACK_MAKER);
+    ASSERT_TRUE(RunUntil(PACK_STEPS, [&] { return output.Text().find("CreateXPack: done.") != std::string::npos; }));
+    Idle(5);
+    EXPECT_FALSE(ImGuiWindowIsOpen("XPACK Maker")) << "the end was shown over the question";
+    ImGuiWindow* pQuestion = FindImGuiWindow("Asset Modified");
+    ASSERT_TRUE(pQuestion != nullptr && pQuestion->Active) << "the question was replaced";
+    ASSERT_TRUE(ClickInWindow("Asset Modified", "Yes", pQuestion->Pos.x + 24.0f)) << "no Yes to press";
+    ASSERT_TRUE(RunUntil(20, [&answers] { return !answers.empty(); })) << "the answer was lost";
+    EXPECT_EQ(answers, std::vector<ToolUiAnswer>{TOOLUI_YES});
+
+    ASSERT_TRUE(RunUntil(20, [] { return ImGuiWindowIsOpen("XPACK Maker"); })) << "the end was not shown";
+    EXPECT_TRUE(XPackMakerGetResult().written);
+    ImGuiWindow* pDone = FindImGuiWindow("XPACK Maker");
+    ASSERT_TRUE(RunUntil(20, [pDone] { return !pDone->Hidden; }));
+    ASSERT_TRUE(ClickInWindow("XPACK Maker", "OK", pDone->Pos.x + 24.0f)) << "no message to close";
+    EXPECT_FALSE(ImGuiWindowIsOpen("XPACK Maker"));
 }
 
 }   // namespace

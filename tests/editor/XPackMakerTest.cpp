@@ -307,6 +307,7 @@ TEST_F(XPackMakerTest, APackMadeStepByStepShowsItsProgressAndEndsAsTheOneGoPack)
         else
         {
             EXPECT_EQ(seen[i].phase, XPACK_MAKER_WRITING);
+            EXPECT_EQ(seen[i].done, assets) << "every asset is through";
         }
         EXPECT_EQ(seen[i].total, assets);
     }

@@ -23,6 +23,7 @@ public:
                       std::function<void(const std::string& path)> onChosen) override;
     void PickFromList(const char* title, const std::vector<std::string>& items,
                       std::function<void(int index)> onChosen) override;
+    bool IsAsking() const override { return false; }   // each is answered at once
 
     std::deque<ToolUiAnswer> mAnswers;
     std::deque<std::string> mFiles;               // answers to open and save picks alike

@@ -155,6 +155,21 @@ TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
     }
 }
 
+// The piece a frame posted finds the pack stopped before it runs: it writes nothing and shows
+// no end, neither a failure nor the end of an earlier pack.
+TEST_F(EditorWindowTest, APieceLeftFromAStoppedPackShowsNothing)
+{
+    Open();
+    ScriptedToolUi toolUi;
+    DebugOutputCapture output;
+    EditorWindowRunCommand(EDITOR_COMMAND_XPACK_MAKER);
+    TestShellRunSteps(1);
+    XPackMakerStop();
+    TestShellRunSteps(2);
+    EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{});
+    EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
+}
+
 TEST_F(EditorWindowTest, TheToolBackgroundImageIsTheChosenPicturesTexture)
 {
     ScriptedToolUi toolUi;

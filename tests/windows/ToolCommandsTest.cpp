@@ -4,8 +4,11 @@
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
+#include "data/AssetCatalog.h"
+#include "data/AssetType.h"
 #include "render/TextureFormat.h"
 #include "import/TextureImport.h"
+#include "support/AssetFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -128,6 +131,41 @@ TEST_F(ToolCommandsTest, AnAssetWhoseSourceDoesNotReadIsRefused)
         std::ifstream log(mTree.Path() / "log.txt");
         std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(logged.find("DefXML"), std::string::npos) << logged;
+    }
+}
+
+using ToolCommandsEditorTest = AssetFixture;
+
+// An asset that failed to read earlier in the run holds its failure copy, which is data too: the
+// editor and the viewer still refuse it.
+TEST_F(ToolCommandsEditorTest, AnAssetThatAlreadyFailedToReadIsRefused)
+{
+    WriteFile("res/cut.world.xml", "<World>\n  <pRegionPlaces>\n    <position>0 0");
+    WriteFile("res/fx/cut.particle", "<Particle><emitter><Name>gl");
+    StartSources();
+    const struct
+    {
+        const char* option;
+        const char* path;
+        int32_t assetType;
+        std::string ToolCommands::*field;
+    } kCases[] = {
+        {"-edit", "res/cut.world", ASSET_TYPE_WORLD, &ToolCommands::editWorld},
+        {"-view", "res/fx/cut.particle", ASSET_TYPE_PARTICLE, &ToolCommands::viewAsset},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.option);
+        XAsset* pAsset = AssetPtrFromPath(c.path, c.assetType);
+        ASSERT_TRUE(AssetCatalogLoadAsset(pAsset, false, true));
+        ASSERT_EQ(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
+        ToolCommands commands;
+        commands.*c.field = TreePath(c.path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ToolCommandsStartEditor(commands));
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(std::string(c.option) + ": " + TreePath(c.path) + " does not read"), std::string::npos)
+            << errors;
     }
 }
 
