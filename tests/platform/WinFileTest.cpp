@@ -15,6 +15,7 @@
 #include <functional>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,9 +249,13 @@ TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t holder = fork();
     if (holder == 0)
     {
+        // Gone with the test program, should it die before killing this holder.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(1);
         char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
         if (write(ready[1], &byte, 1) != 1)
             _exit(1);
@@ -367,12 +372,13 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
         for (;;)
             DeleteFileA(temp.c_str());
     }
-    int lost = 0;
+    int lost = 0, held = 0;
     for (int i = 0; i < 5000; i++)
     {
         HANDLE file = OpenHeld(temp);
         if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
             continue;
+        held += file != INVALID_HANDLE_VALUE;
         if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
             lost++;
         if (file != INVALID_HANDLE_VALUE)
@@ -380,6 +386,7 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     }
     kill(deleter, SIGKILL);
     waitpid(deleter, nullptr, 0);
+    EXPECT_GT(held, 0) << "every opening was refused";
     EXPECT_EQ(lost, 0);
 }
 
