@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
@@ -198,6 +199,13 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// In a forked child that would run for ever: gone with the test program, should it die first.
+void DieWithParent(pid_t parent)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(1);
+}
+
 HANDLE OpenHeld(const std::string& path)
 {
     return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -253,9 +261,7 @@ TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
     pid_t holder = fork();
     if (holder == 0)
     {
-        // Gone with the test program, should it die before killing this holder.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
-            _exit(1);
+        DieWithParent(parent);
         char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
         if (write(ready[1], &byte, 1) != 1)
             _exit(1);
@@ -366,14 +372,19 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     std::string temp = folder.File("xfr0001.tmp");
     std::string real = folder.File("real.txt");
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t deleter = fork();
     if (deleter == 0)
     {
+        DieWithParent(parent);
         for (;;)
             DeleteFileA(temp.c_str());
     }
+    // Until the writer has held the file often: while the deleter, put off by a busy machine,
+    // holds it, every opening is refused.
     int lost = 0, held = 0;
-    for (int i = 0; i < 5000; i++)
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         held < 3000 && std::chrono::steady_clock::now() < end;)
     {
         HANDLE file = OpenHeld(temp);
         if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
