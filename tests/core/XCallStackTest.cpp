@@ -1,6 +1,7 @@
 #include "core/XCallStack.h"
 
 #include "core/XLog.h"
+#include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -117,7 +118,9 @@ TEST_F(XCallStackHandedTest, FramesThatCannotBeNamedGetTheUnknownLines)
     {
         SCOPED_TRACE(test.mLabel);
         std::filesystem::remove(mFolder.File("log.txt"));
-        EXPECT_EQ(Run(test.mFrame), 0);
+        // In a child that a hang would end: an opening of the pipe would wait for a writer for ever.
+        ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] { return Run(test.mFrame) == 0; });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
         EXPECT_EQ(Log(), test.mLine);
     }
 }

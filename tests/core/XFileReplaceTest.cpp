@@ -202,9 +202,7 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
         {"fewer bytes", {old.substr(0, 5000)}, false},
         {"more bytes", {old, "x"}, false},
     };
-    namespace fs = std::filesystem;
-    fs::permissions(mFolder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    FolderWithoutWrite readOnly(mFolder.Path());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
@@ -225,7 +223,6 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameInAFolderThisUserCannotWriteOnlyChan
         EXPECT_EQ(mFolder.Read("player1.sav"), old);
         EXPECT_TRUE(OtherEntries("player1.sav").empty());
     }
-    fs::permissions(mFolder.Path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Begun keeping the same, the bytes written all match the old file, but before the commit another

@@ -167,6 +167,8 @@ TEST_F(LayoutEditorPlay, HoldingCtrlSSavesWithoutMovingTheCamera)
     Idle(10);
     EXPECT_EQ(eyeMoved(), 0.0f) << "with Ctrl held";
     ASSERT_TRUE(TestShellXKey("ctrl", false));
+    // The S still held repeats without Ctrl: that repeat is what must not fly.
+    EXPECT_TRUE(TestShellXAwaitRepeat());
     Idle(10);
     EXPECT_EQ(eyeMoved(), 0.0f) << "after Ctrl was let go first";
     ASSERT_TRUE(TestShellXKey("s", false));

@@ -48,11 +48,12 @@ bool PointerToDisplay(float u, float v)
 
 // The server's pointer moved to a point of the window without the program seeing the move, as if
 // it had stood there when the window opened: SDL's motion events are dropped as they come, until
-// SDL's own record of the pointer, which they update, shows the point.
+// SDL's own record of the pointer, which they update, shows the point (within a minute: a busy
+// machine may be slow to deliver them).
 bool PointerToUnseen(POINT client)
 {
     SDL_WarpMouseInWindow(gMainWindow->mSdlWindow, client.x, client.y);
-    for (int tries = 0; tries < 1000; tries++)
+    for (const Uint64 end = SDL_GetTicks64() + 60000; SDL_GetTicks64() < end;)
     {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -116,6 +117,24 @@ protected:
         return colors;
     }
 };
+
+// The parts of r outside the panel: the rows above and below it, then beside it in the rows between.
+std::vector<RectF> PartsOutside(RectF r, RectF panel)
+{
+    const float top = std::max(r.y0, panel.y0), bottom = std::min(r.y1, panel.y1);
+    if (top >= bottom || r.x1 <= panel.x0 || r.x0 >= panel.x1)
+        return {r};
+    std::vector<RectF> parts;
+    if (r.y0 < panel.y0)
+        parts.push_back({r.x0, r.y0, r.x1, panel.y0});
+    if (r.y1 > panel.y1)
+        parts.push_back({r.x0, panel.y1, r.x1, r.y1});
+    if (r.x0 < panel.x0)
+        parts.push_back({r.x0, top, panel.x0, bottom});
+    if (r.x1 > panel.x1)
+        parts.push_back({panel.x1, top, r.x1, bottom});
+    return parts;
+}
 
 bool Near(ColorRgbaI a, ColorRgbaI b)
 {
@@ -201,9 +220,11 @@ TEST_F(TitlePlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
         const char* label;
         UIButton* pButton;
         const char* shot;
+        bool partSeen;   // some of the button outside the dialog's panel
     } cases[] = {
-        {"Reset Player", &pTitle->mResetPlayerButton, "title_reset_player_dialog"},
-        {"New Adventure", &pTitle->mNewAdventureButton, "title_new_adventure_dialog"},
+        {"Reset Player", &pTitle->mResetPlayerButton, "title_reset_player_dialog", true},
+        // Wholly under the panel: the case checks the hover state only.
+        {"New Adventure", &pTitle->mNewAdventureButton, "title_new_adventure_dialog", false},
     };
     const POINT away = {200, 150};   // on no button
     for (const auto& c : cases)
@@ -230,13 +251,21 @@ TEST_F(TitlePlay, TheButtonThatBroughtUpTheDialogIsNotHoveredUnderIt)
         EXPECT_EQ(gGameApp->requestedMode, GAME_MODE_NONE);
         std::vector<uint8_t> plain = ReadWindow();
         ASSERT_FALSE(under.empty() || plain.empty());
-        // The rows of the button below the dialog's panel.
-        RectF beside = button;
-        beside.y0 = std::max(beside.y0, pDialog->mPos.y + pDialog->mSize.y);
-        if (beside.x0 >= pDialog->mPos.x + pDialog->mSize.x)
-            beside.y0 = button.y0;
-        int pixels = beside.y1 > beside.y0 ? (int)(RectWidth(beside) * RectHeight(beside)) : 0;
-        EXPECT_GE(PixelsDimmedFrom(under, plain, beside, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
+        const RectF panel = {pDialog->mPos.x, pDialog->mPos.y, pDialog->mPos.x + pDialog->mSize.x,
+                             pDialog->mPos.y + pDialog->mSize.y};
+        int pixels = 0, dimmed = 0;
+        for (RectF part : PartsOutside(button, panel))
+        {
+            pixels += ((int)part.x1 - (int)part.x0) * ((int)part.y1 - (int)part.y0);
+            dimmed += PixelsDimmedFrom(under, plain, part, GAME_DIALOG_DIM_ALPHA);
+        }
+        if (!c.partSeen)
+        {
+            EXPECT_EQ(pixels, 0) << "the button shows beside the panel";
+            continue;
+        }
+        ASSERT_GT(pixels, 0);
+        EXPECT_GE(dimmed, pixels * 99 / 100);
     }
 }
 

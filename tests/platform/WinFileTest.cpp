@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +199,13 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// In a forked child that would run for ever: gone with the test program, should it die first.
+void DieWithParent(pid_t parent)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(1);
+}
+
 HANDLE OpenHeld(const std::string& path)
 {
     return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -248,9 +257,11 @@ TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t holder = fork();
     if (holder == 0)
     {
+        DieWithParent(parent);
         char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
         if (write(ready[1], &byte, 1) != 1)
             _exit(1);
@@ -361,18 +372,24 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     std::string temp = folder.File("xfr0001.tmp");
     std::string real = folder.File("real.txt");
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t deleter = fork();
     if (deleter == 0)
     {
+        DieWithParent(parent);
         for (;;)
             DeleteFileA(temp.c_str());
     }
-    int lost = 0;
-    for (int i = 0; i < 5000; i++)
+    // Until the writer has held the file often: while the deleter, put off by a busy machine,
+    // holds it, every opening is refused.
+    int lost = 0, held = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         held < 3000 && std::chrono::steady_clock::now() < end;)
     {
         HANDLE file = OpenHeld(temp);
         if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
             continue;
+        held += file != INVALID_HANDLE_VALUE;
         if (file == INVALID_HANDLE_VALUE || !MoveFileExA(temp.c_str(), real.c_str(), MOVEFILE_REPLACE_EXISTING))
             lost++;
         if (file != INVALID_HANDLE_VALUE)
@@ -380,6 +397,7 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     }
     kill(deleter, SIGKILL);
     waitpid(deleter, nullptr, 0);
+    EXPECT_GT(held, 0) << "every opening was refused";
     EXPECT_EQ(lost, 0);
 }
 

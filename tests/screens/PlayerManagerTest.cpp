@@ -11,6 +11,7 @@
 #include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/GameFixture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -731,9 +732,7 @@ TEST_F(PlayerFilesTest, InAFolderThisUserCannotWriteOnlyAChangedSaveFails)
     Player* pPlayer = mpList->mPlayers[0];
     ASSERT_EQ(FileBytes(*pPlayer), old);
     const std::set<std::string> entries = Entries();
-    namespace fs = std::filesystem;
-    fs::permissions(Folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    FolderWithoutWrite readOnly(Folder());
     struct Case
     {
         const char* mLabel;
@@ -760,7 +759,6 @@ TEST_F(PlayerFilesTest, InAFolderThisUserCannotWriteOnlyAChangedSaveFails)
         EXPECT_EQ(Read("player1.sav"), old);
         EXPECT_EQ(Entries(), entries);
     }
-    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A save killed before its commit leaves its temporary file, never taken for a profile and gone at

@@ -35,3 +35,17 @@ std::string ScratchFolder::Read(const char* name) const
     text << in.rdbuf();
     return text.str();
 }
+
+FolderWithoutWrite::FolderWithoutWrite(const std::filesystem::path& folder)
+    : mFolder(folder), mPermissions(std::filesystem::status(folder).permissions())
+{
+    namespace fs = std::filesystem;
+    fs::permissions(mFolder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+FolderWithoutWrite::~FolderWithoutWrite()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(mFolder, mPermissions, std::filesystem::perm_options::replace, ignored);
+}

@@ -20,3 +20,18 @@ public:
 private:
     std::filesystem::path mPath;
 };
+
+// A folder nobody may write while the object lives: its permissions come back when it goes, also
+// when a skip or a failed assertion leaves the test early, so the folder can still be removed.
+class FolderWithoutWrite
+{
+public:
+    explicit FolderWithoutWrite(const std::filesystem::path& folder);
+    ~FolderWithoutWrite();
+    FolderWithoutWrite(const FolderWithoutWrite&) = delete;
+    FolderWithoutWrite& operator=(const FolderWithoutWrite&) = delete;
+
+private:
+    std::filesystem::path mFolder;
+    std::filesystem::perms mPermissions;
+};

@@ -142,11 +142,10 @@ TEST_F(TextureDisplay, TheBackEndMakesNoCubeVolumeOrFormatWithoutAGLForm)
 }
 
 // A driver without S3TC takes no DXT blocks: such textures are refused, said once in the log, and
-// the others are made as before.
+// the others are made as before. The context is told it lacks S3TC, whatever this driver offers.
 TEST_F(TextureDisplay, WithoutS3tcDxtTexturesAreRefusedWithOneLine)
 {
     StartInTree();
-    ASSERT_TRUE(mGL->mS3tcTextures) << "this driver offers S3TC";
     mGL->mS3tcTextures = false;
     DebugOutputCapture output;
     for (int format : {(int)TEXTUREFORMAT_DXT1, (int)TEXTUREFORMAT_DXT5})
