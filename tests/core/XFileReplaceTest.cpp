@@ -349,18 +349,22 @@ TEST_F(XFileReplaceTest, ANamedPipeAtThePathIsNeverWaitedFor)
     ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
         bool refused = mkfifo(path.c_str(), 0644) == 0 && !SaveKeepingSame(path, {old}) &&
                        mOutput.Text().find("is not a writable file") != std::string::npos;
-        bool committed = unlink(path.c_str()) == 0 && Replace(path, old);
         XFileReplace replace;
-        committed = committed && XFileReplaceBeginKeepingSame(&replace, path.c_str());
-        if (committed)
+        bool begun = unlink(path.c_str()) == 0 && Replace(path, old) &&
+                     XFileReplaceBeginKeepingSame(&replace, path.c_str());
+        bool piped = false;
+        bool committed = false;
+        if (begun)
         {
             XFileReplaceWrite(&replace, old.data(), old.size());
-            committed = mkfifo(pipePath.c_str(), 0644) == 0 && rename(pipePath.c_str(), path.c_str()) == 0;
-            committed = XFileReplaceCommit(&replace) && committed;
+            piped = mkfifo(pipePath.c_str(), 0644) == 0 && rename(pipePath.c_str(), path.c_str()) == 0;
+            committed = XFileReplaceCommit(&replace);
         }
+        // Read only once it is a file: reading a pipe would wait.
         bool holds = std::filesystem::is_regular_file(path) && mFolder.Read("player1.sav") == old;
-        fprintf(stderr, "begin refused %d, committed %d, the saved bytes in place %d\n", refused, committed, holds);
-        return refused && committed && holds && OtherEntries("player1.sav").empty();
+        fprintf(stderr, "begin refused %d, a pipe put in place %d, committed %d, the saved bytes in place %d\n",
+                refused, piped, committed, holds);
+        return refused && piped && committed && holds && OtherEntries("player1.sav").empty();
     });
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
