@@ -260,7 +260,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD dis
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
         mode = O_WRONLY | O_TRUNC | O_CREAT | O_NOFOLLOW;
     else if (access == GENERIC_READ && disposition == OPEN_EXISTING)
-        mode = O_RDONLY;
+        mode = O_RDONLY | O_NONBLOCK;
     else
         return INVALID_HANDLE_VALUE;
     return sHandleFromDescriptor(open(path, mode | O_CLOEXEC, 0666));
@@ -405,21 +405,51 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
+// Gives this user's own plain file at the path (never one a link leads to) read permission for its
+// owner. The file is changed through a descriptor of it, so it is the file that was checked.
+static bool sMakeOwnFileReadable(const char* path)
+{
+    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    char byDescriptor[32];
+    snprintf(byDescriptor, sizeof(byDescriptor), "/proc/self/fd/%d", fd);
+    bool made = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+                chmod(byDescriptor, (info.st_mode & 07777) | S_IRUSR) == 0;
+    close(fd);
+    return made;
+}
+
+static int sOpenToRead(const char* path)
+{
+    return open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Opens a file to take a lock on it: for reading, or for writing when this user may only write it
-// (a file made under a umask that leaves it write-only). Neither changes the file.
+// (a file made under a umask that leaves it write-only). This user's own file that it may do
+// neither with (made under a umask of 0777) is first made readable to it, which its owner may
+// always do. Nothing else about the file changes.
 static int sOpenToHold(const char* path, short* pLockType)
 {
-    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     *pLockType = F_RDLCK;
+    int fd = sOpenToRead(path);
     if (fd >= 0 || errno != EACCES)
         return fd;
     *pLockType = F_WRLCK;
-    return open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    *pLockType = F_RDLCK;
+    if (sMakeOwnFileReadable(path))
+        return sOpenToRead(path);
+    errno = EACCES;
+    return -1;
 }
 
 // The name goes while the deletion itself holds the file, so no held opening takes it meanwhile.
-// A file whose hold cannot be decided (it opens in neither way, or the system refuses the lock
-// for any reason) counts as held.
+// A file whose hold cannot be decided (another user's that opens in neither way, or the system
+// refuses the lock for any reason) counts as held.
 BOOL DeleteFileA(const char* path)
 {
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)

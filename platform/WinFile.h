@@ -55,8 +55,10 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // same way. A DeleteFileA holds the file for the moment it takes, so a caller that must have the
 // file tries its opening again for a while. An opening that finds the file deleted meanwhile makes
 // it anew, and empties it only once it holds it. No other kind of opening holds anything. A file
-// whose hold cannot be told (this user can neither read nor write it, or its file system keeps no
-// locks) counts as held for DeleteFileA.
+// of this user's that it can neither read nor write is made readable to it, so that its hold can be
+// told; one whose hold still cannot be told (another user's, or on a file system that keeps no
+// locks) counts as held for DeleteFileA. Reading opens without waiting: a named pipe opens at once
+// and gives neither bytes nor a size, as a folder does.
 //
 // Unlike Windows, MoveFileExA renames a held file; Windows allows that only through the holding
 // handle itself. The file replacement relies on it: it renames its temporary file while its handle

@@ -2,6 +2,7 @@
 
 #include "XAscii.h"
 #include "XAssert.h"
+#include "XCrc.h"
 #include "XLog.h"
 #include "XPlatform.h"
 
@@ -132,6 +133,14 @@ static void sXFileReplaceCloseOld(XFileReplace* pReplace)
     pReplace->mOld = nullptr;
 }
 
+static bool sXFileReplaceReadOld(XFileReplace* pReplace, uint64_t offset, char* bytes, DWORD size, DWORD* pRead)
+{
+    OVERLAPPED at = {};
+    at.Offset = (DWORD)offset;
+    at.OffsetHigh = (DWORD)(offset >> 32);
+    return ReadFile(pReplace->mOld, bytes, size, pRead, &at) != FALSE;
+}
+
 // Reads the old file on from where it matched so far, a piece at a time; returns how many leading
 // bytes match in whole pieces (all of them when the old file holds them).
 static size_t sXFileReplaceCompare(XFileReplace* pReplace, const char* bytes, size_t size)
@@ -143,12 +152,11 @@ static size_t sXFileReplaceCompare(XFileReplace* pReplace, const char* bytes, si
     while (same < size)
     {
         DWORD piece = (DWORD)(size - same < sizeof(old) ? size - same : sizeof(old));
-        OVERLAPPED at = {};
-        at.Offset = (DWORD)pReplace->mMatched;
-        at.OffsetHigh = (DWORD)(pReplace->mMatched >> 32);
         DWORD read = 0;
-        if (!ReadFile(pReplace->mOld, old, piece, &read, &at) || read != piece || memcmp(old, bytes + same, piece) != 0)
+        if (!sXFileReplaceReadOld(pReplace, pReplace->mMatched, old, piece, &read) || read != piece ||
+            memcmp(old, bytes + same, piece) != 0)
             break;
+        pReplace->mMatchedCrc = memcrc32(old, (int)piece, pReplace->mMatchedCrc);
         pReplace->mMatched += piece;
         same += piece;
     }
@@ -172,30 +180,56 @@ static void sXFileReplaceWriteTemp(XFileReplace* pReplace, const char* bytes, si
     }
 }
 
-// The bytes written so far differ from the old file, or the old file is no longer the path's:
-// makes the temporary file and copies into it the bytes that matched, from the old file, which
-// holds exactly those. The comparison ends.
-static void sXFileReplaceStopComparing(XFileReplace* pReplace)
+// Reads a piece of the matched bytes again; false, and says why, when it cannot.
+static bool sXFileReplaceRereadPiece(XFileReplace* pReplace, uint64_t offset, char* bytes, DWORD piece)
 {
-    pReplace->mFailed = !sXFileReplaceMakeTemp(pReplace);
+    DWORD read = 0;
+    if (!sXFileReplaceReadOld(pReplace, offset, bytes, piece, &read))
+    {
+        sXFileReplaceReport("read the old bytes of", pReplace->mPath);
+        return false;
+    }
+    if (read == piece)
+        return true;
+    XDebugLogPrintf("XFileReplace: another program cut '%s' short during the save; it is left as that program made it",
+                    pReplace->mPath);
+    return false;
+}
+
+// Reads the bytes that matched again from the old file, copying them into the temporary file when
+// asked. Another program may have cut the file short or rewritten it in place (opened it emptied,
+// as a copy over it does) since they were compared: then it says so and returns false.
+static bool sXFileReplaceRereadMatched(XFileReplace* pReplace, bool copy)
+{
     char bytes[16384];
+    uint32_t crc = 0;
     for (uint64_t done = 0; done < pReplace->mMatched && !pReplace->mFailed;)
     {
         uint64_t left = pReplace->mMatched - done;
         DWORD piece = (DWORD)(left < sizeof(bytes) ? left : sizeof(bytes));
-        OVERLAPPED at = {};
-        at.Offset = (DWORD)done;
-        at.OffsetHigh = (DWORD)(done >> 32);
-        DWORD read = 0;
-        if (!ReadFile(pReplace->mOld, bytes, piece, &read, &at) || read != piece)
-        {
-            sXFileReplaceReport("read the old bytes of", pReplace->mPath);
-            pReplace->mFailed = true;
-        }
-        else
+        if (!sXFileReplaceRereadPiece(pReplace, done, bytes, piece))
+            return false;
+        crc = memcrc32(bytes, (int)piece, crc);
+        if (copy)
             sXFileReplaceWriteTemp(pReplace, bytes, piece);
         done += piece;
     }
+    // A failed write has said why.
+    if (pReplace->mFailed)
+        return false;
+    if (crc == pReplace->mMatchedCrc)
+        return true;
+    XDebugLogPrintf("XFileReplace: another program rewrote '%s' during the save; it is left as that program made it",
+                    pReplace->mPath);
+    return false;
+}
+
+// The bytes written so far differ from the old file, or the old file is no longer the path's:
+// makes the temporary file and copies into it the bytes that matched, from the old file. The
+// comparison ends.
+static void sXFileReplaceStopComparing(XFileReplace* pReplace)
+{
+    pReplace->mFailed = !sXFileReplaceMakeTemp(pReplace) || !sXFileReplaceRereadMatched(pReplace, true);
     sXFileReplaceCloseOld(pReplace);
 }
 
@@ -240,7 +274,8 @@ static void sXFileReplaceClose(XFileReplace* pReplace, bool renamed)
 }
 
 // True while the path names the old file itself: another writer may have put a file in its place
-// since the begin. The open old file keeps its index from going to another file.
+// since the begin. The open old file keeps its index from going to another file, so anything else
+// there (a named pipe, which opens without waiting for a writer) is not it.
 static bool sXFileReplacePathHoldsOld(XFileReplace* pReplace)
 {
     HANDLE named = CreateFileA(pReplace->mPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -256,6 +291,14 @@ static bool sXFileReplacePathHoldsOld(XFileReplace* pReplace)
     return same;
 }
 
+// Every byte written matched the old file, which the path still names at its size as at the begin.
+static bool sXFileReplaceOldHoldsAll(XFileReplace* pReplace)
+{
+    LARGE_INTEGER size;
+    return pReplace->mMatched == pReplace->mOldSize && sXFileReplacePathHoldsOld(pReplace) &&
+           GetFileSizeEx(pReplace->mOld, &size) && (uint64_t)size.QuadPart == pReplace->mOldSize;
+}
+
 // The temporary file stays open, and so held, until it has the file's name; its bytes are on the
 // disk by then, so closing it can lose nothing.
 bool XFileReplaceCommit(XFileReplace* pReplace)
@@ -263,10 +306,12 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
     XASSERT(pReplace->mOpen);
     if (pReplace->mOld != nullptr)
     {
-        if (pReplace->mMatched == pReplace->mOldSize && sXFileReplacePathHoldsOld(pReplace))
+        // A rewrite in place keeps the file and may keep its size: only its bytes tell.
+        if (sXFileReplaceOldHoldsAll(pReplace))
         {
+            bool kept = sXFileReplaceRereadMatched(pReplace, false);
             XFileReplaceAbort(pReplace);
-            return true;
+            return kept;
         }
         sXFileReplaceStopComparing(pReplace);
     }

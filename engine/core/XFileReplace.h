@@ -18,6 +18,7 @@ struct XFileReplace
     HANDLE mOld;                   // the old file, while every byte written so far matches it
     uint64_t mOldSize;
     uint64_t mMatched;             // bytes written so far, all of which the old file holds too
+    uint32_t mMatchedCrc;          // of those bytes, to tell whether a second reading gives them again
     char mPath[MAX_PATH];          // the file to replace
     char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
 };
@@ -33,13 +34,15 @@ bool XFileReplaceBegin(XFileReplace* pReplace, const char* path);
 // While the bytes match, nothing is made: the temporary file comes at the first byte that differs
 // (or at the commit), so an unchanged file in a folder this user cannot write is no failure.
 // "Already holds" is decided at the commit: a file another writer put in its place meanwhile is
-// replaced.
+// replaced. The bytes that matched are read again from the old file, to be kept or copied: when
+// another program cut it short or rewrote it in place meanwhile (as a copy over it does), they are
+// no longer there, and the commit fails, leaving the file as that program made it.
 bool XFileReplaceBeginKeepingSame(XFileReplace* pReplace, const char* path);
 // After a failed write the rest is ignored; the commit then fails.
 void XFileReplaceWrite(XFileReplace* pReplace, const void* data, size_t size);
 // Puts the new bytes on the disk and in place of the old file (or, begun keeping the same, leaves
-// an old file that already holds them). False: the old file is as it was and the temporary file
-// is gone.
+// an old file that already holds them). False: the old file is as it was, or as another program
+// made it meanwhile, and the temporary file is gone.
 bool XFileReplaceCommit(XFileReplace* pReplace);
 // Drops the new bytes; the old file is untouched.
 void XFileReplaceAbort(XFileReplace* pReplace);

@@ -2,6 +2,7 @@
 
 #include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
+#include "support/LockHook.h"
 #include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
 
@@ -9,7 +10,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -61,6 +64,15 @@ protected:
     ScratchFolder mFolder{"replace"};
     DebugOutputCapture mOutput;
 };
+
+// First in a forked child: it dies with the test program, and of itself after a minute should it
+// hang, so a parent waiting for it is never held for ever.
+void BoundChild(pid_t parent)
+{
+    if (!ChildCheckDieWithParent(parent))
+        _exit(1);
+    alarm(60);
+}
 
 // Bytes that differ at every position between two patterns, so a mix of them shows.
 std::string Pattern(char first, size_t size)
@@ -248,9 +260,11 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileAnotherWriterPutInPlaceIsReplac
         ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
         XFileReplaceWrite(&replace, old.data(), old.size());
         fflush(nullptr);
+        pid_t parent = getpid();
         pid_t other = fork();
         if (other == 0)
         {
+            BoundChild(parent);
             bool done = c.mOther != nullptr ? XFileReplaceWithBytes(path.c_str(), c.mOther, strlen(c.mOther))
                                             : DeleteFileA(path.c_str());
             _exit(done ? 0 : 1);
@@ -265,10 +279,102 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileAnotherWriterPutInPlaceIsReplac
     EXPECT_EQ(mOutput.Text(), "");
 }
 
+// Opens the file emptied and writes it anew, as a copy over it does: the same file under the same
+// name, holding other bytes.
+void RewriteInPlace(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Another program rewrites the file in place during a save begun keeping the same, or cuts it
+// short, so the old file's handle reads its bytes instead of the ones compared. The path ends
+// holding exactly the bytes saved, or the commit fails, says what happened and leaves the file as
+// the other program made it.
+TEST_F(XFileReplaceTest, BegunKeepingTheSameARewriteInPlaceNeverEndsInMixedBytes)
+{
+    std::string path = Path("player1.sav");
+    const std::string old = Pattern('o', 10000);
+    std::string changed = old;
+    changed[7000] = 'x';
+    struct Case
+    {
+        const char* mLabel;
+        const std::string* mSaved;   // written in two halves
+        std::string mOther;          // what the other program leaves in the file
+        bool mAfterAll;              // it acts once every byte is written, not between the halves
+        const char* mMessage;        // null: the commit holds
+    } cases[] = {
+        {"rewritten before the bytes differ", &changed, Pattern('t', 10000), false, "another program rewrote"},
+        {"rewritten after every byte matched", &old, Pattern('t', 10000), true, "another program rewrote"},
+        {"cut short before the bytes differ", &changed, old.substr(0, 100), false, "another program cut"},
+        {"cut short after every byte matched", &old, old.substr(0, 100), true, "another program cut"},
+        {"rewritten with the same bytes", &old, old, true, nullptr},
+        {"rewritten longer after every byte matched", &old, old + "more", true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(Replace(path, old));
+        mOutput.Clear();
+        const std::string& saved = *c.mSaved;
+        size_t half = saved.size() / 2;
+        XFileReplace replace;
+        ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
+        XFileReplaceWrite(&replace, saved.data(), half);
+        if (!c.mAfterAll)
+            RewriteInPlace(path, c.mOther);
+        XFileReplaceWrite(&replace, saved.data() + half, saved.size() - half);
+        if (c.mAfterAll)
+            RewriteInPlace(path, c.mOther);
+        EXPECT_EQ(XFileReplaceCommit(&replace), c.mMessage == nullptr);
+        std::string now = mFolder.Read("player1.sav");
+        const char* holds = now == saved ? "the saved bytes" : now == c.mOther ? "the other program's" : "a mix";
+        EXPECT_STREQ(holds, c.mMessage == nullptr ? "the saved bytes" : "the other program's");
+        if (c.mMessage != nullptr)
+            EXPECT_NE(mOutput.Text().find(c.mMessage), std::string::npos) << mOutput.Text();
+        else
+            EXPECT_EQ(mOutput.Text(), "");
+        EXPECT_TRUE(OtherEntries("player1.sav").empty());
+    }
+}
+
+// A named pipe at the path: the begin refuses it, and a commit whose bytes all matched the file
+// the pipe then took the place of never waits for a writer on it: the pipe holds no bytes, so the
+// saved ones take its name. The checks run in a child that a hang would end.
+TEST_F(XFileReplaceTest, ANamedPipeAtThePathIsNeverWaitedFor)
+{
+    std::string path = Path("player1.sav");
+    std::string pipePath = Path("pipe");
+    const std::string old = Pattern('o', 10000);
+    ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
+        bool refused = mkfifo(path.c_str(), 0644) == 0 && !SaveKeepingSame(path, {old}) &&
+                       mOutput.Text().find("is not a writable file") != std::string::npos;
+        XFileReplace replace;
+        bool begun = unlink(path.c_str()) == 0 && Replace(path, old) &&
+                     XFileReplaceBeginKeepingSame(&replace, path.c_str());
+        bool piped = false;
+        bool committed = false;
+        if (begun)
+        {
+            XFileReplaceWrite(&replace, old.data(), old.size());
+            piped = mkfifo(pipePath.c_str(), 0644) == 0 && rename(pipePath.c_str(), path.c_str()) == 0;
+            committed = XFileReplaceCommit(&replace);
+        }
+        // Read only once it is a file: reading a pipe would wait.
+        bool holds = std::filesystem::is_regular_file(path) && mFolder.Read("player1.sav") == old;
+        fprintf(stderr, "begin refused %d, a pipe put in place %d, committed %d, the saved bytes in place %d\n",
+                refused, piped, committed, holds);
+        return refused && piped && committed && holds && OtherEntries("player1.sav").empty();
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
 // The child rewrites the file with the two contents in turn, forever; it tells the parent once
 // it has started.
-[[noreturn]] void RewriteUntilKilled(const std::string& path, const std::string* contents, int readyPipe)
+[[noreturn]] void RewriteUntilKilled(pid_t parent, const std::string& path, const std::string* contents,
+                                     int readyPipe)
 {
+    BoundChild(parent);
     char started = 1;
     if (write(readyPipe, &started, 1) != 1)
         _exit(2);
@@ -292,9 +398,10 @@ TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         fflush(nullptr);
+        pid_t parent = getpid();
         pid_t child = fork();
         if (child == 0)
-            RewriteUntilKilled(path, contents, ready[1]);
+            RewriteUntilKilled(parent, path, contents, ready[1]);
         close(ready[1]);
         char started = 0;
         ASSERT_EQ(read(ready[0], &started, 1), 1);
@@ -315,8 +422,9 @@ TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
 
 // A child replacing the file: it writes part of the new bytes, tells the parent, and commits the
 // rest once the parent says so; its exit status 0 says the commit held.
-[[noreturn]] void ReplaceWhenTold(const std::string& path, int readyPipe, int goPipe)
+[[noreturn]] void ReplaceWhenTold(pid_t parent, const std::string& path, int readyPipe, int goPipe)
 {
+    BoundChild(parent);
     XFileReplace replace;
     char byte = 1;
     if (!XFileReplaceBegin(&replace, path.c_str()))
@@ -341,9 +449,10 @@ Replacer StartReplacer(const std::string& path)
     if (pipe(ready) != 0 || pipe(go) != 0)
         return {-1, -1};
     fflush(nullptr);
+    pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0)
-        ReplaceWhenTold(path, ready[1], go[0]);
+        ReplaceWhenTold(parent, path, ready[1], go[0]);
     close(ready[1]);
     close(go[0]);
     char byte = 0;
@@ -380,6 +489,67 @@ TEST_F(XFileReplaceTest, TheCleanupRemovesOnlyFilesNoLiveReplacementHolds)
     EXPECT_EQ(mFolder.Read("live.txt"), "new bytes");
     EXPECT_EQ(mFolder.Read("killed.txt"), "old");
     EXPECT_EQ(OtherEntries("").size(), 2u);
+}
+
+// Another program's cleanup holds a file of the temporary files' form for the moment its deletion
+// takes, and a save's new temporary file may be that one: the save's opening is refused then, as
+// the stand-in refuses a lock a holder has, and tried again. A holder that keeps the name for good
+// makes the save fail after its tries, say so and leave the old file; that check runs in a child
+// that a save waiting for ever would see ended.
+TEST_F(XFileReplaceTest, ATemporaryFileHeldElsewhereIsTriedAgainForAWhile)
+{
+    std::string path = Path("player1.sav");
+    struct Case
+    {
+        const char* mLabel;
+        int mRefusals;   // negative: every try
+        bool mReplaced;
+    } cases[] = {
+        {"held for a moment", 3, true},
+        {"held for good", -1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ASSERT_TRUE(Replace(path, "old"));
+        ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
+            mOutput.Clear();
+            LockHookRefuse(c.mRefusals, EAGAIN);
+            bool replaced = Replace(path, "new");
+            LockHookClear();
+            bool holds = mFolder.Read("player1.sav") == (c.mReplaced ? "new" : "old");
+            bool told = c.mReplaced ? mOutput.Text().empty()
+                                    : mOutput.Text().find("Device or resource busy") != std::string::npos;
+            fprintf(stderr, "replaced %d, the file as expected %d, told %d: %s\n", replaced, holds, told,
+                    mOutput.Text().c_str());
+            return replaced == c.mReplaced && holds && told;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
+}
+
+// Under a umask of 0777 each file this user makes is one it can neither read nor write. A save
+// fails and says why, and its temporary file goes; one a killed save left so is removed by the
+// next cleanup as any other. Root reads everything, so the checks run as a user without privileges.
+TEST_F(XFileReplaceTest, UnderAUmaskOf0777NoTemporaryFileStays)
+{
+    std::filesystem::permissions(mFolder.Path(), std::filesystem::perms::all);
+    std::string folder = mFolder.Path().string() + "/";
+    ChildCheckResult result = ChildCheckRunUnprivileged(mFolder.Path(), [&] {
+        umask(0777);
+        bool replaced = Replace(Path("player1.sav"), "new");
+        bool told = mOutput.Text().find("Permission denied") != std::string::npos;
+        bool saveLeftNothing = OtherEntries("").empty();
+        int leftover = open(Path("xfr00AB.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        bool made = leftover >= 0 && close(leftover) == 0;
+        bool removed = XFileReplaceRemoveLeftovers(folder.c_str()) == 1 && OtherEntries("").empty();
+        fprintf(stderr, "replaced %d, told %d, the save left nothing %d, a leftover made %d and removed %d: %s\n",
+                replaced, told, saveLeftNothing, made, removed, mOutput.Text().c_str());
+        return !replaced && told && saveLeftNothing && made && removed;
+    });
+    if (result == CHILD_CHECK_UNAVAILABLE)
+        GTEST_SKIP() << "no unprivileged user can reach the folder here";
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 TEST_F(XFileReplaceTest, AFullDiskLeavesTheOldFile)

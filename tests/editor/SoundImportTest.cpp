@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -317,6 +319,39 @@ TEST_F(SoundImportTest, EncodedFilesDependOnTheirNameAndSamplesOnly)
     EXPECT_EQ(Data()->decodedSize, 10000);
     EXPECT_FALSE(SoundEncodeWavFile(File("missing.wav").c_str(), File("a/none.ogg").c_str()));
     EXPECT_FALSE(std::filesystem::exists(mTree.Path() / "a/none.ogg"));
+}
+
+// Encoding again leaves an output that already holds the encoded bytes as it is (the same file, its
+// time included), so nothing built from it looks out of date; other samples replace it.
+TEST_F(SoundImportTest, EncodingTheSameSamplesAgainLeavesTheFileAlone)
+{
+    std::string ogg = File("music/track.ogg");
+    auto tone = [](int frames) { return Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(frames))); };
+    struct Case
+    {
+        const char* mLabel;
+        int mFrames;   // of the second encoding; the first has 5000
+        bool mKept;
+    } cases[] = {
+        {"the same samples", 5000, true},
+        {"other samples", 4000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string wav = Write("in.wav", tone(5000));
+        ASSERT_TRUE(SoundEncodeWavFile(wav.c_str(), ogg.c_str())) << mpOutput->Text();
+        const auto aged = std::filesystem::last_write_time(ogg) - std::chrono::hours(24);
+        std::filesystem::last_write_time(ogg, aged);
+        struct stat before = {};
+        ASSERT_EQ(stat(ogg.c_str(), &before), 0);
+        Write("in.wav", tone(c.mFrames));
+        ASSERT_TRUE(SoundEncodeWavFile(wav.c_str(), ogg.c_str())) << mpOutput->Text();
+        struct stat after = {};
+        ASSERT_EQ(stat(ogg.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.mKept);
+        EXPECT_EQ(std::filesystem::last_write_time(ogg) == aged, c.mKept);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "WinProcess.h"
 
 #include "support/ChildCheck.h"
+#include "support/LockHook.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,41 +10,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdarg>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// What runs just after the next lock the stand-in takes (an opening's or a deletion's): the moment
-// another process could delete or rename the file between the steps of holding.
-static std::function<void()> gAfterNextLock;
-
-// The stand-in takes its locks through here, so a test can put another process's step at that moment.
-extern "C" int fcntl(int fd, int cmd, ...)
-{
-    va_list arguments;
-    va_start(arguments, cmd);
-    void* argument = va_arg(arguments, void*);
-    va_end(arguments);
-    static auto real = (int (*)(int, int, ...))dlsym(RTLD_NEXT, "fcntl");
-    int result = real(fd, cmd, argument);
-    if (cmd == F_OFD_SETLK && gAfterNextLock)
-    {
-        int error = errno;
-        std::function<void()> step = std::move(gAfterNextLock);
-        gAfterNextLock = nullptr;
-        step();
-        errno = error;
-    }
-    return result;
-}
 
 namespace
 {
@@ -199,10 +173,10 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-// In a forked child that would run for ever: gone with the test program, should it die first.
+// In a forked child that would run for ever: gone with the process that forked it, should it die first.
 void DieWithParent(pid_t parent)
 {
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+    if (!ChildCheckDieWithParent(parent))
         _exit(1);
 }
 
@@ -211,7 +185,7 @@ HANDLE OpenHeld(const std::string& path)
     return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
 }
 
-// True when the opening failed at once for a file another handle holds.
+// True when the opening failed for a file another handle holds.
 bool RefusedAsHeld(HANDLE file)
 {
     if (file == INVALID_HANDLE_VALUE)
@@ -220,9 +194,23 @@ bool RefusedAsHeld(HANDLE file)
     return false;
 }
 
-// A held file refuses another holding opening at once and untouched, as Windows fails it with a
-// sharing violation: from the same process, from a child that inherited the holder's descriptor,
-// and from another process. The checks run in a child that a hang would end.
+bool DeletionRefusedAsHeld(const std::string& path)
+{
+    return !DeleteFileA(path.c_str()) && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// A held file is refused at once, never after a wait: whether the step was refused as held within
+// a second, long on any machine.
+bool RefusedAtOnce(const std::function<bool()>& refused)
+{
+    auto start = std::chrono::steady_clock::now();
+    bool wasRefused = refused();
+    return wasRefused && std::chrono::steady_clock::now() - start < std::chrono::seconds(1);
+}
+
+// A held file refuses another holding opening and a deletion at once and untouched, as Windows
+// fails them with a sharing violation: from the same process, from a child that inherited the
+// holder's descriptor, and from another process. The checks run in a child that a hang would end.
 TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
 {
     ScratchFolder folder("winfile-twice");
@@ -230,32 +218,35 @@ TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
     ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] {
         HANDLE file = OpenHeld(path);
         bool held = file != INVALID_HANDLE_VALUE && WriteFile(file, "abc", 3, nullptr, nullptr);
-        bool again = RefusedAsHeld(OpenHeld(path));
+        bool again = RefusedAtOnce([&] { return RefusedAsHeld(OpenHeld(path)); });
+        bool deletion = RefusedAtOnce([&] { return DeletionRefusedAsHeld(path); });
         fflush(nullptr);
+        pid_t checker = getpid();
         pid_t inheritor = fork();
         if (inheritor == 0)
-            _exit(RefusedAsHeld(OpenHeld(path)) ? 0 : 1);
+        {
+            DieWithParent(checker);
+            _exit(RefusedAtOnce([&] { return RefusedAsHeld(OpenHeld(path)); }) ? 0 : 1);
+        }
         int status = 0;
         bool inherited = waitpid(inheritor, &status, 0) == inheritor && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         bool untouched = folder.Read("file.tmp") == "abc";
         CloseHandle(file);
         HANDLE after = OpenHeld(path);
         bool freed = after != INVALID_HANDLE_VALUE && CloseHandle(after);
-        fprintf(stderr, "held %d, refused again %d, refused to an inheritor %d, untouched %d, free after %d\n", held,
-                again, inherited, untouched, freed);
-        return held && again && inherited && untouched && freed;
+        fprintf(stderr, "held %d, refused at once again %d, to a deletion %d, to an inheritor %d, untouched %d, "
+                        "freed %d\n", held, again, deletion, inherited, untouched, freed);
+        return held && again && deletion && inherited && untouched && freed;
     });
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
-// Another process holds the file: deletions and holding openings are refused while it lives, and
-// a killed holder holds nothing.
-TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
+// A child that holds the file until it is killed; its pid once it holds it, -1 when it could not.
+pid_t StartHolder(const std::string& path)
 {
-    ScratchFolder folder("winfile-other");
-    std::string path = folder.File("xfr0001.tmp");
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0)
+        return -1;
     fflush(nullptr);
     pid_t parent = getpid();
     pid_t holder = fork();
@@ -270,22 +261,70 @@ TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    bool holds = holder > 0 && read(ready[0], &byte, 1) == 1 && byte == 1;
     close(ready[0]);
-    EXPECT_EQ(byte, 1) << "the holder could not open the file";
-    EXPECT_FALSE(DeleteFileA(path.c_str()));
-    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-    EXPECT_TRUE(RefusedAsHeld(OpenHeld(path)));
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    EXPECT_TRUE(DeleteFileA(path.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    if (holder > 0 && !holds)
+    {
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+    }
+    return holds ? holder : -1;
+}
+
+// Another process holds the file: deletions and holding openings are refused while it lives, and
+// a killed holder holds nothing. The checks run in a child that a hang would end; the holder, its
+// child, goes with it, pass or fail.
+TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
+{
+    ScratchFolder folder("winfile-other");
+    std::string path = folder.File("xfr0001.tmp");
+    ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
+        pid_t holder = StartHolder(path);
+        bool deletion = holder > 0 && DeletionRefusedAsHeld(path);
+        bool opening = holder > 0 && RefusedAsHeld(OpenHeld(path));
+        if (holder > 0)
+        {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+        }
+        bool deleted = DeleteFileA(path.c_str()) && !std::filesystem::exists(path);
+        fprintf(stderr, "held %d, deletion refused %d, opening refused %d, deleted once let go %d\n", holder > 0,
+                deletion, opening, deleted);
+        return holder > 0 && deletion && opening && deleted;
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// A lock the system refuses, for whatever reason, leaves the deletion unable to tell that no
+// handle holds the file: it counts as held, and the file stays (on a file system that keeps no
+// locks, a leftover stays rather than a live save losing its file).
+TEST(WinFile, ADeletionWhoseLockIsRefusedLeavesTheFile)
+{
+    ScratchFolder folder("winfile-nolock");
+    std::string path = folder.File("xfr0001.tmp");
+    struct Case
+    {
+        const char* mLabel;
+        int mError;
+    } cases[] = {
+        {"by another holder", EAGAIN},
+        {"by a file system that keeps no locks", ENOLCK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::ofstream(path) << "leftover";
+        LockHookRefuse(1, c.mError);
+        EXPECT_TRUE(DeletionRefusedAsHeld(path));
+        LockHookClear();
+        EXPECT_EQ(folder.Read("xfr0001.tmp"), "leftover");
+    }
 }
 
 // The holder's umask leaves its file write-only, readable only or neither, so the deleting user
 // (not root, who reads everything) may have no way to read it: a held file is still never deleted.
-// Once it is let go, a file the deleter can open one way or the other goes; one it can open in no
-// way cannot be told unheld, and stays.
+// Once it is let go, it goes: a file of its own the deleter can open in no way is made readable
+// to it first.
 TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
 {
     ScratchFolder folder("winfile-umask");
@@ -294,11 +333,10 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
     {
         const char* mLabel;
         mode_t mUmask;
-        bool mDeletedOnceLetGo;
     } cases[] = {
-        {"write-only", 0577, true},
-        {"readable only", 0377, true},
-        {"neither", 0777, false},
+        {"write-only", 0577},
+        {"readable only", 0377},
+        {"neither", 0777},
     };
     for (const Case& c : cases)
     {
@@ -312,10 +350,10 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
             bool written = held && WriteFile(file, "new", 3, nullptr, nullptr);
             if (held)
                 CloseHandle(file);
-            bool deleted = DeleteFileA(path.c_str());
+            bool deleted = DeleteFileA(path.c_str()) && access(path.c_str(), F_OK) != 0;
             fprintf(stderr, "held %d, deletion refused %d, written %d, deleted once let go %d\n", held, refused,
                     written, deleted);
-            return held && refused && written && deleted == c.mDeletedOnceLetGo;
+            return held && refused && written && deleted;
         });
         if (result == CHILD_CHECK_UNAVAILABLE)
             GTEST_SKIP() << "no unprivileged user can reach the folder here";
@@ -334,19 +372,19 @@ TEST(WinFile, EachStepOfHoldingStandsAtTheMomentBetweenLockAndName)
 
     // A deletion takes the name from an opening: the opening makes the file anew, so what it
     // writes is under the name.
-    gAfterNextLock = [&] { unlink(path.c_str()); };
+    LockHookAfterNext([&] { unlink(path.c_str()); });
     HANDLE file = OpenHeld(path);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(WriteFile(file, "new", 3, nullptr, nullptr));
     CloseHandle(file);
     EXPECT_EQ(folder.Read("xfr0001.tmp"), "new");
-    EXPECT_FALSE(gAfterNextLock) << "the opening took no lock";
+    EXPECT_FALSE(LockHookStepWaits()) << "the opening took no lock";
 
     // A holding opening meets a deletion under way: it is refused, and the deletion goes on.
     bool refused = false;
-    gAfterNextLock = [&] { refused = RefusedAsHeld(OpenHeld(path)); };
+    LockHookAfterNext([&] { refused = RefusedAsHeld(OpenHeld(path)); });
     EXPECT_TRUE(DeleteFileA(path.c_str()));
-    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_FALSE(LockHookStepWaits()) << "the deletion took no lock";
     EXPECT_TRUE(refused);
     EXPECT_FALSE(std::filesystem::exists(path));
 
@@ -355,10 +393,10 @@ TEST(WinFile, EachStepOfHoldingStandsAtTheMomentBetweenLockAndName)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(WriteFile(held, "held", 4, nullptr, nullptr));
     std::ofstream(path) << "leftover";
-    gAfterNextLock = [&] { rename(other.c_str(), path.c_str()); };
+    LockHookAfterNext([&] { rename(other.c_str(), path.c_str()); });
     EXPECT_FALSE(DeleteFileA(path.c_str()));
     EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-    EXPECT_FALSE(gAfterNextLock) << "the deletion took no lock";
+    EXPECT_FALSE(LockHookStepWaits()) << "the deletion took no lock";
     EXPECT_EQ(folder.Read("xfr0001.tmp"), "held");
     CloseHandle(held);
 }
