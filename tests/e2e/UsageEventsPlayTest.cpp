@@ -133,7 +133,6 @@ protected:
     {
         RealGameTest::TearDown();
         PlatformSetResolverForTest(nullptr);
-        gLetGo = true;
     }
 
     std::string Host() const { return "127.0.0.1:" + std::to_string(mServer.Port()); }
