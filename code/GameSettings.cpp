@@ -14,6 +14,7 @@
 #include "sound/Sound.h"
 
 #include <cstddef>
+#include <cstring>
 
 GameSettings* gGameSettings = nullptr;   // from GameSettingsLoad to GameSettingsFree
 
@@ -46,14 +47,45 @@ void GameSettingsLoad()
     GameSettingsApply();
 }
 
+static bool sIsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A value written over several lines: the blanks around it are the file's formatting, not the
+// value's. False when what is left does not fit.
+static bool sTrimSetting(const char* pValue, char* pOut)
+{
+    while (sIsXmlBlank(*pValue))
+        pValue++;
+    size_t length = strlen(pValue);
+    while (length > 0 && sIsXmlBlank(pValue[length - 1]))
+        length--;
+    if (length >= (size_t)ANALYTICS_SETTING_SIZE)
+        return false;
+    memcpy(pOut, pValue, length);
+    pOut[length] = 0;
+    return true;
+}
+
+static bool sSetAnalyticsService()
+{
+    char host[ANALYTICS_SETTING_SIZE];
+    char eventId[ANALYTICS_SETTING_SIZE];
+    char screenViewId[ANALYTICS_SETTING_SIZE];
+    return sTrimSetting(gGameSettings->AnalyticsHost, host) && sTrimSetting(gGameSettings->AnalyticsEventId, eventId) &&
+           sTrimSetting(gGameSettings->AnalyticsScreenViewId, screenViewId) &&
+           AnalyticsSetService(host, eventId, screenViewId);
+}
+
 // The values themselves are never logged: a tracking id is the owner's business.
 static void sGameSettingsApplyAnalytics()
 {
-    if (AnalyticsSetService(gGameSettings->AnalyticsHost, gGameSettings->AnalyticsEventId,
-                            gGameSettings->AnalyticsScreenViewId))
+    if (sSetAnalyticsService())
         return;
     XDebugLogPrintf("GameSettings: the usage service's settings are refused (the host must be a name or address "
-                    "with an optional :port, each setting under %d bytes); no usage events are sent",
+                    "with an optional :port, no setting may hold blanks inside, each under %d bytes); no usage "
+                    "events are sent",
                     ANALYTICS_SETTING_SIZE);
     AnalyticsSetService("", "", "");
 }

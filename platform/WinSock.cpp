@@ -1,16 +1,21 @@
 #include "WinSock.h"
 
 #include "WinSockPosix.h"
+#include "WinString.h"
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <unistd.h>
 
 constexpr int WSAENOPROTOOPT = 10042;
 constexpr int HOST_ADDRESS_MAX = 8;
+constexpr int HOST_NAME_SIZE = 256;   // UTF-8 bytes of a name looked up, terminator included
 
 static thread_local int tLastError = 0;
 static int gStartupCount = 0;   // WSAStartup calls not yet matched by WSACleanup
@@ -412,6 +417,19 @@ ULONG inet_addr(const char* pText)
     return pText != nullptr && PosixParseIPv4(pText, &address) ? address : INADDR_NONE;
 }
 
+static std::atomic<PlatformResolver> gResolverForTest{nullptr};   // set and cleared by tests
+
+void PlatformSetResolverForTest(PlatformResolver resolver)
+{
+    gResolverForTest = resolver;
+}
+
+static int sResolve(const char* pName, uint32_t* pAddresses, int maxCount)
+{
+    PlatformResolver resolver = gResolverForTest;
+    return resolver != nullptr ? resolver(pName, pAddresses, maxCount) : PosixResolveIPv4(pName, pAddresses, maxCount);
+}
+
 hostent* gethostbyname(const char* pName)
 {
     static uint32_t sAddresses[HOST_ADDRESS_MAX];
@@ -419,7 +437,7 @@ hostent* gethostbyname(const char* pName)
     static char* sNoAliases[1] = {nullptr};
     static char sEmptyName[1] = {0};
     static hostent sHost;
-    int count = pName != nullptr ? PosixResolveIPv4(pName, sAddresses, HOST_ADDRESS_MAX) : 0;
+    int count = pName != nullptr ? sResolve(pName, sAddresses, HOST_ADDRESS_MAX) : 0;
     if (count == 0)
     {
         sFail(pName != nullptr ? WSAHOST_NOT_FOUND : WSAEFAULT);
@@ -430,6 +448,169 @@ hostent* gethostbyname(const char* pName)
     sAddressList[count] = nullptr;
     sHost = {sEmptyName, sNoAliases, (short)AF_INET, (short)sizeof(uint32_t), sAddressList};
     return &sHost;
+}
+
+// One asynchronous lookup, shared by its caller and the thread that resolves. It is freed by whichever
+// of the two lets go last: the thread when it has answered, the caller when it has taken the answer
+// or cancelled. A thread the resolver never lets go keeps its record to the end of the process.
+struct AsyncLookup
+{
+    char mName[HOST_NAME_SIZE];           // set before the thread starts, then only read
+    uint32_t mAddresses[HOST_ADDRESS_MAX];
+    int mCount;
+    bool mAnswered;                       // by the thread
+    bool mCallerGone;                     // the answer was taken, or the lookup cancelled
+    OVERLAPPED* mpOverlapped;             // the caller's, touched only inside the caller's calls
+    ADDRINFOEXW** mppResult;
+    AsyncLookup* mpNext;
+};
+
+// Guards the records' shared fields and the list. The list holds every record not yet freed, so a
+// lookup still running at exit is neither lost to the leak check nor freed under its thread.
+static std::mutex gLookupLock;
+static AsyncLookup* gpLookups = nullptr;
+
+// Called with the lock held, once both sides have let go.
+static void sLookupFree(AsyncLookup* pLookup)
+{
+    AsyncLookup** ppLink = &gpLookups;
+    while (*ppLink != pLookup)
+        ppLink = &(*ppLink)->mpNext;
+    *ppLink = pLookup->mpNext;
+    delete pLookup;
+}
+
+static void sLookupRun(void* pArgument)
+{
+    AsyncLookup* pLookup = (AsyncLookup*)pArgument;
+    uint32_t addresses[HOST_ADDRESS_MAX];
+    int count = sResolve(pLookup->mName, addresses, HOST_ADDRESS_MAX);
+    std::lock_guard<std::mutex> lock(gLookupLock);
+    memcpy(pLookup->mAddresses, addresses, sizeof(addresses));
+    pLookup->mCount = count;
+    pLookup->mAnswered = true;
+    if (pLookup->mCallerGone)
+        sLookupFree(pLookup);
+}
+
+static void sOverlappedComplete(OVERLAPPED* pOverlapped, int result)
+{
+    pOverlapped->Internal = (uintptr_t)result;
+    pOverlapped->InternalHigh = 0;
+}
+
+// The checks Winsock makes before it starts a lookup; 0 when it may start.
+static int sLookupRefusal(const WCHAR* pName, const void* pNameSpaceId, DWORD nameSpace, const ADDRINFOEXW* pHints,
+                          const TIMEVAL* pTimeout, const void* pCompletionRoutine)
+{
+    if (gStartupCount == 0)
+        return WSANOTINITIALISED;
+    if (pName == nullptr || pName[0] == 0)
+        return WSAHOST_NOT_FOUND;
+    if ((nameSpace != NS_ALL && nameSpace != NS_DNS) || pNameSpaceId != nullptr || pTimeout != nullptr ||
+        pCompletionRoutine != nullptr)
+        return WSAEINVAL;
+    if (pHints != nullptr && pHints->ai_family != 0 && pHints->ai_family != AF_INET)
+        return WSAEAFNOSUPPORT;
+    return 0;
+}
+
+int GetAddrInfoExW(const WCHAR* pName, const WCHAR* pServiceName, DWORD nameSpace, const void* pNameSpaceId,
+                   const ADDRINFOEXW* pHints, ADDRINFOEXW** ppResult, const TIMEVAL* pTimeout, OVERLAPPED* pOverlapped,
+                   void* pCompletionRoutine, HANDLE* pCancelHandle)
+{
+    int refusal = sLookupRefusal(pName, pNameSpaceId, nameSpace, pHints, pTimeout, pCompletionRoutine);
+    if (refusal == 0 && (pServiceName != nullptr || ppResult == nullptr || pOverlapped == nullptr || pCancelHandle == nullptr))
+        refusal = WSAEINVAL;
+    if (refusal != 0)
+        return refusal;
+    AsyncLookup* pLookup = new AsyncLookup();
+    if (WideCharToMultiByte(CP_UTF8, 0, pName, -1, pLookup->mName, HOST_NAME_SIZE, nullptr, nullptr) == 0)
+    {
+        delete pLookup;
+        return WSAEINVAL;
+    }
+    pLookup->mpOverlapped = pOverlapped;
+    pLookup->mppResult = ppResult;
+    std::lock_guard<std::mutex> lock(gLookupLock);
+    if (!PosixStartDetachedThread(sLookupRun, pLookup))
+    {
+        delete pLookup;
+        return WSAENOBUFS;
+    }
+    pLookup->mpNext = gpLookups;
+    gpLookups = pLookup;
+    *pCancelHandle = (HANDLE)pLookup;
+    pOverlapped->Internal = (uintptr_t)WSAEINPROGRESS;
+    pOverlapped->InternalHigh = (uintptr_t)pLookup;
+    return WSA_IO_PENDING;
+}
+
+// The answer as Winsock hands it over: one block that FreeAddrInfoExW gives back whole.
+struct AddrInfoEntry
+{
+    ADDRINFOEXW mInfo;
+    sockaddr_in mAddress;
+};
+
+static ADDRINFOEXW* sResultList(const uint32_t* pAddresses, int count)
+{
+    AddrInfoEntry* pEntries = (AddrInfoEntry*)calloc((size_t)count, sizeof(AddrInfoEntry));
+    for (int i = 0; pEntries != nullptr && i < count; i++)
+    {
+        pEntries[i].mAddress.sin_family = AF_INET;
+        pEntries[i].mAddress.sin_addr.s_addr = pAddresses[i];
+        pEntries[i].mInfo.ai_family = AF_INET;
+        pEntries[i].mInfo.ai_socktype = SOCK_STREAM;
+        pEntries[i].mInfo.ai_protocol = IPPROTO_TCP;
+        pEntries[i].mInfo.ai_addrlen = sizeof(sockaddr_in);
+        pEntries[i].mInfo.ai_addr = (sockaddr*)&pEntries[i].mAddress;
+        pEntries[i].mInfo.ai_next = i + 1 < count ? &pEntries[i + 1].mInfo : nullptr;
+    }
+    return pEntries != nullptr ? &pEntries[0].mInfo : nullptr;
+}
+
+int GetAddrInfoExOverlappedResult(OVERLAPPED* pOverlapped)
+{
+    if (pOverlapped == nullptr)
+        return WSAEINVAL;
+    std::lock_guard<std::mutex> lock(gLookupLock);
+    AsyncLookup* pLookup = (AsyncLookup*)pOverlapped->InternalHigh;
+    if (pLookup == nullptr || !pLookup->mAnswered)
+        return (int)pOverlapped->Internal;
+    int result = WSAHOST_NOT_FOUND;
+    if (pLookup->mCount > 0)
+    {
+        *pLookup->mppResult = sResultList(pLookup->mAddresses, pLookup->mCount);
+        result = *pLookup->mppResult != nullptr ? 0 : WSAENOBUFS;
+    }
+    sOverlappedComplete(pOverlapped, result);
+    pLookup->mCallerGone = true;
+    sLookupFree(pLookup);
+    return result;
+}
+
+int GetAddrInfoExCancel(HANDLE* pCancelHandle)
+{
+    if (pCancelHandle == nullptr)
+        return WSA_INVALID_HANDLE;
+    std::lock_guard<std::mutex> lock(gLookupLock);
+    AsyncLookup* pLookup = gpLookups;
+    while (pLookup != nullptr && (pLookup != (AsyncLookup*)*pCancelHandle || pLookup->mCallerGone))
+        pLookup = pLookup->mpNext;
+    if (pLookup == nullptr)
+        return WSA_INVALID_HANDLE;
+    *pCancelHandle = nullptr;
+    sOverlappedComplete(pLookup->mpOverlapped, WSA_E_CANCELLED);
+    pLookup->mCallerGone = true;
+    if (pLookup->mAnswered)
+        sLookupFree(pLookup);
+    return 0;
+}
+
+void FreeAddrInfoExW(ADDRINFOEXW* pResult)
+{
+    free(pResult);
 }
 
 USHORT htons(USHORT value)

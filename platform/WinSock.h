@@ -1,7 +1,9 @@
 // Winsock 2.2 as the network back end uses it: IPv4 TCP and UDP sockets, non-blocking mode, readiness
-// checks with a zero timeout, name resolution and the last-error codes.
+// checks with a zero timeout, name resolution (at once, or asynchronously and polled) and the
+// last-error codes.
 #pragma once
 
+#include "WinFile.h"   // OVERLAPPED
 #include "WinTypes.h"
 
 // A socket is a descriptor. Start-up keeps descriptors 0 to 2 open, so no socket is ever 0, which the
@@ -29,6 +31,7 @@ constexpr int WSAEFAULT = 10014;
 constexpr int WSAEINVAL = 10022;
 constexpr int WSAEMFILE = 10024;
 constexpr int WSAEWOULDBLOCK = 10035;
+constexpr int WSAEINPROGRESS = 10036;
 constexpr int WSAEALREADY = 10037;
 constexpr int WSAENOTSOCK = 10038;
 constexpr int WSAEMSGSIZE = 10040;
@@ -48,7 +51,10 @@ constexpr int WSAECONNREFUSED = 10061;
 constexpr int WSAEHOSTUNREACH = 10065;
 constexpr int WSAVERNOTSUPPORTED = 10092;
 constexpr int WSANOTINITIALISED = 10093;
+constexpr int WSA_E_CANCELLED = 10111;
 constexpr int WSAHOST_NOT_FOUND = 11001;
+constexpr int WSA_IO_PENDING = 997;
+constexpr int WSA_INVALID_HANDLE = 6;
 
 constexpr int AF_INET = 2;
 constexpr int SOCK_STREAM = 1;
@@ -140,6 +146,48 @@ int SocketSelect(int ignored, SOCKET_SET* pRead, SOCKET_SET* pWrite, SOCKET_SET*
 ULONG inet_addr(const char* pText);
 // The IPv4 addresses of a name, in storage that the next call reuses; null when none.
 hostent* gethostbyname(const char* pName);
+
+// GetAddrInfoExW in its asynchronous form only: the lookup runs away from the caller, who polls
+// GetAddrInfoExOverlappedResult (no event is signalled and no completion routine is called) and
+// may cancel it at any time. The overlapped record and the result pointer must stay put while
+// the lookup is pending; they are written only inside the caller's own calls, never by the lookup.
+constexpr DWORD NS_ALL = 0;
+constexpr DWORD NS_DNS = 12;
+
+struct ADDRINFOEXW
+{
+    int ai_flags;
+    int ai_family;
+    int ai_socktype;
+    int ai_protocol;
+    size_t ai_addrlen;
+    WCHAR* ai_canonname;
+    sockaddr* ai_addr;
+    void* ai_blob;
+    size_t ai_bloblen;
+    void* ai_provider;
+    ADDRINFOEXW* ai_next;
+};
+
+// WSA_IO_PENDING when the lookup started (*pCancelHandle names it); otherwise an error code and
+// nothing runs. Only IPv4 results are given (hints, when given, may ask for AF_INET or any family);
+// the service name, the name-space id, the timeout and the completion routine must be null.
+int GetAddrInfoExW(const WCHAR* pName, const WCHAR* pServiceName, DWORD nameSpace, const void* pNameSpaceId,
+                   const ADDRINFOEXW* pHints, ADDRINFOEXW** ppResult, const TIMEVAL* pTimeout, OVERLAPPED* pOverlapped,
+                   void* pCompletionRoutine, HANDLE* pCancelHandle);
+// WSAEINPROGRESS while the lookup runs; then 0 with *ppResult set, or the error (WSAHOST_NOT_FOUND,
+// WSA_E_CANCELLED), and the same answer on every later call.
+int GetAddrInfoExOverlappedResult(OVERLAPPED* pOverlapped);
+// Ends a pending lookup at once: its overlapped record completes with WSA_E_CANCELLED and the
+// handle is spent. The lookup itself is let go, and whatever it finds is thrown away.
+// WSA_INVALID_HANDLE for a handle whose lookup has completed or was cancelled.
+int GetAddrInfoExCancel(HANDLE* pCancelHandle);
+void FreeAddrInfoExW(ADDRINFOEXW* pResult);
+
+// For tests: a resolver that stands in for the system's in every lookup, at once or asynchronous;
+// it gives up to maxCount IPv4 addresses (network order) and how many. Null: the system's.
+typedef int (*PlatformResolver)(const char* pName, uint32_t* pAddresses, int maxCount);
+void PlatformSetResolverForTest(PlatformResolver resolver);
 
 USHORT htons(USHORT value);
 USHORT ntohs(USHORT value);

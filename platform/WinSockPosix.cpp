@@ -5,6 +5,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 static sockaddr_in sToSystem(PosixIPv4 address)
@@ -135,4 +137,39 @@ int PosixResolveIPv4(const char* pName, uint32_t* pAddresses, int maxCount)
     }
     freeaddrinfo(pList);
     return count;
+}
+
+struct DetachedThreadStart
+{
+    void (*mRun)(void* pArgument);
+    void* mpArgument;
+};
+
+static void* sDetachedThreadMain(void* pStart)
+{
+    DetachedThreadStart start = *(DetachedThreadStart*)pStart;
+    delete (DetachedThreadStart*)pStart;
+    start.mRun(start.mpArgument);
+    return nullptr;
+}
+
+// The thread starts with every signal blocked, so an alarm or a fault report meant for the program's
+// own thread never lands on it.
+bool PosixStartDetachedThread(void (*run)(void* pArgument), void* pArgument)
+{
+    DetachedThreadStart* pStart = new DetachedThreadStart{run, pArgument};
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int result = pthread_create(&thread, &attributes, sDetachedThreadMain, pStart);
+    pthread_attr_destroy(&attributes);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (result != 0)
+        delete pStart;
+    return result == 0;
 }

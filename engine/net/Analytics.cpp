@@ -2,6 +2,7 @@
 
 #include "Http.h"
 #include "NetAddress.h"
+#include "NetLookup.h"
 #include "Network.h"
 
 #include "app/AppInterface.h"
@@ -19,6 +20,32 @@ static char gEventTrackingId[ANALYTICS_SETTING_SIZE];
 static char gScreenViewTrackingId[ANALYTICS_SETTING_SIZE];
 static AnalyticsEventHook gAnalyticsEventHook;   // set and cleared by whoever watches the events
 
+// The host's address, looked up once per host setting while the network is up; it outlives the
+// network's stops as the settings do.
+static NetLookup gAnalyticsLookup;
+
+// Hits reported before the host's address is known; they go once it is, and are dropped when it
+// cannot be had or the host changes.
+struct WaitingHit
+{
+    bool mScreenView;
+    char mAction[ANALYTICS_ACTION_SIZE];
+    int mValue;
+};
+static WaitingHit gWaitingHits[ANALYTICS_WAITING_HITS];
+static int gWaitingHitCount;
+
+// A tracking id goes into a form field; blanks or control bytes in one are no id.
+static bool sIsTrackingId(const char* pText)
+{
+    for (const unsigned char* p = (const unsigned char*)pText; *p != 0; p++)
+    {
+        if (*p <= ' ' || *p == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId)
 {
     const char* pTexts[] = {pHost, pEventTrackingId, pScreenViewTrackingId};
@@ -29,6 +56,13 @@ bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const 
     }
     if (pHost[0] != 0 && !NetAddressIsHostText(pHost))
         return false;
+    if (!sIsTrackingId(pEventTrackingId) || !sIsTrackingId(pScreenViewTrackingId))
+        return false;
+    if (strcmp(pHost, gAnalyticsHost) != 0)
+    {
+        NetLookupCancel(&gAnalyticsLookup);
+        gWaitingHitCount = 0;
+    }
     strcpy(gAnalyticsHost, pHost);
     strcpy(gEventTrackingId, pEventTrackingId);
     strcpy(gScreenViewTrackingId, pScreenViewTrackingId);
@@ -94,24 +128,71 @@ void AnalyticsSetEventHook(AnalyticsEventHook hook)
     gAnalyticsEventHook = hook;
 }
 
+// Starts the host's lookup once the sockets are up, and takes its answer when it came.
+static NetLookupStatus sUpdateLookup()
+{
+    if (gAnalyticsHost[0] == 0 || gNetwork == nullptr)
+        return (NetLookupStatus)gAnalyticsLookup.status;
+    if (gAnalyticsLookup.status == NET_LOOKUP_NONE)
+        NetLookupStart(&gAnalyticsLookup, gAnalyticsHost, HTTP_DEFAULT_PORT);
+    return NetLookupUpdate(&gAnalyticsLookup);
+}
+
+static void sPost(bool screenView, const char* pAction, int value)
+{
+    XString hit = screenView ? AnalyticsScreenViewHit() : AnalyticsEventHit(pAction, value);
+    NetHttpPostTo(gAnalyticsLookup.address, gAnalyticsHost, "/collect", hit);
+}
+
+static void sWait(bool screenView, const char* pAction, int value)
+{
+    if (gWaitingHitCount == ANALYTICS_WAITING_HITS || strlen(pAction) >= sizeof(WaitingHit::mAction))
+        return;
+    WaitingHit* pHit = &gWaitingHits[gWaitingHitCount++];
+    pHit->mScreenView = screenView;
+    strcpy(pHit->mAction, pAction);
+    pHit->mValue = value;
+}
+
+// Never waits for the host's address: without it the hit waits or is dropped.
+static void sReport(bool screenView, const char* pAction, int value)
+{
+    NetLookupStatus status = sUpdateLookup();
+    if (status == NET_LOOKUP_DONE)
+        sPost(screenView, pAction, value);
+    else if (status != NET_LOOKUP_FAILED)
+        sWait(screenView, pAction, value);
+}
+
 void AnalyticsReportEvent(const char* pAction, int value)
 {
     if (gAnalyticsEventHook != nullptr)
         gAnalyticsEventHook(pAction, value);
     if (sIsConfigured(gEventTrackingId))
-        NetHttpPost(gAnalyticsHost, "/collect", AnalyticsEventHit(pAction, value));
+        sReport(false, pAction, value);
 }
 
 void AnalyticsReportScreenView()
 {
     if (sIsConfigured(gScreenViewTrackingId))
-        NetHttpPost(gAnalyticsHost, "/collect", AnalyticsScreenViewHit());
+        sReport(true, "", 0);
+}
+
+static void sSendWaitingHits()
+{
+    NetLookupStatus status = sUpdateLookup();
+    if (status != NET_LOOKUP_DONE && status != NET_LOOKUP_FAILED)
+        return;
+    for (int i = 0; i < gWaitingHitCount && status == NET_LOOKUP_DONE; i++)
+        sPost(gWaitingHits[i].mScreenView, gWaitingHits[i].mAction, gWaitingHits[i].mValue);
+    gWaitingHitCount = 0;
 }
 
 void AnalyticsUpdate()
 {
     if (gNetwork == nullptr)
         return;
+    sSendWaitingHits();
     XList<NetworkMessage*>* pQueue = NetworkMessageQueue();
     while (!pQueue->IsEmpty())
     {

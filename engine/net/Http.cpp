@@ -23,11 +23,8 @@ static bool sIsRequestToken(const char* pText)
     return *pText != 0;
 }
 
-static DataId sHttpRequest(const char* pHostText, const XString& request)
+static DataId sHttpRequest(NetLoc* pLoc, const XString& request)
 {
-    if (gNetwork == nullptr)
-        return DATAID_NULL;
-    NetLoc* pLoc = NetLocCreate(pHostText, HTTP_DEFAULT_PORT);
     if (pLoc == nullptr)
         return DATAID_NULL;
     pLoc->locType = NETLOC_HTTP;
@@ -37,22 +34,42 @@ static DataId sHttpRequest(const char* pHostText, const XString& request)
     return NetLocGetId(pLoc);
 }
 
+static bool sCanRequest(const char* pHostText, const char* pPath)
+{
+    return gNetwork != nullptr && sIsRequestToken(pHostText) && sIsRequestToken(pPath);
+}
+
 // Each request holds a location, so the server is asked to end the connection with its reply.
 DataId NetHttpGet(const char* pHostText, const char* pPath)
 {
-    if (!sIsRequestToken(pHostText) || !sIsRequestToken(pPath))
+    if (!sCanRequest(pHostText, pPath))
         return DATAID_NULL;
-    return sHttpRequest(pHostText,
+    return sHttpRequest(NetLocCreate(pHostText, HTTP_DEFAULT_PORT),
                         XStringFormat("GET %s HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n\r\n", pPath, pHostText));
+}
+
+static XString sPostRequest(const char* pHostText, const char* pPath, const char* pBody)
+{
+    return XStringFormat("POST %s HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n%s",
+                         pPath, pHostText, (int)strlen(pBody), pBody);
 }
 
 DataId NetHttpPost(const char* pHostText, const char* pPath, const char* pBody)
 {
-    if (!sIsRequestToken(pHostText) || !sIsRequestToken(pPath))
+    if (!sCanRequest(pHostText, pPath))
         return DATAID_NULL;
-    return sHttpRequest(pHostText,
-                        XStringFormat("POST %s HTTP/1.1\r\nHost: %s\r\nConnection: close\r\nContent-Length: %d\r\n\r\n%s",
-                                      pPath, pHostText, (int)strlen(pBody), pBody));
+    return sHttpRequest(NetLocCreate(pHostText, HTTP_DEFAULT_PORT), sPostRequest(pHostText, pPath, pBody));
+}
+
+DataId NetHttpPostTo(const sockaddr_in& address, const char* pHostText, const char* pPath, const char* pBody)
+{
+    if (!sCanRequest(pHostText, pPath))
+        return DATAID_NULL;
+    NetLoc* pLoc = NetLocAlloc();
+    if (pLoc != nullptr)
+        pLoc->address = address;
+    return sHttpRequest(pLoc, sPostRequest(pHostText, pPath, pBody));
 }
 
 bool HttpReadLine(const char* pText, int length, int* pCursor, HttpLine* pLine)

@@ -7,15 +7,20 @@
 #include "core/DataArray.h"
 #include "core/XString.h"
 
+#include "WinSock.h"
+
 struct NetLoc;
 
 constexpr int HTTP_DEFAULT_PORT = 80;
 constexpr int HTTP_REPLY_MAX_SIZE = 64 * 1024;   // received bytes; a longer reply is refused
 
 // 0 when the network is down, the host does not resolve, every location is taken, or the host or
-// path hold spaces or control characters. The host may end in ":port".
+// path hold spaces or control characters. The host may end in ":port"; a name is resolved at once.
 DataId NetHttpGet(const char* pHostText, const char* pPath);
+// The body is a form (key=value pairs joined by "&", as HttpAppendFormField makes them).
 DataId NetHttpPost(const char* pHostText, const char* pPath, const char* pBody);
+// The same to an address looked up already (NetLookup); the host text still names the Host field.
+DataId NetHttpPostTo(const sockaddr_in& address, const char* pHostText, const char* pPath, const char* pBody);
 // Runs for every open request after its receive and send.
 void HttpReceive(NetLoc* pLoc);
 

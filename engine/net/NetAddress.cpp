@@ -31,23 +31,37 @@ static bool sResolveHost(const char* pHost, ULONG* pAddress)
     return true;
 }
 
-bool NetAddressFromString(sockaddr_in* pAddress, const char* pText, int defaultPort)
+bool NetAddressSplit(const char* pText, int defaultPort, char* pHost, int* pPort)
 {
     const char* pColon = strchr(pText, ':');
     size_t hostLength = pColon != nullptr ? (size_t)(pColon - pText) : strlen(pText);
     if (hostLength == 0 || hostLength >= (size_t)NET_HOST_TEXT_SIZE)
         return false;
-    char host[NET_HOST_TEXT_SIZE];
-    memcpy(host, pText, hostLength);
-    host[hostLength] = 0;
-    int port = defaultPort;
-    ULONG address = 0;
-    if ((pColon != nullptr && !sParsePort(pColon + 1, &port)) || !sResolveHost(host, &address))
+    *pPort = defaultPort;
+    if (pColon != nullptr && !sParsePort(pColon + 1, pPort))
         return false;
-    *pAddress = {};
-    pAddress->sin_family = AF_INET;
-    pAddress->sin_port = htons((USHORT)port);
-    pAddress->sin_addr.s_addr = address;
+    memcpy(pHost, pText, hostLength);
+    pHost[hostLength] = 0;
+    return true;
+}
+
+sockaddr_in NetAddressMake(ULONG address, int port)
+{
+    sockaddr_in result = {};
+    result.sin_family = AF_INET;
+    result.sin_port = htons((USHORT)port);
+    result.sin_addr.s_addr = address;
+    return result;
+}
+
+bool NetAddressFromString(sockaddr_in* pAddress, const char* pText, int defaultPort)
+{
+    char host[NET_HOST_TEXT_SIZE];
+    int port = 0;
+    ULONG address = 0;
+    if (!NetAddressSplit(pText, defaultPort, host, &port) || !sResolveHost(host, &address))
+        return false;
+    *pAddress = NetAddressMake(address, port);
     return true;
 }
 

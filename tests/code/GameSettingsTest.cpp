@@ -155,6 +155,47 @@ TEST_F(GameSettingsTest, UsageServiceSettingsAreTakenOrRefusedUnlogged)
     }
 }
 
+// The three settings written by hand over several lines: the blanks around each value are the
+// file's formatting and go; blanks inside a value refuse the settings with the one line that names
+// no value.
+TEST_F(GameSettingsTest, UsageSettingsLoseTheBlanksAroundThemAndRefuseBlanksInside)
+{
+    struct Case
+    {
+        const char* label;
+        const char* host;
+        const char* eventId;
+        const char* screenViewId;
+        const char* takenEventId;   // null: refused
+    } cases[] = {
+        {"each over three lines", "\n    127.0.0.1:8080\n  ", "\n    UA-7\n  ", "\r\n\tUA-8\r\n", "UA-7"},
+        {"spaces around", " 127.0.0.1 ", "  UA-7 ", "UA-8", "UA-7"},
+        {"only blanks", "\n  ", "\n  ", "\n", ""},
+        {"a space inside the event id", "127.0.0.1", "UA secret", "UA-8", nullptr},
+        {"a line break inside the screen-view id", "127.0.0.1", "UA-7", "UA\nsecret", nullptr},
+        {"a space inside the host", "127.0.0.1 secret", "UA-7", "UA-8", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AnalyticsSetService("", "UA-1", ""));
+        Write(std::string("<GameSettings>\n  <AnalyticsHost>") + c.host + "</AnalyticsHost>\n  <AnalyticsEventId>" +
+              c.eventId + "</AnalyticsEventId>\n  <AnalyticsScreenViewId>" + c.screenViewId +
+              "</AnalyticsScreenViewId>\n</GameSettings>\n");
+        DebugOutputCapture output;
+        GameSettingsLoad();
+        EXPECT_EQ(EventId(), c.takenEventId != nullptr ? c.takenEventId : "");
+        if (c.takenEventId != nullptr && c.takenEventId[0] != 0)
+        {
+            EXPECT_NE(std::string(AnalyticsScreenViewHit().CStr()).find("tid=UA-8&"), std::string::npos);
+        }
+        size_t refusal = output.Text().find("settings are refused");
+        EXPECT_EQ(refusal != std::string::npos, c.takenEventId == nullptr) << output.Text();
+        EXPECT_EQ(output.Text().find("secret"), std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find("settings are refused", refusal + 1), std::string::npos) << "one line only";
+    }
+}
+
 TEST_F(GameSettingsTest, SavingWithoutSettingsAsserts)
 {
     EXPECT_XASSERT(GameSettingsSave(), "gGameSettings");

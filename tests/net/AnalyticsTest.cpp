@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -28,6 +32,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(AnalyticsSetService("", "", ""));
+        PlatformSetResolverForTest(nullptr);
+        sLetGo = true;
         AppSetInterface(nullptr);
         NetworkFixture::TearDown();
     }
@@ -49,6 +55,29 @@ protected:
         return request;
     }
 
+    // A resolver that answers 127.0.0.1 for "usage.test" once the test lets it go (or after half a
+    // minute, so a lookup made on the test's own thread cannot hang the run), and nothing for others.
+    static int HeldResolver(const char* pName, uint32_t* pAddresses, int)
+    {
+        sLookups++;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (strcmp(pName, "usage.test") == 0 && !sLetGo && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pAddresses[0] = htonl(INADDR_LOOPBACK);
+        return strcmp(pName, "usage.test") == 0 ? 1 : 0;
+    }
+
+    void HoldTheResolver()
+    {
+        sLetGo = false;
+        sLookups = 0;
+        PlatformSetResolverForTest(HeldResolver);
+    }
+
+    std::string NamedHost() const { return "usage.test:" + mHost.substr(mHost.find(':') + 1); }
+
+    static inline std::atomic<bool> sLetGo{true};
+    static inline std::atomic<int> sLookups{0};
     AppInterface mApp;
     RawSocket mListener{INVALID_SOCKET};   // made once the sockets are started
     std::string mHost;
@@ -72,8 +101,58 @@ TEST_F(AnalyticsTest, EventIsPostedToCollect)
     AnalyticsReportEvent("Game Launched", 1);
     RawSocket server;
     EXPECT_EQ(ServeOne(&server), "POST /collect HTTP/1.1\r\nHost: " + mHost +
-                                     "\r\nConnection: close\r\nContent-Length: " +
+                                     "\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded"
+                                     "\r\nContent-Length: " +
                                      std::to_string(sizeof(kEventHit) - 1) + "\r\n\r\n" + kEventHit);
+}
+
+// The service is fire and forget: while the resolver keeps the host's name, reporting and updating
+// come back at once and the events wait; once it answers, they go to its address, named as the
+// settings name it. The name is looked up once for every event.
+TEST_F(AnalyticsTest, EventsWaitForTheHostsNameWithoutHoldingTheUpdate)
+{
+    HoldTheResolver();
+    ASSERT_TRUE(AnalyticsSetService(NamedHost().c_str(), "UA-1", "UA-2"));
+    auto start = std::chrono::steady_clock::now();
+    AnalyticsReportEvent("Game Launched", 1);
+    AnalyticsReportEvent("Second", 2);
+    UpdateSome();
+    for (int i = 0; i < 20; i++)
+        AnalyticsUpdate();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "a report waited for the name";
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, 0);
+    EXPECT_EQ(accept(mListener.Socket(), nullptr, nullptr), INVALID_SOCKET);
+
+    sLetGo = true;
+    ASSERT_TRUE(UpdateUntil([] {
+        AnalyticsUpdate();
+        return gNetwork->mLocs.mUsedCount == 2;
+    }));
+    RawSocket first;
+    RawSocket second;
+    std::string requests = ServeOne(&first) + ServeOne(&second);
+    EXPECT_NE(requests.find("Host: " + NamedHost() + "\r\n"), std::string::npos) << requests;
+    EXPECT_NE(requests.find(kEventHit), std::string::npos) << requests;
+    EXPECT_NE(requests.find("ea=Second&"), std::string::npos) << requests;
+    EXPECT_EQ(sLookups, 1);
+}
+
+TEST_F(AnalyticsTest, EventsForAHostThatDoesNotResolveAreDropped)
+{
+    HoldTheResolver();
+    ASSERT_TRUE(AnalyticsSetService("nowhere.test", "UA-1", "UA-2"));
+    AnalyticsReportEvent("Game Launched", 1);
+    ASSERT_TRUE(UpdateUntil([] {
+        AnalyticsUpdate();
+        return sLookups == 1;
+    }));
+    UpdateSome();
+    AnalyticsUpdate();
+    AnalyticsReportEvent("Game Launched", 1);
+    UpdateSome();
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, 0);
+    EXPECT_EQ(sLookups, 1);
 }
 
 TEST_F(AnalyticsTest, TwoHundredEventsDoNotExhaustThePool)
@@ -139,6 +218,7 @@ TEST_F(AnalyticsTest, HostMustBeANameOrAddressWithAnOptionalPort)
         {"an empty port", "example.org:", false},
         {"a port alone", ":8080", false},
         {"a host too long", std::string(NET_HOST_TEXT_SIZE, 'h'), false},
+        {"a host over two lines", "example\n.org", false},
     };
     for (const Case& c : cases)
     {
@@ -146,6 +226,33 @@ TEST_F(AnalyticsTest, HostMustBeANameOrAddressWithAnOptionalPort)
         ASSERT_TRUE(AnalyticsSetService(mHost.c_str(), "UA-1", "UA-2"));
         EXPECT_EQ(AnalyticsSetService(c.host.c_str(), "UA-3", "UA-4"), c.taken);
         EXPECT_NE(std::string(AnalyticsEventHit("x", 0).CStr()).find(c.taken ? "tid=UA-3" : "tid=UA-1"), std::string::npos);
+    }
+}
+
+// A tracking id goes into a form field as it is: blanks or control bytes in one are refused.
+TEST_F(AnalyticsTest, TrackingIdsWithBlanksAreRefused)
+{
+    struct Case
+    {
+        const char* label;
+        const char* eventId;
+        const char* screenViewId;
+        bool taken;
+    } cases[] = {
+        {"plain", "UA-3", "UA-4", true},
+        {"empty", "", "", true},
+        {"a space inside", "UA 3", "UA-4", false},
+        {"a line break around", "\n  UA-3\n", "UA-4", false},
+        {"a tab in the screen-view id", "UA-3", "UA-\t4", false},
+        {"a control byte", "UA-\x01" "3", "UA-4", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AnalyticsSetService(mHost.c_str(), "UA-1", "UA-2"));
+        EXPECT_EQ(AnalyticsSetService(mHost.c_str(), c.eventId, c.screenViewId), c.taken);
+        std::string hit = AnalyticsEventHit("x", 0).CStr();
+        EXPECT_NE(hit.find(std::string("tid=") + (c.taken ? c.eventId : "UA-1") + "&"), std::string::npos) << hit;
     }
 }
 

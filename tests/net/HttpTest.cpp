@@ -39,7 +39,8 @@ TEST_F(HttpTest, GetAndPostSendTheirExactRequestTexts)
     ASSERT_NE(NetHttpPost(mHost.c_str(), "/collect", "a=1&b=2"), DATAID_NULL);
     RawSocket post = mListener.AcceptUpdating();
     EXPECT_EQ(post.ReceiveUntil("\r\n\r\n", 7), "POST /collect HTTP/1.1\r\nHost: " + mHost +
-                                                    "\r\nConnection: close\r\nContent-Length: 7\r\n\r\na=1&b=2");
+                                                    "\r\nConnection: close\r\nContent-Type: "
+                                                    "application/x-www-form-urlencoded\r\nContent-Length: 7\r\n\r\na=1&b=2");
     EXPECT_EQ(TypesOf(UpdateAndTake(2)), (std::vector<int>{NETMSG_CONNECTED, NETMSG_CONNECTED}));
 }
 

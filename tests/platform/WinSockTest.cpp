@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -177,6 +182,147 @@ TEST_F(WinSockTest, NamesAndAddressesResolve)
     EXPECT_EQ((uint8_t)pHost->h_addr_list[0][0], 127);
     EXPECT_EQ(gethostbyname("no-such-host.invalid"), nullptr);
     EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
+}
+
+// A resolver that answers only when the test lets it (or after a minute, so a fault cannot hang
+// the run); it gives 10.1.2.3.
+std::atomic<bool> gResolverLetGo{false};
+std::atomic<int> gResolverCalls{0};
+
+int HeldResolver(const char*, uint32_t* pAddresses, int)
+{
+    gResolverCalls++;
+    auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!gResolverLetGo && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pAddresses[0] = htonl(0x0A010203);
+    return 1;
+}
+
+int ThreadCount()
+{
+    int count = 0;
+    DIR* pTasks = opendir("/proc/self/task");
+    while (pTasks != nullptr && readdir(pTasks) != nullptr)
+        count++;
+    if (pTasks != nullptr)
+        closedir(pTasks);
+    return count - 2;   // "." and ".."
+}
+
+// Polls the way the network layer does, for at most a minute; the last answer.
+int PollLookup(OVERLAPPED* pOverlapped)
+{
+    int result = WSAEINPROGRESS;
+    for (int pass = 0; pass < 60000 && result == WSAEINPROGRESS; pass++)
+    {
+        result = GetAddrInfoExOverlappedResult(pOverlapped);
+        if (result == WSAEINPROGRESS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+}
+
+class WinSockLookupTest : public WinSockTest
+{
+protected:
+    void TearDown() override
+    {
+        PlatformSetResolverForTest(nullptr);
+        gResolverLetGo = false;
+        gResolverCalls = 0;
+        WinSockTest::TearDown();
+    }
+
+    int Start(const char16_t* pName, OVERLAPPED* pOverlapped, ADDRINFOEXW** ppResult, HANDLE* pCancel)
+    {
+        ADDRINFOEXW hints = {};
+        hints.ai_family = AF_INET;
+        return GetAddrInfoExW((const WCHAR*)pName, nullptr, NS_DNS, nullptr, &hints, ppResult, nullptr, pOverlapped,
+                              nullptr, pCancel);
+    }
+};
+
+TEST_F(WinSockLookupTest, AsynchronousLookupAnswersWhenPolled)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char16_t* mName;
+        int mResult;
+    } cases[] = {
+        {"localhost", u"localhost", 0},
+        {"no such host", u"no-such-host.invalid", WSAHOST_NOT_FOUND},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.mLabel);
+        OVERLAPPED overlapped = {};
+        ADDRINFOEXW* pResult = nullptr;
+        HANDLE cancel = nullptr;
+        ASSERT_EQ(Start(entry.mName, &overlapped, &pResult, &cancel), WSA_IO_PENDING);
+        EXPECT_EQ(PollLookup(&overlapped), entry.mResult);
+        EXPECT_EQ(GetAddrInfoExOverlappedResult(&overlapped), entry.mResult) << "asked again";
+        EXPECT_EQ(GetAddrInfoExCancel(&cancel), WSA_INVALID_HANDLE) << "a lookup that has answered";
+        if (entry.mResult != 0)
+            continue;
+        ASSERT_NE(pResult, nullptr);
+        EXPECT_EQ(pResult->ai_family, AF_INET);
+        ASSERT_EQ(pResult->ai_addrlen, sizeof(sockaddr_in));
+        EXPECT_EQ(ntohl(((const sockaddr_in*)pResult->ai_addr)->sin_addr.s_addr) >> 24, 127u);
+        FreeAddrInfoExW(pResult);
+    }
+}
+
+TEST_F(WinSockLookupTest, LookupsThatCannotStartSayWhyAtOnce)
+{
+    OVERLAPPED overlapped = {};
+    ADDRINFOEXW* pResult = nullptr;
+    HANDLE cancel = nullptr;
+    TIMEVAL timeout = {1, 0};
+    ADDRINFOEXW ipv6 = {};
+    ipv6.ai_family = 23;
+    const WCHAR* pName = (const WCHAR*)u"localhost";
+    EXPECT_EQ(GetAddrInfoExW((const WCHAR*)u"", nullptr, NS_DNS, nullptr, nullptr, &pResult, nullptr, &overlapped, nullptr,
+                             &cancel),
+              WSAHOST_NOT_FOUND);
+    EXPECT_EQ(GetAddrInfoExW(pName, nullptr, NS_DNS, nullptr, nullptr, &pResult, &timeout, &overlapped, nullptr, &cancel),
+              WSAEINVAL);
+    EXPECT_EQ(GetAddrInfoExW(pName, nullptr, NS_DNS, nullptr, nullptr, &pResult, nullptr, nullptr, nullptr, &cancel),
+              WSAEINVAL);
+    EXPECT_EQ(GetAddrInfoExW(pName, nullptr, NS_DNS, nullptr, &ipv6, &pResult, nullptr, &overlapped, nullptr, &cancel),
+              WSAEAFNOSUPPORT);
+    EXPECT_EQ(WSACleanup(), 0);
+    EXPECT_EQ(Start(u"localhost", &overlapped, &pResult, &cancel), WSANOTINITIALISED);
+    WSADATA data;
+    EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+}
+
+// A resolver that does not answer: polling says so at once, a cancel ends the lookup at once, and
+// the answer that comes after the caller's records are gone touches none of them (the address
+// sanitizer would see it) before the lookup's thread ends.
+TEST_F(WinSockLookupTest, CancelledLookupLeavesTheCallersRecordsAlone)
+{
+    PlatformSetResolverForTest(HeldResolver);
+    int threadsBefore = ThreadCount();
+    auto pOverlapped = std::make_unique<OVERLAPPED>();
+    auto ppResult = std::make_unique<ADDRINFOEXW*>(nullptr);
+    HANDLE cancel = nullptr;
+    ASSERT_EQ(Start(u"held.test", pOverlapped.get(), ppResult.get(), &cancel), WSA_IO_PENDING);
+    for (int pass = 0; pass < 60000 && gResolverCalls == 0; pass++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(gResolverCalls, 1);
+    EXPECT_EQ(GetAddrInfoExOverlappedResult(pOverlapped.get()), WSAEINPROGRESS);
+    EXPECT_EQ(GetAddrInfoExCancel(&cancel), 0);
+    EXPECT_EQ(GetAddrInfoExOverlappedResult(pOverlapped.get()), WSA_E_CANCELLED);
+    EXPECT_EQ(GetAddrInfoExCancel(&cancel), WSA_INVALID_HANDLE);
+    EXPECT_EQ(*ppResult, nullptr);
+    pOverlapped.reset();
+    ppResult.reset();
+    gResolverLetGo = true;
+    for (int pass = 0; pass < 60000 && ThreadCount() > threadsBefore; pass++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "the lookup's thread never ended";
 }
 
 TEST(WinSock, CallsBeforeStartUpFail)
