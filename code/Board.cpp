@@ -254,6 +254,11 @@ bool Board::IsHeartFlyingToScore()
     return false;
 }
 
+bool Board::IsDialogShown()
+{
+    return mGameDialog->mVisible || mCheatDialog->mVisible;
+}
+
 void Board::ClearAllObjects()
 {
     GameObject* pObject = nullptr;

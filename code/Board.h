@@ -113,6 +113,7 @@ struct Board
     GameObject* FindObjectAtPlace(CombatPlace place, int layers);   // layers: a side, or 3 for either
     int CountRemainingMonsters();
     bool IsHeartFlyingToScore();
+    bool IsDialogShown();               // the game dialog or the cheat dialog, which alone take input
     void ClearAllObjects();
     void FreeRemovedObjects();
     void ProcessCreatedQueue();

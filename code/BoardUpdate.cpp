@@ -111,8 +111,8 @@ static Vec2 sMousePosition()
 static void sUpdatePaused(Board* pBoard)
 {
     pBoard->UpdateHover(sMousePosition(), &pBoard->mHover);
-    pBoard->mCloseButton.Update();
-    pBoard->mEndAdventureButton.Update();
+    UIButton* const mapButtons[] = {&pBoard->mCloseButton, &pBoard->mEndAdventureButton};
+    UIButtonsUpdate(mapButtons, 2, false);
     if (pBoard->mCloseButton.mClicked)
     {
         pBoard->mPaused = false;
@@ -138,7 +138,8 @@ static void sOpenMainMenu(Board* pBoard)
 
 static void sUpdateRunning(Board* pBoard)
 {
-    pBoard->mMenuButton.Update();
+    UIButton* const menu[] = {&pBoard->mMenuButton};
+    UIButtonsUpdate(menu, 1, false);
     if (pBoard->mMenuButton.mClicked)
         sOpenMainMenu(pBoard);
     // The accumulator keeps its remainder, so any speed averages out exactly.
@@ -148,6 +149,15 @@ static void sUpdateRunning(Board* pBoard)
         pBoard->Step();
         pBoard->mStepAccumulator -= BOARD_STEP_PERCENT;
     }
+}
+
+// The Board's buttons under a dialog are neither hovered nor pressed, from the step that brings it up.
+static void sQuietButtonsUnderDialogs(Board* pBoard)
+{
+    if (!pBoard->IsDialogShown())
+        return;
+    UIButton* const buttons[] = {&pBoard->mMenuButton, &pBoard->mCloseButton, &pBoard->mEndAdventureButton};
+    UIButtonsUpdate(buttons, 3, true);
 }
 
 static void sCountDownPositive(int32_t* pTimer)
@@ -171,6 +181,7 @@ void Board::Update()
         else
             sUpdateRunning(this);
     }
+    sQuietButtonsUnderDialogs(this);
     FreeRemovedObjects();
     ProcessCreatedQueue();
 }

@@ -85,10 +85,13 @@ void AdventureCompleteScreen::AdventureCompleteScreenClose()
     gBoard->mInventoryScreen->Open();
 }
 
+// The Board's dialog may come up over the results, and alone takes input there: "Continue" under it
+// is neither hovered nor clicked.
 void AdventureCompleteScreen::AdventureCompleteScreenUpdate()
 {
     mFrame++;
-    mContinueButton.Update();
+    UIButton* const buttons[] = {&mContinueButton};
+    UIButtonsUpdate(buttons, 1, gBoard->IsDialogShown());
     if (mContinueButton.mClicked)
         AdventureCompleteScreenClose();
     XSetCursor(XCURSOR_ARROW);

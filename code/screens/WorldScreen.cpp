@@ -395,10 +395,14 @@ void WorldScreen::UpdatePlaceParticles()
     }
 }
 
-// Under the Board's dialog, which alone takes input, nothing of the map is hovered or pressed.
+// Under the Board's dialog, which alone takes input, nothing of the map is hovered or pressed; the
+// buttons show what they will show once it is gone (the map may open under it).
 void WorldScreen::Update()
 {
     UIButton* const buttons[] = {&mBackHomeButton, &mCloseButton, &mHomeButton, &mMapButton};
+    mBackHomeButton.mHidden = true;
+    mCloseButton.mHidden = true;
+    mMapButton.mHidden = mSelectedQuestPlace == 0;
     if (gBoard->mGameDialog->GameDialogTakeStep())
     {
         UIButtonsUpdate(buttons, 4, true);
@@ -409,9 +413,6 @@ void WorldScreen::Update()
     UpdatePlaceParticles();
     Vec2 mouse;
     mHover = XGetMousePosition(&mouse) ? HitTest(mouse) : WorldHover{};
-    mBackHomeButton.mHidden = true;
-    mCloseButton.mHidden = true;
-    mMapButton.mHidden = mSelectedQuestPlace == 0;
     UIButtonsUpdate(buttons, 4, false);
     bool overButton = false;
     for (UIButton* pButton : buttons)

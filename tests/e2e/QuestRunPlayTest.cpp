@@ -202,4 +202,42 @@ TEST_F(QuestRunPlay, UnderAFailedSavesDialogTheHomeButtonIsDimmedAndNotHovered)
     EXPECT_GE(PixelsDimmedFrom(under, plain, button, GAME_DIALOG_DIM_ALPHA), pixels * 99 / 100);
 }
 
+// The map opens on the last run's quest as the hub's save fails: "Not Saved" comes up at once, and
+// under it the quest's map shows "MAP" with "HOME", dimmed, as it shows them once the dialog is
+// gone, even after an earlier visit that ended on the whole world without it.
+TEST_F(QuestRunPlay, UnderAFailedSavesDialogTheLastQuestsMapKeepsItsMapButtonDimmed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheWorldMap());
+    WorldScreen* pMap = gBoard->mWorldScreen;
+    ASSERT_EQ(pMap->mSelectedQuestPlace, 0);
+    ASSERT_TRUE(pMap->mMapButton.mHidden);
+    Key(' ');
+    ASSERT_TRUE(RunUntil(100, [] { return gBoard->mInventoryScreen->mVisible != 0; }));
+    // As a run the party left leaves it: the fields' quest is the last run's, so the map opens on it.
+    const WorldQuest* pQuest = WorldQuestAtMapPlace(PLAYER_MAP_PLACE_FIELDS);
+    ASSERT_NE(pQuest, nullptr);
+    gPlayer->mLastRunQuestIndex = pQuest->mIndex;
+    // Off every button of the map, and off the quest's map's places.
+    ASSERT_TRUE(TestShellWarpTo(600, 20));
+    std::filesystem::path file = gPlayerManager->GetPlayerFilePath(gPlayer->mFileNumber).CStr();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    Key(' ');
+    GameDialog* pDialog = gBoard->mGameDialog;
+    ASSERT_TRUE(RunUntil(100, [&] { return pMap->mVisible && pDialog->mVisible; }));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_STREQ(pDialog->mTitle.CStr(), "Not Saved");
+    ASSERT_EQ(pMap->mSelectedQuestPlace, PLAYER_MAP_PLACE_FIELDS);
+    EXPECT_FALSE(pMap->mMapButton.mHidden);
+    std::vector<uint8_t> under = ReadWindow();
+    TestSaveShot("world_quest_not_saved");
+
+    Key(13);
+    ASSERT_TRUE(RunUntil(100, [&] { return !pDialog->mVisible; }));
+    EXPECT_FALSE(pMap->mMapButton.mHidden);
+    std::vector<uint8_t> plain = ReadWindow();
+    ASSERT_FALSE(under.empty() || plain.empty());
+    ExpectDimmedFrom(under, plain, "MAP", RectF{824.0f, 686.0f, 974.0f, 746.0f}, GAME_DIALOG_DIM_ALPHA);
+    ExpectDimmedFrom(under, plain, "HOME", RectF{50.0f, 686.0f, 200.0f, 746.0f}, GAME_DIALOG_DIM_ALPHA);
+}
+
 }   // namespace

@@ -69,6 +69,14 @@ int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8
     return count;
 }
 
+void ExpectDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, const char* name, RectF r,
+                      int alpha)
+{
+    SCOPED_TRACE(name);
+    int pixels = (int)(RectWidth(r) * RectHeight(r));
+    EXPECT_GE(PixelsDimmedFrom(dimmed, plain, r, alpha), pixels * 99 / 100);
+}
+
 void RealGameTest::SetUp()
 {
     if (getenv("DISPLAY") == nullptr)

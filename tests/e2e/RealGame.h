@@ -30,6 +30,10 @@ constexpr int HUB_FLIP_DIM_ALPHA = 192;     // the black behind a hub card that 
 // Pixels of the rectangle (of pictures 1,024 pixels wide, rows of r, g, b from the top) whose
 // every channel in dimmed is the channel in plain under black of that alpha.
 int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, RectF r, int alpha);
+// Expects all but 1 % of the named rectangle's pixels dimmed so (rounded corners may show what
+// moves behind).
+void ExpectDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, const char* name, RectF r,
+                      int alpha);
 
 class RealGameTest : public testing::Test
 {
