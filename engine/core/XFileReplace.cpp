@@ -266,6 +266,7 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
         if (pReplace->mMatched == pReplace->mOldSize && sXFileReplacePathHoldsOld(pReplace))
         {
             XFileReplaceAbort(pReplace);
+            pReplace->mKept = true;
             return true;
         }
         sXFileReplaceStopComparing(pReplace);

@@ -18,6 +18,7 @@ struct XFileReplace
     HANDLE mOld;                   // the old file, while every byte written so far matches it
     uint64_t mOldSize;
     uint64_t mMatched;             // bytes written so far, all of which the old file holds too
+    bool mKept;                    // after a commit: the old file held the bytes and was left as it was
     char mPath[MAX_PATH];          // the file to replace
     char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
 };
