@@ -52,6 +52,13 @@ enum D3DFORMAT : DWORD
     D3DFMT_DXT5 = D3D_FOURCC('D', 'X', 'T', '5'),
 };
 
+enum D3DRESOURCETYPE
+{
+    D3DRTYPE_TEXTURE = 3,
+    D3DRTYPE_VOLUMETEXTURE = 4,
+    D3DRTYPE_CUBETEXTURE = 5,
+};
+
 enum D3DDEVTYPE
 {
     D3DDEVTYPE_HAL = 1,
@@ -413,6 +420,11 @@ class IDirect3D9 : public IDirect3DUnknown9
 public:
     virtual UINT GetAdapterCount() = 0;
     virtual HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* identifier) = 0;
+    // D3D_OK when the device makes resources of the format for the usage, else NOTAVAILABLE. The
+    // formats are those of the device's OpenGL context: block formats need S3TC of its driver.
+    // Before a device lives its context is not known, and no format is available.
+    virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                                      D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) = 0;
     // One device at a time, on a window that can carry an OpenGL context.
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                  D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) = 0;
@@ -427,6 +439,9 @@ int D3DPERF_EndEvent();
 
 // For tests: loses the device as a display change would.
 void PlatformD3DLoseDevice(IDirect3DDevice9* device);
+// For tests: the device takes no block formats (DXT1 to DXT5) from now on, as on a driver
+// without S3TC.
+void PlatformD3DRefuseBlockFormats(IDirect3DDevice9* device);
 // For tests: while on, each device call is recorded as one line, "Name(arguments)", constants
 // with their values, and each upload of a vertex or index buffer's bytes as the GL call that sends
 // them ("glNamedBufferSubData(offset, size)"); taking the log empties it.

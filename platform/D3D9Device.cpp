@@ -37,6 +37,17 @@ public:
         return D3D_OK;
     }
 
+    // The adapter's display format does not matter: the back buffer is an off-screen framebuffer.
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT, DWORD usage, D3DRESOURCETYPE,
+                              D3DFORMAT checkFormat) override
+    {
+        if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL)
+            return D3DERR_INVALIDCALL;
+        bool takes = gpLiveDevice != nullptr &&
+                     D3D9TakesTextureFormat(gpLiveDevice, D3D9FindFormat(checkFormat), usage);
+        return takes ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
     // Only the hardware kind, and one device at a time: it owns the window's GL context.
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice9** device) override
@@ -105,7 +116,10 @@ bool D3D9Device::OpenContext(HWND window)
     // A window keeps its first pixel format; a later device on it finds it set.
     SetPixelFormat(mDeviceContext, ChoosePixelFormat(mDeviceContext, &request), &request);
     mRenderingContext = wglCreateContext(mDeviceContext);
-    return mRenderingContext != nullptr && wglMakeCurrent(mDeviceContext, mRenderingContext) && sLoadGL();
+    if (mRenderingContext == nullptr || !wglMakeCurrent(mDeviceContext, mRenderingContext) || !sLoadGL())
+        return false;
+    mBlockFormats = glewGetExtension("GL_EXT_texture_compression_s3tc") == GL_TRUE;
+    return true;
 }
 
 // GL objects that live as long as the device: the framebuffers, the vertex array, the samplers
@@ -327,6 +341,11 @@ HRESULT D3D9Device::Reset(D3DPRESENT_PARAMETERS* parameters)
 void PlatformD3DLoseDevice(IDirect3DDevice9* device)
 {
     static_cast<D3D9Device*>(device)->LoseDevice();
+}
+
+void PlatformD3DRefuseBlockFormats(IDirect3DDevice9* device)
+{
+    static_cast<D3D9Device*>(device)->RefuseBlockFormats();
 }
 
 // ---- frames

@@ -328,6 +328,8 @@ public:
     void CountDefaultPoolObject(D3DPOOL pool, int change);
     void Forget(const void* pObject);          // an object going: unbind it everywhere
     void LoseDevice() { mLostState = D3D9_DEVICE_LOST; }
+    bool TakesBlockFormats() const { return mBlockFormats; }
+    void RefuseBlockFormats() { mBlockFormats = false; }
     void SetLogging(bool on) { mLogging = on; }
     std::string TakeLog() { return std::exchange(mLog, std::string()); }
 
@@ -384,6 +386,7 @@ private:
     int mDefaultPoolObjects = 0;
     bool mInScene = false;
     bool mLogging = false;
+    bool mBlockFormats = false;                // the driver stores DXT blocks (S3TC)
     std::string mLog;
 };
 
@@ -413,6 +416,9 @@ ULONG D3D9Object<Interface>::Release()
 
 // The back buffer, or a level of a render-target texture.
 bool D3D9IsColorTarget(const D3D9Surface* pSurface);
+
+// Whether the device makes textures of the format for the usage.
+bool D3D9TakesTextureFormat(const D3D9Device* pDevice, const D3D9Format* pFormat, DWORD usage);
 
 // Locks of the 2-D and cube textures: whole levels, staged until the unlock.
 HRESULT D3D9LockLevel(D3D9TextureStore* pStore, UINT face, UINT level, D3DLOCKED_RECT* locked);

@@ -159,11 +159,19 @@ static UINT sFullChain(UINT width, UINT height, UINT depth)
     return levels;
 }
 
-// Render targets take only the plain colour formats; compressed and depth formats are no textures.
-static HRESULT sCheckTexture(const D3D9Format* pFormat, UINT width, UINT height, UINT depth, UINT levels,
-                             DWORD usage, D3DPOOL pool)
+bool D3D9TakesTextureFormat(const D3D9Device* pDevice, const D3D9Format* pFormat, DWORD usage)
 {
-    if (pFormat == nullptr)
+    if (pFormat == nullptr || pFormat->mFormat == D3DFMT_D16)
+        return false;
+    return pFormat->mBlockBytes == 0 || (pDevice->TakesBlockFormats() && (usage & D3DUSAGE_RENDERTARGET) == 0);
+}
+
+// Render targets take only the plain colour formats; compressed and depth formats are no textures.
+// A driver without S3TC stores no blocks: the device does not offer their formats.
+static HRESULT sCheckTexture(const D3D9Device* pDevice, const D3D9Format* pFormat, UINT width, UINT height,
+                             UINT depth, UINT levels, DWORD usage, D3DPOOL pool)
+{
+    if (pFormat == nullptr || (pFormat->mBlockBytes != 0 && !pDevice->TakesBlockFormats()))
         return D3DERR_NOTAVAILABLE;
     bool renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
     if (width == 0 || height == 0 || depth == 0 || levels > sFullChain(width, height, depth) ||
@@ -394,7 +402,7 @@ HRESULT D3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
 {
     Log("CreateTexture(%u, %u, %u, 0x%x, %u, %d)", width, height, levels, usage, (unsigned)format, pool);
     const D3D9Format* pFormat = D3D9FindFormat(format);
-    HRESULT result = sCheckTexture(pFormat, width, height, 1, levels, usage, pool);
+    HRESULT result = sCheckTexture(this, pFormat, width, height, 1, levels, usage, pool);
     if (texture == nullptr || result < 0)
         return result < 0 ? result : D3DERR_INVALIDCALL;
     D3D9Texture2D* pTexture = new D3D9Texture2D(this);
@@ -410,7 +418,7 @@ HRESULT D3D9Device::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage,
 {
     Log("CreateCubeTexture(%u, %u, 0x%x, %u, %d)", edgeLength, levels, usage, (unsigned)format, pool);
     const D3D9Format* pFormat = D3D9FindFormat(format);
-    HRESULT result = sCheckTexture(pFormat, edgeLength, edgeLength, 1, levels, usage, pool);
+    HRESULT result = sCheckTexture(this, pFormat, edgeLength, edgeLength, 1, levels, usage, pool);
     if (texture == nullptr || result < 0 || (usage & D3DUSAGE_RENDERTARGET) != 0)
         return result < 0 ? result : D3DERR_INVALIDCALL;
     D3D9CubeTexture* pTexture = new D3D9CubeTexture(this);
@@ -426,7 +434,7 @@ HRESULT D3D9Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UIN
     Log("CreateVolumeTexture(%u, %u, %u, %u, 0x%x, %u, %d)", width, height, depth, levels, usage, (unsigned)format,
         pool);
     const D3D9Format* pFormat = D3D9FindFormat(format);
-    HRESULT result = sCheckTexture(pFormat, width, height, depth, levels, usage, pool);
+    HRESULT result = sCheckTexture(this, pFormat, width, height, depth, levels, usage, pool);
     if (texture == nullptr || result < 0 || (usage & D3DUSAGE_RENDERTARGET) != 0)
         return result < 0 ? result : D3DERR_INVALIDCALL;
     D3D9VolumeTexture* pTexture = new D3D9VolumeTexture(this);

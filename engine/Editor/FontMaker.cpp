@@ -4,6 +4,7 @@
 #include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XPlatform.h"
 #include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
@@ -11,6 +12,7 @@
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "data/DefHeader.h"
+#include "data/DefLoad.h"
 #include "data/Definition.h"
 #include "data/FontMakerSchema.h"
 #include "data/FontSchema.h"
@@ -591,8 +593,36 @@ static bool FontCreateTextureFromBits(const FontMakerJob& job, const FontMakerPa
     return ok;
 }
 
+static bool sFontMakerFileIsNewer(const char* path, uint64_t time)
+{
+    uint64_t fileTime = 0;
+    return XGetFileLastWriteTime(path, &fileTime) && fileTime > time;
+}
+
+// A compiled font may hold its place on an atlas page, made from the pages as they were: a page
+// written since makes that place wrong, so the file goes and the save writes it without one. An
+// unchanged remake keeps it, place and time included, and the atlas maker finds nothing new.
+static void sFontMakerDropStalePlace(const XString& outputPath, const Font* pFont)
+{
+    XString compiledPath = DefLoadXbinPathFromAssetPath(outputPath);
+    uint64_t compiledTime = 0;
+    if (!XGetFileLastWriteTime(compiledPath, &compiledTime))
+        return;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        XAsset* pPage = pFont->pLayers[i].assetTexture;
+        if (pPage != nullptr &&
+            sFontMakerFileIsNewer(AssetSourceGetFullPath(pPage->assetPath, ASSET_TYPE_TEXTURE), compiledTime))
+        {
+            remove(compiledPath);
+            return;
+        }
+    }
+}
+
 static XAsset* sFontMakerSave(const XString& outputPath, Font* pFont)
 {
+    sFontMakerDropStalePlace(outputPath, pFont);
     AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(outputPath));
     bool saved = AssetUtilSaveNewAsset(outputPath, pFont, ASSET_TYPE_FONT);
     AssetSourceSetRelativeDir(XString());
@@ -629,10 +659,9 @@ static XAsset* sFontMakerMakeRegular(const FontMakerJob& job)
     return sFontMakerSave(job.mBase + ".font", pFont);
 }
 
-static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
+// The second layer alone, with the regular font's metrics and kerning.
+static XAsset* sFontMakerCopyNoOutline(const FontMakerJob& job, const Font* pSource)
 {
-    XAsset* pRegular = AssetPtrFromPath(job.mBase + ".font", ASSET_TYPE_FONT);
-    const Font* pSource = FontGetDef(pRegular);
     if (pSource->layerCount < 2)
     {
         sFontMakerFail(job, "the font to copy has fewer than 2 layers");
@@ -654,6 +683,30 @@ static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
     pFont->pLayers = (DefFontLayer*)XMallocZero((int)sizeof(DefFontLayer));
     DefinitionDeepCopyReplaceBlock(&pSource->pLayers[1], pFont->pLayers, gpDefFontLayerDefMap);
     return sFontMakerSave(job.mBase + "nooutline.font", pFont);
+}
+
+// The regular font as its text holds it: its compiled file may hold its place on an atlas page,
+// which is no place of the copy's.
+static DefHeader* sFontMakerReadRegular(const FontMakerJob& job)
+{
+    XString regularPath = job.mBase + ".font";
+    AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(regularPath));
+    DefHeader* pHeader =
+        DefHeaderLoadFromXMLFile(gpFontDefMap, AssetSourceGetFullPath(regularPath, ASSET_TYPE_FONT));
+    AssetSourceSetRelativeDir(XString());
+    if (pHeader == nullptr)
+        sFontMakerFail(job, "the font to copy cannot be read");
+    return pHeader;
+}
+
+static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
+{
+    DefHeader* pRegular = sFontMakerReadRegular(job);
+    if (pRegular == nullptr)
+        return nullptr;
+    XAsset* pMade = sFontMakerCopyNoOutline(job, (const Font*)pRegular->pDefinition);
+    DefHeaderFree(pRegular);
+    return pMade;
 }
 
 XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline)

@@ -15,6 +15,7 @@
 #include "render/Shader.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"
+#include "render/TextureFormat.h"
 
 #include "DxErr.h"
 #include "WinDisplay.h"
@@ -230,11 +231,10 @@ static void sAttachToWindow(Dx9GraphicsInterface* pDx, HWND window)
     pDx->window = window;
     D3DPRESENT_PARAMETERS parameters;
     Dx9FillPresentParameters(&parameters);
-    UINT adapter = D3DADAPTER_DEFAULT;
-    D3DDEVTYPE type = D3DDEVTYPE_HAL;
-    sChooseAdapter(pDx->pD3D, &adapter, &type);
-    HRESULT result = pDx->pD3D->CreateDevice(adapter, type, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                             &pDx->device);
+    sChooseAdapter(pDx->pD3D, &pDx->adapter, &pDx->deviceType);
+    pDx->blockFormatsLackLogged = false;
+    HRESULT result = pDx->pD3D->CreateDevice(pDx->adapter, pDx->deviceType, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                             &parameters, &pDx->device);
     // A device the system cannot give is left to the caller, which runs on another back end.
     if (result == D3DERR_NOTAVAILABLE)
         return;
@@ -506,11 +506,28 @@ static HRESULT sCreateTexture(IDirect3DDevice9* pDevice, int width, int height, 
     return result;
 }
 
+// A device that does not offer the block formats (over a driver without S3TC) makes no DXT
+// textures: said once for each device, not at every try.
+static bool sDeviceOffersFormat(Dx9GraphicsInterface* pDx, int textureFormat)
+{
+    if (!TextureFormatIsCompressed(textureFormat) || sFindPair(textureFormat) == nullptr ||
+        pDx->pD3D->CheckDeviceFormat(pDx->adapter, pDx->deviceType, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE,
+                                     DxFormatFromTextureFormat(textureFormat)) >= 0)
+        return true;
+    if (!pDx->blockFormatsLackLogged)
+        XDebugLogPrintf("The Direct3D 9 back end makes no DXT1 to DXT5 textures: the device does not offer "
+                        "their formats\n");
+    pDx->blockFormatsLackLogged = true;
+    return false;
+}
+
 GraphicsHandle Dx9GraphicsInterface::CreateTextureBuffer(int width, int height, int depth, int mipLevels,
                                                          int textureFormat, int textureType)
 {
     static int sPerfSlot = -1;
     PerfEvent perf("Dx9GraphicsInterface::CreateTextureBuffer", "", &sPerfSlot);
+    if (!sDeviceOffersFormat(this, textureFormat))
+        return 0;
     IDirect3DUnknown9* pTexture = nullptr;
     bool made = sTextureRequestValid(width, height, depth, textureFormat, textureType) &&
                 sCreateTexture(device, width, height, depth, mipLevels, DxFormatFromTextureFormat(textureFormat),

@@ -99,6 +99,9 @@ public:
     Vec2 savedRenderSize = {};
     Vec2 renderSize = {};                // pixels of the current target
     bool depthBuffer = false;
+    UINT adapter = D3DADAPTER_DEFAULT;   // the device's, which format queries name
+    D3DDEVTYPE deviceType = D3DDEVTYPE_HAL;
+    bool blockFormatsLackLogged = false; // a DXT texture was refused for the device's lack, and that was said
     DataArray<DxBufferData> buffers;
     DataArray<DxObjectData> objects;
 };

@@ -94,10 +94,13 @@ static void sSetItems(const MaterialShaderBinding& binding, bool vertexStage, co
     }
 }
 
-// The vertex stage may already be set when the pixel shader turns out to be missing.
+// The vertex stage may already be set when the pixel shader turns out to be missing. A texture
+// the device could not make draws nothing.
 bool Dx9GraphicsInterface::GraphicsMaterialSetup(const MaterialSetupParams* pContext)
 {
     const MaterialState* pState = pContext->pMaterialState;
+    if (!MaterialStateTexturesAreMade(pState))
+        return false;
     GraphicsHandle vertexShader = ShaderGetShaderBuffer(pState->vertexShader.shader, GRAPHICS_STAGE_VERTEX);
     if (vertexShader == 0)
         return false;

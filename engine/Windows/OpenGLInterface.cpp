@@ -266,10 +266,13 @@ GraphicsHandle OpenGLInterface::CreateShaderBuffer(XAsset* pShader, int stage)
     return program;
 }
 
-// A material that names two shaders cannot be drawn with one program: the draw is skipped.
+// A material that names two shaders cannot be drawn with one program, nor one whose texture this
+// back end could not make: the draw is skipped.
 bool OpenGLInterface::GraphicsMaterialSetup(const MaterialSetupParams* pContext)
 {
     const MaterialState* pState = pContext->pMaterialState;
+    if (!MaterialStateTexturesAreMade(pState))
+        return false;
     if (pState->vertexShader.shader != pState->pixelShader.shader)
     {
         XDebugPrintf("OpenGL draws one program per material: vertex shader %s and pixel shader %s differ",

@@ -311,6 +311,7 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
         {
             bool kept = sXFileReplaceRereadMatched(pReplace, false);
             XFileReplaceAbort(pReplace);
+            pReplace->mKept = kept;
             return kept;
         }
         sXFileReplaceStopComparing(pReplace);

@@ -19,6 +19,7 @@ struct XFileReplace
     uint64_t mOldSize;
     uint64_t mMatched;             // bytes written so far, all of which the old file holds too
     uint32_t mMatchedCrc;          // of those bytes, to tell whether a second reading gives them again
+    bool mKept;                    // after a commit: the old file held the bytes and was left as it was
     char mPath[MAX_PATH];          // the file to replace
     char mTempPath[MAX_PATH];      // holds the new bytes until the commit renames it
 };

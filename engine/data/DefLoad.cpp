@@ -159,6 +159,8 @@ void DefinitionFreeAsset(XAsset* pAsset)
     DefHeaderFree(pDefHeader);
 }
 
+// A text the file already held leaves a compiled file still fresh for it as it is: that file was
+// made from the same text, and may hold what was added since (a place on an atlas page).
 bool DefinitionSaveAsset(XAsset* pAsset)
 {
     DefHeader* pDefHeader = pAsset->pAssetData;
@@ -166,12 +168,13 @@ bool DefinitionSaveAsset(XAsset* pAsset)
     if (target.IsEmpty())
         target = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     XASSERT(pDefHeader->pParseTree);
-    if (!DefXMLWriteParseTreeFile(pDefHeader->pParseTree, pDefHeader->pDefMap, target))
+    bool kept = false;
+    if (!DefXMLWriteParseTreeFile(pDefHeader->pParseTree, pDefHeader->pDefMap, target, &kept))
     {
         XDebugPrintf("Failed to write xml file: '%s'", target.CStr());
         return false;
     }
-    return DefLoadWriteCompiledFile(pAsset);
+    return (kept && !DefLoadXbinIsStale(pAsset)) || DefLoadWriteCompiledFile(pAsset);
 }
 
 bool DefLoadWriteCompiledFile(XAsset* pAsset)

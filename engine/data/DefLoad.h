@@ -23,7 +23,9 @@ void DefinitionLoadAsset(XAsset* pAsset, bool writable);
 // One blob of a pack-located record; runs the type's attach. False, changing nothing, on failure.
 bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t offset, uint32_t byteCount);
 void DefinitionFreeAsset(XAsset* pAsset);                  // detach (when attached), then the header
-bool DefinitionSaveAsset(XAsset* pAsset);                  // text definition and compiled file
+// The text definition, then the compiled file unless the text was unchanged and the compiled file
+// is still fresh.
+bool DefinitionSaveAsset(XAsset* pAsset);
 // The asset alone as its compiled file, recording its source and side-car times; false, with a
 // message, when the file cannot be written.
 bool DefLoadWriteCompiledFile(XAsset* pAsset);

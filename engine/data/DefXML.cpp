@@ -187,7 +187,7 @@ static void sDefXMLWriteItems(XmlWriter* pXmlWriter, const DefParseTree* pParseT
     }
 }
 
-bool DefXMLWriteParseTreeFile(const DefParseTree* pParseTree, const DefMap* pDefMap, const char* path)
+bool DefXMLWriteParseTreeFile(const DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool* pKept)
 {
     if (!sDefXMLTreeFits(pParseTree, 0))
     {
@@ -210,5 +210,7 @@ bool DefXMLWriteParseTreeFile(const DefParseTree* pParseTree, const DefMap* pDef
         XDebugPrintf("DefXML: failed to write file %s", path);
         return false;
     }
+    if (pKept != nullptr)
+        *pKept = xmlWriter.mFile.mKept;
     return true;
 }

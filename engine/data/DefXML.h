@@ -14,5 +14,7 @@ DefParseTree* DefXMLReadParseTreeFromFile(const DefMap* pDefMap, const char* pat
 DefParseTree* DefXMLReadParseTreeFromMemory(const DefMap* pDefMap, const char* text);
 
 // Creates missing folders. False, with a message, when the file cannot be written whole or the
-// tree is nested deeper than the reader accepts.
-bool DefXMLWriteParseTreeFile(const DefParseTree* pParseTree, const DefMap* pDefMap, const char* path);
+// tree is nested deeper than the reader accepts. A file that already holds the text is left as it
+// is, its time included; *pKept, when asked for, tells whether it was.
+bool DefXMLWriteParseTreeFile(const DefParseTree* pParseTree, const DefMap* pDefMap, const char* path,
+                              bool* pKept = nullptr);

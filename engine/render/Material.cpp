@@ -5,6 +5,7 @@
 #include "Shader.h"
 #include "Sprite.h"
 #include "Structure.h"
+#include "Texture.h"
 
 #include "core/EnumTable.h"
 #include "core/XAlloc.h"
@@ -362,6 +363,23 @@ void MaterialStateReplaceTexture(MaterialState* pState, int tag, XAsset* pTextur
         renderState.value.pAsset = pTexture;
         return;
     }
+}
+
+static bool sBindingTexturesAreMade(const MaterialShaderBinding& binding)
+{
+    for (int i = 0; i < binding.constantCount; i++)
+    {
+        const MaterialRenderState& renderState = binding.constants[i];
+        if (renderState.renderStateType != nullptr && renderState.renderStateType->defType == DT_ASSET_PTR &&
+            renderState.value.pAsset != nullptr && TextureGetTextureBuffer(renderState.value.pAsset) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool MaterialStateTexturesAreMade(const MaterialState* pState)
+{
+    return sBindingTexturesAreMade(pState->vertexShader) && sBindingTexturesAreMade(pState->pixelShader);
 }
 
 void MaterialStateClear(MaterialState* pState)

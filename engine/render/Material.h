@@ -92,6 +92,9 @@ void MaterialParamsGetTextures(const MaterialParams* pParams, std::vector<XAsset
 void MaterialGetTextures(XAsset* pMaterial, std::vector<XAsset*>* pTextures);
 // The first pixel-stage constant with the tag takes the texture; nothing happens without one.
 void MaterialStateReplaceTexture(MaterialState* pState, int tag, XAsset* pTexture);
+// False when a texture the state's stages name has no device texture (the device could not make
+// it): its draws are skipped, as whatever texture was bound before would stand in for it.
+bool MaterialStateTexturesAreMade(const MaterialState* pState);
 void MaterialStateClear(MaterialState* pState);
 
 MaterialState* MaterialStateAllocate(int count);             // zeroed

@@ -36,8 +36,9 @@ protected:
     }
 
     // Begun keeping the same, the pieces written in turn and committed: whether the begin and the
-    // commit both held.
-    static bool SaveKeepingSame(const std::string& path, const std::vector<std::string>& pieces)
+    // commit both held, and whether the commit said it kept the file.
+    static bool SaveKeepingSame(const std::string& path, const std::vector<std::string>& pieces,
+                                bool* pKept = nullptr)
     {
         XFileReplace replace;
         bool begun = XFileReplaceBeginKeepingSame(&replace, path.c_str());
@@ -46,7 +47,10 @@ protected:
             if (begun)
                 XFileReplaceWrite(&replace, piece.data(), piece.size());
         }
-        return begun && XFileReplaceCommit(&replace);
+        bool saved = begun && XFileReplaceCommit(&replace);
+        if (pKept != nullptr)
+            *pKept = saved && replace.mKept;
+        return saved;
     }
 
     // Every entry of the folder but the named file.
@@ -174,13 +178,15 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
         std::filesystem::last_write_time(path, oldTime);
         struct stat before = {};
         ASSERT_EQ(stat(path.c_str(), &before), 0);
-        ASSERT_TRUE(SaveKeepingSame(path, c.mPieces));
+        bool kept = false;
+        ASSERT_TRUE(SaveKeepingSame(path, c.mPieces, &kept));
         std::string written;
         for (const std::string& piece : c.mPieces)
             written += piece;
         struct stat after = {};
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         EXPECT_EQ(mFolder.Read("fountain.particle"), written);
+        EXPECT_EQ(kept, c.mKept);
         EXPECT_EQ(after.st_ino == before.st_ino, c.mKept);
         EXPECT_EQ(std::filesystem::last_write_time(path) == oldTime, c.mKept);
         EXPECT_TRUE(OtherEntries("fountain.particle").empty());
@@ -190,6 +196,7 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileThatHoldsTheBytesStaysAsItIs)
     ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, Path("new.particle").c_str()));
     XFileReplaceWrite(&replace, "new", 3);
     ASSERT_TRUE(XFileReplaceCommit(&replace));
+    EXPECT_FALSE(replace.mKept);
     EXPECT_EQ(mFolder.Read("new.particle"), "new");
     EXPECT_EQ(mOutput.Text(), "");
 }

@@ -1,8 +1,10 @@
+#include "Editor/AtlasMaker.h"
 #include "Editor/FontMaker.h"
 
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
+#include "data/DefLoad.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
@@ -31,6 +33,7 @@ struct MakerLayer
     int mBorder = 1;
     int mStroke = 0;
     bool mEdges = false;
+    const char* mColor = "255 255 255 255";
 };
 
 struct MakerSettings
@@ -58,7 +61,8 @@ std::string SettingsText(const MakerSettings& settings)
             text += std::string("<generatedTextureFormat>") + layer.mFormat + "</generatedTextureFormat>";
         text += "<generatedBorderSpace>" + std::to_string(layer.mBorder) + "</generatedBorderSpace>" +
                 "<generatedStrokeSize>" + std::to_string(layer.mStroke) + "</generatedStrokeSize>" +
-                "<generateWithEdges>" + (layer.mEdges ? "1" : "0") + "</generateWithEdges></pFontLayers>";
+                "<generateWithEdges>" + (layer.mEdges ? "1" : "0") + "</generateWithEdges>" +
+                "<generateColor>" + layer.mColor + "</generateColor></pFontLayers>";
     }
     return text + "</DefFontMaker>\n";
 }
@@ -358,6 +362,66 @@ TEST_F(FontMakerTest, ARemakeLeavesUnchangedFilesAloneAndRewritesAChangedPage)
     std::map<std::string, std::filesystem::file_time_type> remade = MadeFiles(TreePath(""));
     EXPECT_EQ(remade["res/font/kept-0.png"], made["res/font/kept-0.png"]);
     EXPECT_GT(remade["res/font/kept-1.png"], made["res/font/kept-1.png"]);
+}
+
+// A font the atlas maker put on a page keeps its place through an unchanged remake: its compiled
+// files (which hold the place) are left as they are, times included, and the atlas maker finds
+// nothing to rebuild. A remake whose page came out otherwise, with the same definitions, drops the
+// place: the compiled files are written again and the atlas maker rebuilds the page.
+TEST_F(FontMakerTest, AnUnchangedRemakeKeepsTheFontsPlaceOnItsAtlasPage)
+{
+    MakerSettings settings;
+    settings.mLayers = {MakerLayer{"ARGB8888", 1, 1, false}, MakerLayer{"ARGB8888", 1, 0, false}};
+    settings.mNoOutline = true;
+    ASSERT_NE(Make("placed", settings), nullptr);
+    const char* maker = "res/atlas/fonts.atlasmaker";
+    WriteFile(maker, "<DefAtlasMaker><pAtlasPages><pageName>fonts</pageName><pFileMatch>res/font/placed*.font"
+                     "</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    ASSERT_TRUE(AtlasMakerMake(maker));
+    const std::vector<std::string> compiled = {"placed.font", "placednooutline.font"};
+    auto times = [&] {
+        std::vector<std::filesystem::file_time_type> found;
+        for (const std::string& name : compiled)
+        {
+            XString path = DefLoadXbinPathFromAssetPath(("res/font/" + name).c_str());
+            found.push_back(std::filesystem::last_write_time(path.CStr()));
+        }
+        return found;
+    };
+    auto placed = [&](const std::string& name) {
+        XAsset* pFont = AssetPtrFromPath(("res/font/" + name).c_str(), ASSET_TYPE_FONT);
+        AssetCatalogPurgeAsset(pFont);
+        return FontGetDef(pFont)->pLayers[0].textureAtlasKey != 0;
+    };
+    for (const std::string& name : compiled)
+        ASSERT_TRUE(placed(name)) << name;
+    std::vector<std::filesystem::file_time_type> made = times();
+    std::filesystem::file_time_type text = std::filesystem::last_write_time(TreePath("res/font/placed.font.xml"));
+
+    ASSERT_NE(Make("placed", settings), nullptr);
+    EXPECT_EQ(times(), made);
+    for (const std::string& name : compiled)
+        EXPECT_TRUE(placed(name)) << name;
+    {
+        DebugOutputCapture output;
+        ASSERT_TRUE(AtlasMakerMake(maker));
+        EXPECT_NE(output.Text().find("AtlasMaker: atlas is up to date."), std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find("rebuilding"), std::string::npos) << output.Text();
+    }
+
+    settings.mLayers[1].mColor = "255 200 200 255";
+    ASSERT_NE(Make("placed", settings), nullptr);
+    EXPECT_EQ(std::filesystem::last_write_time(TreePath("res/font/placed.font.xml")), text) << "the same definition";
+    std::vector<std::filesystem::file_time_type> remade = times();
+    for (size_t i = 0; i < compiled.size(); i++)
+    {
+        EXPECT_NE(remade[i], made[i]) << compiled[i];
+        EXPECT_FALSE(placed(compiled[i])) << compiled[i];
+    }
+    DebugOutputCapture output;
+    ASSERT_TRUE(AtlasMakerMake(maker));
+    EXPECT_NE(output.Text().find("AtlasMaker: rebuilding page because image is new"), std::string::npos)
+        << output.Text();
 }
 
 }  // namespace

@@ -333,6 +333,36 @@ TEST_F(D3D9Device, TextureFormatsReadAsDirect3DReadsThem)
               D3DERR_INVALIDCALL);
 }
 
+// The formats offered are those the driver stores: block formats while it takes S3TC (as the test
+// driver does), and once it does not, their textures are refused as not available.
+TEST_F(D3D9Device, BlockFormatsAreOfferedWhileTheDriverStoresThem)
+{
+    auto offered = [this](D3DFORMAT format, DWORD usage) {
+        return mD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, usage, D3DRTYPE_TEXTURE,
+                                       format);
+    };
+    const D3DFORMAT blocks[] = {D3DFMT_DXT1, D3DFMT_DXT2, D3DFMT_DXT3, D3DFMT_DXT4, D3DFMT_DXT5};
+    EXPECT_EQ(offered(D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET), D3D_OK);
+    EXPECT_EQ(offered(D3DFMT_D16, 0), D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(offered(D3DFMT_P8, 0), D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(offered(D3DFMT_DXT1, D3DUSAGE_RENDERTARGET), D3DERR_NOTAVAILABLE);
+    for (D3DFORMAT format : blocks)
+        EXPECT_EQ(offered(format, 0), D3D_OK) << format;
+    PlatformD3DRefuseBlockFormats(mDevice);
+    for (D3DFORMAT format : blocks)
+    {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(offered(format, 0), D3DERR_NOTAVAILABLE);
+        IDirect3DTexture9* pTexture = nullptr;
+        EXPECT_EQ(mDevice->CreateTexture(4, 4, 1, 0, format, D3DPOOL_MANAGED, &pTexture, nullptr), D3DERR_NOTAVAILABLE);
+        EXPECT_EQ(pTexture, nullptr);
+    }
+    EXPECT_EQ(offered(D3DFMT_A8R8G8B8, 0), D3D_OK);
+    IDirect3DTexture9* pPlain = MakeTexture(D3DFMT_A8R8G8B8, 1, 1, {0x30, 0x20, 0x10, 0x80});
+    ASSERT_NE(pPlain, nullptr);
+    pPlain->Release();
+}
+
 TEST_F(D3D9Device, RenderStatesReachThePixels)
 {
     struct Case

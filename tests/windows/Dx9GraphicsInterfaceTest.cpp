@@ -221,6 +221,22 @@ TEST_F(Dx9Display, TexturesOfNoDeviceFormOrShapeAreRefused)
     }
 }
 
+// A device over a driver without S3TC offers no block formats: DXT textures are refused, said once
+// for the device however often they are asked for, and the others are made as before.
+TEST_F(Dx9Display, WithoutBlockFormatsDxtTexturesAreRefusedWithOneLine)
+{
+    PlatformD3DRefuseBlockFormats(mDx->device);
+    DebugOutputCapture output;
+    for (int i = 0; i < 2; i++)
+        for (int format : {(int)TEXTUREFORMAT_DXT1, (int)TEXTUREFORMAT_DXT5})
+            EXPECT_EQ(mDx->CreateTextureBuffer(4, 4, 1, 1, format, GRAPHICS_TEXTURE_2D), 0u) << format;
+    EXPECT_EQ(output.Text(), "The Direct3D 9 back end makes no DXT1 to DXT5 textures: the device does not offer "
+                             "their formats\n");
+    GraphicsHandle plain = mDx->CreateTextureBuffer(4, 4, 1, 1, TEXTUREFORMAT_ARGB0555, GRAPHICS_TEXTURE_2D);
+    EXPECT_NE(plain, 0u);
+    mDx->ReleaseTextureBuffer(plain);
+}
+
 // A target whose texture has no device buffer has no surface: drawing stays on the window.
 TEST_F(Dx9Display, ARenderTargetWithoutADeviceTextureKeepsTheCurrentTarget)
 {

@@ -4,6 +4,8 @@
 
 #include "Editor/EditMode.h"
 #include "Editor/EditorViewer.h"
+#include "Windows/Dx9GraphicsInterface.h"
+#include "Windows/OpenGLInterface.h"
 #include "Windows/WindowsApp.h"
 #include "app/GameState.h"
 #include "code/GameApp.h"
@@ -19,6 +21,7 @@
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
+#include "D3D9.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 
@@ -199,6 +202,9 @@ std::vector<uint8_t> sJoined(std::vector<uint8_t> alpha, const std::vector<uint8
     return alpha;
 }
 
+// Import settings that read a DDS as a volume texture.
+constexpr char kVolumeSettings[] = "<Texture><textureType>Volume</textureType></Texture>\n";
+
 constexpr uint16_t RED_565 = 0xF800;
 constexpr uint16_t GREEN_565 = 0x07E0;
 constexpr uint16_t BLUE_565 = 0x001F;
@@ -303,6 +309,67 @@ TEST_F(BackEnds, DrawATextureOfEachFormatTheSame)
         }
     }
     ExpectTheSame(images[0], images[1], 1, 0, "texture_formats");
+}
+
+// The device as on a driver without S3TC: the stand-in's device, or the OpenGL back end's context.
+void sRefuseBlockFormats(const BackEnd& backEnd)
+{
+    if (backEnd.mOpenGL)
+        gOpenGLInterface->mS3tcTextures = false;
+    else
+        PlatformD3DRefuseBlockFormats(gDx9Interface->device);
+}
+
+// A texture the device cannot make draws nothing, not the texture bound before it: through the
+// sprite batcher, after each red sprite, such a texture over its own square leaves the frame's
+// colour there.
+TEST_F(BackEnds, ATextureTheDeviceCannotMakeDrawsNothing)
+{
+    TestWriteBytes("res/volume.dds", TestDdsFile(4, 4, {.format = TEXTUREFORMAT_ARGB8888, .depth = 2}).bytes);
+    TestWriteBytes("res/volume.texture.xml", Bytes(std::begin(kVolumeSettings), std::end(kVolumeSettings) - 1));
+    constexpr float SIDE = 32;
+    constexpr float STEP = 48;
+    const std::vector<uint8_t> dxt1 = sColourBlock(GREEN_565, GREEN_565, ENDS_AT_EDGES);
+    for (const BackEnd& backEnd : kBackEnds)
+    {
+        SCOPED_TRACE(backEnd.mName);
+        ASSERT_TRUE(StartShell(backEnd.mOpenGL));
+        sRefuseBlockFormats(backEnd);
+        struct Case
+        {
+            const char* mLabel;
+            XAsset* mpTexture;
+        };
+        const Case cases[] = {
+            {"a volume", AssetPtrFromPath("res/volume.texture", ASSET_TYPE_TEXTURE)},
+            {"DXT1 without S3TC", MemoryTextureBytes(4, 4, TEXTUREFORMAT_DXT1, dxt1)},
+        };
+        XAsset* pRed = MemoryTexture(1, 1, {0xFFFF0000});
+        WindowImage image = Frame(ColorRgbaI{40, 60, 80, 255}, [&] {
+            for (size_t c = 0; c < std::size(cases); c++)
+            {
+                float left = 20 + STEP * (float)c;
+                SpriteDrawRectUV(pRed, RectF{left, 100, left + SIDE, 100 + SIDE}, RectF{0, 0, 1, 1},
+                                 gSpriteColorDefault, nullptr);
+                SpriteDrawRectUV(cases[c].mpTexture, RectF{left, 200, left + SIDE, 200 + SIDE}, RectF{0, 0, 1, 1},
+                                 gSpriteColorDefault, nullptr);
+            }
+        });
+        for (size_t c = 0; c < std::size(cases); c++)
+        {
+            SCOPED_TRACE(cases[c].mLabel);
+            EXPECT_EQ(TextureGetTextureBuffer(cases[c].mpTexture), 0u);
+            int middle = (int)(20 + STEP * (float)c + SIDE / 2);
+            const uint8_t* red = image.At(middle, (int)(100 + SIDE / 2));
+            EXPECT_EQ(red[0], 255);
+            EXPECT_EQ(red[1], 0);
+            const uint8_t* unmade = image.At(middle, (int)(200 + SIDE / 2));
+            EXPECT_EQ(unmade[0], 40);
+            EXPECT_EQ(unmade[1], 60);
+            EXPECT_EQ(unmade[2], 80);
+        }
+        StopShell();
+    }
 }
 
 // The game's effect materials that draw a texture as a sprite, each through a texture of its own
