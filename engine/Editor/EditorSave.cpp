@@ -2,6 +2,7 @@
 
 #include "ToolUi.h"
 
+#include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -29,8 +30,9 @@ bool EditorSaveAsset(XAsset* pAsset)
     // and creates nothing where the source is looked for until its bytes are whole.
     XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     sRebuildParseTree(pAsset);
+    XFileReplaceClearFailure();
     bool saved = AssetUtilAssetIsDirty(pAsset) ? AssetUtilSaveDirtyAsset(pAsset) : AssetCatalogSave(pAsset);
     if (!saved)
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Failed to save '%s'; the program's output says why.", path.CStr()).CStr());
+        ToolUiShowFailure("Can't save", XStringFormat("Failed to save '%s'", path.CStr()).CStr(), XFileReplaceGetFailure());
     return saved;
 }
