@@ -3,7 +3,6 @@
 
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
-#include "data/AssetUtil.h"
 #include "support/AssetFixture.h"
 #include "support/ChildCheck.h"
 #include "support/ScriptedToolUi.h"
@@ -31,13 +30,7 @@ protected:
         std::filesystem::create_directories(mTree.Path() / "res/fx");
         std::filesystem::create_directories(mTree.Path() / "sys");
         StartSources();
-        AssetUtilInitForApp();
-    }
-
-    void TearDown() override
-    {
-        AssetUtilDisposeForApp();
-        AssetFixture::TearDown();
+        StartUtilities();
     }
 
     // The effect written and loaded, ready for a save.

@@ -13,7 +13,6 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
-#include "data/AssetUtil.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "support/AssetFixture.h"
@@ -369,13 +368,7 @@ protected:
                                              "</generatedTextureFormat></pFontLayers></DefFontMaker>\n");
         std::filesystem::create_directories(mTree.Path() / "sys");
         StartSources();
-        AssetUtilInitForApp();
-    }
-
-    void TearDown() override
-    {
-        AssetUtilDisposeForApp();
-        AssetFixture::TearDown();
+        StartUtilities();
     }
 };
 
