@@ -122,7 +122,8 @@ ToolUi* ToolUiGet()
 
 void ToolUiShowFailure(const char* title, const char* what, const char* why)
 {
-    std::string text = std::string(what) + (why[0] != 0 ? std::string(": ") + why + "." : "; the program's output says why.");
+    std::string text = what;
+    text += why[0] != 0 ? std::string(": ") + why + "." : std::string("; the program's output says why.");
     ToolUiGet()->ShowError(title, text.c_str());
 }
 

@@ -361,8 +361,8 @@ protected:
         std::filesystem::create_directories(mTree.Path() / "res/ui");
         ASSERT_TRUE(TextureWritePngFile(TreePath("res/ui/dot.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16,
                                         4, 4));
-        WriteFile("res/atlas/t.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName>"
-                                            "<pFileMatch>res/ui/*.texture</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+        WriteFile("res/atlas/t.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>"
+                                            "res/ui/*.texture</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
         WriteFile("res/font/mono.fontmaker", "<DefFontMaker><fontTypefaceName>DejaVu Sans Mono</fontTypefaceName>"
                                              "<fontPoints>9</fontPoints><pFontLayers><generatedTextureFormat>ARGB8888"
                                              "</generatedTextureFormat></pFontLayers></DefFontMaker>\n");
