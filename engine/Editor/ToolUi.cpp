@@ -123,7 +123,7 @@ ToolUi* ToolUiGet()
 void ToolUiShowFailure(const char* title, const char* what, const char* why)
 {
     std::string text = what;
-    text += why[0] != 0 ? std::string(": ") + why + "." : std::string("; the program's output says why.");
+    text += why[0] != 0 ? std::string(":\n") + why + "." : std::string("; the program's output says why.");
     ToolUiGet()->ShowError(title, text.c_str());
 }
 

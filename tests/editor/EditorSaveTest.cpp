@@ -49,7 +49,7 @@ protected:
         mUi.mAsked.clear();
         bool saved = EditorSaveAsset(pEffect);
         std::string shown = mUi.mAsked.empty() ? "" : mUi.mAsked.back();
-        std::string start = "Can't save: Failed to save '" + TreePath(AssetGetPath(pEffect).CStr()) + "': ";
+        std::string start = "Can't save: Failed to save '" + TreePath(AssetGetPath(pEffect).CStr()) + "':\n";
         std::string end = reason + ".";
         fprintf(stderr, "saved %d, shown: %s\n", saved, shown.c_str());
         return !saved && shown.rfind(start, 0) == 0 && shown.size() >= start.size() + end.size() &&

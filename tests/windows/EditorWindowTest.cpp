@@ -384,9 +384,9 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
         const char* shown;                   // the popup's start
     } kCases[] = {
         {"atlas maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker", "xbin/atlases/res/atlas/t-ui-0.png",
-         "Atlas Maker: The atlas of res/atlas/t.atlasmaker could not be made: "},
+         "Atlas Maker: The atlas of res/atlas/t.atlasmaker could not be made:\n"},
         {"font maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker", "res/font/mono-0.png",
-         "Font Maker: The font of res/font/mono.fontmaker could not be made: "},
+         "Font Maker: The font of res/font/mono.fontmaker could not be made:\n"},
     };
     for (const auto& c : kCases)
     {
