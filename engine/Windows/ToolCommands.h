@@ -54,8 +54,8 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that d
 // can take or its source does not read (the reader's lines, with file and line, are in the log).
 // Otherwise the edit mode's world and asset are loaded and kept in the commands.
 bool ToolCommandsCheck(ToolCommands* pCommands);
-// After AppInitialize: the web build alone when asked, else every command without a window in
-// the order above; the exit code.
+// After AppInitialize: the web build alone when asked, else every command without a window, in
+// this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code.
 int ToolCommandsRun(const ToolCommands& commands);
 // Once the graphics back end is attached to the main window; the exit code.
 int ToolCommandsRunWithWindow(const ToolCommands& commands);
