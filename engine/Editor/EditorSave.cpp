@@ -2,6 +2,7 @@
 
 #include "ToolUi.h"
 
+#include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -25,12 +26,17 @@ static void sRebuildParseTree(XAsset* pAsset)
 
 bool EditorSaveAsset(XAsset* pAsset)
 {
-    // No probe beforehand: the replacement refuses what it cannot write and says why in the log,
-    // and creates nothing where the source is looked for until its bytes are whole.
+    // No probe beforehand: the replacement refuses what it cannot write and says why (in the log,
+    // and kept for the popup), and creates nothing where the source is looked for until its bytes
+    // are whole.
     XString path = AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
     sRebuildParseTree(pAsset);
+    XFileReplaceClearFailure();
     bool saved = AssetUtilAssetIsDirty(pAsset) ? AssetUtilSaveDirtyAsset(pAsset) : AssetCatalogSave(pAsset);
     if (!saved)
-        ToolUiGet()->ShowError("Can't save", XStringFormat("Failed to save '%s'; the program's output says why.", path.CStr()).CStr());
+    {
+        XString what = XStringFormat("Failed to save '%s'", path.CStr());
+        ToolUiShowFailure("Can't save", what.CStr(), XFileReplaceGetFailure());
+    }
     return saved;
 }

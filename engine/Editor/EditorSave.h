@@ -7,6 +7,7 @@
 struct XAsset;
 
 // For an asset whose text definition is its source (a particle effect, a marker set). A dirty
-// asset leaves the dirty list once saved. False, with "Can't save" shown: a dirty asset stays
+// asset leaves the dirty list once saved. False, with "Can't save" shown and the reason in it
+// ("… is not a writable file", "Permission denied", "No space left on device"): a dirty asset stays
 // dirty, its edits kept.
 bool EditorSaveAsset(XAsset* pAsset);

@@ -107,9 +107,9 @@ void HolodeckView(XAsset* pAsset)
     }
 }
 
-// The edit-mode application takes over the window; it keeps the game's names, so the save
-// folder and the pack the pack maker writes stay the game's.
-static void sInstallEditMode()
+// The edit-mode application keeps the game's names, so the save folder and the pack the pack maker
+// writes stay the game's; its screen is the window's client area, or the game's before the window.
+void EditModeInstallApp()
 {
     if (gAppInterface->UpcallIsEditMode())
         return;
@@ -118,7 +118,7 @@ static void sInstallEditMode()
     gAppInterfaceEditMode.mAppName = pGame->mAppName;
     gAppInterfaceEditMode.mTitle = pGame->mTitle;
     gAppInterfaceEditMode.mVersion = pGame->mVersion;
-    RECT client = {0, 0, 1024, 768};
+    RECT client = {0, 0, pGame->mWidth, pGame->mHeight};
     if (gMainWindow != nullptr)
         GetClientRect(gMainWindow, &client);
     gAppInterfaceEditMode.mWidth = client.right;
@@ -131,7 +131,7 @@ static void sInstallEditMode()
 static void sRestart(int argument, XAsset* pWorld)
 {
     gAppInterface->UpcallDisposeForApp();
-    sInstallEditMode();
+    EditModeInstallApp();
     gAppInterface->UpcallInitForApp();
     AppRequestStartGameWithArg(argument, pWorld);
     if (gGraphicsInterface != nullptr && gMainWindow != nullptr)

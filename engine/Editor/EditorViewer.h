@@ -17,6 +17,9 @@ void EditModeSetViewedAsset(XAsset* pAsset);   // a particle effect stays locked
 bool EditorViewerCanShow(const XAsset* pAsset);
 // Sets up the scene for the asset; an asset of another type shows nothing, with a message.
 void HolodeckView(XAsset* pAsset);
+// Makes the edit-mode application the current one in place of the game's (nothing when it is
+// already), without starting or stopping anything.
+void EditModeInstallApp();
 // Restarts the game under the edit-mode application to show the asset; false, with a message and
 // nothing restarted, for an asset the viewer cannot show.
 bool EditModeViewAsset(XAsset* pAsset);

@@ -120,6 +120,13 @@ ToolUi* ToolUiGet()
     return gpToolUi != nullptr ? gpToolUi : &gImGuiToolUi;
 }
 
+void ToolUiShowFailure(const char* title, const char* what, const char* why)
+{
+    std::string text = what;
+    text += why[0] != 0 ? std::string(":\n") + why + "." : std::string("; the program's output says why.");
+    ToolUiGet()->ShowError(title, text.c_str());
+}
+
 void ToolUiDrawPopups()
 {
     gImGuiToolUi.Draw();

@@ -47,6 +47,10 @@ public:
 extern ToolUi* gpToolUi;
 
 ToolUi* ToolUiGet();
+// A failure shown with its reason: "<what>:", then "<why>." on a line of its own (a reason names a
+// file too, and a popup as wide as both would not fit), where why is what a file write that failed
+// said; or "<what>; the program's output says why." when none did (why empty).
+void ToolUiShowFailure(const char* title, const char* what, const char* why);
 // The ImGui popups' frame: inside the editor host's frame.
 void ToolUiDrawPopups();
 void ToolUiDispose();                         // forgets any open question

@@ -3,6 +3,7 @@
 #include "AtlasMaker.h"
 
 #include "app/AppInterface.h"
+#include "core/XFileReplace.h"
 #include "core/XList.h"
 #include "core/XLog.h"
 #include "core/XTime.h"
@@ -26,7 +27,7 @@ struct XPackMakerJob
 };
 
 static XPackMakerJob gXPackMakerJob;
-static XPackMakerResult gXPackMakerResult = {false, std::string(), 0, 0};
+static XPackMakerResult gXPackMakerResult = {false, std::string(), 0, 0, std::string()};
 
 XString XPackMakerPackPath()
 {
@@ -87,13 +88,15 @@ static void sXPackMakerWrite()
     XList<XAsset*> assets;
     for (XAsset* pAsset : gXPackMakerJob.assets)
         assets.AddTail(pAsset);
+    XFileReplaceClearFailure();
     bool written = DefBinWritePack(assets, path);
     if (!written)
         XDebugPrintf("Failed to write xpack file");
     XDebugPrintf("CreateXPack: done.");
     std::error_code error;
     uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
-    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes};
+    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes,
+                         written ? "" : XFileReplaceGetFailure()};
     gXPackMakerJob.assets.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
 }

@@ -30,13 +30,14 @@ struct XPackMakerProgress
 };
 
 // What the last pack made: its path, assets and bytes; written false after "Failed to write xpack
-// file".
+// file", with the reason a file write that failed gave (empty when none did).
 struct XPackMakerResult
 {
     bool written;
     std::string path;
     int assets;
     uint64_t bytes;
+    std::string failure;
 };
 
 // Starts a pack: "CreateXPack: scanning..." follows at the first step. False when one is under way.

@@ -12,6 +12,7 @@
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "app/AppInterface.h"
+#include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
@@ -127,7 +128,7 @@ static void sXPackMakerStep()
     const XPackMakerResult& result = XPackMakerGetResult();
     if (!result.written)
     {
-        ToolUiGet()->ShowError("Error", "Failed to write xpack file");
+        ToolUiShowFailure("Error", "Failed to write xpack file", result.failure.c_str());
         return;
     }
     XString text = XStringFormat("Wrote %s: %d assets, %.1f MB.", result.path.c_str(), result.assets,
@@ -244,11 +245,12 @@ static XString sMakerSource(const char* tool, const std::string& path)
     return assetPath;
 }
 
-// The maker has said why on the program's output.
+// A file the maker could not write names itself; any other reason the maker has said on the
+// program's output.
 static void sShowMakerFailure(const char* tool, const char* what, const XString& assetPath)
 {
-    XString text = XStringFormat("The %s of %s could not be made; the program's output says why.", what, assetPath.CStr());
-    ToolUiGet()->ShowError(tool, text.CStr());
+    XString text = XStringFormat("The %s of %s could not be made", what, assetPath.CStr());
+    ToolUiShowFailure(tool, text.CStr(), XFileReplaceGetFailure());
 }
 
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
@@ -260,6 +262,7 @@ static void sFontMaker()
             if (assetPath.IsEmpty())
                 return;
             EditModeClearViewedAsset();
+            XFileReplaceClearFailure();
             if (XAsset* pFont = FontMakerMakeFontFromFile(assetPath))
                 EditModeViewAsset(pFont);
             else
@@ -310,7 +313,10 @@ static void sAtlasMaker()
 {
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
-        if (!assetPath.IsEmpty() && !AtlasMakerMake(assetPath))
+        if (assetPath.IsEmpty())
+            return;
+        XFileReplaceClearFailure();
+        if (!AtlasMakerMake(assetPath))
             sShowMakerFailure("Atlas Maker", "atlas", assetPath);
     });
 }

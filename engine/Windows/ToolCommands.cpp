@@ -20,6 +20,7 @@
 
 #include "WinString.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,20 +121,8 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
     return true;
 }
 
-bool ToolCommandsAny(const ToolCommands& commands)
-{
-    return commands.buildWebAssets || commands.makePack || !commands.fontFiles.empty() ||
-           !commands.atlasFile.empty() || !commands.sdfTexture.empty() || !commands.soundFiles.empty() ||
-           !commands.textAssets.empty();
-}
-
-bool ToolCommandsNeedWindow(const ToolCommands& commands)
-{
-    return !commands.contactGroup.empty();
-}
-
-// The web build: every source registered, then the atlases; a failure is the exit code.
-static int sBuildWebAssets()
+// The web build: every source registered, then the atlases.
+static bool sBuildWebAssets(const ToolCommands&)
 {
     printf("building emscripten assets...\n");
     fflush(stdout);
@@ -142,18 +131,18 @@ static int sBuildWebAssets()
     if (!AtlasMakerBuildAll())
     {
         fprintf(stderr, "Failed to build emscripten assets\n");
-        return 1;
+        return false;
     }
     printf("Done!\n");
     fflush(stdout);
-    return 0;
+    return true;
 }
 
 // Each font in turn; a failure is the exit code once all were tried.
-static bool sMakeFonts(const std::vector<std::string>& files)
+static bool sMakeFonts(const ToolCommands& commands)
 {
     int failed = 0;
-    for (const std::string& file : files)
+    for (const std::string& file : commands.fontFiles)
     {
         if (FontMakerMakeFontFromFile(AssetPathFromFullPath(file.c_str())) == nullptr)
         {
@@ -164,8 +153,9 @@ static bool sMakeFonts(const std::vector<std::string>& files)
     return failed == 0;
 }
 
-static bool sMakeAtlas(const std::string& file)
+static bool sMakeAtlas(const ToolCommands& commands)
 {
+    const std::string& file = commands.atlasFile;
     bool made = false;
     if (file == "all")
     {
@@ -194,24 +184,25 @@ static XAsset* sSdfSource(const std::string& file)
     return AssetPtrFromPath(assetPath, ASSET_TYPE_TEXTURE);
 }
 
-static bool sMakeSdf(const std::string& file, int border)
+static bool sMakeSdf(const ToolCommands& commands)
 {
+    const std::string& file = commands.sdfTexture;
     XAsset* pTexture = sSdfSource(file);
     if (pTexture == nullptr)
     {
         fprintf(stderr, "-make_sdf: %s is no texture of the asset folders\n", file.c_str());
         return false;
     }
-    if (SdfCreate(pTexture, border) != nullptr)
+    if (SdfCreate(pTexture, commands.sdfBorder) != nullptr)
         return true;
     fprintf(stderr, "Failed to make the SDF of %s\n", file.c_str());
     return false;
 }
 
-static bool sEncodeSounds(const std::vector<std::pair<std::string, std::string>>& files)
+static bool sEncodeSounds(const ToolCommands& commands)
 {
     int failed = 0;
-    for (const auto& [wavFile, oggFile] : files)
+    for (const auto& [wavFile, oggFile] : commands.soundFiles)
     {
         if (!SoundEncodeWavFile(wavFile.c_str(), oggFile.c_str()))
         {
@@ -222,7 +213,7 @@ static bool sEncodeSounds(const std::vector<std::pair<std::string, std::string>>
     return failed == 0;
 }
 
-static bool sMakePack()
+static bool sMakePack(const ToolCommands&)
 {
     if (CreateXPack())
         return true;
@@ -256,8 +247,9 @@ static std::map<std::string, XAsset*> sTextAssetFiles()
 
 // Each text definition written as a save writes it, into a scratch folder, and compared with the
 // file: "check" names each that differs, "save" puts the written form in its place.
-static bool sTextAssets(bool save)
+static bool sTextAssets(const ToolCommands& commands)
 {
+    bool save = commands.textAssets == "save";
     std::error_code error;
     std::string scratch = (std::filesystem::temp_directory_path(error) / "gorb-text-XXXXXX").string();
     if (error || mkdtemp(scratch.data()) == nullptr)
@@ -291,35 +283,74 @@ static bool sTextAssets(bool save)
     return failed == 0 && (save || differ == 0);
 }
 
-int ToolCommandsRun(const ToolCommands& commands)
+// ---- The commands ----
+
+enum ToolCommandWhen
 {
-    if (commands.buildWebAssets)
-        return sBuildWebAssets();
-    bool needSources = commands.makePack || !commands.atlasFile.empty() || !commands.sdfTexture.empty() ||
-                       !commands.textAssets.empty();
-    if (needSources && !gCompilingMode)
-    {
-        fprintf(stderr, "Content is made from the sources: remove %s from the working folder first\n",
-                gAppInterface->mPackFile);
-        return 1;
-    }
-    bool ok = sMakeFonts(commands.fontFiles);
-    if (!commands.atlasFile.empty())
-        ok = sMakeAtlas(commands.atlasFile) && ok;
-    if (!commands.sdfTexture.empty())
-        ok = sMakeSdf(commands.sdfTexture, commands.sdfBorder) && ok;
-    ok = sEncodeSounds(commands.soundFiles) && ok;
-    if (!commands.textAssets.empty())
-        ok = sTextAssets(commands.textAssets == "save") && ok;
-    if (commands.makePack)
-        ok = sMakePack() && ok;
-    return ok ? 0 : 1;
+    TOOL_COMMAND_BATCH,       // without a window, then the process ends
+    TOOL_COMMAND_DRAWS,       // in the window once it is attached, then the process ends
+    TOOL_COMMAND_EDITOR,      // starts the edit mode in the window
+};
+
+// Every command, in the order those without a window run. A new command gets its row here, and
+// with it the check that every command passes before any runs.
+struct ToolCommandRow
+{
+    ToolCommandWhen mWhen;
+    bool mNeedsSources;                                  // reads or writes the asset folders
+    bool (*mAsked)(const ToolCommands& commands);
+    bool (*mRun)(const ToolCommands& commands);          // the batch commands'; null for the others
+};
+
+static const ToolCommandRow kToolCommandRows[] = {
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return c.buildWebAssets; }, sBuildWebAssets},
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.fontFiles.empty(); }, sMakeFonts},
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.atlasFile.empty(); }, sMakeAtlas},
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.sdfTexture.empty(); }, sMakeSdf},
+    // Reads and writes the files it names, none of the asset folders.
+    {TOOL_COMMAND_BATCH, false, [](const ToolCommands& c) { return !c.soundFiles.empty(); }, sEncodeSounds},
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.textAssets.empty(); }, sTextAssets},
+    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return c.makePack; }, sMakePack},
+    {TOOL_COMMAND_DRAWS, true, [](const ToolCommands& c) { return !c.contactGroup.empty(); }, nullptr},
+    {TOOL_COMMAND_EDITOR, true, [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr},
+    {TOOL_COMMAND_EDITOR, true, [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr},
+};
+
+bool ToolCommandsAsked(const ToolCommands& commands)
+{
+    return std::any_of(std::begin(kToolCommandRows), std::end(kToolCommandRows),
+                       [&](const ToolCommandRow& row) { return row.mAsked(commands); });
 }
 
-int ToolCommandsRunWithWindow(const ToolCommands& commands)
+static bool sAskedWhen(const ToolCommands& commands, ToolCommandWhen when)
 {
-    bool ok = ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
-    return ok ? 0 : 1;
+    return std::any_of(std::begin(kToolCommandRows), std::end(kToolCommandRows),
+                       [&](const ToolCommandRow& row) { return row.mWhen == when && row.mAsked(commands); });
+}
+
+bool ToolCommandsAny(const ToolCommands& commands)
+{
+    return sAskedWhen(commands, TOOL_COMMAND_BATCH);
+}
+
+bool ToolCommandsNeedWindow(const ToolCommands& commands)
+{
+    return sAskedWhen(commands, TOOL_COMMAND_DRAWS);
+}
+
+// Pack mode has no asset sources, and its assets must not be looked for there.
+static bool sSourcesAvailable(const ToolCommands& commands)
+{
+    for (const ToolCommandRow& row : kToolCommandRows)
+    {
+        if (row.mNeedsSources && row.mAsked(commands) && !gCompilingMode)
+        {
+            fprintf(stderr, "Content is made from the sources: remove %s from the working folder first\n",
+                    gAppInterface->mPackFile);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The asset of a file named on the command line, by its asset path or its source file; null when
@@ -348,32 +379,74 @@ static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
     return false;
 }
 
-bool ToolCommandsStartEditor(const ToolCommands& commands)
+static bool sIsWorld(const XAsset* pAsset)
 {
-    if (!commands.editWorld.empty())
+    return pAsset != nullptr && pAsset->assetType == ASSET_TYPE_WORLD;
+}
+
+// What the edit mode takes from the command line.
+static const struct
+{
+    const char* mOption;
+    std::string ToolCommands::*mFile;
+    XAsset* ToolCommands::*mpAsset;
+    bool (*mCanTake)(const XAsset* pAsset);
+    const char* mWhat;
+} kEditorTargets[] = {
+    {"-edit", &ToolCommands::editWorld, &ToolCommands::pEditWorld, sIsWorld, "world"},
+    {"-view", &ToolCommands::viewAsset, &ToolCommands::pViewAsset, EditorViewerCanShow,
+     "particle effect, flanim, font or structure"},
+};
+
+static bool sEditorTargetsRead(ToolCommands* pCommands)
+{
+    for (const auto& target : kEditorTargets)
     {
-        XAsset* pWorld = sNamedAsset(commands.editWorld);
-        if (pWorld == nullptr || pWorld->assetType != ASSET_TYPE_WORLD)
+        const std::string& file = pCommands->*target.mFile;
+        if (file.empty())
+            continue;
+        XAsset* pAsset = sNamedAsset(file);
+        if (!target.mCanTake(pAsset))
         {
-            fprintf(stderr, "-edit: %s is no world of the asset folders\n", commands.editWorld.c_str());
+            fprintf(stderr, "%s: %s is no %s of the asset folders\n", target.mOption, file.c_str(), target.mWhat);
             return false;
         }
-        if (!sLoads(pWorld, "-edit", commands.editWorld))
+        if (!sLoads(pAsset, target.mOption, file))
             return false;
-        EditModeEditWorld(pWorld);
-    }
-    if (!commands.viewAsset.empty())
-    {
-        XAsset* pAsset = sNamedAsset(commands.viewAsset);
-        if (!EditorViewerCanShow(pAsset))
-        {
-            fprintf(stderr, "-view: %s is no particle effect, flanim, font or structure of the asset folders\n",
-                    commands.viewAsset.c_str());
-            return false;
-        }
-        if (!sLoads(pAsset, "-view", commands.viewAsset))
-            return false;
-        EditModeViewAsset(pAsset);
+        pCommands->*target.mpAsset = pAsset;
     }
     return true;
+}
+
+bool ToolCommandsCheck(ToolCommands* pCommands)
+{
+    return sSourcesAvailable(*pCommands) && sEditorTargetsRead(pCommands);
+}
+
+int ToolCommandsRun(const ToolCommands& commands)
+{
+    // The web build compiles into a folder of its own, alone.
+    if (commands.buildWebAssets)
+        return sBuildWebAssets(commands) ? 0 : 1;
+    bool ok = true;
+    for (const ToolCommandRow& row : kToolCommandRows)
+    {
+        if (row.mRun != nullptr && row.mAsked(commands))
+            ok = row.mRun(commands) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+int ToolCommandsRunWithWindow(const ToolCommands& commands)
+{
+    bool ok = ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
+    return ok ? 0 : 1;
+}
+
+void ToolCommandsStartEditor(const ToolCommands& commands)
+{
+    if (commands.pEditWorld != nullptr)
+        EditModeEditWorld(commands.pEditWorld);
+    if (commands.pViewAsset != nullptr)
+        EditModeViewAsset(commands.pViewAsset);
 }

@@ -8,6 +8,11 @@
 // the process: 0 on success, 1 with the reason on standard error. "-edit <world>" and
 // "-view <asset>" start the program in the edit mode instead of the game, laying out the world or
 // showing the asset (a particle effect, flanim, font or structure).
+//
+// A run with any of them is no game: the game's application, which makes and saves the player's
+// profile, never starts. Every command passes one check before any runs, so that one refused
+// writes nothing: those made from the asset sources (all but "-encode_sound") refuse pack mode,
+// and the edit mode's world or asset must be one it can take, whose source reads.
 #pragma once
 
 #include "WinTypes.h"
@@ -15,6 +20,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+struct XAsset;
 
 constexpr int TOOL_COMMANDS_MAX_SDF_BORDER = 1024;
 
@@ -32,18 +39,25 @@ struct ToolCommands
     std::string editWorld;                      // absolute; empty when not asked
     std::string viewAsset;                      // absolute; empty when not asked
     std::string textAssets;                     // "check" or "save"; empty when not asked
+    XAsset* pEditWorld = nullptr;               // what editWorld and viewAsset name, once checked
+    XAsset* pViewAsset = nullptr;
 };
 
 // False, with the reason on standard error, when an option lacks what must follow it.
 bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands);
+bool ToolCommandsAsked(const ToolCommands& commands);        // any command at all
 bool ToolCommandsAny(const ToolCommands& commands);          // a command without a window
-bool ToolCommandsNeedWindow(const ToolCommands& commands);
-// After AppInitialize: the web build alone when asked, else every command without a window in
-// the order above; the exit code.
+bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that draws, then ends
+// After AppInitialize, before any command runs: false, with one line on standard error, when a
+// command made from the sources is asked in pack mode ("Content is made from the sources: remove
+// <pack> from the working folder first"), or when the world or asset for the edit mode is none it
+// can take or its source does not read (the reader's lines, with file and line, are in the log).
+// Otherwise the edit mode's world and asset are loaded and kept in the commands.
+bool ToolCommandsCheck(ToolCommands* pCommands);
+// After AppInitialize: the web build alone when asked, else every command without a window, in
+// this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code.
 int ToolCommandsRun(const ToolCommands& commands);
 // Once the graphics back end is attached to the main window; the exit code.
 int ToolCommandsRunWithWindow(const ToolCommands& commands);
-// Once the window is attached: the edit mode with the world or asset asked for; false, with the
-// reason on standard error, when it names none the edit mode can take or one whose source does
-// not read (nothing is restarted).
-bool ToolCommandsStartEditor(const ToolCommands& commands);
+// Once the window is attached: the edit mode with the world or asset the check kept.
+void ToolCommandsStartEditor(const ToolCommands& commands);

@@ -13,6 +13,7 @@
 #include "app/Input.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
+#include "Editor/EditorViewer.h"
 #include "math/Scalar.h"
 
 #include "DbgHelp.h"
@@ -153,10 +154,21 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     }
 
     registerApp();
+    // A tool run is no game: the game's application, which makes and saves the player's profile,
+    // never starts; the tools run under the edit mode's.
+    bool toolRun = ToolCommandsAsked(tools);
+    if (toolRun)
+        EditModeInstallApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
     if (crashForTest)
         sCrashForTest();
+    // Checked before anything runs or the window is made, so that a refused command writes nothing.
+    if (toolRun && !ToolCommandsCheck(&tools))
+    {
+        *pExitCode = 1;
+        return false;
+    }
     int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
     if (ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools))
     {
@@ -172,11 +184,12 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     if (ToolCommandsNeedWindow(tools))
         return sRunWindowTools(tools, toolExitCode, pExitCode);
     gSoundInterface->SoundInterfaceAttach();
-    if (!sAttachGraphics(gMainWindow) || !ToolCommandsStartEditor(tools))
+    if (!sAttachGraphics(gMainWindow))
     {
         DestroyWindow(gMainWindow);
         return false;
     }
+    ToolCommandsStartEditor(tools);
     // The sound and graphics drivers are loaded now: the crash report names their frames too.
     PlatformNoteModules();
     gAppTimer = SetTimer(nullptr, 1, WINDOWS_APP_TIMER_MS, AppTimerProc);

@@ -8,7 +8,31 @@
 
 #include "WinProcess.h"
 
+#include <cstdarg>
 #include <cstring>
+
+static char gXFileReplaceFailure[XLOG_MESSAGE_SIZE];   // the latest failure; emptied by XFileReplaceClearFailure
+
+const char* XFileReplaceGetFailure()
+{
+    return gXFileReplaceFailure;
+}
+
+void XFileReplaceClearFailure()
+{
+    gXFileReplaceFailure[0] = 0;
+}
+
+static void sXFileReplaceFail(const char* format, ...) XPRINTF_FORMAT(1, 2);
+
+static void sXFileReplaceFail(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    XVsnprintf(gXFileReplaceFailure, (int)sizeof(gXFileReplaceFailure), format, args);
+    va_end(args);
+    XDebugLogPrintf("XFileReplace: %s", gXFileReplaceFailure);
+}
 
 // Reads the system's reason first, before another call can change it.
 static void sXFileReplaceReport(const char* step, const char* path)
@@ -18,7 +42,7 @@ static void sXFileReplaceReport(const char* step, const char* path)
     if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
                        sizeof(reason), nullptr) == 0)
         XSnprintf(reason, sizeof(reason), "error %u", (unsigned)error);
-    XDebugLogPrintf("XFileReplace: can't %s '%s': %s", step, path, reason);
+    sXFileReplaceFail("can't %s '%s': %s", step, path, reason);
 }
 
 // Only a missing file or a writable plain file may be replaced; renaming over anything else
@@ -30,7 +54,7 @@ static bool sXFileReplaceTargetIsFile(const char* path)
         return true;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) == 0)
         return true;
-    XDebugLogPrintf("XFileReplace: '%s' is not a writable file", path);
+    sXFileReplaceFail("'%s' is not a writable file", path);
     return false;
 }
 
@@ -92,7 +116,7 @@ static bool sXFileReplaceStart(XFileReplace* pReplace, const char* path)
     memset(pReplace, 0, sizeof(*pReplace));
     if (strlen(path) >= sizeof(pReplace->mPath))
     {
-        XDebugLogPrintf("XFileReplace: path too long: '%.200s...'", path);
+        sXFileReplaceFail("path too long: '%.200s...'", path);
         return false;
     }
     strcpy(pReplace->mPath, path);

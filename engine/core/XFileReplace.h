@@ -25,7 +25,12 @@ struct XFileReplace
 };
 
 // Every failure below is reported on the debugger output and in the log, with the file and the
-// system's reason.
+// system's reason, and kept for the tools to show.
+
+// Why the latest replacement that failed did, as its report says it ("'<file>' is not a writable
+// file", "can't write '<file>': No space left on device"); empty when none failed since the clear.
+const char* XFileReplaceGetFailure();
+void XFileReplaceClearFailure();
 
 // False when the path is too long, names a folder, a device or a read-only file, or no temporary
 // file can be made in its folder (which must exist).

@@ -45,9 +45,11 @@ bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath)
     bool written;
     if (AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType).IsEmpty())
     {
-        void* pDefinition = DefinitionNewFromParseTree(pRead, pDefMap);
-        written = DefinitionSaveToXMLFile(pDefinition, pDefMap, outPath);
-        DefinitionDelete(pDefinition, pDefMap);
+        // A value the reader refuses would be written as its default: such a file has no form.
+        void* pDefinition = DefinitionNewFromFileTree(pRead, pDefMap, textFile);
+        written = pDefinition != nullptr && DefinitionSaveToXMLFile(pDefinition, pDefMap, outPath);
+        if (pDefinition != nullptr)
+            DefinitionDelete(pDefinition, pDefMap);
     }
     else
         written = DefXMLWriteParseTreeFile(pRead, pDefMap, outPath);

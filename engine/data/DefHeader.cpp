@@ -43,8 +43,14 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(pDefMap, path);
     if (pParseTree == nullptr)
         return nullptr;
+    void* pDefinition = DefinitionNewFromFileTree(pParseTree, pDefMap, path);
+    if (pDefinition == nullptr)
+    {
+        DefParseTreeDestroy(pParseTree);
+        return nullptr;
+    }
     DefHeader* pDefHeader = (DefHeader*)XMallocZero(sizeof(DefHeader));
-    pDefHeader->pDefinition = DefinitionNewFromParseTree(pParseTree, pDefMap);
+    pDefHeader->pDefinition = pDefinition;
     pDefHeader->pParseTree = pParseTree;
     pDefHeader->pDefMap = pDefMap;
     return pDefHeader;

@@ -193,6 +193,7 @@ static DefParseItem* sDefParseItemDuplicate(const DefParseItem* pSource)
     pParseItem->pField = pSource->pField;
     pParseItem->openInline = pSource->openInline;
     pParseItem->closeInline = pSource->closeInline;
+    pParseItem->line = pSource->line;
     pParseItem->pSubTree = pSource->pSubTree ? DefParseTreeDuplicate(pSource->pSubTree) : nullptr;
     return pParseItem;
 }

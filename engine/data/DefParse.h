@@ -28,6 +28,7 @@ struct DefParseItem
     const DefField* pField;                  // the field the item was last read into, or null
     uint8_t openInline;                      // the element starts on the current line
     uint8_t closeInline;                     // the element closes on the line of its last child
+    int32_t line;                            // of its open tag in the text it was read from; 0 for none
 };
 
 // Both pools grow by this many records at a time.
@@ -65,7 +66,7 @@ void DefParseTreeSetVersion(DefParseTree* pParseTree, int version);             
 // A new empty sub-tree for an item that has none, named like the item.
 DefParseTree* DefParseItemNewSubTree(DefParseItem* pParseItem);
 
-// Deep copy: names, values, field links, layout flags and sub-trees.
+// Deep copy: names, values, field links, layout flags, lines and sub-trees.
 DefParseTree* DefParseTreeDuplicate(const DefParseTree* pParseTree);
 // Unlinks the first item of the name and hands it to the caller; null when none.
 DefParseItem* DefParseTreeRemoveItem(DefParseTree* pParseTree, const char* name);

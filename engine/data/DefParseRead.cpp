@@ -17,20 +17,35 @@ static_assert(sizeof(AttribValue) >= 8, "every built-in one-value type fits an a
 
 typedef XListNode<DefParseItem*> DefParseNode;
 
-static void sDefParseReportValue(const char* fieldName, const char* text)
+// One reading of a tree: the file it came from, for the messages, and how many values it refused.
+struct DefParseRead
 {
-    XDebugPrintf("DefParse: failed to read '%s': %s", fieldName, text);
+    const char* mpPath;                      // null when the tree came from no file
+    int32_t mRefused;
+};
+
+// A value refused in a file is worth keeping in the log, where its file and line find it.
+static void sDefParseReportValue(DefParseRead* pRead, const char* fieldName, const DefParseItem* pParseItem)
+{
+    pRead->mRefused++;
+    if (pRead->mpPath == nullptr)
+        XDebugPrintf("DefParse: failed to read '%s': %s", fieldName, pParseItem->value.CStr());
+    else
+        XDebugLogPrintf("%s(%d): DefParse: failed to read '%s': %s", pRead->mpPath, pParseItem->line, fieldName,
+                        pParseItem->value.CStr());
 }
+
+static void sDefParseReadBlock(DefParseRead* pRead, void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree);
 
 // ---- Values ----
 
 // pSlot holds a value of pType (its default or an earlier item's); a text it owns is released.
 // A text that does not convert leaves the default.
-static void sDefParseReadValue(void* pSlot, const DefMap* pType, const DefField* pField, const char* text,
-                               bool isElement)
+static void sDefParseReadValue(DefParseRead* pRead, void* pSlot, const DefMap* pType, const DefField* pField,
+                               const DefParseItem* pParseItem, bool isElement)
 {
     alignas(8) uint8_t value[DEF_VALUE_MAX_SIZE];
-    bool read = DefValueTextRead(pType, pField, text, value);
+    bool read = DefValueTextRead(pType, pField, pParseItem->value, value);
     if (pType->defType == DT_STRING)
     {
         DefinitionDeleteString(DefSlotRead<const char*>(pSlot), pField->defaultValue.pText);
@@ -40,7 +55,7 @@ static void sDefParseReadValue(void* pSlot, const DefMap* pType, const DefField*
         memcpy(pSlot, value, (size_t)DefinitionGetSize(pType));
         return;
     }
-    sDefParseReportValue(pField->fieldName, text);
+    sDefParseReportValue(pRead, pField->fieldName, pParseItem);
     if (isElement)
         DefinitionFillArrayItemWithDefaults(pSlot, pField);
     else
@@ -48,17 +63,18 @@ static void sDefParseReadValue(void* pSlot, const DefMap* pType, const DefField*
 }
 
 // pElement holds its default or an earlier item's value.
-static void sDefParseReadElement(void* pElement, const DefField* pField, const DefParseItem* pParseItem)
+static void sDefParseReadElement(DefParseRead* pRead, void* pElement, const DefField* pField,
+                                 const DefParseItem* pParseItem)
 {
     const DefMap* pType = pField->pSubDefMap;
     if (DefTypeCanBeInArray(pType))
     {
-        sDefParseReadValue(pElement, pType, pField, pParseItem->value, true);
+        sDefParseReadValue(pRead, pElement, pType, pField, pParseItem, true);
         return;
     }
     XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
     DefinitionDeleteBlockContents(pElement, pType, nullptr);
-    DefParseReadBlock(pElement, pType, pParseItem->pSubTree);
+    sDefParseReadBlock(pRead, pElement, pType, pParseItem->pSubTree);
 }
 
 // ---- Arrays ----
@@ -68,7 +84,8 @@ static uint8_t* sDefParseElement(void* pElements, const DefField* pField, int32_
     return (uint8_t*)pElements + (size_t)index * (size_t)DefinitionGetSize(pField->pSubDefMap);
 }
 
-static void sDefParseReadFixedArray(void* pRecord, const DefField* pField, DefParseTree* pParseTree)
+static void sDefParseReadFixedArray(DefParseRead* pRead, void* pRecord, const DefField* pField,
+                                    DefParseTree* pParseTree)
 {
     int32_t count = (int32_t)pField->itemInfo.count;
     int32_t index = 0;
@@ -79,7 +96,7 @@ static void sDefParseReadFixedArray(void* pRecord, const DefField* pField, DefPa
         if (!XAsciiEqualNoCase(pParseItem->name, pField->fieldName))
             continue;
         pParseItem->pField = pField;
-        sDefParseReadElement(sDefParseElement(DefFieldGetAddress(pRecord, pField), pField, index++), pField,
+        sDefParseReadElement(pRead, sDefParseElement(DefFieldGetAddress(pRecord, pField), pField, index++), pField,
                              pParseItem);
     }
 }
@@ -111,7 +128,7 @@ static void sDefParseReserveArray(void* pRecord, const DefField* pField, DefPars
     DefSlotWrite<void*>(DefFieldGetAddress(pRecord, pField), XMalloc(count * DefinitionGetSize(pField->pSubDefMap)));
 }
 
-static void sDefParseReadArrayItem(void* pRecord, const DefField* pField, DefParseNode* pNode)
+static void sDefParseReadArrayItem(DefParseRead* pRead, void* pRecord, const DefField* pField, DefParseNode* pNode)
 {
     int32_t count = DefSlotRead<int32_t>(DefFieldGetCountAddress(pRecord, pField));
     if (count == 0)
@@ -123,12 +140,12 @@ static void sDefParseReadArrayItem(void* pRecord, const DefField* pField, DefPar
     if (DefTypeCanBeInArray(pType))
     {
         DefinitionFillArrayItemWithDefaults(pElement, pField);
-        sDefParseReadValue(pElement, pType, pField, pNode->mValue->value, true);
+        sDefParseReadValue(pRead, pElement, pType, pField, pNode->mValue, true);
     }
     else
     {
         XASSERT(!DefTypeIsBuiltIn(pField->pSubDefMap));
-        DefParseReadBlock(pElement, pType, pNode->mValue->pSubTree);
+        sDefParseReadBlock(pRead, pElement, pType, pNode->mValue->pSubTree);
     }
     DefSlotWrite<int32_t>(DefFieldGetCountAddress(pRecord, pField), count + 1);
 }
@@ -136,8 +153,8 @@ static void sDefParseReadArrayItem(void* pRecord, const DefField* pField, DefPar
 // ---- Attribute maps ----
 
 // Scalars, texts and handles stand in the value word itself; structures get a block of their own.
-static bool sDefParseReadAttribValue(const AttribField* pAttribField, const DefParseItem* pParseItem,
-                                     AttribValue* pValue)
+static bool sDefParseReadAttribValue(DefParseRead* pRead, const AttribField* pAttribField,
+                                     const DefParseItem* pParseItem, AttribValue* pValue)
 {
     const DefMap* pType = pAttribField->pDefMap;
     memset(pValue, 0, sizeof(*pValue));
@@ -145,7 +162,7 @@ static bool sDefParseReadAttribValue(const AttribField* pAttribField, const DefP
         return DefValueTextRead(pType, pAttribField, pParseItem->value, pValue);
     void* pBlock = XMalloc(DefinitionGetSize(pType));
     if (!DefTypeCanBeInArray(pType))
-        DefParseReadBlock(pBlock, pType, pParseItem->pSubTree);
+        sDefParseReadBlock(pRead, pBlock, pType, pParseItem->pSubTree);
     else if (!DefValueTextRead(pType, pAttribField, pParseItem->value, pBlock))
     {
         XFree(pBlock);
@@ -176,7 +193,8 @@ static int32_t sDefParseCountTags(const AttribTable* pAttribTable, const DefPars
 }
 
 // Every item that names a tag of the field's table becomes a pair; other items are skipped.
-static void sDefParseReadAttribMap(void* pRecord, const DefField* pField, DefParseTree* pParseTree)
+static void sDefParseReadAttribMap(DefParseRead* pRead, void* pRecord, const DefField* pField,
+                                   DefParseTree* pParseTree)
 {
     XASSERT(pField->pDefMap->defType == DT_ATTRIB_MAP);
     const AttribTable* pAttribTable = pField->itemInfo.pAttribTable;
@@ -197,10 +215,10 @@ static void sDefParseReadAttribMap(void* pRecord, const DefField* pField, DefPar
             continue;
         pParseItem->pField = AttribTagGetField(pAttribTable, tag);
         AttribValue value;
-        if (sDefParseReadAttribValue(pParseItem->pField, pParseItem, &value))
+        if (sDefParseReadAttribValue(pRead, pParseItem->pField, pParseItem, &value))
             sDefParseSetPair(pAttribTable, pAttribMap, tag, value);
         else
-            sDefParseReportValue(pParseItem->pField->fieldName, pParseItem->value);
+            sDefParseReportValue(pRead, pParseItem->pField->fieldName, pParseItem);
     }
     if (pAttribMap->tagValueCount > 0)
         return;
@@ -210,14 +228,15 @@ static void sDefParseReadAttribMap(void* pRecord, const DefField* pField, DefPar
 
 // ---- Fields ----
 
-static void sDefParseReadSubDef(void* pRecord, const DefField* pField, const DefParseItem* pParseItem)
+static void sDefParseReadSubDef(DefParseRead* pRead, void* pRecord, const DefField* pField,
+                                const DefParseItem* pParseItem)
 {
     DefinitionDeleteField(pRecord, pField, nullptr);
     void* pBlock = nullptr;
     if (pParseItem->pSubTree != nullptr)
     {
         pBlock = XMalloc(DefinitionGetSize(pField->pSubDefMap));
-        DefParseReadBlock(pBlock, pField->pSubDefMap, pParseItem->pSubTree);
+        sDefParseReadBlock(pRead, pBlock, pField->pSubDefMap, pParseItem->pSubTree);
     }
     DefSlotWrite<void*>(DefFieldGetAddress(pRecord, pField), pBlock);
 }
@@ -229,7 +248,7 @@ static void sDefParseReadHashedName(void* pRecord, const DefField* pField, const
     DefinitionSetHashFromName(pRecord, pField);
 }
 
-static void sDefParseReadFieldType(void* pRecord, const DefField* pField, DefParseNode* pNode)
+static void sDefParseReadFieldType(DefParseRead* pRead, void* pRecord, const DefField* pField, DefParseNode* pNode)
 {
     DefParseItem* pParseItem = pNode->mValue;
     pParseItem->pField = pField;
@@ -237,26 +256,27 @@ static void sDefParseReadFieldType(void* pRecord, const DefField* pField, DefPar
     void* pSlot = DefFieldGetAddress(pRecord, pField);
     if (DefTypeCanBeInArray(pType))
     {
-        sDefParseReadValue(pSlot, pType, pField, pParseItem->value, false);
+        sDefParseReadValue(pRead, pSlot, pType, pField, pParseItem, false);
         return;
     }
     switch (pType->defType)
     {
-    case DT_VARIABLE_ARRAY: sDefParseReadArrayItem(pRecord, pField, pNode); break;
-    case DT_SUBDEF_PTR: sDefParseReadSubDef(pRecord, pField, pParseItem); break;
+    case DT_VARIABLE_ARRAY: sDefParseReadArrayItem(pRead, pRecord, pField, pNode); break;
+    case DT_SUBDEF_PTR: sDefParseReadSubDef(pRead, pRecord, pField, pParseItem); break;
     case DT_HASHED_NAME: sDefParseReadHashedName(pRecord, pField, pParseItem); break;
-    case DT_ATTRIB_MAP: sDefParseReadAttribMap(pRecord, pField, pParseItem->pSubTree); break;
+    case DT_ATTRIB_MAP: sDefParseReadAttribMap(pRead, pRecord, pField, pParseItem->pSubTree); break;
     case DT_TAG_VALUE: break;   // only inside attribute maps, which read their pairs themselves
     default:
         XASSERT(!DefTypeIsBuiltIn(pField->pDefMap));
         DefinitionDeleteField(pRecord, pField, nullptr);
-        DefParseReadBlock(pSlot, pType, pParseItem->pSubTree);
+        sDefParseReadBlock(pRead, pSlot, pType, pParseItem->pSubTree);
         break;
     }
 }
 
 // Fixed arrays and inline contents take their items from the whole tree.
-static void sDefParseReadTreeFields(void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree)
+static void sDefParseReadTreeFields(DefParseRead* pRead, void* pRecord, const DefMap* pDefMap,
+                                    DefParseTree* pParseTree)
 {
     for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
     {
@@ -264,14 +284,14 @@ static void sDefParseReadTreeFields(void* pRecord, const DefMap* pDefMap, DefPar
         if (pField->flags & DEF_FLAG_NO_TEXT)
             continue;
         if (pField->pDefMap->defType == DT_FIXED_ARRAY)
-            sDefParseReadFixedArray(pRecord, pField, pParseTree);
+            sDefParseReadFixedArray(pRead, pRecord, pField, pParseTree);
         else if ((pField->flags & DEF_FLAG_INLINE) && pField->pDefMap->defType == DT_ATTRIB_MAP)
-            sDefParseReadAttribMap(pRecord, pField, pParseTree);
+            sDefParseReadAttribMap(pRead, pRecord, pField, pParseTree);
         else if (pField->flags & DEF_FLAG_INLINE)
         {
             XASSERT(!DefTypeIsBuiltIn(pField->pDefMap));
             DefinitionDeleteField(pRecord, pField, nullptr);
-            DefParseReadBlock(DefFieldGetAddress(pRecord, pField), pField->pDefMap, pParseTree);
+            sDefParseReadBlock(pRead, DefFieldGetAddress(pRecord, pField), pField->pDefMap, pParseTree);
         }
     }
 }
@@ -290,7 +310,7 @@ static const DefField* sDefParseFindField(const DefMap* pDefMap, const char* nam
     return nullptr;
 }
 
-void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree)
+static void sDefParseReadBlock(DefParseRead* pRead, void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree)
 {
     DefinitionFillBlockWithDefaults(pRecord, pDefMap);
     if (pParseTree == nullptr)
@@ -301,7 +321,7 @@ void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pPars
         XDebugPrintf("Difficult versioning function failed on '%s'", pDefMap->name);
         return;
     }
-    sDefParseReadTreeFields(pRecord, pDefMap, pParseTree);
+    sDefParseReadTreeFields(pRead, pRecord, pDefMap, pParseTree);
     // An inline structure read from the same tree left its own schema there.
     pParseTree->pDefMap = pDefMap;
     // Items of an array, and the fields of its records, share one name string each: an item with
@@ -315,8 +335,14 @@ void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pPars
             pField = sDefParseFindField(pDefMap, pName);
         pLastName = pName;
         if (pField != nullptr)
-            sDefParseReadFieldType(pRecord, pField, pNode);
+            sDefParseReadFieldType(pRead, pRecord, pField, pNode);
     }
+}
+
+void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree)
+{
+    DefParseRead read = {};
+    sDefParseReadBlock(&read, pRecord, pDefMap, pParseTree);
 }
 
 void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap)
@@ -324,6 +350,17 @@ void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap
     void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
     DefParseReadBlock(pDefinition, pDefMap, pParseTree);
     return pDefinition;
+}
+
+void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path)
+{
+    DefParseRead read = {path, 0};
+    void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
+    sDefParseReadBlock(&read, pDefinition, pDefMap, pParseTree);
+    if (read.mRefused == 0)
+        return pDefinition;
+    DefinitionDelete(pDefinition, pDefMap);
+    return nullptr;
 }
 
 void* DefinitionLoadFromXMLFile(const DefMap* pDefMap, const char* path)

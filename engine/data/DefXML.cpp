@@ -89,6 +89,7 @@ static bool sDefXMLReadItem(DefXMLRead* pRead, DefParseTree* pParseTree)
 {
     XmlReader* pReader = &pRead->mReader;
     DefParseItem* pParseItem = DefParseTreeAddItem(pParseTree, "");
+    pParseItem->line = XmlReadGetLine(pReader);
     if (XmlReadTokenKind(pReader) == XML_READ_OPEN_TAG)
         sDefXMLTakeName(pRead, &pParseItem->name);
     if (XmlReadTokenKind(pReader) != XML_READ_OPEN_TAG || !XmlReadNext(pReader))

@@ -552,14 +552,18 @@ TEST_F(AssetUtilTest, RelativeReferencesResolveAgainstTheRelativeDirectory)
 }
 
 // "./../x" used to resolve to "res/fx/../x" and reach the catalog's assertion.
+// The reference is a value the reader refuses, so the file does not read: its marker is not laid
+// out without its light.
 TEST_F(AssetUtilTest, AReferenceClimbingOutOfItsFolderFailsClearly)
 {
     WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./../lamp.light"));
     DebugOutputCapture output;
-    const DefMarkerSet* pSet = (const DefMarkerSet*)AssetGetPtr(AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET));
-    ASSERT_EQ(pSet->markerCount, 1);
-    EXPECT_EQ(pSet->pMarkers[0].assetLight, nullptr);
+    XAsset* pAsset = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
+    const DefMarkerSet* pSet = (const DefMarkerSet*)AssetGetPtr(pAsset);
+    EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
+    EXPECT_EQ(pSet->markerCount, 0);
     EXPECT_NE(output.Text().find("Bad relative asset reference './../lamp.light' in 'res/fx/'"), std::string::npos);
+    EXPECT_NE(output.Text().find("lamps.markerset.xml("), std::string::npos) << output.Text();
     EXPECT_EQ(AssetCatalogFindAsset("res/lamp.light"), nullptr);
 }
 

@@ -233,6 +233,41 @@ TEST_F(DefParseReadTest, ValuesThatDoNotConvertKeepTheirDefault)
     }
 }
 
+// Read from a file, a value that does not convert makes the file one that does not read; each such
+// value is named with the file and the line of its own element, wherever it stands.
+TEST_F(DefParseReadTest, AFileHoldingAValueThatDoesNotConvertDoesNotRead)
+{
+    struct Case
+    {
+        const char* mItems;                  // from the file's second line on
+        const char* mMessage;                // after "<path>"
+    } cases[] = {
+        {"<mInt>abc</mInt>", "(2): DefParse: failed to read 'mInt': abc\n"},
+        {"<mShort>3</mShort>\n<mKind>Six</mKind>", "(3): DefParse: failed to read 'mKind': Six\n"},
+        {"<pNumbers>1</pNumbers>\n<pNumbers>1.5</pNumbers>", "(3): DefParse: failed to read 'pNumbers': 1.5\n"},
+        {"<pItems>\n<mNumber>x</mNumber>\n</pItems>", "(3): DefParse: failed to read 'mNumber': x\n"},
+        {"<mLight>\n\n<Range>far</Range></mLight>", "(4): DefParse: failed to read 'Range': far\n"},
+    };
+    std::string path = ScratchPath("record.xml");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mItems);
+        WriteFile(path, std::string("<TextRecord>\n") + c.mItems + "\n</TextRecord>\n");
+        DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(gpTextRecordDefMap, path.c_str());
+        ASSERT_NE(pParseTree, nullptr);
+        DebugOutputCapture capture;
+        EXPECT_EQ(DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str()), nullptr);
+        EXPECT_EQ(capture.Text(), path + c.mMessage);
+        DefParseTreeDestroy(pParseTree);
+    }
+    WriteFile(path, "<TextRecord>\n<mInt>7</mInt>\n</TextRecord>\n");
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(gpTextRecordDefMap, path.c_str());
+    mpRecord = (TextRecord*)DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str());
+    ASSERT_NE(mpRecord, nullptr);
+    EXPECT_EQ(mpRecord->mInt, 7);
+    DefParseTreeDestroy(pParseTree);
+}
+
 // References resolve against the folder of the asset being read; a name without extension gets
 // the extension of the field's asset type.
 TEST_F(DefParseReadTest, AssetReferencesRelativeToTheReferenceFolder)

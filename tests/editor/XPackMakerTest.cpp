@@ -253,12 +253,17 @@ TEST_F(XPackMakerTest, ALockedTextureHoldingPackDataFailsThePackWithoutTouchingI
     EXPECT_FALSE(std::filesystem::exists(PackPath()));
 }
 
+// The result keeps why the file could not be written, for the tools' popup.
 TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
 {
     WriteTree();
     std::filesystem::create_directories(PackPath());
     EXPECT_FALSE(CreateXPack());
     EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: done.\n"), std::string::npos);
+    EXPECT_EQ(XPackMakerGetResult().failure, "'" + std::string(PackPath()) + "' is not a writable file");
+    std::filesystem::remove(PackPath());
+    EXPECT_TRUE(CreateXPack()) << mCapture->Text();
+    EXPECT_EQ(XPackMakerGetResult().failure, "");
 }
 
 // Made a piece at a time, the pack says how far it got after each piece, goes through every asset

@@ -1,6 +1,7 @@
 #include "support/AssetFixture.h"
 
 #include "data/AssetSource.h"
+#include "data/AssetUtil.h"
 
 #include <fstream>
 
@@ -14,6 +15,8 @@ void AssetFixture::SetUp()
 
 void AssetFixture::TearDown()
 {
+    if (mUtilitiesStarted)
+        AssetUtilDisposeForApp();
     StopSources();
     std::filesystem::current_path(mPreviousFolder);
     DataFixture::TearDown();
@@ -36,6 +39,12 @@ void AssetFixture::StartSources(const std::string& startFolder)
     std::filesystem::current_path(mTree.Path() / startFolder);
     AssetSourceInitForApp();
     mSourcesStarted = true;
+}
+
+void AssetFixture::StartUtilities()
+{
+    AssetUtilInitForApp();
+    mUtilitiesStarted = true;
 }
 
 void AssetFixture::StopSources()

@@ -20,12 +20,16 @@ protected:
     // Starts the asset sources from a folder of the tree ("" for its root).
     void StartSources(const std::string& startFolder = "");
     void StopSources();
+    // The asset utilities too (dirty assets and their saves), as the program starts them; stopped
+    // at the end of the test.
+    void StartUtilities();
 
     ScratchFolder mTree{"assets"};
 
 private:
     std::filesystem::path mPreviousFolder;
     bool mSourcesStarted = false;
+    bool mUtilitiesStarted = false;
 };
 
 // A world's text definition with the given world type.

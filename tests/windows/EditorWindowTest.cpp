@@ -13,6 +13,9 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "import/TextureImport.h"
+#include "render/TextureFormat.h"
+#include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -344,6 +348,56 @@ TEST_F(EditorWindowTest, AViewedFontShowsItsSampleBlackOnWhiteOverWhiteOnBlack)
     EXPECT_GT(darkBottom, 10 * lightBottom);
     EXPECT_GT(lightBottom, 50);
     TestSaveShot("view_font");
+}
+
+// The makers over a small tree of their own.
+class EditorWindowMakerTest : public AssetFixture
+{
+protected:
+    void SetUp() override
+    {
+        AssetFixture::SetUp();
+        std::vector<uint32_t> pixels(16, 0xFF336699u);
+        std::filesystem::create_directories(mTree.Path() / "res/ui");
+        ASSERT_TRUE(TextureWritePngFile(TreePath("res/ui/dot.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16,
+                                        4, 4));
+        WriteFile("res/atlas/t.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>"
+                                            "res/ui/*.texture</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+        WriteFile("res/font/mono.fontmaker", "<DefFontMaker><fontTypefaceName>DejaVu Sans Mono</fontTypefaceName>"
+                                             "<fontPoints>9</fontPoints><pFontLayers><generatedTextureFormat>ARGB8888"
+                                             "</generatedTextureFormat></pFontLayers></DefFontMaker>\n");
+        std::filesystem::create_directories(mTree.Path() / "sys");
+        StartSources();
+        StartUtilities();
+    }
+};
+
+// A maker that could not write one of its files says which and why in its popup.
+TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
+{
+    const struct
+    {
+        const char* label;
+        int command;
+        const char* settings;
+        const char* blocked;                 // a folder where the maker writes a file
+        const char* shown;                   // the popup's start
+    } kCases[] = {
+        {"atlas maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker", "xbin/atlases/res/atlas/t-ui-0.png",
+         "Atlas Maker: The atlas of res/atlas/t.atlasmaker could not be made:\n"},
+        {"font maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker", "res/font/mono-0.png",
+         "Font Maker: The font of res/font/mono.fontmaker could not be made:\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        std::filesystem::create_directories(TreePath(c.blocked));
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(c.settings)};
+        EditorWindowRunCommand(c.command);
+        ASSERT_FALSE(toolUi.mAsked.empty());
+        EXPECT_EQ(toolUi.mAsked.back(), c.shown + ("'" + TreePath(c.blocked) + "' is not a writable file."));
+    }
 }
 
 TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)

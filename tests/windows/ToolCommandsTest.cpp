@@ -1,5 +1,7 @@
 // The tool commands of the command line: "-make_atlas", "-make_sdf", "-make_pack" and "-encode_sound" run after the
-// start-up without a window, and the exit code tells whether they did their work.
+// start-up without a window, and the exit code tells whether they did their work; a command refused
+// before it runs (pack mode, a source that does not read) writes nothing, also when the program
+// itself is started as a user starts it.
 #include "Windows/ToolCommands.h"
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
@@ -9,6 +11,7 @@
 #include "render/TextureFormat.h"
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,7 +166,7 @@ TEST_F(ToolCommandsEditorTest, AnAssetThatAlreadyFailedToReadIsRefused)
         ToolCommands commands;
         commands.*c.field = TreePath(c.path);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(ToolCommandsStartEditor(commands));
+        EXPECT_FALSE(ToolCommandsCheck(&commands));
         std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_NE(errors.find(std::string(c.option) + ": " + TreePath(c.path) + " does not read"), std::string::npos)
             << errors;
@@ -191,6 +195,160 @@ TEST_F(ToolCommandsTest, TheWebBuildWritesItsPagesThenSaysDoneAndIsUpToDateAfter
     EXPECT_EQ(Run({"build_emscripten_assets"}), 0);
     gTargetWeb = false;
     EXPECT_NE(mErrors.find("AtlasMaker: atlas is up to date."), std::string::npos) << mErrors;
+}
+
+// A value the reader refuses would be written as its default: "save" leaves such a file alone.
+TEST_F(ToolCommandsTest, TextAssetsSaveLeavesAFileWithARefusedValueAsItIs)
+{
+    const std::string text = "<World>\r\n  <worldType>Bogus</worldType>\r\n</World>\r\n";
+    std::ofstream(mTree.Path() / "res/bogus.world.xml", std::ios::binary) << text;
+    EXPECT_EQ(Run({"-text_assets", "save"}), 1);
+    EXPECT_NE(mErrors.find("can't write the text form of " + (mTree.Path() / "res/bogus.world.xml").string()),
+              std::string::npos)
+        << mErrors;
+    std::ifstream file(mTree.Path() / "res/bogus.world.xml", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), text);
+}
+
+// ---- The program itself ----
+
+constexpr int TOOL_PROGRAM_LIMIT_SECONDS = 300;
+
+// The program as a user starts it, in a folder of the scratch tree, its data folder there too. It
+// can make no window (there is no such video driver) and says so when it tries: a refusal seen
+// instead came before any window.
+class ToolCommandsProgramTest : public testing::Test
+{
+protected:
+    ProgramRun Run(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+    {
+        return ProgramRunIn(TEST_PROGRAM, folder, arguments,
+                            {"SDL_VIDEODRIVER=no-window-for-tests", "XDG_DATA_HOME=" + Data().string()},
+                            TOOL_PROGRAM_LIMIT_SECONDS);
+    }
+
+    std::filesystem::path Folder(const char* name) const
+    {
+        std::filesystem::create_directories(mTree.Path() / name);
+        return std::filesystem::canonical(mTree.Path() / name);
+    }
+
+    std::filesystem::path Data() const { return mTree.Path() / "data"; }
+
+    static void Write(const std::filesystem::path& path, const std::string& text)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Every file below the folder, by its path inside it.
+    static std::set<std::string> Files(const std::filesystem::path& folder)
+    {
+        std::set<std::string> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        {
+            if (!entry.is_directory())
+                files.insert(std::filesystem::relative(entry.path(), folder).string());
+        }
+        return files;
+    }
+
+    ScratchFolder mTree{"toolprogram"};
+};
+
+// In a folder holding only the pack, each command made from the sources refuses with the one line
+// and writes nothing: no profile in the data folder, nothing beside the pack.
+TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWritingNothing)
+{
+    std::filesystem::path source = Folder("source");
+    Write(source / "res/fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
+    std::filesystem::create_directories(source / "sys");
+    ProgramRun made = Run(source, {"-make_pack"});
+    ASSERT_EQ(made.mExitCode, 0) << made.mOutput;
+    EXPECT_FALSE(std::filesystem::exists(source / "player1.sav")) << "a tool run makes no profile";
+    std::filesystem::path packed = Folder("packed");
+    std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
+
+    const char* const kRefusal = "Content is made from the sources: remove Gorb.xpack from the working folder first\n";
+    const std::vector<std::string> cases[] = {
+        {"-edit", "res/first.world"},
+        {"-view", "res/fx/spark.particle"},
+        {"build_emscripten_assets"},
+        {"-make_font", "res/font/a.fontmaker"},
+        {"-make_atlas", "all"},
+        {"-make_sdf", "res/ui/dot.png", "2"},
+        {"-text_assets", "check"},
+        {"-make_pack"},
+        {"-contact_sheet", "ui", "sheet.png"},
+    };
+    for (const std::vector<std::string>& arguments : cases)
+    {
+        SCOPED_TRACE(arguments[0]);
+        ProgramRun refused = Run(packed, arguments);
+        EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
+        EXPECT_NE(refused.mOutput.find(kRefusal), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(Files(packed), std::set<std::string>{"Gorb.xpack"});
+        // The log says the pack was loaded; nothing else is there.
+        std::set<std::string> data = Files(Data());
+        data.erase("Brindlecove/Gorb/log.txt");
+        EXPECT_TRUE(data.empty()) << *data.begin();
+    }
+}
+
+// A source that reads as text but holds a value the reader refuses is one that does not read:
+// the one line and exit 1 before any window, the file, line and field in the log, and nothing
+// written but the log.
+TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothing)
+{
+    std::filesystem::path tree = Folder("tree");
+    Write(tree / "res/bogus.world.xml", "<World>\r\n  <worldType>Bogus</worldType>\r\n</World>\r\n");
+    Write(tree / "res/zero.world.xml", "<World>\r\n  <pRegionPlaces>\r\n    <position>0 zero 0</position>\r\n"
+                                       "  </pRegionPlaces>\r\n</World>\r\n");
+    Write(tree / "res/fx/bogus.particle", "<Particle>\r\n  <emitter>\r\n    <SpawnMin>\r\n"
+                                          "      <p><min>5</min><max>5</max><t>0</t><curve>Bogus</curve></p>\r\n"
+                                          "    </SpawnMin>\r\n  </emitter>\r\n</Particle>\r\n");
+    std::filesystem::create_directories(tree / "sys");
+    const std::string bogusWorld = (tree / "res/bogus.world").string();
+    const std::string zeroWorld = (tree / "res/zero.world").string();
+    const std::string bogusParticle = (tree / "res/fx/bogus.particle").string();
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string refusal;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {{"-edit", "res/bogus.world"}, "-edit: " + bogusWorld + " does not read",
+         bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"},
+        {{"-edit", "res/zero.world"}, "-edit: " + zeroWorld + " does not read",
+         zeroWorld + ".xml(3): DefParse: failed to read 'position': 0 zero 0"},
+        {{"-view", "res/fx/bogus.particle"}, "-view: " + bogusParticle + " does not read",
+         bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
+        {{"-text_assets", "check"}, "-text_assets: can't write the text form of " + bogusParticle,
+         bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments[1]);
+        std::filesystem::remove(tree / "log.txt");
+        std::set<std::string> before = Files(tree);
+        ProgramRun refused = Run(tree, c.arguments);
+        EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
+        EXPECT_NE(refused.mOutput.find(c.refusal), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        std::string log = Read(tree / "log.txt");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        before.insert("log.txt");
+        EXPECT_EQ(Files(tree), before);
+    }
 }
 
 }  // namespace
