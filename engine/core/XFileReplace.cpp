@@ -215,8 +215,8 @@ static bool sXFileReplaceRereadPiece(XFileReplace* pReplace, uint64_t offset, ch
     }
     if (read == piece)
         return true;
-    XDebugLogPrintf("XFileReplace: another program cut '%s' short during the save; it is left as that program made it",
-                    pReplace->mPath);
+    sXFileReplaceFail("another program cut '%s' short during the save; it is left as that program made it",
+                      pReplace->mPath);
     return false;
 }
 
@@ -243,8 +243,8 @@ static bool sXFileReplaceRereadMatched(XFileReplace* pReplace, bool copy)
         return false;
     if (crc == pReplace->mMatchedCrc)
         return true;
-    XDebugLogPrintf("XFileReplace: another program rewrote '%s' during the save; it is left as that program made it",
-                    pReplace->mPath);
+    sXFileReplaceFail("another program rewrote '%s' during the save; it is left as that program made it",
+                      pReplace->mPath);
     return false;
 }
 
