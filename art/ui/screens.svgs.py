@@ -154,18 +154,22 @@ def world():
     w, h = SCREEN
     body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 960 240 Q1010 480 900 640 Q640 730 380 690 "
                                                        "Q110 700 70 500 Q20 300 80 120 Z", "#d9c48f", INK, 5),
-            path("M140 200 Q330 120 540 190 Q800 150 880 300 Q900 520 760 600 Q520 650 330 610 Q150 600 130 430 Z", LEAF, None)]
-    for cx, cy in ((300, 300), (620, 260), (760, 470), (420, 520), (240, 470)):
+            # The meadow keeps inside the places' names: Woods and Fields stand on the sand beside it.
+            path("M140 200 Q330 120 540 190 Q800 150 870 300 Q900 440 790 470 Q770 590 560 615 Q380 640 300 595 "
+                 "Q240 560 240 470 Q140 460 140 200 Z", LEAF, None)]
+    for cx, cy in ((300, 300), (620, 260), (700, 440), (440, 530), (320, 460)):
         body.append(ellipse(cx, cy, 50, 22, FOREST, None, 0, ' opacity="0.6"'))
     write("world/background", w, h, body)
     write("world/popup_back", 742, 552, [rect(4, 4, 734, 544, 28, PAPER, INK, 5), rect(20, 20, 702, 512, 18, "none", WOOD, 3)])
     write("world/dot_checked", 32, 32, [circle(16, 16, 12, LEAF, INK, 3), path("M10 16 L14 20 L22 11", "none", INK, 3)])
     write("world/gravestone", 38, 52, [path("M5 50 V18 Q5 3 19 3 Q33 3 33 18 V50 Z", STEEL, INK, 3), path("M19 12 V32 M12 19 H26", "none", SLATE, 3),
                                        rect(1.5, 46, 35, 5, 2, LEAF, INK, 2)])
-    write("world/map_icons/castle_dark", 100, 110,
-          [rect(18, 40, 64, 64, 2, SLATE, INK, 4), rect(10, 24, 22, 80, 2, "#4a525b", INK, 4), rect(68, 24, 22, 80, 2, "#4a525b", INK, 4),
-           poly([(8, 26), (21, 4), (34, 26)], VIOLET, INK, 3), poly([(66, 26), (79, 4), (92, 26)], VIOLET, INK, 3),
-           path("M40 104 V80 Q50 66 60 80 V104 Z", INK, None), rect(44, 52, 12, 14, 4, GOLD, INK, 2)])
+    # Drawn at the tower's point - (50, 95) at scale 0.75: 42 high, it ends above the place's name,
+    # whose letters begin 49 below the picture's top.
+    write("world/map_icons/castle_dark", 100, 56,
+          [rect(18, 24, 64, 30, 2, SLATE, INK, 4), rect(10, 14, 22, 40, 2, "#4a525b", INK, 4), rect(68, 14, 22, 40, 2, "#4a525b", INK, 4),
+           poly([(8, 16), (21, 2), (34, 16)], VIOLET, INK, 3), poly([(66, 16), (79, 2), (92, 16)], VIOLET, INK, 3),
+           path("M42 54 V42 Q50 34 58 42 V54 Z", INK, None), rect(44, 27, 12, 9, 3, GOLD, INK, 2)])
     # Drawn 165 left of and 52 above its quest's marker: the board keeps to the lower left of the
     # picture, so it stands below its place's name and left of the tower's second line, clear of both.
     write("world/new_adventure_sign", 150, 60, [rect(3, 16, 104, 30, 8, GOLD, INK, 3), rect(50, 46, 10, 12, 2, WOOD, INK, 3),
