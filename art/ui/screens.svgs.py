@@ -78,11 +78,12 @@ def tiles():
     sw, sh = SLOT[0] + 8, SLOT[1] + 8
     write("inventory/dashed_character_rect", sw, sh, [rect(3, 7, sw - 6, sh - 12, 12, "none", PAPER, 3, ' stroke-dasharray="9 6" stroke-opacity="0.8"')])
     write("inventory/dashed_character_highlight", sw, sh, [rect(3, 7, sw - 6, sh - 12, 12, GOLD, GOLD, 4, ' fill-opacity="0.25" stroke-dasharray="9 6"')])
-    # The selected kid's card gets a gold edge over its own, not a frame around it: centred on
-    # the slot's centre, the card's edge runs 41.5 to each side, 53 above and 55 below.
+    # The selected kid's card: a gold frame 3 wide, 1.5 clear of its sides and its foot, whose top
+    # lies on the card's own top edge rather than above it, where the headings end. Centred on
+    # the slot's centre, the card's edge runs 41.5 to each side, 53.25 above and 55.35 below.
     bw, bh = SLOT[0] + 16, SLOT[1] + 16
     write("inventory/selector_selection_border", bw, bh,
-          [rect(6.5, 11.5, bw - 13, 104, 5, "none", GOLD, 4), rect(5, 10, bw - 10, 107, 6, "none", INK, 1.2)])
+          [rect(1.6, 10.75, 88.8, 110.1, 7, "none", GOLD, 3), rect(0.6, 9.75, 90.8, 112.1, 8, "none", INK, 1)])
     write("inventory/lock", 48, 56, [path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", INK, 9), path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", STEEL, 5),
                                      rect(6, 24, 36, 28, 6, GOLD, INK, 3), circle(24, 36, 4, INK, None), rect(22, 36, 4, 9, 1, INK, None)])
     write("inventory/number_overlay_armor", 28, 28, [path("M14 2 L25 5 V13 Q25 22 14 26 Q3 22 3 13 V5 Z", SLATE, INK, 2.5)])

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 
 void GraphicsDisplay::SetUp()
@@ -184,7 +183,7 @@ ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
 static bool sInside(RectI r, int x, int y) { return x >= r.l && x < r.r && y >= r.t && y < r.b; }
 
 static GroundCount sCountOnGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
-                                  RectI leftOut, const std::function<bool(int, int)>& isGround)
+                                  RectI leftOut, const std::function<bool(int x, int y)>& isGround)
 {
     GroundCount count;
     for (int y = std::max(box.t, clear); y < std::min(box.b, bare.height - clear); y++)
@@ -216,4 +215,10 @@ GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, co
 {
     return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0},
                           [&](int x, int y) { return memcmp(bare.At(x, y), ground.At(x, y), 3) == 0; });
+}
+
+GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
+                               const std::function<bool(int x, int y)>& isGround)
+{
+    return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0}, isGround);
 }

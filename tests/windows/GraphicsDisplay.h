@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ GroundCount CountOnEvenGround(const WindowImage& marked, const WindowImage& bare
 // Ground is where the bare frame shows what `ground` shows: what is added lies on that scene alone.
 GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, const WindowImage& ground, RectI box,
                           int clear);
+// Ground is what the test says of a pixel.
+GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
+                               const std::function<bool(int x, int y)>& isGround);
 
 class GraphicsDisplay : public testing::Test
 {

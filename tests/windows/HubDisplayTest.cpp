@@ -24,6 +24,7 @@
 #include "render/Texture.h"
 #include "support/Shots.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,6 +214,33 @@ TEST_P(HubDisplay, TheTeamsHeadingsLieOnTheBareWall)
             EXPECT_GT(words.mAdded, 300) << "no words";
             EXPECT_EQ(words.mSpoilt, 0) << "pixels by the words that are not the bare wall";
         }
+    }
+}
+
+// The selected kid's frame leaves its small card's words whole: every pixel the card's words
+// change, and the eight around each, are the same whether that kid or another is selected.
+TEST_P(HubDisplay, TheSelectedKidsFrameLeavesItsCardsWordsWhole)
+{
+    mpHub->Open();
+    mpHub->SetTab(TAB_TAVERN);
+    for (int slot : {7, 8, 9})
+    {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(mpPlayer->mSlots[slot].mGorbType, GORB_NONE);
+        mpHub->SelectKnight(slot, false);
+        Settle();
+        WindowImage selected = Frame(SCENE, [&] { mpHub->Draw(); });
+        mpHub->SelectKnight(slot == 7 ? 8 : 7, false);
+        Settle();
+        WindowImage other = Frame(SCENE, [&] { mpHub->Draw(); });
+        WindowImage wordless = FrameWithoutWords(SCENE, [&] { mpHub->Draw(); });
+        RectF r = InvKnightGetSlotRect(slot);
+        RectI box = {(int)r.x0, (int)r.y0, (int)r.x1, (int)r.y1};
+        GroundCount words = CountOnGroundWhere(other, wordless, box, CLEAR, [&](int x, int y) {
+            return memcmp(selected.At(x, y), other.At(x, y), 3) == 0;
+        });
+        EXPECT_GT(words.mAdded, 30) << "no words on the card";
+        EXPECT_EQ(words.mSpoilt, 0) << "pixels by the card's words that the selection changes";
     }
 }
 
