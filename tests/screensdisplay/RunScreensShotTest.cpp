@@ -3,7 +3,7 @@
 // shots/league_start.png and read back; the world map's names through either back end. Pictures the repository does not ship yet are one-colour
 // stand-ins of the sizes below; item icons, drawn by the run library, are a stand-in square.
 #include "FixtureImage.h"
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
@@ -88,7 +88,7 @@ const Picture kPictures[] = {
     {&gTex_dialog_grey_button_dark, "dialog/grey_button_dark.png", 30, 30, {60, 60, 60, 255}},
 };
 
-class RunScreensShot : public GraphicsDisplay
+class RunScreensShot : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -111,13 +111,7 @@ protected:
         ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res/test/item.png", ITEM_SIZE, ITEM_SIZE, ITEM));
         ASSERT_TRUE(StartShell(OpenGL()));
         GameAssetsBind();
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         RandomSeed(&gRandom, 3);
         gPlayer = mpPlayer = GameNew<Player>();
         mpPlayer->Init();
@@ -134,10 +128,8 @@ protected:
             GameDelete(mpBoard);
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
 
@@ -172,10 +164,8 @@ protected:
         }
     }
 
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
-    bool mStartedGame = false;
 };
 
 // Pixels of the rectangle that differ between two frames.

@@ -3,7 +3,7 @@
 // one colour (outlines a white ring, so their tint shows), so that no failure picture is drawn and
 // the colours read back do not follow the shipped art; the kid's buttons are read in their shipped
 // pictures as well, through both back ends, and the top of the screen's lines through both too.
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
@@ -63,7 +63,7 @@ const Fixture kHud[] = {
     {&gTex_ui_slash_icon, 48, 48, {200, 40, 40, 255}, false},
 };
 
-class BoardDisplay : public GraphicsDisplay
+class BoardDisplay : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -87,13 +87,7 @@ protected:
             if (icon.mImage2 != nullptr)
                 Provide(Fixture{nullptr, 48, 48, WHITE, true}, icon.mImage2);
         }
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         gPlayer = mpPlayer = GameNew<Player>();
         mpPlayer->Init();
         mpBoard = GameNew<Board>();
@@ -107,10 +101,8 @@ protected:
             GameDelete(mpBoard);
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
 
@@ -224,10 +216,8 @@ protected:
     }
 
     fs::path mRoot;
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
-    bool mStartedGame = false;
 };
 
 TEST_F(BoardDisplay, ARoomInCombatShowsTheKidsButtonsTheManaBankTheBagAndTheTopLine)

@@ -1,10 +1,9 @@
 // The inventory hub drawn with the shipped content and every library of the game, through either
 // back end, read back from the window: what lies under the hub's headings, its item cards and
 // their buttons, and the shop's purchase counts (shots/hub_<what>_<back end>.png).
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/Board.h"
-#include "code/GameApp.h"
 #include "code/GameAssets.h"
 #include "code/GameNew.h"
 #include "code/Gorb.h"
@@ -16,7 +15,6 @@
 #include "code/screens/KnightCard.h"
 #include "code/screens/Player.h"
 #include "code/screens/PlayerManager.h"
-#include "app/GameState.h"
 #include "math/Mat3.h"
 #include "math/Random.h"
 #include "render/Font.h"
@@ -43,7 +41,7 @@ constexpr int EVEN = 6;
 // The selected item's card: its picture's top-left corner, 10 left of the card's front.
 constexpr Vec2 SELECTED_CARD_PICTURE = {623.0f - 10.0f, 491.0f};
 
-class HubDisplay : public GraphicsDisplay, public testing::WithParamInterface<bool>
+class HubDisplay : public GameDisplay, public testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
@@ -60,13 +58,7 @@ protected:
         MusicInitForApp();
         mStartedMusic = true;
         GameAssetsBind();
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         RandomSeed(&gRandom, 3);
         gPlayer = mpPlayer = GameNew<Player>();
         mpPlayer->Init();
@@ -92,10 +84,8 @@ protected:
             gPlayerManager = nullptr;
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         if (mStartedMusic)
             MusicDisposeForApp();
         GraphicsDisplay::TearDown();
@@ -168,11 +158,9 @@ protected:
         return RectI{(int)at.x - 2, (int)at.y - 2, (int)(at.x + size.x) + 2, (int)(at.y + size.y) + 2};
     }
 
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
     InventoryScreen* mpHub = nullptr;
-    bool mStartedGame = false;
     bool mStartedMusic = false;
 };
 
@@ -246,35 +234,10 @@ TEST_P(HubDisplay, TheSelectedKidsFrameLeavesItsCardsWordsWhole)
 
 // The card of an item selected in the backpack or in the shop stands on the bare wall, below the
 // panel, not over its edge: where the card and its buttons add pixels, and around them, the hub
-// without the card shows the wall alone.
-TEST_P(HubDisplay, TheSelectedItemsCardStandsOnTheBareWall)
-{
-    Give(PLAYER_SLOT_BAG_FIRST, GORB_RING_OF_HEALTH);
-    const struct
-    {
-        const char* label;
-        int tab;
-        int slot;
-    } cases[] = {{"backpack", TAB_BACKPACK, PLAYER_SLOT_BAG_FIRST}, {"shop", TAB_SHOP, ShopSlot()}};
-    WindowImage wall = Wall();
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.label);
-        SelectOn(c.tab, c.slot);
-        WindowImage shown = Shot((std::string("card_") + c.label).c_str());
-        mpHub->Deselect();
-        Settle();
-        WindowImage without = Frame(SCENE, [&] { mpHub->Draw(); });
-        GroundCount card = CountOnGround(shown, without, wall, SelectedCardBox(), CLEAR);
-        EXPECT_GT(card.mAdded, 30000) << "no card";
-        EXPECT_EQ(card.mSpoilt, 0) << "pixels by the card that are not the bare wall";
-    }
-}
-
-// The selected item's buttons (EQUIP and SELL for a backpack item, BUY in the shop) lie on the
-// card's bare face: every pixel they change, and the eight around each, are the face's colour
-// without them, clear of the card's outline, its icon's tile and its description's box.
-TEST_P(HubDisplay, TheCardsButtonsLieOnItsBareFace)
+// without the card shows the wall alone. Its buttons (EQUIP and SELL for a backpack item, BUY in
+// the shop) lie on its bare face: every pixel they change, and the eight around each, are the
+// face's colour without them, clear of the card's outline, its icon's tile and its description's box.
+TEST_P(HubDisplay, TheSelectedItemsCardStandsOnTheWallWithItsButtonsOnItsFace)
 {
     Give(PLAYER_SLOT_BAG_FIRST, GORB_BAT);
     const struct
@@ -285,19 +248,27 @@ TEST_P(HubDisplay, TheCardsButtonsLieOnItsBareFace)
         std::vector<UIButton*> buttons;
     } cases[] = {{"backpack", TAB_BACKPACK, PLAYER_SLOT_BAG_FIRST, {&mpHub->mEquipButton, &mpHub->mSellButton}},
                  {"shop", TAB_SHOP, ShopSlot(), {&mpHub->mBuyButton}}};
+    WindowImage wall = Wall();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.label);
         SelectOn(c.tab, c.slot);
         for (UIButton* pButton : c.buttons)
             ASSERT_FALSE(pButton->mHidden) << pButton->mLabel.CStr();
-        WindowImage shown = Shot((std::string("card_buttons_") + c.label).c_str());
+        WindowImage shown = Shot((std::string("card_") + c.label).c_str());
         for (UIButton* pButton : c.buttons)
             pButton->mHidden = true;
-        WindowImage bare = Frame(SCENE, [&] { mpHub->Draw(); });
-        GroundCount buttons = CountOnEvenGround(shown, bare, SelectedCardBox(), CLEAR, EVEN);
+        WindowImage buttonless = Frame(SCENE, [&] { mpHub->Draw(); });
+        GroundCount buttons = CountOnEvenGround(shown, buttonless, SelectedCardBox(), CLEAR, EVEN);
         EXPECT_GT(buttons.mAdded, 3000 * (int)c.buttons.size()) << "no buttons";
         EXPECT_EQ(buttons.mSpoilt, 0) << "pixels by the buttons that are not the card's bare face";
+
+        mpHub->Deselect();
+        Settle();
+        WindowImage cardless = Frame(SCENE, [&] { mpHub->Draw(); });
+        GroundCount card = CountOnGround(shown, cardless, wall, SelectedCardBox(), CLEAR);
+        EXPECT_GT(card.mAdded, 30000) << "no card";
+        EXPECT_EQ(card.mSpoilt, 0) << "pixels by the card that are not the bare wall";
     }
 }
 
