@@ -14,6 +14,8 @@
 #include "render/TextWrap.h"
 #include "sound/Sound.h"
 
+#include <cmath>
+
 constexpr int HUD_POP_STEPS = 120;
 constexpr int HUD_POP_FADE_STEPS = 10;
 constexpr float HUD_POP_RISE = -17.0f;
@@ -27,6 +29,7 @@ constexpr Vec2 MANA_BANK_POS = {3.0f, 707.0f};
 constexpr Vec2 BAG_FLY_OFFSET = {90.0f, 65.0f};
 constexpr RectF HINT_BAND = {0.0f, 55.0f, 1024.0f, 155.0f};
 constexpr RectF BANNER_BAND = {0.0f, 27.0f, 1024.0f, 120.0f};
+constexpr Vec2 LEVEL_LINE_AT = {512.0f, 5.0f};
 constexpr float BANNER_TITLE_DROP = 15.0f;
 constexpr float BANNER_SUBTITLE_DROP = 35.0f;
 constexpr ColorRgbaI HINT_COLOR = {218, 11, 20, 255};
@@ -180,9 +183,20 @@ static const char* sTutorialHint(Board* pBoard)
     return nullptr;
 }
 
-static void sDrawBanner(const char* title, const char* subtitle)
+static bool sShowsLevelLine(const Board* pBoard) { return pBoard->mLeagueMode && pBoard->mRunType != RUN_TYPE_TOWN; }
+
+// A band's fill. The league's line hangs over the band's top, taller in our font than the band
+// leaves room for: while it shows, the fill starts below it, so the band's edge never crosses it.
+static void sFillBand(const Board* pBoard, RectF band)
 {
-    SpriteFillRect(BANNER_BAND, BAND_COLOR);
+    if (sShowsLevelLine(pBoard))
+        band.y0 = std::fmax(band.y0, LEVEL_LINE_AT.y + (float)FontGetHeight(gFnt_font_manatee22));
+    SpriteFillRect(band, BAND_COLOR);
+}
+
+static void sDrawBanner(const Board* pBoard, const char* title, const char* subtitle)
+{
+    sFillBand(pBoard, BANNER_BAND);
     RectF titleRect = sDropped(BANNER_BAND, BANNER_TITLE_DROP);
     DrawStringWrapped(title, titleRect, gFnt_font_manatee22, BANNER_COLOR, ALIGN_TOP_CENTRE);
     if (subtitle != nullptr && subtitle[0] != '\0')
@@ -197,7 +211,8 @@ static void sDrawLevelLine(Board* pBoard)
     char text[64];
     XSnprintf(text, sizeof(text), "LEVEL %d - FIGHT %d of %d", gPlayer->mLevel, pBoard->mRoomLayoutIndex + 1,
               pMap->locations[pBoard->mMapLocationIndex].roomCount + 1);
-    DrawString(text, 512.0f, 5.0f, gFnt_font_manatee22, ColorRgbaISet(255, 255, 255, 255), ALIGN_TOP_CENTRE);
+    DrawString(text, LEVEL_LINE_AT.x, LEVEL_LINE_AT.y, gFnt_font_manatee22, ColorRgbaISet(255, 255, 255, 255),
+               ALIGN_TOP_CENTRE);
 }
 
 void Board::DrawTopHud()
@@ -217,15 +232,15 @@ void Board::DrawTopHud()
         const RoomLayout& room = *pRoom;
         XString name = BossDefGetName(room.parameter, 0);
         XString title = BossDefGetTitle(room.parameter, 0);
-        sDrawBanner(name.CStr(), title.CStr());
+        sDrawBanner(this, name.CStr(), title.CStr());
     }
     else if (!mTopHudText.IsEmpty())
-        sDrawBanner(mTopHudText.CStr(), mTopHudText2.CStr());
+        sDrawBanner(this, mTopHudText.CStr(), mTopHudText2.CStr());
     if (mCurrentRoomID != ROOMINSTANCEID_NONE && GetCurrentRoomKind() == ROOM_KIND_PIT && !mGameDialog->mVisible)
     {
-        SpriteFillRect(BANNER_BAND, BAND_COLOR);
+        sFillBand(this, BANNER_BAND);
         DrawStringWrapped("Jump over the pit!", BANNER_BAND, gFnt_font_manatee36, HINT_COLOR, ALIGN_CENTRE);
     }
-    if (mLeagueMode && mRunType != RUN_TYPE_TOWN)
+    if (sShowsLevelLine(this))
         sDrawLevelLine(this);
 }

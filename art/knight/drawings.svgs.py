@@ -15,6 +15,9 @@ from knight.knights import LOOKS, NAMES, rig
 
 KIDS = (("sword", "bat"), ("dagger", "dagger"), ("hammer", "hammer"), ("heal", "healer"), ("shield", "shield"))
 CARD = (298, 376)
+CARD_TOP = 12                  # the card's outline; its bottom stays at 371
+PANEL_TOP, PANEL_BOTTOM = CARD_TOP + 12, 254
+FEET = 245                     # where the kid stands in the panel, its head just inside the panel's top
 DUST_FRAMES = 8
 DUST_SIZE = (200, 100)
 
@@ -70,22 +73,27 @@ def skipped(cls):
 
 def card(cls):
     """The card's front: the kid over a panel of its colour, a light band for the three gear tiles
-    (card y 91, picture y 279) and the name (card y 161, picture y 349)."""
+    (card y 91, picture y 279) and the name (card y 161, picture y 349). Its top edge lies 12 down
+    the picture, below the flip button's top: in the team's and the bench's slots, where the card
+    is drawn at 0.3, that keeps it clear of the headings just above the slots."""
     look = LOOKS[cls]
     inner = [
-        '<rect x="16" y="8" width="274" height="367" rx="14" fill="%s" fill-opacity="0.35"/>' % knights.INK,
-        '<rect x="12" y="4" width="274" height="367" rx="14" fill="%s" stroke="%s" stroke-width="3"/>' % (knights.PAPER, knights.INK),
-        '<rect x="24" y="16" width="250" height="238" rx="10" fill="%s" stroke="%s" stroke-width="3"/>' % (look["shirt"], knights.INK),
+        '<rect x="16" y="%d" width="274" height="%d" rx="14" fill="%s" fill-opacity="0.35"/>' % (CARD_TOP + 4, CARD[1] - 5 - CARD_TOP, knights.INK),
+        '<rect x="12" y="%d" width="274" height="%d" rx="14" fill="%s" stroke="%s" stroke-width="3"/>' % (CARD_TOP, CARD[1] - 5 - CARD_TOP, knights.PAPER, knights.INK),
+        '<rect x="24" y="%d" width="250" height="%d" rx="10" fill="%s" stroke="%s" stroke-width="3"/>' % (PANEL_TOP, PANEL_BOTTOM - PANEL_TOP, look["shirt"], knights.INK),
     ]
+    # The sunburst and the kid keep inside the panel, the card's paper and the wall around it bare.
+    inner.append('<clipPath id="panel"><rect x="24" y="%d" width="250" height="%d" rx="10"/></clipPath>' % (PANEL_TOP, PANEL_BOTTOM - PANEL_TOP))
+    panel = []
     for i in range(9):
         a = -math.pi / 2 + (i - 4) * 0.32
-        inner.append('<path d="M149 250 L%s %s L%s %s Z" fill="#ffffff" fill-opacity="0.14"/>' % (
+        panel.append('<path d="M149 250 L%s %s L%s %s Z" fill="#ffffff" fill-opacity="0.14"/>' % (
             num(149 + 320 * math.cos(a - 0.08)), num(250 + 320 * math.sin(a - 0.08)),
             num(149 + 320 * math.cos(a + 0.08)), num(250 + 320 * math.sin(a + 0.08))))
-    inner.append('<ellipse cx="149" cy="240" rx="70" ry="10" fill="%s" fill-opacity="0.3"/>' % knights.INK)
-    inner.append('<clipPath id="panel"><rect x="24" y="16" width="250" height="238" rx="10"/></clipPath>')
-    inner.append('<g clip-path="url(#panel)">%s</g>' % figure(cls, HOLD[cls], 1.85, 146, 240))
-    inner.append('<rect x="24" y="16" width="250" height="238" rx="10" fill="none" stroke="%s" stroke-width="3"/>' % knights.INK)
+    panel.append('<ellipse cx="149" cy="%d" rx="70" ry="10" fill="%s" fill-opacity="0.3"/>' % (FEET, knights.INK))
+    panel.append(figure(cls, HOLD[cls], 1.85, 146, FEET))
+    inner.append('<g clip-path="url(#panel)">%s</g>' % "\n".join(panel))
+    inner.append('<rect x="24" y="%d" width="250" height="%d" rx="10" fill="none" stroke="%s" stroke-width="3"/>' % (PANEL_TOP, PANEL_BOTTOM - PANEL_TOP, knights.INK))
     inner.append('<rect x="24" y="326" width="250" height="40" rx="8" fill="%s" fill-opacity="0.12"/>' % knights.INK)
     return svg(CARD, "\n".join(inner))
 

@@ -13,27 +13,31 @@ SCREEN = (1024, 768)
 TILE = 76              # item tiles: back and frame at the centre - (38, 38)
 SLOT = (76, 109)       # knight slots; their frames sit 4 pixels outside
 CARD = (420, 640)      # the knight card's back: its text rows reach 620 down, 370 wide
-ITEM_CARD = (320, 190)         # its front is 310 x 190, the picture drawn 10 to its left
-ITEM_CARD_BACK = (450, 310)    # holds the almanac text, 430 wide from 15 in, and the price under it
+ITEM_CARD = (320, 208)         # its front is 310 x 190, the picture drawn 10 to its left; its foot holds the buttons
+ITEM_CARD_BACK = (500, 350)    # holds the almanac text, from 210 left to 225 right of its middle, and the price under it
 PURCHASE_CELLS = 6
+PURCHASE_CELL = (12, 58)       # a column of pips down the shop tile's left edge, left of the icon's shadow
+PANEL_BOTTOM = 484             # the backpack's and the shop's panels end above the item card, drawn from y 491
 BACKPACK_COLUMNS, BACKPACK_ROWS = 4, 3   # twelve slots a page
 
 
 def planks(width, height, fill, seam):
+    """Boards 60 high: the seams run at 40, 100, 160, ... clear of the hub's headings, whose letters
+    lie from 106 to 129 ("YOUR TEAM") and from 189 to 214 ("AVAILABLE KIDS")."""
     body = [rect(0, 0, width, height, 0, fill, None)]
-    for y in range(48, height, 48):
+    for y in range(40, height, 60):
         body.append(path("M0 %d H%d" % (y, width), "none", seam, 2, ' stroke-opacity="0.6"'))
     return body
 
 
 def hub():
     w, h = SCREEN
+    # The wall carries no panel of its own: the tabs lay out their columns differently (the team
+    # moves right on the team's tab), and any panel's edge would run under one of them.
     body = planks(w, h, WOOD, EARTH)
-    body += [rect(20, 70, 480, 620, 24, "#a7825d", INK, 4, ' fill-opacity="0.6"'),
-             rect(524, 70, 480, 620, 24, "#a7825d", INK, 4, ' fill-opacity="0.6"'),
-             rect(0, 690, w, 78, 0, EARTH, None)]
+    body.append(rect(0, 700, w, 68, 0, EARTH, None))
     write("inventory/inv_background", w, h, body)
-    back = [rect(3, 3, 394, 554, 20, PAPER, INK, 4)]
+    back = [rect(3, 3, 394, PANEL_BOTTOM - 88 - 6, 20, PAPER, INK, 4)]
     # One page of the backpack: a well under each slot's tile (slots of 78 every 79 pixels from
     # (23, 101)); below the three rows "SELL ALL" lies on bare paper.
     for row in range(BACKPACK_ROWS):
@@ -41,20 +45,27 @@ def hub():
             back.append(rect(24 + col * 79, 102 + row * 79, TILE, TILE, 12, "#e2d6c3", None))
     # The header band ends above the pager, whose arrows come down from 136 - 88 = 48.
     back += [rect(40, 10, 320, 32, 12, GOLD, INK, 3), text(200, 35, "Backpack", 24, INK)]
-    write("inventory/backpack", 400, 560, back)
+    write("inventory/backpack", 400, PANEL_BOTTOM - 88, back)
     write("inventory/backpack_selection", 76, 76, [rect(3, 3, 70, 70, 12, "none", GOLD, 5, ' stroke-dasharray="10 6"')])
-    shop = [rect(3, 3, 434, 514, 20, PAPER, INK, 4), path("M3 60 H437", "none", INK, 3)]
-    for i in range(8):
-        shop.append(path("M%d 3 V60" % (30 + i * 55), "none", RED if i % 2 else PAPER, 24, ' stroke-opacity="0.8"'))
-    shop.append(rect(3, 3, 434, 514, 20, "none", INK, 4))
-    write("inventory/shop_back", 440, 520, shop)
+    # The awning stays above the tiles (from 21 down) and the selection around them (from 20).
+    sh = PANEL_BOTTOM - 138
+    shop = [rect(3, 3, 434, sh - 6, 20, PAPER, INK, 4),
+            '<clipPath id="panel"><rect x="3" y="3" width="434" height="%d" rx="20"/></clipPath>\n' % (sh - 6),
+            '<g clip-path="url(#panel)">\n']
+    for x in range(0, 440, 40):
+        shop.append(rect(x, 0, 20, 14, 0, RED, None, 0, ' opacity="0.8"'))
+    shop += [path("M0 14 H440", "none", INK, 3), '</g>\n', rect(3, 3, 434, sh - 6, 20, "none", INK, 4)]
+    write("inventory/shop_back", 440, sh, shop)
     write("inventory/shop_selection", 112, 108, [rect(3, 3, 106, 102, 16, "none", GOLD, 6), rect(3, 3, 106, 102, 16, "none", INK, 2)])
+    # Cell i: i + 1 gold pips of six. The cell hangs from the tile's corner moved by (-1, 3); the
+    # pips keep to the tile's x 1..7, left of the icon's shadow (from x 9) and right of the
+    # selection's frame (up to x 0), and run down to y 57, above the price.
+    cw, ch = PURCHASE_CELL
     cells = []
     for i in range(PURCHASE_CELLS):
-        cells.append(rect(1, 1 + i * 16, 42, 14, 7, INK, None, 0, ' opacity="0.75"'))
-        for k in range(i + 1):
-            cells.append(circle(7 + k * 6, 8 + i * 16, 2.2, GOLD, None))
-    write("inventory/shop_purchase_count", 44, 16 * PURCHASE_CELLS, cells)
+        for k in range(PURCHASE_CELLS):
+            cells.append(circle(5, ch * i + 6 + 9 * k, 2.4, GOLD if k <= i else PAPER, INK, 1.2))
+    write("inventory/shop_purchase_count", cw, ch * PURCHASE_CELLS, cells)
 
 
 def tiles():
@@ -62,11 +73,17 @@ def tiles():
         write("inventory/gorb_back_" + name, TILE, TILE, [rect(4, 4, 68, 68, 12, fill, None)])
     write("inventory/gorb_frame", TILE, TILE, [rect(3, 3, 70, 70, 12, "none", INK, 4), rect(7, 7, 62, 62, 9, "none", WHITE, 2, ' stroke-opacity="0.35"')])
     write("inventory/gorb_selection", 82, 84, [rect(3, 3, 76, 78, 14, "none", GOLD, 6)])
+    # The frames outline a kid's small card, drawn at the slot's corner - (4, 4): the card's top
+    # lies a pixel below the slot's, just below the headings of the team and the bench.
     sw, sh = SLOT[0] + 8, SLOT[1] + 8
-    write("inventory/dashed_character_rect", sw, sh, [rect(3, 3, sw - 6, sh - 6, 12, "none", PAPER, 3, ' stroke-dasharray="9 6" stroke-opacity="0.8"')])
-    write("inventory/dashed_character_highlight", sw, sh, [rect(3, 3, sw - 6, sh - 6, 12, GOLD, GOLD, 4, ' fill-opacity="0.25" stroke-dasharray="9 6"')])
-    write("inventory/selector_selection_border", SLOT[0] + 16, SLOT[1] + 16,
-          [rect(3, 3, SLOT[0] + 10, SLOT[1] + 10, 14, "none", GOLD, 5), rect(3, 3, SLOT[0] + 10, SLOT[1] + 10, 14, "none", INK, 1.5)])
+    write("inventory/dashed_character_rect", sw, sh, [rect(3, 7, sw - 6, sh - 12, 12, "none", PAPER, 3, ' stroke-dasharray="9 6" stroke-opacity="0.8"')])
+    write("inventory/dashed_character_highlight", sw, sh, [rect(3, 7, sw - 6, sh - 12, 12, GOLD, GOLD, 4, ' fill-opacity="0.25" stroke-dasharray="9 6"')])
+    # The selected kid's card: a gold frame 3 wide, 1.5 clear of its sides and its foot, whose top
+    # lies on the card's own top edge rather than above it, where the headings end. Centred on
+    # the slot's centre, the card's edge runs 41.5 to each side, 53.25 above and 55.35 below.
+    bw, bh = SLOT[0] + 16, SLOT[1] + 16
+    write("inventory/selector_selection_border", bw, bh,
+          [rect(1.6, 10.75, 88.8, 110.1, 7, "none", GOLD, 3), rect(0.6, 9.75, 90.8, 112.1, 8, "none", INK, 1)])
     write("inventory/lock", 48, 56, [path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", INK, 9), path("M12 26 V18 a12 12 0 0 1 24 0 V26", "none", STEEL, 5),
                                      rect(6, 24, 36, 28, 6, GOLD, INK, 3), circle(24, 36, 4, INK, None), rect(22, 36, 4, 9, 1, INK, None)])
     write("inventory/number_overlay_armor", 28, 28, [path("M14 2 L25 5 V13 Q25 22 14 26 Q3 22 3 13 V5 Z", SLATE, INK, 2.5)])
@@ -78,11 +95,13 @@ def tiles():
 
 def item_cards():
     """The front's places, in the picture: the name centred at (165, 32) on its band, the icon box
-    at (34, 81) of 72 x 72, the description from (132, 65) to (300, 177), the flip button at (10, 0)."""
+    at (34, 81) of 72 x 72, the description from (132, 65), the flip button at (10, 0). Its foot,
+    below y 155, is bare paper for the card's buttons (from (25, 157) to (300, 202)), and its
+    outline passes below them."""
     w, h = ITEM_CARD
     def card(rel, fill, band):
         write(rel, w, h, [rect(12, 3, w - 15, h - 6, 18, PAPER, INK, 4), rect(26, 12, w - 40, 42, 12, band, None),
-                          rect(30, 77, 80, 80, 12, fill, None), rect(124, 60, w - 136, 122, 10, "#e9e1d4", None)])
+                          rect(34, 81, 72, 72, 12, fill, None), rect(124, 60, w - 136, 95, 10, "#e9e1d4", None)])
     card("inventory/item_card", "#b59ad6", VIOLET)
     card("inventory/item_card_weapon", "#e9a66f", ORANGE)
     w, h = ITEM_CARD_BACK
@@ -136,18 +155,22 @@ def world():
     w, h = SCREEN
     body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 960 240 Q1010 480 900 640 Q640 730 380 690 "
                                                        "Q110 700 70 500 Q20 300 80 120 Z", "#d9c48f", INK, 5),
-            path("M140 200 Q330 120 540 190 Q800 150 880 300 Q900 520 760 600 Q520 650 330 610 Q150 600 130 430 Z", LEAF, None)]
-    for cx, cy in ((300, 300), (620, 260), (760, 470), (420, 520), (240, 470)):
+            # The meadow keeps inside the places' names: Woods and Fields stand on the sand beside it.
+            path("M140 200 Q330 120 540 190 Q800 150 870 300 Q900 440 790 470 Q770 590 560 615 Q380 640 300 595 "
+                 "Q240 560 240 470 Q140 460 140 200 Z", LEAF, None)]
+    for cx, cy in ((300, 300), (620, 260), (700, 440), (440, 530), (320, 460)):
         body.append(ellipse(cx, cy, 50, 22, FOREST, None, 0, ' opacity="0.6"'))
     write("world/background", w, h, body)
     write("world/popup_back", 742, 552, [rect(4, 4, 734, 544, 28, PAPER, INK, 5), rect(20, 20, 702, 512, 18, "none", WOOD, 3)])
     write("world/dot_checked", 32, 32, [circle(16, 16, 12, LEAF, INK, 3), path("M10 16 L14 20 L22 11", "none", INK, 3)])
     write("world/gravestone", 38, 52, [path("M5 50 V18 Q5 3 19 3 Q33 3 33 18 V50 Z", STEEL, INK, 3), path("M19 12 V32 M12 19 H26", "none", SLATE, 3),
                                        rect(1.5, 46, 35, 5, 2, LEAF, INK, 2)])
-    write("world/map_icons/castle_dark", 100, 110,
-          [rect(18, 40, 64, 64, 2, SLATE, INK, 4), rect(10, 24, 22, 80, 2, "#4a525b", INK, 4), rect(68, 24, 22, 80, 2, "#4a525b", INK, 4),
-           poly([(8, 26), (21, 4), (34, 26)], VIOLET, INK, 3), poly([(66, 26), (79, 4), (92, 26)], VIOLET, INK, 3),
-           path("M40 104 V80 Q50 66 60 80 V104 Z", INK, None), rect(44, 52, 12, 14, 4, GOLD, INK, 2)])
+    # Drawn at the tower's point - (50, 95) at scale 0.75: 42 high, it ends above the place's name,
+    # whose letters begin 49 below the picture's top.
+    write("world/map_icons/castle_dark", 100, 56,
+          [rect(18, 24, 64, 30, 2, SLATE, INK, 4), rect(10, 14, 22, 40, 2, "#4a525b", INK, 4), rect(68, 14, 22, 40, 2, "#4a525b", INK, 4),
+           poly([(8, 16), (21, 2), (34, 16)], VIOLET, INK, 3), poly([(66, 16), (79, 2), (92, 16)], VIOLET, INK, 3),
+           path("M42 54 V42 Q50 34 58 42 V54 Z", INK, None), rect(44, 27, 12, 9, 3, GOLD, INK, 2)])
     # Drawn 165 left of and 52 above its quest's marker: the board keeps to the lower left of the
     # picture, so it stands below its place's name and left of the tower's second line, clear of both.
     write("world/new_adventure_sign", 150, 60, [rect(3, 16, 104, 30, 8, GOLD, INK, 3), rect(50, 46, 10, 12, 2, WOOD, INK, 3),

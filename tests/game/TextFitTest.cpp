@@ -15,6 +15,7 @@
 #include "render/TextWrap.h"
 #include "render/Texture.h"
 #include "support/GameFixture.h"
+#include "support/PictureFile.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,14 @@ constexpr float KNIGHT_BACK_QUOTE_BOTTOM = 20.0f;
 constexpr float ITEM_NAME_WIDTH = 270.0f;
 constexpr float ITEM_TEXT_WIDTH = 168.0f;
 constexpr float ITEM_TEXT_HEIGHT = 35.0f + 57.0f;
-// Item card back: the almanac text from 130 above the centre down to the price line 125 below.
+// Item card back: the almanac text from 130 above the centre down to the price line 125 below,
+// from 210 left of the centre; the price ends 225 right of it.
 constexpr float ITEM_BACK_WIDTH = 430.0f;
 constexpr float ITEM_BACK_HEIGHT = 130.0f + 125.0f;
+constexpr float ITEM_BACK_LEFT = 210.0f;
+constexpr float ITEM_BACK_RIGHT = 225.0f;
+constexpr float ITEM_BACK_TOP = 130.0f;
+constexpr float ITEM_BACK_PRICE = 125.0f;
 // The candy and mana banks (152 x 56): the count is centred on the white field right of the icon.
 constexpr float BANK_COUNT_WIDTH = 60.0f;
 // A kid button's label: across its face (96 wide), clear of the shine along its left edge (16 in)
@@ -229,6 +235,36 @@ TEST_F(TextFitTest, EveryTextFitsItsPlaceInItsShippedFont)
         for (const std::string& text : place.mTexts)
             EXPECT_LE(Measure(place, text), limit) << (place.mHeight > 0.0f ? "too tall: " : "too wide: ") << text;
     }
+}
+
+// The places of an item card's back lie on its face, inside its frame: the face is read from the
+// shipped picture, from its middle out to each side until the colour changes, and must reach a
+// pixel past the text's box, and below the price line with its coin.
+TEST_F(TextFitTest, AnItemCardBacksTextAndPriceLieInsideItsFrame)
+{
+    PictureFile back((mFolder.Path() / "res/inventory/item_card_flipped.png").string());
+    ASSERT_TRUE(back.Read());
+    const int cx = back.Width() / 2, cy = back.Height() / 2;
+    const ColorRgbaI face = back.At(cx, cy);
+    auto reach = [&](int dx, int dy) {
+        int n = 0;
+        for (int x = cx, y = cy; x >= 0 && y >= 0 && x < back.Width() && y < back.Height(); x += dx, y += dy, n++)
+        {
+            ColorRgbaI c = back.At(x, y);
+            if (c.r != face.r || c.g != face.g || c.b != face.b || c.a != face.a)
+                break;
+        }
+        return (float)n;
+    };
+    GorbItem bat = Item(GORB_BAT);
+    XString price = ItemCardPriceText(&bat);
+    ASSERT_FALSE(price.IsEmpty());
+    float priceHeight = MeasureFancyHeight(price.CStr(), ITEM_BACK_WIDTH, gInvTextStyles);
+    EXPECT_GT(priceHeight, 0.0f);
+    EXPECT_GT(reach(-1, 0), ITEM_BACK_LEFT + 1.0f) << "left";
+    EXPECT_GT(reach(1, 0), ITEM_BACK_RIGHT + 1.0f) << "right";
+    EXPECT_GT(reach(0, -1), ITEM_BACK_TOP + 1.0f) << "top";
+    EXPECT_GT(reach(0, 1), ITEM_BACK_PRICE + priceHeight + 1.0f) << "bottom";
 }
 
 }  // namespace

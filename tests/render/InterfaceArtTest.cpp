@@ -70,10 +70,11 @@ TEST_F(InterfaceArt, PicturesHaveTheSizesTheyArePlacedBy)
         {"res/ui/move_arrows.png", 4 * 32, 3 * 32},   {"res/gohome/background.png", 1024, 768},
         {"res/inventory/inv_background.png", 1024, 768}, {"res/ui/splash_at_start.png", 1024, 768},
         {"res/ui/splash_one_life.png", 1024, 768},    {"res/world/background.png", 1024, 768},
-        // An item card's front covers its 310 x 190 face from 10 pixels left of it; the back
-        // holds the almanac text 430 wide.
-        {"res/inventory/item_card.png", 320, 190},    {"res/inventory/item_card_weapon.png", 320, 190},
-        {"res/inventory/item_card_flipped.png", 450, 310},
+        // An item card's front covers its 310 x 190 face from 10 pixels left of it, and below the
+        // face the foot its buttons lie on; the back holds the almanac text, from 210 left to 225
+        // right of its middle, inside its frame.
+        {"res/inventory/item_card.png", 320, 208},    {"res/inventory/item_card_weapon.png", 320, 208},
+        {"res/inventory/item_card_flipped.png", 500, 350},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,7 @@
 // kid cards, which share one render target, read back. Item icons, drawn by the run library, are a
 // stand-in square.
 #include "FixtureImage.h"
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
@@ -47,7 +47,7 @@ constexpr int ITEM_SIZE = 40;
 // The run library's gear slots of the five knight types (weapon, armour, third).
 const int kKnightGear[5][3] = {{0, 237, 242}, {2, 238, 243}, {4, 239, 244}, {5, 240, 245}, {1, 241, 246}};
 
-class HubShot : public GraphicsDisplay
+class HubShot : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -62,13 +62,7 @@ protected:
         ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res/test/item.png", ITEM_SIZE, ITEM_SIZE, ITEM));
         ASSERT_TRUE(StartShell(true));
         GameAssetsBind();
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         AnswerRunLibrary();
         RandomSeed(&gRandom, 3);
         gPlayer = mpPlayer = GameNew<Player>();
@@ -124,10 +118,8 @@ protected:
             gPlayerManager = nullptr;
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
 
@@ -147,11 +139,9 @@ protected:
         }
     }
 
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
     InventoryScreen* mpHub = nullptr;
-    bool mStartedGame = false;
 };
 
 int CountChanged(const WindowImage& a, const WindowImage& b, RectI rect)

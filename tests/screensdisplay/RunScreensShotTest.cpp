@@ -1,9 +1,9 @@
 // The world map, the results screen and the league start drawn through the OpenGL back end with
 // the repository's content, saved as shots/worldmap.png, shots/results.png and
-// shots/league_start.png and read back. Pictures the repository does not ship yet are one-colour
+// shots/league_start.png and read back; the world map's names through either back end. Pictures the repository does not ship yet are one-colour
 // stand-ins of the sizes below; item icons, drawn by the run library, are a stand-in square.
 #include "FixtureImage.h"
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
@@ -21,10 +21,13 @@
 #include "data/AssetType.h"
 #include "math/Random.h"
 #include "math/Transform2D.h"
+#include "render/Font.h"
 #include "render/Sprite.h"
+#include "render/TextWrap.h"
 #include "support/DoubleRecorder.h"
 #include "support/Shots.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,7 +88,7 @@ const Picture kPictures[] = {
     {&gTex_dialog_grey_button_dark, "dialog/grey_button_dark.png", 30, 30, {60, 60, 60, 255}},
 };
 
-class RunScreensShot : public GraphicsDisplay
+class RunScreensShot : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -106,15 +109,9 @@ protected:
             }
         }
         ASSERT_TRUE(WriteFixtureImage(mTree.Path() / "res/test/item.png", ITEM_SIZE, ITEM_SIZE, ITEM));
-        ASSERT_TRUE(StartShell(true));
+        ASSERT_TRUE(StartShell(OpenGL()));
         GameAssetsBind();
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         RandomSeed(&gRandom, 3);
         gPlayer = mpPlayer = GameNew<Player>();
         mpPlayer->Init();
@@ -131,12 +128,12 @@ protected:
             GameDelete(mpBoard);
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
+
+    virtual bool OpenGL() const { return true; }
 
     template <typename Draw>
     WindowImage Frame(Draw draw)
@@ -167,10 +164,8 @@ protected:
         }
     }
 
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
-    bool mStartedGame = false;
 };
 
 // Pixels of the rectangle that differ between two frames.
@@ -335,6 +330,52 @@ TEST_F(RunScreensShot, TheLastRunsSignStandsClearOfItsPlacesWords)
         }
     }
 }
+
+// The world map through either back end.
+class WorldMapDisplay : public RunScreensShot, public testing::WithParamInterface<bool>
+{
+protected:
+    bool OpenGL() const override { return GetParam(); }
+};
+
+// Each place's name lies on the map's bare ground: every pixel its words change, and the eight
+// around each, are one colour once the words are left out, clear of the place's own picture (the
+// tower's castle stands above its name) and of the quests' markers.
+TEST_P(WorldMapDisplay, EachPlacesNameLiesOnBareGround)
+{
+    constexpr int CLEAR = 1;
+    WorldScreen* pWorld = OpenUnlockedWorld();
+    mpPlayer->mLastRunQuestIndex = -1;
+    auto draw = [&] { pWorld->Draw(); };
+    WindowImage shown = Frame(draw);
+    TestSavePixels(GetParam() ? "worldmap_names_gl" : "worldmap_names_d3d9", shown.rgb, shown.width, shown.height);
+    WindowImage bare = FrameWithoutWords(SCENE, draw);
+    for (int id : {MAP_PLACE_WOODS, MAP_PLACE_CAVES, PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_LAKE, MAP_PLACE_TOWER})
+    {
+        const MapPlace* pPlace = GetMapPlace(id);
+        SCOPED_TRACE(pPlace->mName);
+        ASSERT_TRUE(pWorld->IsMapPlaceOpen(id));
+        // The name is centred in the 200 by 200 square from the place's point - (100, 120).
+        float width = 0.0f;
+        std::string name = pPlace->mName;
+        for (size_t start = 0; start <= name.size();)
+        {
+            size_t end = std::min(name.find('\r', start), name.size());
+            width = std::max(width, FontGetStringWidth(gFnt_font_manatee22, name.substr(start, end - start).c_str()));
+            start = end + 1;
+        }
+        float height = MeasureStringWrappedHeight(pPlace->mName, 200.0f, gFnt_font_manatee22, 1.0f);
+        const Vec2 centre = {pPlace->mX, pPlace->mY - 20.0f};
+        RectI box = {(int)(centre.x - width / 2) - 2 * CLEAR, (int)(centre.y - height / 2) - 2 * CLEAR,
+                     (int)(centre.x + width / 2) + 2 * CLEAR, (int)(centre.y + height / 2) + 2 * CLEAR};
+        GroundCount words = CountOnEvenGround(shown, bare, box, CLEAR, 6);
+        EXPECT_GT(words.mAdded, 300) << "no name";
+        EXPECT_EQ(words.mSpoilt, 0) << "pixels by the name that are not the map's bare ground";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, WorldMapDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
 
 TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)
 {

@@ -2,8 +2,8 @@
 // from the window and saved as shots. The pictures are small fixture images written here, each of
 // one colour (outlines a white ring, so their tint shows), so that no failure picture is drawn and
 // the colours read back do not follow the shipped art; the kid's buttons are read in their shipped
-// pictures as well, through both back ends.
-#include "GraphicsDisplay.h"
+// pictures as well, through both back ends, and the top of the screen's lines through both too.
+#include "GameDisplay.h"
 
 #include "code/Board.h"
 #include "code/GameApp.h"
@@ -18,15 +18,15 @@
 #include "code/screens/Player.h"
 #include "app/GameState.h"
 #include "data/AssetCatalog.h"
+#include "render/Font.h"
 #include "render/Sprite.h"
 #include "support/Shots.h"
 
 #include <png.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ const Fixture kHud[] = {
     {&gTex_ui_slash_icon, 48, 48, {200, 40, 40, 255}, false},
 };
 
-class BoardDisplay : public GraphicsDisplay
+class BoardDisplay : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -87,13 +87,7 @@ protected:
             if (icon.mImage2 != nullptr)
                 Provide(Fixture{nullptr, 48, 48, WHITE, true}, icon.mImage2);
         }
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         gPlayer = mpPlayer = GameNew<Player>();
         mpPlayer->Init();
         mpBoard = GameNew<Board>();
@@ -107,10 +101,8 @@ protected:
             GameDelete(mpBoard);
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
 
@@ -224,10 +216,8 @@ protected:
     }
 
     fs::path mRoot;
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
-    bool mStartedGame = false;
 };
 
 TEST_F(BoardDisplay, ARoomInCombatShowsTheKidsButtonsTheManaBankTheBagAndTheTopLine)
@@ -257,12 +247,77 @@ TEST_F(BoardDisplay, TheBossIsNamedInABandDuringTheCountdown)
     mpBoard->mState = BOARD_STATE_COUNTDOWN;
     mpBoard->mStateTimer = 100;
     WindowImage window = Frame("board_boss_banner", [&] { DrawRun(); });
-    // The band halves the background; the name is written in gold within it.
-    ColorRgbaI band = At(window, 8, 30);
+    // The band halves the background below the league's line; the name is written in gold within it.
+    ColorRgbaI band = At(window, 8, 45);
     EXPECT_NEAR(band.b, BACKGROUND.b / 2, 12);
     ExpectColor(window, 8, 140, BACKGROUND);
     EXPECT_GT(CountNear(window, RectI{300, 40, 724, 75}, ColorRgbaI{231, 176, 28, 255}), 40);
 }
+
+// The league's line over the top of a run, a banner's band below it, through either back end.
+class BannerDisplay : public BoardDisplay, public testing::WithParamInterface<bool>
+{
+protected:
+    bool OpenGL() const override { return GetParam(); }
+};
+
+// Every line of the top of the screen lies on an even ground, clear of the others and of the
+// band's edge: the pixels its words change, and the eight around each, are one colour once the
+// words are left out. In a league run the banner of a boss and the pit's both stand under the line.
+TEST_P(BannerDisplay, TheLeaguesLineStandsClearOfTheBannersBand)
+{
+    constexpr int CLEAR = 1;
+    // Each line is centred across the screen.
+    struct Line
+    {
+        const char* text;
+        XAsset* pFont;
+        float top;
+        bool wrapped;       // centred in the band rather than hung from its top
+    };
+    struct Banner
+    {
+        const char* label;
+        int kind;
+        std::vector<Line> lines;
+    } banners[] = {
+        {"boss", ROOM_KIND_BOSS,
+         {{"LEVEL 1 - FIGHT 1 of 1", gFnt_font_manatee22, 5.0f, false},
+          {"LEO", gFnt_font_manatee22, 42.0f, false},
+          {"THE SKELETON KING", gFnt_font_manatee12, 77.0f, false}}},
+        {"pit", ROOM_KIND_PIT,
+         {{"LEVEL 1 - FIGHT 1 of 1", gFnt_font_manatee22, 5.0f, false},
+          {"Jump over the pit!", gFnt_font_manatee36, (27.0f + 120.0f) / 2.0f, true}}},
+    };
+    for (const Banner& banner : banners)
+    {
+        SCOPED_TRACE(banner.label);
+        EnterCombat();
+        RoomLayout& room = mpBoard->mRunLayout.rooms[0];
+        room.content = banner.kind == ROOM_KIND_BOSS ? ROOM_CONTENT_BOSS : room.content;
+        room.parameter = GO_SKELETON_KING;
+        mpBoard->GetRoomInstance(mpBoard->mCurrentRoomID)->mKind = banner.kind;
+        mpBoard->mState = banner.kind == ROOM_KIND_BOSS ? BOARD_STATE_COUNTDOWN : BOARD_STATE_COMBAT;
+        mpBoard->mStateTimer = 100;
+        std::string shot = std::string("board_banner_") + banner.label + (GetParam() ? "_gl" : "_d3d9");
+        WindowImage shown = Frame(shot.c_str(), [&] { DrawRun(); });
+        WindowImage bare = FrameWithoutWords(BLACK, [&] { DrawRun(); });
+        for (const Line& line : banner.lines)
+        {
+            SCOPED_TRACE(line.text);
+            int half = (int)(FontGetStringWidth(line.pFont, line.text) / 2.0f) + 2 * CLEAR;
+            int height = FontGetHeight(line.pFont);
+            int top = (int)(line.wrapped ? line.top - (float)height / 2.0f : line.top);
+            RectI box = {512 - half, top - 2 * CLEAR, 512 + half, top + height + 2 * CLEAR};
+            GroundCount words = CountOnEvenGround(shown, bare, box, CLEAR, 6);
+            EXPECT_GT(words.mAdded, 100) << "no words";
+            EXPECT_EQ(words.mSpoilt, 0) << "pixels by the words that are not their bare ground";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, BannerDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
 
 TEST_F(BoardDisplay, EveryItemTypeShowsItsIconAndEachQualityTint)
 {
@@ -337,21 +392,6 @@ protected:
     bool OpenGL() const override { return GetParam(); }
 };
 
-// The colour most pixels of the rectangle have.
-ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
-{
-    std::map<uint32_t, int> counts;
-    for (int y = rect.t; y < rect.b; y++)
-        for (int x = rect.l; x < rect.r; x++)
-        {
-            const uint8_t* p = image.At(x, y);
-            counts[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]]++;
-        }
-    auto most = std::max_element(counts.begin(), counts.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-    return ColorRgbaI{(uint8_t)(most->first >> 16), (uint8_t)(most->first >> 8), (uint8_t)most->first, 255};
-}
-
 // Each kid's words (Swing, its special's name, Pass) lie on the bare face: every pixel the words
 // change, and the eight around each, are the face's own colour once the words are left out, so
 // no letter touches its outline, its shine or its icon. The cost's digits have their own badge.
@@ -370,7 +410,7 @@ TEST_P(KidButtonDisplay, EachKidsButtonWordsLieOnTheBareFace)
                 DrawKidActionButton(slot, pKid);
         };
         std::string shot = std::string(GetParam() ? "kid_buttons_gl_" : "kid_buttons_d3d9_") + std::to_string(kidType);
-        WindowImage words = Frame(shot.c_str(), draw);
+        WindowImage shown = Frame(shot.c_str(), draw);
         WindowImage bare = FrameWithoutWords(BLACK, draw);
         for (int slot : {0, 1, 3})
         {
@@ -379,26 +419,11 @@ TEST_P(KidButtonDisplay, EachKidsButtonWordsLieOnTheBareFace)
             RectF slotRect = GetKidActionSlotRect(slot);
             RectI face = {(int)slotRect.x0 + 40, (int)slotRect.y0 + 42, (int)slotRect.x0 + 40 + 96,
                           (int)slotRect.y0 + 42 + 90};
-            RectI badge = {face.l + 2, face.t + 63, face.r, face.b};
-            const ColorRgbaI ground = CommonColor(bare, face);
-            int letters = 0, spoilt = 0;
-            for (int y = face.t - CLEAR; y < face.b + CLEAR; y++)
-                for (int x = face.l - CLEAR; x < face.r + CLEAR; x++)
-                {
-                    bool onBadge = slot == 1 && x >= badge.l && x < badge.r && y >= badge.t && y < badge.b;
-                    if (onBadge || memcmp(words.At(x, y), bare.At(x, y), 3) == 0)
-                        continue;
-                    letters++;
-                    for (int dy = -CLEAR; dy <= CLEAR; dy++)
-                        for (int dx = -CLEAR; dx <= CLEAR; dx++)
-                        {
-                            ColorRgbaI under = At(bare, x + dx, y + dy);
-                            spoilt += std::abs(under.r - ground.r) > 6 || std::abs(under.g - ground.g) > 6 ||
-                                      std::abs(under.b - ground.b) > 6;
-                        }
-                }
-            EXPECT_GT(letters, 30) << "no words";
-            EXPECT_EQ(spoilt, 0) << "pixels by the words that are not the bare face";
+            RectI badge = slot == 1 ? RectI{face.l + 2, face.t + 63, face.r, face.b} : RectI{0, 0, 0, 0};
+            RectI around = {face.l - CLEAR, face.t - CLEAR, face.r + CLEAR, face.b + CLEAR};
+            GroundCount words = CountOnEvenGround(shown, bare, around, CLEAR, 6, badge);
+            EXPECT_GT(words.mAdded, 30) << "no words";
+            EXPECT_EQ(words.mSpoilt, 0) << "pixels by the words that are not the bare face";
         }
     }
 }

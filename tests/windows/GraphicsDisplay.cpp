@@ -10,7 +10,10 @@
 #include "render/VertexFormat.h"
 #include "support/Shots.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 void GraphicsDisplay::SetUp()
 {
@@ -159,4 +162,63 @@ void GraphicsDisplay::LeaveOutWords(bool leaveOut)
         [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
     };
     FontSetDrawSink(leaveOut ? &kNoGlyphs : nullptr);
+}
+
+ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
+{
+    std::map<uint32_t, int> counts;
+    for (int y = rect.t; y < rect.b; y++)
+        for (int x = rect.l; x < rect.r; x++)
+        {
+            const uint8_t* p = image.At(x, y);
+            counts[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]]++;
+        }
+    if (counts.empty())
+        return ColorRgbaI{0, 0, 0, 255};
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    return ColorRgbaI{(uint8_t)(most->first >> 16), (uint8_t)(most->first >> 8), (uint8_t)most->first, 255};
+}
+
+static bool sInside(RectI r, int x, int y) { return x >= r.l && x < r.r && y >= r.t && y < r.b; }
+
+static GroundCount sCountOnGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
+                                  RectI leftOut, const std::function<bool(int x, int y)>& isGround)
+{
+    GroundCount count;
+    for (int y = std::max(box.t, clear); y < std::min(box.b, bare.height - clear); y++)
+        for (int x = std::max(box.l, clear); x < std::min(box.r, bare.width - clear); x++)
+        {
+            if (sInside(leftOut, x, y) || memcmp(marked.At(x, y), bare.At(x, y), 3) == 0)
+                continue;
+            count.mAdded++;
+            for (int dy = -clear; dy <= clear; dy++)
+                for (int dx = -clear; dx <= clear; dx++)
+                    count.mSpoilt += !isGround(x + dx, y + dy);
+        }
+    return count;
+}
+
+GroundCount CountOnEvenGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear, int tolerance,
+                              RectI leftOut)
+{
+    const ColorRgbaI ground = CommonColor(bare, box);
+    return sCountOnGround(marked, bare, box, clear, leftOut, [&](int x, int y) {
+        const uint8_t* p = bare.At(x, y);
+        return std::abs(p[0] - ground.r) <= tolerance && std::abs(p[1] - ground.g) <= tolerance &&
+               std::abs(p[2] - ground.b) <= tolerance;
+    });
+}
+
+GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, const WindowImage& ground, RectI box,
+                          int clear)
+{
+    return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0},
+                          [&](int x, int y) { return memcmp(bare.At(x, y), ground.At(x, y), 3) == 0; });
+}
+
+GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
+                               const std::function<bool(int x, int y)>& isGround)
+{
+    return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0}, isGround);
 }

@@ -3,6 +3,7 @@
 // materials, as the renderer's would, and the window is read back as the display shows it.
 #pragma once
 
+#include "math/Rect.h"
 #include "render/GraphicsInterface.h"
 #include "render/Material.h"
 #include "render/Sprite.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,26 @@ struct WindowImage
 
     const uint8_t* At(int x, int y) const { return &rgb[((size_t)y * width + x) * 3]; }
 };
+
+// The pixels a box of one frame adds to a bare frame of the same scene, and what lies under them.
+struct GroundCount
+{
+    int mAdded = 0;         // pixels of the box where the frames differ (outside the left-out rectangle)
+    int mSpoilt = 0;        // of those and the pixels within `clear` around each, the ones not ground when bare
+};
+
+// The colour most pixels of the rectangle have.
+ColorRgbaI CommonColor(const WindowImage& image, RectI rect);
+// Ground is the box's most common colour in the bare frame, give or take `tolerance` on each channel:
+// what is added lies on an even ground with nothing else beside it.
+GroundCount CountOnEvenGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear, int tolerance,
+                              RectI leftOut = RectI{0, 0, 0, 0});
+// Ground is where the bare frame shows what `ground` shows: what is added lies on that scene alone.
+GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, const WindowImage& ground, RectI box,
+                          int clear);
+// Ground is what the test says of a pixel.
+GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,
+                               const std::function<bool(int x, int y)>& isGround);
 
 class GraphicsDisplay : public testing::Test
 {

@@ -1,6 +1,6 @@
 // The quest map drawn with the shipped pictures through the sprite batch and the OpenGL back end,
 // full screen and as the Board's small panel, read back from the window and saved as shots.
-#include "GraphicsDisplay.h"
+#include "GameDisplay.h"
 
 #include "code/AutoParticles.h"
 #include "code/Board.h"
@@ -61,7 +61,7 @@ const Picture kPictures[] = {
     {&gTex_ui_yellow_button_shine, "ui/yellow_button_shine.png", 96, 90},
 };
 
-class MinimapDisplay : public GraphicsDisplay
+class MinimapDisplay : public GameDisplay
 {
 protected:
     void SetUp() override
@@ -80,13 +80,7 @@ protected:
         }
         ASSERT_TRUE(StartShell(true));
         GameAssetsBind();
-        if (gpGameData == nullptr)
-        {
-            GameInitialize(nullptr);
-            mStartedGame = true;
-        }
-        mGameApp.screenSize = Vec2{(float)mApp.mWidth, (float)mApp.mHeight};
-        gGameApp = &mGameApp;
+        StartGameState();
         gPlayer = mpPlayer = GameNew<Player>();
         AutoParticlesInitForApp();
         // A seeded map of the largest size, the party on its first path place.
@@ -103,10 +97,8 @@ protected:
             GameDelete(gBoard);
             GameDelete(mpPlayer);
             gPlayer = nullptr;
-            gGameApp = nullptr;
         }
-        if (mStartedGame)
-            GameDispose();
+        StopGameState();
         GraphicsDisplay::TearDown();
     }
 
@@ -131,11 +123,9 @@ protected:
         EXPECT_NEAR(got.b, expected.b, 12);
     }
 
-    GameApp mGameApp = {};
     Player* mpPlayer = nullptr;
     Minimap2 mMap = {};
     const int mParty = 2;   // the first path place
-    bool mStartedGame = false;
 };
 
 // A point inside a dot's fill, clear of its highlight and its shadow.
