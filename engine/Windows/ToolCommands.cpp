@@ -10,6 +10,7 @@
 #include "data/AssetType.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetUtil.h"
+#include "data/DefParse.h"
 #include "Editor/AtlasMaker.h"
 #include "Editor/ContactSheet.h"
 #include "Editor/EditorViewer.h"
@@ -420,6 +421,9 @@ static bool sEditorTargetsRead(ToolCommands* pCommands)
 
 bool ToolCommandsCheck(ToolCommands* pCommands)
 {
+    // A tool lays out, shows, writes or compiles what a source holds: a value the reader refuses
+    // makes its source one that does not read, never a default standing in for it.
+    DefParseMakeStrict();
     return sSourcesAvailable(*pCommands) && sEditorTargetsRead(pCommands);
 }
 

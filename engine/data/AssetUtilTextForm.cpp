@@ -46,7 +46,7 @@ bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath)
     if (AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType).IsEmpty())
     {
         // A value the reader refuses would be written as its default: such a file has no form.
-        void* pDefinition = DefinitionNewFromFileTree(pRead, pDefMap, textFile);
+        void* pDefinition = DefinitionNewFromFileTree(pRead, pDefMap, textFile, true);
         written = pDefinition != nullptr && DefinitionSaveToXMLFile(pDefinition, pDefMap, outPath);
         if (pDefinition != nullptr)
             DefinitionDelete(pDefinition, pDefMap);

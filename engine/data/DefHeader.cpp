@@ -43,7 +43,7 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(pDefMap, path);
     if (pParseTree == nullptr)
         return nullptr;
-    void* pDefinition = DefinitionNewFromFileTree(pParseTree, pDefMap, path);
+    void* pDefinition = DefinitionNewFromFileTree(pParseTree, pDefMap, path, DefParseIsStrict());
     if (pDefinition == nullptr)
     {
         DefParseTreeDestroy(pParseTree);

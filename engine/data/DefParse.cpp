@@ -13,6 +13,7 @@ struct DefParseAppData
 {
     XTypedAllocator<DefParseTree> mTreePool;
     XTypedAllocator<DefParseItem> mItemPool;
+    bool mStrict;                            // set by a tool run's check; each application starts without it
 };
 
 static DefParseAppData* gpDefParseAppData = nullptr;
@@ -33,6 +34,16 @@ void DefParseDisposeForApp()
     gpDefParseAppData->~DefParseAppData();
     XFree(gpDefParseAppData);
     gpDefParseAppData = nullptr;
+}
+
+void DefParseMakeStrict()
+{
+    gpDefParseAppData->mStrict = true;
+}
+
+bool DefParseIsStrict()
+{
+    return gpDefParseAppData->mStrict;
 }
 
 DefParseTree* DefParseTreeNew()

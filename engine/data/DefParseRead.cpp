@@ -352,12 +352,12 @@ void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap
     return pDefinition;
 }
 
-void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path)
+void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict)
 {
     DefParseRead read = {path, 0};
     void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
     sDefParseReadBlock(&read, pDefinition, pDefMap, pParseTree);
-    if (read.mRefused == 0)
+    if (read.mRefused == 0 || !strict)
         return pDefinition;
     DefinitionDelete(pDefinition, pDefMap);
     return nullptr;

@@ -2,8 +2,9 @@
 // its fields (without regard to case), in tree order: a single-valued field ends with the last
 // item of its name, a variable array gets one element per item, a fixed array takes its items in
 // order up to its count. Items that name no field are skipped; values that do not convert are
-// reported ("DefParse: failed to read '%s': %s") and take their default. A file holding such a
-// value does not read: what it holds is not what the record would be.
+// reported ("DefParse: failed to read '%s': %s") and take their default, and the record is still
+// built. Read strictly, a file holding such a value does not read: what it holds is not what the
+// record would be.
 #pragma once
 
 struct DefMap;
@@ -17,8 +18,9 @@ constexpr int DEF_PARSE_MAX_ARRAY_BYTES = 64 << 20;
 // items remember the fields they were read into.
 void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pParseTree);
 void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap);   // XMalloc'd; never fails
-// The same for a tree read from the file; null when a value does not convert, each such value
-// reported to the debugger output and the log as "<path>(<line>): DefParse: failed to read '%s': %s".
-void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path);
+// The same for a tree read from the file, each value that does not convert reported to the
+// debugger output and the log as "<path>(<line>): DefParse: failed to read '%s': %s"; strict, null
+// when there was such a value.
+void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict);
 // Null when the file cannot be read or is malformed.
 void* DefinitionLoadFromXMLFile(const DefMap* pDefMap, const char* path);

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -551,20 +552,64 @@ TEST_F(AssetUtilTest, RelativeReferencesResolveAgainstTheRelativeDirectory)
     }
 }
 
-// "./../x" used to resolve to "res/fx/../x" and reach the catalog's assertion.
-// The reference is a value the reader refuses, so the file does not read: its marker is not laid
-// out without its light.
+// "./../x" used to resolve to "res/fx/../x" and reach the catalog's assertion. The game's load
+// still lays out the marker, without its light.
 TEST_F(AssetUtilTest, AReferenceClimbingOutOfItsFolderFailsClearly)
 {
     WriteFile("res/fx/lamps.markerset.xml", MarkerSetText("./../lamp.light"));
     DebugOutputCapture output;
-    XAsset* pAsset = AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET);
-    const DefMarkerSet* pSet = (const DefMarkerSet*)AssetGetPtr(pAsset);
-    EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
-    EXPECT_EQ(pSet->markerCount, 0);
+    const DefMarkerSet* pSet = (const DefMarkerSet*)AssetGetPtr(AssetPtrFromPath("res/fx/lamps.markerset", ASSET_TYPE_MARKERSET));
+    ASSERT_EQ(pSet->markerCount, 1);
+    EXPECT_EQ(pSet->pMarkers[0].assetLight, nullptr);
     EXPECT_NE(output.Text().find("Bad relative asset reference './../lamp.light' in 'res/fx/'"), std::string::npos);
-    EXPECT_NE(output.Text().find("lamps.markerset.xml("), std::string::npos) << output.Text();
+    EXPECT_NE(output.Text().find("lamps.markerset.xml(4): DefParse: failed to read 'assetLight': ./../lamp.light"),
+              std::string::npos)
+        << output.Text();
     EXPECT_EQ(AssetCatalogFindAsset("res/lamp.light"), nullptr);
+}
+
+// The game reads a source holding a value the reader refuses as it can: the value takes its
+// default, the rest is read, and the log names the file, the line and the field. Only a tool run
+// reads the sources strictly.
+TEST_F(AssetUtilTest, AGameLoadBuildsASourceWithARefusedValueFromItsDefault)
+{
+    WriteFile("res/bogus.world.xml", "<World>\r\n  <worldType>Bogus</worldType>\r\n  <pRegionPlaces>\r\n"
+                                     "    <position>7 zero 7</position>\r\n"
+                                     "    <assetMarkerSet>lamps.markerset</assetMarkerSet>\r\n"
+                                     "  </pRegionPlaces>\r\n</World>\r\n");
+    WriteFile("res/fx/bogus.particle", "<Particle>\r\n  <emitter>\r\n    <SpawnMin>\r\n"
+                                       "      <p><min>5</min><max>5</max><t>0</t><curve>Bogus</curve></p>\r\n"
+                                       "    </SpawnMin>\r\n  </emitter>\r\n</Particle>\r\n");
+    const struct
+    {
+        const char* mPath;
+        int32_t mAssetType;
+        std::vector<std::string> mMessages;  // after the source's path
+    } kCases[] = {
+        {"res/bogus.world", ASSET_TYPE_WORLD,
+         {".xml(2): DefParse: failed to read 'worldType': Bogus\n",
+          ".xml(4): DefParse: failed to read 'position': 7 zero 7\n"}},
+        {"res/fx/bogus.particle", ASSET_TYPE_PARTICLE, {"(4): DefParse: failed to read 'curve': Bogus\n"}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mPath);
+        DebugOutputCapture output;
+        XAsset* pAsset = AssetPtrFromPath(c.mPath, c.mAssetType);
+        ASSERT_NE(AssetGetPtr(pAsset), nullptr);
+        EXPECT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE);
+        for (const std::string& message : c.mMessages)
+            EXPECT_NE(output.Text().find(TreePath(c.mPath) + message), std::string::npos) << output.Text();
+    }
+    const DefWorld* pWorld = WorldOf(World("res/bogus.world"));
+    DefWorld* pDefaults = (DefWorld*)DefinitionNew(gpWorldDefMap);
+    DefRegionPlace* pPlaceDefaults = (DefRegionPlace*)DefinitionNew(gpDefRegionPlaceDefMap);
+    EXPECT_EQ(pWorld->worldType, pDefaults->worldType);
+    ASSERT_EQ(pWorld->regionPlaceCount, 1);
+    EXPECT_EQ(pWorld->pRegionPlaces[0].position, pPlaceDefaults->position);
+    EXPECT_EQ(pWorld->pRegionPlaces[0].assetMarkerSet, AssetPtrFromPath("res/lamps.markerset", ASSET_TYPE_MARKERSET));
+    DefinitionDelete(pPlaceDefaults, gpDefRegionPlaceDefMap);
+    DefinitionDelete(pDefaults, gpWorldDefMap);
 }
 
 TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)

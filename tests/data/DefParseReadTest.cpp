@@ -233,8 +233,9 @@ TEST_F(DefParseReadTest, ValuesThatDoNotConvertKeepTheirDefault)
     }
 }
 
-// Read from a file, a value that does not convert makes the file one that does not read; each such
-// value is named with the file and the line of its own element, wherever it stands.
+// Read from a file, each value that does not convert is named with the file and the line of its
+// own element, wherever it stands; read strictly, it makes the file one that does not read, else
+// the record is still built.
 TEST_F(DefParseReadTest, AFileHoldingAValueThatDoesNotConvertDoesNotRead)
 {
     struct Case
@@ -255,14 +256,22 @@ TEST_F(DefParseReadTest, AFileHoldingAValueThatDoesNotConvertDoesNotRead)
         WriteFile(path, std::string("<TextRecord>\n") + c.mItems + "\n</TextRecord>\n");
         DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(gpTextRecordDefMap, path.c_str());
         ASSERT_NE(pParseTree, nullptr);
-        DebugOutputCapture capture;
-        EXPECT_EQ(DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str()), nullptr);
-        EXPECT_EQ(capture.Text(), path + c.mMessage);
+        for (bool strict : {true, false})
+        {
+            SCOPED_TRACE(strict ? "strict" : "not strict");
+            DebugOutputCapture capture;
+            mpRecord = (TextRecord*)DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str(), strict);
+            EXPECT_EQ(mpRecord == nullptr, strict);
+            EXPECT_EQ(capture.Text(), path + c.mMessage);
+            if (mpRecord != nullptr)
+                DefinitionDelete(mpRecord, gpTextRecordDefMap);
+            mpRecord = nullptr;
+        }
         DefParseTreeDestroy(pParseTree);
     }
     WriteFile(path, "<TextRecord>\n<mInt>7</mInt>\n</TextRecord>\n");
     DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(gpTextRecordDefMap, path.c_str());
-    mpRecord = (TextRecord*)DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str());
+    mpRecord = (TextRecord*)DefinitionNewFromFileTree(pParseTree, gpTextRecordDefMap, path.c_str(), true);
     ASSERT_NE(mpRecord, nullptr);
     EXPECT_EQ(mpRecord->mInt, 7);
     DefParseTreeDestroy(pParseTree);

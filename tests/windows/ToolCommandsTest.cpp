@@ -303,9 +303,10 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
     }
 }
 
-// A source that reads as text but holds a value the reader refuses is one that does not read:
-// the one line and exit 1 before any window, the file, line and field in the log, and nothing
-// written but the log.
+// A source that reads as text but holds a value the reader refuses is one that a tool run does
+// not read, where the game takes the value's default: the one line and exit 1 before any window,
+// the file, line and field in the log, and nothing written but the log; nor is it compiled into a
+// pack.
 TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothing)
 {
     std::filesystem::path tree = Folder("tree");
@@ -334,10 +335,12 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
          bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
         {{"-text_assets", "check"}, "-text_assets: can't write the text form of " + bogusParticle,
          bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
+        {{"-make_pack"}, "Can't pack asset that failed to load: 'res/bogus.world'",
+         bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.arguments[1]);
+        SCOPED_TRACE(c.arguments.back());
         std::filesystem::remove(tree / "log.txt");
         std::set<std::string> before = Files(tree);
         ProgramRun refused = Run(tree, c.arguments);
