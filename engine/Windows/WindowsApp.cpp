@@ -128,10 +128,12 @@ __attribute__((noinline, no_sanitize("null"))) static void sCrashForTest()
 }
 
 // Without a display the window would go to SDL's offscreen video and the program would run unseen
-// until killed: it stops at once instead, unless the command line asked for that (-offscreen).
-static bool sWindowWouldBeUnseen()
+// until killed: a run that makes the window (not only commands without one) stops at once instead,
+// unless the command line asked for that (-offscreen).
+static bool sWindowWouldBeUnseen(const ToolCommands& tools)
 {
-    if (!PlatformWindowsUnseen())
+    bool windowless = ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools);
+    if (windowless || !PlatformWindowsUnseen())
         return false;
     XDebugLogPrintf("No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one that opens); "
                     "-offscreen runs the program in an invisible window");
@@ -169,14 +171,13 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     AppInitialize();
     if (crashForTest)
         sCrashForTest();
-    bool windowless = ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools);
-    if (!windowless && sWindowWouldBeUnseen())
+    if (sWindowWouldBeUnseen(tools))
     {
         *pExitCode = 1;
         return false;
     }
     int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
-    if (windowless)
+    if (ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools))
     {
         *pExitCode = toolExitCode;
         return false;

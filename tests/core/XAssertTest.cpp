@@ -3,7 +3,7 @@
 #include "core/XCallStack.h"
 #include "core/XLog.h"
 #include "support/AssertCapture.h"
-#include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -54,7 +54,7 @@ protected:
 
     // The body runs in a bounded child with the log started and standard error in "stderr.txt";
     // the copies a crash starts go with the child's group, however it ends.
-    ChildEnd Crash(const std::function<void()>& body, int limitSeconds = CHILD_LIMIT_SECONDS) const
+    ChildEnd Crash(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS) const
     {
         const std::string errors = mFolder.File("stderr.txt");
         std::filesystem::remove(errors);

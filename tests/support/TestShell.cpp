@@ -3,7 +3,7 @@
 #include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
 #include "app/App.h"
-#include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 
 #include "WinMain.h"
 #include "WinUser.h"

@@ -1,4 +1,4 @@
-#include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 

@@ -1,5 +1,5 @@
 // The tests' own child processes: bounded, and gone with everything they started.
-#include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ pid_t StartSleeper(int pipeOut)
     return sleeper;
 }
 
-TEST(ChildCheck, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
+TEST(ChildRun, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
 {
     struct Case
     {
@@ -55,7 +55,7 @@ TEST(ChildCheck, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
         bool mHangs;     // the child waits for ever after starting the sleeper
         int mLimitSeconds;
     } cases[] = {
-        {"ends in time", false, CHILD_LIMIT_SECONDS},
+        {"ends in time", false, CHILD_RUN_LIMIT_SECONDS},
         {"outlives its limit", true, 1},
     };
     for (const Case& test : cases)
@@ -91,7 +91,7 @@ TEST(ChildCheck, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
     }
 }
 
-TEST(ChildCheck, AProgramGivesItsOutputAndExitStatus)
+TEST(ChildRun, AProgramGivesItsOutputAndExitStatus)
 {
     std::string output = "left over";
     EXPECT_EQ(ChildRunProgram({"sh", "-c", "echo 'a b'; exit 3"}, &output), 3);
