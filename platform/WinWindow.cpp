@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 // X11 last: its macros (None, Bool, Status) would break the headers above.
@@ -24,6 +25,10 @@ struct WindowClass
 static std::vector<WindowClass> gClasses;
 static std::vector<HWND> gWindows;   // live windows in creation order
 static bool gHeadless = false;
+static bool gOffscreen = false;   // set from the command line before the first window
+
+// SDL's video drivers that show nothing on a screen.
+static const char* const kScreenlessDrivers[] = {"offscreen", "dummy", "evdev"};
 
 // What a caption and a sizing border add around the client area.
 static const RECT kCaptionFrame = {8, 31, 8, 8};
@@ -39,15 +44,35 @@ void PlatformSetHeadlessWindows(bool headless)
     gHeadless = headless;
 }
 
+void PlatformSetOffscreenWindows(bool offscreen)
+{
+    gOffscreen = offscreen;
+}
+
 // SDL video starts with the first real window; only our close message ends the program.
 static bool sStartVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return true;
-    fprintf(stderr, "CreateWindowExW: no video: %s\n", SDL_GetError());
+    // Offscreen windows also when SDL_VIDEODRIVER names another driver; otherwise that variable decides.
+    if (gOffscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool PlatformWindowsUnseen()
+{
+    if (gHeadless || gOffscreen || !sStartVideo())
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* screenless : kScreenlessDrivers)
+    {
+        if (driver != nullptr && strcmp(driver, screenless) == 0)
+            return true;
+    }
     return false;
 }
 
@@ -104,7 +129,10 @@ static std::string sNarrow(const WCHAR* text)
 static SDL_Window* sCreateSdlWindow(const WCHAR* title, HICON icon, DWORD style, int x, int y, int width, int height)
 {
     if (!sStartVideo())
+    {
+        fprintf(stderr, "CreateWindowExW: no video: %s\n", SDL_GetError());
         return nullptr;
+    }
     const RECT& frame = sFrame(style);
     int clientX = x == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_UNDEFINED : x + frame.left;
     int clientY = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_UNDEFINED : y + frame.top;

@@ -90,3 +90,12 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  
 // Tests make windows without SDL while this is set and feed their procedures directly; such
 // windows keep their rectangle themselves and never receive events.
 void PlatformSetHeadlessWindows(bool headless);
+
+// Windows go to SDL's offscreen video while this is set, with a display or without, and are never
+// seen (the command line's request for an invisible window); it takes effect when video starts.
+void PlatformSetOffscreenWindows(bool offscreen);
+// True when a window made now would be seen by nobody though no invisible window was asked for:
+// video (started here if need be) runs on a driver without a screen, as SDL falls back to its
+// offscreen one when DISPLAY and WAYLAND_DISPLAY name no display that opens. Headless windows
+// never reach video.
+bool PlatformWindowsUnseen();

@@ -128,6 +128,19 @@ __attribute__((noinline, no_sanitize("null"))) static void sCrashForTest()
     *gNowhere = 1;
 }
 
+// Without a display the window would go to SDL's offscreen video and the program would run unseen
+// until killed: a run that makes the window (not only commands without one) stops at once instead,
+// unless the command line asked for that (-offscreen).
+static bool sWindowWouldBeUnseen(const ToolCommands& tools)
+{
+    bool windowless = ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools);
+    if (windowless || !PlatformWindowsUnseen())
+        return false;
+    XDebugLogPrintf("No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one that opens); "
+                    "-offscreen runs the program in an invisible window");
+    return true;
+}
+
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
@@ -144,6 +157,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     bool useOpenGL = HasCommandLineArg(arguments, count, u"-opengl");
     bool quitAtTitle = HasCommandLineArg(arguments, count, u"-quit_at_title");
     bool crashForTest = HasCommandLineArg(arguments, count, u"-crash_for_test");
+    PlatformSetOffscreenWindows(HasCommandLineArg(arguments, count, u"-offscreen"));
     ToolCommands tools;
     bool toolsRead = ToolCommandsRead(arguments, count, &tools);
     LocalFree(arguments);
@@ -164,7 +178,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     if (crashForTest)
         sCrashForTest();
     // Checked before anything runs or the window is made, so that a refused command writes nothing.
-    if (toolRun && !ToolCommandsCheck(&tools))
+    if ((toolRun && !ToolCommandsCheck(&tools)) || sWindowWouldBeUnseen(tools))
     {
         *pExitCode = 1;
         return false;

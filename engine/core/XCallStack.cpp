@@ -112,8 +112,13 @@ static void sLogRawFrames(const XCallStack* pCallStack)
 }
 
 // A copy that takes longer has hung (a stalled file system, say): the crashed process names the
-// frames itself rather than never ending.
-static const DWORD kCopyLimitMilliseconds = 30000;
+// frames itself rather than never ending. Set before any fault; read by the fault handler.
+static DWORD gCopyLimitMilliseconds = XCALLSTACK_COPY_LIMIT_MS;
+
+void XCallStackSetCopyLimit(unsigned milliseconds)
+{
+    gCopyLimitMilliseconds = milliseconds;
+}
 
 // The copy runs the same files at other addresses, so each frame goes as its module and the
 // offset within it; true once the copy has written the lines.
@@ -135,7 +140,7 @@ static bool sLogFramesInCopy(const XCallStack* pCallStack, const CONTEXT* pConte
         arguments[count++] = offsets[i];
     }
     arguments[count] = nullptr;
-    return XLogGetPath()[0] != 0 && PlatformRunCopy(arguments, kCopyLimitMilliseconds) == 0;
+    return XLogGetPath()[0] != 0 && PlatformRunCopy(arguments, gCopyLimitMilliseconds) == 0;
 }
 
 void XCallStackLogContext(const EXCEPTION_POINTERS* pPointers)

@@ -27,6 +27,11 @@ void XCallStackLogCurrent();
 // it a frame, which names them in the log in the forms of XCallStackPrint. When the copy cannot
 // be started or fails, raw symbol names ("  symbol+0xoffset") go straight to the log instead.
 void XCallStackLogContext(const EXCEPTION_POINTERS* pPointers);
+// How long XCallStackLogContext waits for its copy before killing it and writing the raw names
+// itself: a copy that takes longer has hung.
+constexpr unsigned XCALLSTACK_COPY_LIMIT_MS = 30000;
+// Tests shorten the wait, so that a copy that never ends shows the limit at work within the test.
+void XCallStackSetCopyLimit(unsigned milliseconds);
 // The copy's work: arguments are what follows the switch. At most XCALLSTACK_MAX_FRAMES frames,
 // each offset lower-case hexadecimal; a module that cannot be read ("" for an address in none)
 // names its frame "unknown symbol". 0 once the lines are in the log; 1, with the reason on the

@@ -3,6 +3,7 @@
 #include "core/XCallStack.h"
 #include "core/XLog.h"
 #include "support/AssertCapture.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -10,12 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <pthread.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -33,6 +40,39 @@ protected:
     }
 
     std::string Log() const { return mFolder.Read("log.txt"); }
+
+    // A copy program that records each start of it, a line of its arguments in "calls.txt", then
+    // runs the shell command given; its path.
+    std::string WriteCopy(const std::string& then) const
+    {
+        const std::filesystem::path program = mFolder.Path() / "copy.sh";
+        std::ofstream(program, std::ios::trunc) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << mFolder.File("calls.txt")
+                                                << "'\necho >> '" << mFolder.File("calls.txt") << "'\n" << then << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program.string();
+    }
+
+    // The body runs in a bounded child with the log started and standard error in "stderr.txt";
+    // the copies a crash starts go with the child's group, however it ends.
+    ChildEnd Crash(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS) const
+    {
+        const std::string errors = mFolder.File("stderr.txt");
+        std::filesystem::remove(errors);
+        return ChildRun(
+            [&] {
+                int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (file < 0 || dup2(file, STDERR_FILENO) < 0)
+                    _exit(1);
+                StartLog();
+                body();
+            },
+            limitSeconds);
+    }
+
+    static bool DiedBy(const ChildEnd& end, int signal)
+    {
+        return end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == signal;
+    }
 
     ScratchFolder mFolder{"assert"};
 };
@@ -134,7 +174,6 @@ void ExpectHandedFrames(const std::string& start, const std::string& log)
 // written the lines, so only a copy that fails or cannot start leaves raw names in the log.
 TEST_F(XAssertReportTest, CrashHandsItsFramesToACopyOfTheProgram)
 {
-    const std::filesystem::path calls = mFolder.Path() / "calls.txt";
     const std::string log = (mFolder.Path() / "log.txt").string();
     struct Case
     {
@@ -153,29 +192,23 @@ TEST_F(XAssertReportTest, CrashHandsItsFramesToACopyOfTheProgram)
     {
         SCOPED_TRACE(test.mLabel);
         std::filesystem::remove(log);
-        std::filesystem::remove(calls);
-        const std::filesystem::path program = mFolder.Path() / "copy.sh";
-        std::filesystem::remove(program);
-        if (test.mExitCode >= 0)
-        {
-            std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << calls.string() << "'\necho >> '"
-                                   << calls.string() << "'\nexit " << test.mExitCode << "\n";
-            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        }
-        EXPECT_EXIT(
-            {
-                StartLog();
-                unsetenv("GORB_TEST");
-                unsetenv("CI");
-                unsetenv("WAYLAND_DISPLAY");
-                if (test.mDisplay)
-                    setenv("DISPLAY", ":99", 1);
-                else
-                    unsetenv("DISPLAY");
-                PlatformSetCopyProgram(program.c_str());
-                raise(SIGSEGV);
-            },
-            testing::KilledBySignal(SIGSEGV), "\\[Assert\\] Unhandled Exception");
+        std::filesystem::remove(mFolder.File("calls.txt"));
+        std::string program = WriteCopy("exit " + std::to_string(test.mExitCode));
+        if (test.mExitCode < 0)
+            std::filesystem::remove(program);
+        ChildEnd end = Crash([&] {
+            unsetenv("GORB_TEST");
+            unsetenv("CI");
+            unsetenv("WAYLAND_DISPLAY");
+            if (test.mDisplay)
+                setenv("DISPLAY", ":99", 1);
+            else
+                unsetenv("DISPLAY");
+            PlatformSetCopyProgram(program.c_str());
+            raise(SIGSEGV);
+        });
+        EXPECT_TRUE(DiedBy(end, SIGSEGV));
+        EXPECT_NE(mFolder.Read("stderr.txt").find("[Assert] Unhandled Exception\n"), std::string::npos);
 
         std::string started = mFolder.Read("calls.txt");
         if (test.mExitCode >= 0)
@@ -192,6 +225,58 @@ TEST_F(XAssertReportTest, CrashHandsItsFramesToACopyOfTheProgram)
         else
             EXPECT_EQ(stack, "") << Log();
     }
+}
+
+// Written to by the fork handlers below, in the crashing child.
+int gForkHandlerFile = -1;
+
+void NoteForkHandler()
+{
+    const char kLine[] = "a fork handler ran\n";
+    ssize_t written = write(gForkHandlerFile, kLine, sizeof(kLine) - 1);
+    (void)written;
+}
+
+// Handlers registered with pthread_atfork (a library's, say) run under fork() and may wait for a
+// lock the fault holds: both copies, the report's and the box's, start without them.
+TEST_F(XAssertReportTest, TheCrashStartsItsCopiesWithoutForkHandlers)
+{
+    const std::string program = WriteCopy("exit 0");
+    const std::string handlers = mFolder.File("fork-handlers.txt");
+    ChildEnd end = Crash([&] {
+        unsetenv("GORB_TEST");
+        unsetenv("CI");
+        setenv("DISPLAY", ":99", 1);
+        PlatformSetCopyProgram(program.c_str());
+        gForkHandlerFile = open(handlers.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (gForkHandlerFile < 0 || pthread_atfork(NoteForkHandler, NoteForkHandler, NoteForkHandler) != 0)
+            _exit(1);
+        raise(SIGSEGV);
+    });
+    EXPECT_TRUE(DiedBy(end, SIGSEGV));
+    std::string started = mFolder.Read("calls.txt");
+    EXPECT_EQ(std::count(started.begin(), started.end(), '\n'), 2) << started;
+    EXPECT_EQ(mFolder.Read("fork-handlers.txt"), "");
+}
+
+// A copy that never ends is killed at the limit (shortened here), and the crashed process then
+// names the frames itself and dies by its signal.
+TEST_F(XAssertReportTest, ACopyThatNeverEndsIsKilledAtTheLimitAndTheRawLinesAreLogged)
+{
+    const std::string program = WriteCopy("exec sleep 600");
+    ChildEnd end = Crash(
+        [&] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            PlatformSetCopyProgram(program.c_str());
+            XCallStackSetCopyLimit(1000);
+            raise(SIGSEGV);
+        },
+        60);
+    EXPECT_TRUE(DiedBy(end, SIGSEGV));
+    std::string log = Log();
+    EXPECT_EQ(log.rfind("\nUnhandled Exception\n\nStack:\n  ", 0), 0u) << log;
+    EXPECT_NE(log.find("+0x"), std::string::npos) << log;
 }
 
 TEST(XAssert, PassingCheckReportsNothing)

@@ -118,8 +118,8 @@ TEST_F(XCallStackHandedTest, FramesThatCannotBeNamedGetTheUnknownLines)
     {
         SCOPED_TRACE(test.mLabel);
         std::filesystem::remove(mFolder.File("log.txt"));
-        // In a child that a hang would end: an opening of the pipe would wait for a writer for ever.
-        ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] { return Run(test.mFrame) == 0; });
+        // In a bounded child: an opening of the pipe would wait for a writer for ever.
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] { return Run(test.mFrame) == 0; });
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         EXPECT_EQ(Log(), test.mLine);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
@@ -48,22 +49,22 @@ TEST_F(PlatformRunCopyTest, TheCopyGetsTheArgumentsAndItsExitStatusComesBack)
     EXPECT_EQ(PlatformRunCopy(arguments, 0), -1);
 }
 
-// A copy that hangs is ended at the limit, and gone (reaped) by the time the call returns; the wait
-// runs in a child under an alarm, so a wait without the limit fails instead of hanging the test.
+// A copy that hangs is ended at the limit, and gone (reaped) by the time the call returns. The
+// wait runs in a bounded child, so a wait without the limit fails instead of hanging the test, and
+// the copy goes with the child's group, pass or fail.
 TEST_F(PlatformRunCopyTest, ACopyStillRunningAtTheLimitIsKilled)
 {
     SetCopy("exec sleep 600");
     const char* arguments[] = {"-crash_stack", nullptr};
-    ChildCheckResult waited = ChildCheckRun([] { alarm(120); return true; },
-                                            [&] { return PlatformRunCopy(arguments, 2000) == -1; });
+    ChildCheckResult waited = ChildCheckRun([] { return true; }, [&] {
+        bool limited = PlatformRunCopy(arguments, 2000) == -1;
+        // On a slow machine the limit may come before the script has noted itself.
+        const std::string pid = mFolder.Read("pid");
+        bool gone = pid.empty() || (kill((pid_t)std::stol(pid), 0) == -1 && errno == ESRCH);
+        fprintf(stderr, "ended at the limit %d, gone %d\n", limited, gone);
+        return limited && gone;
+    });
     EXPECT_EQ(waited, CHILD_CHECK_PASSED);
-    // On a slow machine the limit may come before the script has noted itself.
-    const std::string pid = mFolder.Read("pid");
-    if (!pid.empty())
-    {
-        EXPECT_EQ(kill((pid_t)std::stol(pid), 0), -1);
-        EXPECT_EQ(errno, ESRCH);
-    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ChildCheck.h"
+#include "ChildRun.h"
 
 #include <cstdio>
 #include <csignal>
@@ -24,20 +25,16 @@ bool DropPrivileges()
 
 ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check)
 {
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0)
-    {
+    ChildEnd end = ChildRun([&] {
         if (!enter())
             _exit(kUnavailableExit);
         _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    });
+    if (!end.mInTime || !WIFEXITED(end.mStatus))
         return CHILD_CHECK_FAILED;
-    if (WEXITSTATUS(status) == kUnavailableExit)
+    if (WEXITSTATUS(end.mStatus) == kUnavailableExit)
         return CHILD_CHECK_UNAVAILABLE;
-    return WEXITSTATUS(status) == 0 ? CHILD_CHECK_PASSED : CHILD_CHECK_FAILED;
+    return WEXITSTATUS(end.mStatus) == 0 ? CHILD_CHECK_PASSED : CHILD_CHECK_FAILED;
 }
 
 ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check)

@@ -1,6 +1,7 @@
 // A check that runs in a child process set apart first (a file system of its own, another user),
 // so nothing it changes reaches the test program. The child reports its own failures on standard
-// error and exits with whether it passed.
+// error and exits with whether it passed; it runs as ChildRun runs its body (bounded, and gone with
+// all it started).
 #pragma once
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 enum ChildCheckResult
 {
     CHILD_CHECK_PASSED,
-    CHILD_CHECK_FAILED,
+    CHILD_CHECK_FAILED,        // also when the child outlived its limit
     CHILD_CHECK_UNAVAILABLE,   // the child could not be set apart here
 };
 

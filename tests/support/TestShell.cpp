@@ -3,6 +3,7 @@
 #include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
 #include "app/App.h"
+#include "support/ChildRun.h"
 
 #include "WinMain.h"
 #include "WinUser.h"
@@ -142,13 +143,19 @@ bool TestShellWarpTo(int x, int y)
     return sPumpUntil([&] { return sPointerAt(x, y); });
 }
 
+// xdotool with these arguments, in a bounded child.
+static bool sXdotool(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    return ChildRunProgram(arguments) == 0;
+}
+
 static bool sXMoveUntil(int x, int y, const std::function<bool()>& taken)
 {
     POINT point = {x, y};
     if (!ClientToScreen(gMainWindow, &point))
         return false;
-    std::string command = "xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
-    return system(command.c_str()) == 0 && sPumpUntil(taken);
+    return sXdotool({"mousemove", std::to_string(point.x), std::to_string(point.y)}) && sPumpUntil(taken);
 }
 
 bool TestShellXMove(int x, int y)
@@ -167,7 +174,7 @@ bool TestShellXMoveOut(int x, int y)
 
 bool TestShellXButton(bool down)
 {
-    if (system(down ? "xdotool mousedown 1" : "xdotool mouseup 1") != 0)
+    if (!sXdotool({down ? "mousedown" : "mouseup", "1"}))
         return false;
     return sPumpUntil([&] { return ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0) == down; });
 }
@@ -196,17 +203,14 @@ bool TestShellXKeys(const char* combination)
     int keys = 1;
     for (const char* p = combination; *p != 0; p++)
         keys += *p == '+' ? 1 : 0;
-    std::string down = std::string("xdotool keydown ") + combination;
-    std::string up = std::string("xdotool keyup ") + combination;
-    return system(down.c_str()) == 0 && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
-           system(up.c_str()) == 0 && sPumpUntil([] { return sKeysHeld() == 0; });
+    return sXdotool({"keydown", combination}) && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
+           sXdotool({"keyup", combination}) && sPumpUntil([] { return sKeysHeld() == 0; });
 }
 
 bool TestShellXKey(const char* key, bool down)
 {
     int held = sKeysHeld() + (down ? 1 : -1);
-    std::string command = std::string(down ? "xdotool keydown " : "xdotool keyup ") + key;
-    return system(command.c_str()) == 0 && sPumpUntil([held] { return sKeysHeld() == held; });
+    return sXdotool({down ? "keydown" : "keyup", key}) && sPumpUntil([held] { return sKeysHeld() == held; });
 }
 
 static int SDLCALL sCountRepeat(void* pCount, SDL_Event* pEvent)

@@ -43,6 +43,8 @@ bool GraphicsDisplay::StartShell(bool openGL)
     std::vector<const char*> arguments = {"gorb"};
     if (openGL)
         arguments.push_back("-opengl");
+    if (!NeedsDisplay())
+        arguments.push_back("-offscreen");
     return TestShellStart(&mApp, arguments) && gMainWindow != nullptr;
 }
 

@@ -55,7 +55,7 @@ class GraphicsDisplay : public testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    // False for a fixture that brings its own video driver and needs no X display.
+    // False for a fixture that needs no display: its shell asks for an invisible window.
     virtual bool NeedsDisplay() const { return true; }
 
     // The shell in the tree, Direct3D 9 unless openGL; false when it did not come up.

@@ -1,5 +1,6 @@
-// The OpenGL back end on SDL's offscreen video driver, which needs no X server: its context is an
-// EGL one, so GL must load without GLX, and a frame must draw into its buffer.
+// The OpenGL back end in the invisible window the command line asks for (-offscreen), on SDL's
+// offscreen video driver, which needs no X server: its context is an EGL one, so GL must load
+// without GLX, and a frame must draw into its buffer.
 #include "GraphicsDisplay.h"
 
 #include "render/Renderer.h"
@@ -11,9 +12,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace
@@ -39,26 +38,18 @@ protected:
         if (!HasVideoDriver("offscreen"))
             GTEST_SKIP() << "this SDL2 (" << SDL_MAJOR_VERSION << "." << SDL_MINOR_VERSION << "."
                          << SDL_PATCHLEVEL << ") was built without the offscreen video driver";
-        // Video comes up again with the driver asked for; a window of another driver is gone by now.
+        // Video comes up again on the driver asked for; a window of another driver is gone by now.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        const char* previous = getenv("SDL_VIDEODRIVER");
-        mPreviousDriver = previous != nullptr ? previous : "";
-        mHadDriver = previous != nullptr;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        mDriverSet = true;
+        mVideoRestarted = true;
         GraphicsDisplay::SetUp();
     }
 
     void TearDown() override
     {
         GraphicsDisplay::TearDown();
-        if (!mDriverSet)
-            return;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (mHadDriver)
-            setenv("SDL_VIDEODRIVER", mPreviousDriver.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        // The tests after this one get the display's driver again.
+        if (mVideoRestarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // The back buffer before its present, r, g, b at (x, y) from the top.
@@ -70,9 +61,7 @@ protected:
         return rgb;
     }
 
-    std::string mPreviousDriver;
-    bool mHadDriver = false;
-    bool mDriverSet = false;
+    bool mVideoRestarted = false;
 };
 
 // SDL unloads EGL and the driver it brought with its last window; what they keep for the process

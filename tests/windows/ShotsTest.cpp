@@ -1,3 +1,4 @@
+#include "support/ChildRun.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
@@ -49,16 +50,10 @@ protected:
 // ImageMagick reads the file back, so the check does not trust our own encoder.
 std::string PixelOf(const std::string& path, int x, int y)
 {
-    std::string command = "convert '" + path + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
-                          std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
-                          "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]' info:";
-    FILE* pPipe = popen(command.c_str(), "r");
-    char text[64] = {};
-    if (pPipe == nullptr || fgets(text, sizeof(text), pPipe) == nullptr)
-        text[0] = 0;
-    if (pPipe != nullptr)
-        pclose(pPipe);
-    return text;
+    std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    std::string format = "%[fx:int(255*" + at + ".r)],%[fx:int(255*" + at + ".g)],%[fx:int(255*" + at + ".b)]";
+    std::string text;
+    return ChildRunProgram({"convert", path, "-format", format, "info:"}, &text) == 0 ? text : "";
 }
 
 TEST_F(ShotsTest, WindowIsSavedAsShownOnTheDisplay)
