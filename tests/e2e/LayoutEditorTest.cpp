@@ -181,6 +181,38 @@ TEST_F(LayoutEditorPlay, HoldingCtrlSSavesWithoutMovingTheCamera)
     EXPECT_GT(eyeMoved(), 1.0f) << "S alone";
 }
 
+// A quick chord, as "xdotool key ctrl+w" plays it (Ctrl down, the key down, Ctrl up, the key up),
+// moves nothing however the program's frames fall between its keys: here the first frame that
+// runs a step comes once Ctrl is up, the key still down.
+TEST_F(LayoutEditorPlay, AQuickCtrlChordMovesNothingHoweverTheFramesFall)
+{
+    ASSERT_TRUE(TestShellXMove(20, 20));
+    Idle(2);
+    for (const char* key : {"w", "s", "a", "d", "f", "x", "space", "Up", "Left"})
+    {
+        SCOPED_TRACE(key);
+        const Vec3 eye = EditorControlsGetState()->eye;
+        const float yaw = EditorControlsGetState()->yaw, pitch = EditorControlsGetState()->pitch;
+        ASSERT_TRUE(TestShellXKey("ctrl", true));
+        ASSERT_TRUE(TestShellXKey(key, true));
+        // Both taken by the window, in a frame that owes no step.
+        TestShellRunSteps(0);
+        ASSERT_TRUE(TestShellXKey("ctrl", false));
+        Idle(1);
+        ASSERT_TRUE(TestShellXKey(key, false));
+        Idle(2);
+        EXPECT_EQ(Dist(EditorControlsGetState()->eye, eye), 0.0f);
+        EXPECT_EQ(EditorControlsGetState()->yaw, yaw);
+        EXPECT_EQ(EditorControlsGetState()->pitch, pitch);
+    }
+    // The same key alone afterwards flies.
+    const Vec3 eye = EditorControlsGetState()->eye;
+    ASSERT_TRUE(TestShellXKey("w", true));
+    Idle(4);
+    ASSERT_TRUE(TestShellXKey("w", false));
+    EXPECT_GT(Dist(EditorControlsGetState()->eye, eye), 0.5f);
+}
+
 // A flight under way goes on through a tap of Ctrl+S: only a key pressed with Ctrl is a command.
 TEST_F(LayoutEditorPlay, ACtrlSDuringAFlightLeavesTheFlightGoing)
 {
