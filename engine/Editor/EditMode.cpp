@@ -46,6 +46,9 @@ static EditModeFilters* gpEditModeFilters = nullptr;   // from the edit-mode app
 static bool (*gpfnEditModeReadMouse)(Vec2* pOut) = nullptr;   // null: the real pointer
 
 static const int32_t kInitialLayoutMasks[FILTER_COUNT] = {5, 7, 6, 5, 5, 5};
+// The least upward part of a face's unit normal for the face to be a top a drag can stand a
+// marker on (60 degrees from level); a steeper face is a wall.
+constexpr float EDIT_MODE_TOP_MIN_UP = 0.5f;
 
 struct EditModeArrow
 {
@@ -502,7 +505,17 @@ static float sSlideHeight(const Ray& ray, float y)
     return fabsf(y - level) <= rounding ? level : y;
 }
 
-// On a surface structure under the ray, else on the level plane through the drag position.
+// The height of the hit face under the hit point, taken from the face's plane: a level face
+// gives its own height exactly, where the ray's point would carry its rounding.
+static float sHitFaceHeight(const StructureRayQuery& query)
+{
+    const Plane& face = query.hitPlane;
+    return -(face.normal.x * query.hitPoint.x + face.normal.z * query.hitPoint.z + face.d) / face.normal.y;
+}
+
+// On the top of a surface structure under the ray, else on the level plane through the drag
+// position. A wall under the ray holds nothing up: the selection stays where it is rather than
+// sink into what it was dragged against.
 static bool sFindMovePosition(const Ray& ray, Vec3* pTarget)
 {
     XList<StructureID> exclude;
@@ -516,8 +529,10 @@ static bool sFindMovePosition(const Ray& ray, Vec3* pTarget)
     query.testPolygons = true;
     if (StructureRayCast((int32_t)GameGetCurrentWorld(), ray, &query))
     {
+        if (query.hitPlane.normal.y < EDIT_MODE_TOP_MIN_UP)
+            return false;
         *pTarget = query.hitPoint;
-        pTarget->y = sSlideHeight(ray, pTarget->y);
+        pTarget->y = sSlideHeight(ray, sHitFaceHeight(query));
         return true;
     }
     Plane level = PlaneFromPointNormal(gpEditModeData->dragPosition, Vec3{0, 1, 0});

@@ -183,21 +183,10 @@ static const EditorTurnKey kTurnKeys[] = {
 
 // A key pressed with Ctrl is a command (Ctrl+S saves), not a camera move: it stays one until it is
 // let go, even when Ctrl is let go first. A key already moving the camera when Ctrl goes down goes
-// on moving it. Each key has its bit in heldKeys and commandKeys.
-static bool sMoveKeyDown(int key, int bit)
+// on moving it.
+static bool sMoveKeyDown(int key)
 {
-    uint32_t mask = 1u << bit;
-    bool wasDown = (gEditorControls.heldKeys & mask) != 0;
-    if (!XIsKeyDown(key))
-    {
-        gEditorControls.heldKeys &= ~mask;
-        gEditorControls.commandKeys &= ~mask;
-        return false;
-    }
-    gEditorControls.heldKeys |= mask;
-    if (!wasDown && XIsKeyDown(VK_CONTROL))
-        gEditorControls.commandKeys |= mask;
-    return (gEditorControls.commandKeys & mask) == 0;
+    return XIsKeyDown(key) && !InputIsCtrlChordKey(key);
 }
 
 static void sFly()
@@ -211,12 +200,12 @@ static void sFly()
     for (int i = 0; i < EDITOR_FLY_KEY_COUNT; i++)
     {
         const EditorFlyKey& key = kFlyKeys[i];
-        if (sMoveKeyDown(key.mKey, i))
+        if (sMoveKeyDown(key.mKey))
             gEditorControls.eye = gEditorControls.eye + axes[key.mAxis] * (EDITOR_CONTROLS_MOVE * key.mSign);
     }
     for (int i = 0; i < (int)(sizeof(kTurnKeys) / sizeof(kTurnKeys[0])); i++)
     {
-        if (sMoveKeyDown(kTurnKeys[i].mKey, EDITOR_FLY_KEY_COUNT + i))
+        if (sMoveKeyDown(kTurnKeys[i].mKey))
             *kTurnKeys[i].mpAngle += EDITOR_CONTROLS_TURN * kTurnKeys[i].mSign;
     }
     Vec2 look = sMouseLook(CONTROLS_RIGHT, true);

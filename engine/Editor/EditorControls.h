@@ -45,8 +45,6 @@ struct EditorControlsState
     DataId idCirclingParticle;
     float circlingAngle;
     Vec2 circlingCentre;
-    uint32_t heldKeys;                       // a bit per camera key down at the last step
-    uint32_t commandKeys;                    // a bit per camera key held since a press with Ctrl
 };
 
 void EditorControlsInitFly();                // keeps the mode

@@ -17,12 +17,14 @@
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "data/FlanimSchema.h"
+#include "data/MaterialSchema.h"
 #include "math/Mat4.h"
 #include "render/Alignment.h"
 #include "render/Flanim.h"
 #include "render/FlanimDef.h"
 #include "render/Font.h"
 #include "render/GraphicsInterface.h"
+#include "render/Material.h"
 #include "render/Particle.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -202,6 +204,32 @@ static void sDrawBackground()
         SpriteFillRect(RectF{0.0f, 0.0f, (float)gAppInterface->mWidth, (float)gAppInterface->mHeight}, kBackground);
 }
 
+// A state a material leaves out keeps the value the last draw set, so the wire frame's fill would
+// go on drawing everything after it in lines: the next flanims, the text, every later frame. Its
+// quads are drawn now, then its own state, the fill made solid again, is set on the device.
+static void sRestoreSolidFill(XAsset* pWireframe)
+{
+    SpriteDrawBuffers();
+    MaterialState solid = *SpriteGetMaterialInCache(pWireframe);
+    if (!MaterialStateSetFunctional(&solid, MATERIAL_ATTRIB_FILL_MODE, MATERIAL_FILL_SOLID))
+        return;
+    MaterialSetupParams params = {};
+    params.pMaterialState = &solid;
+    gGraphicsInterface->Get2DProjection(&params.worldViewProj);
+    gGraphicsInterface->GraphicsMaterialSetup(&params);
+}
+
+// Drawn again with the wire-frame material as its override, which it gives back.
+static void sDrawWireframe(FlanimInstance* pFlanim)
+{
+    XAsset* pWireframe = AssetPtrFromPath(kEditorViewerWireframe, ASSET_TYPE_MATERIAL);
+    XAsset* pOwnMaterial = pFlanim->mpMaterial;
+    pFlanim->mpMaterial = pWireframe;
+    FlanimDraw(pFlanim);
+    pFlanim->mpMaterial = pOwnMaterial;
+    sRestoreSolidFill(pWireframe);
+}
+
 void EditModeDrawSprites()
 {
     sDrawBackground();
@@ -210,12 +238,8 @@ void EditModeDrawSprites()
     while (IterateNext(FlanimGetDataArray(), &pFlanim))
     {
         FlanimDraw(pFlanim);
-        if (!wireframe)
-            continue;
-        XAsset* pOwnMaterial = pFlanim->mpMaterial;
-        pFlanim->mpMaterial = AssetPtrFromPath(kEditorViewerWireframe, ASSET_TYPE_MATERIAL);
-        FlanimDraw(pFlanim);
-        pFlanim->mpMaterial = pOwnMaterial;
+        if (wireframe)
+            sDrawWireframe(pFlanim);
     }
     // Depth reads as height on the screen.
     Mat4 lift = MAT4_IDENTITY;

@@ -218,10 +218,7 @@ void WindowsAppLoopStep(MSG* pMsg)
         AppUpdate();
         return;
     }
-    if (EditorFilterMessage(pMsg))
-        return;
-    TranslateMessage(pMsg);
-    DispatchMessageW(pMsg);
+    WindowsAppTakeMessage(pMsg);
 }
 
 int WindowsAppRunMessageLoop()
@@ -260,8 +257,8 @@ static int sModifiers()
     return modifiers;
 }
 
-// One event per repeat of the message; a key-down already down carries the repeat bit.
-static void sOnKeyMessage(WPARAM wParam, LPARAM lParam, int type)
+// A key-down already down carries the repeat bit.
+static InputData sKeyEvent(WPARAM wParam, LPARAM lParam, int type)
 {
     InputData event = {};
     event.mType = type;
@@ -269,8 +266,39 @@ static void sOnKeyMessage(WPARAM wParam, LPARAM lParam, int type)
     event.mModifiers = sModifiers();
     if (type == INPUT_KEY_DOWN && (lParam & KF_REPEAT_BIT) != 0)
         event.mModifiers |= INPUT_MOD_REPEAT;
+    return event;
+}
+
+// One event per repeat of the message.
+static void sOnKeyMessage(WPARAM wParam, LPARAM lParam, int type)
+{
+    InputData event = sKeyEvent(wParam, lParam, type);
     for (int i = 0; i < LOWORD((uintptr_t)lParam); i++)
         AppPostInputEvent(&event);
+}
+
+static const struct
+{
+    UINT mMessage;
+    int mType;
+} kKeyMessages[] = {
+    {WM_KEYDOWN, INPUT_KEY_DOWN}, {WM_SYSKEYDOWN, INPUT_KEY_DOWN}, {WM_KEYUP, INPUT_KEY_UP}, {WM_SYSKEYUP, INPUT_KEY_UP},
+};
+
+void WindowsAppTakeMessage(const MSG* pMsg)
+{
+    for (const auto& key : kKeyMessages)
+    {
+        if (pMsg->message == key.mMessage)
+        {
+            InputData event = sKeyEvent(pMsg->wParam, pMsg->lParam, key.mType);
+            InputNoteKey(&event);
+        }
+    }
+    if (EditorFilterMessage(pMsg))
+        return;
+    TranslateMessage(pMsg);
+    DispatchMessageW(pMsg);
 }
 
 // Indexed by message - WM_LBUTTONDOWN; double-clicks count as presses.

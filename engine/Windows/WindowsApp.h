@@ -24,6 +24,9 @@ ATOM RegisterGameWindowClass(HINSTANCE instance);
 // destroyed before the return.
 bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), int* pExitCode);
 void WindowsAppLoopStep(MSG* pMsg);    // handles the next message, or runs a tick when none waits
+// A message taken from the queue: its key noted for the input, offered to the editor's filter and,
+// when the filter leaves it, translated and dispatched.
+void WindowsAppTakeMessage(const MSG* pMsg);
 int WindowsAppRunMessageLoop();        // until the quit message, then AppShutdown; the quit code
 
 // True when an argument after the program name equals the text exactly; false for a null list.

@@ -15,11 +15,14 @@
 
 #include <new>
 
+constexpr int INPUT_VIRTUAL_KEY_COUNT = 256;
+
 struct InputAppData
 {
     XList<InputData> mEvents;   // this frame's events; emptied after every step
     int mMouseButtons;
     int mFrame;                 // frames whose input was dispatched
+    bool mCtrlChordKeys[INPUT_VIRTUAL_KEY_COUNT];   // by virtual key: held since a press with Ctrl
 };
 
 static InputAppData* gpInputAppData = nullptr;
@@ -41,6 +44,17 @@ void AppPostInputEvent(const InputData* pEvent)
 {
     if (gpGameData != nullptr)
         InputPost(pEvent);
+}
+
+void InputNoteKey(const InputData* pEvent)
+{
+    if (gpInputAppData == nullptr || pEvent->mKey < 0 || pEvent->mKey >= INPUT_VIRTUAL_KEY_COUNT)
+        return;
+    bool* pChord = &gpInputAppData->mCtrlChordKeys[pEvent->mKey];
+    if (pEvent->mType == INPUT_KEY_UP)
+        *pChord = false;
+    else if (pEvent->mType == INPUT_KEY_DOWN && (pEvent->mModifiers & INPUT_MOD_REPEAT) == 0)
+        *pChord = (pEvent->mModifiers & INPUT_MOD_CTRL) != 0;
 }
 
 // Keys that must work while the game is paused, when no step drains the queue.
@@ -219,4 +233,9 @@ void InputSetMouseButtons(int bits)
 bool InputIsMouseButtonDown(int button)
 {
     return (gpInputAppData->mMouseButtons & (1 << button)) != 0 && AppIsActive();
+}
+
+bool InputIsCtrlChordKey(int virtualKey)
+{
+    return virtualKey >= 0 && virtualKey < INPUT_VIRTUAL_KEY_COUNT && gpInputAppData->mCtrlChordKeys[virtualKey];
 }

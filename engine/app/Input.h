@@ -52,3 +52,9 @@ void InputBeginFrame();                            // a frame's input is about t
 int InputGetFrame();                               // frames whose input was dispatched so far
 void InputSetMouseButtons(int bits);               // 1 left, 2 right, 4 middle
 bool InputIsMouseButtonDown(int button);           // 0 left, 1 right, 2 middle; only while active
+// Every key-down and key-up as the window takes it, before anything may keep it from the queue
+// (a tool window's keys, its Ctrl+S), and however the frames fall between the keys.
+void InputNoteKey(const InputData* pEvent);
+// True from a key's press with Ctrl held (not an autorepeat) to its release, whatever Ctrl does
+// meanwhile: the key is part of a command, not a key to act on while it is held.
+bool InputIsCtrlChordKey(int virtualKey);

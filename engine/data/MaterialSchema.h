@@ -80,6 +80,8 @@ enum MaterialAttrib
     MATERIAL_ATTRIB_G_TIMES = 68,
 };
 
+constexpr uint32_t MATERIAL_FILL_SOLID = 3;    // FillMode "Solid", as both devices start
+
 extern AttribTable gMaterialAttribTable;
 
 // Render states and shader inputs: also a structure's per-sub-mesh overrides.

@@ -238,15 +238,36 @@ static void sMaterialBindShader(XAsset* pShader, MaterialShaderBinding* pBinding
     }
 }
 
+// A material value of a functional tag in the back end's own form; false when the back end
+// drops it.
+static bool sMaterialFunctionalEntry(int tag, uint32_t value, const AttribMap& merged,
+                                     MaterialFunctionalRenderState* pEntry)
+{
+    *pEntry = MaterialFunctionalRenderState{tag, value, 0, 0, 0};
+    return gGraphicsInterface->RenderStateSpecialValueFromConstant(tag, &merged, pEntry);
+}
+
 static void sMaterialAddRenderState(MaterialState* pState, const AttribMap& merged, int tag)
 {
-    MaterialFunctionalRenderState* pEntry = &pState->renderStates[pState->renderStateCount];
-    pEntry->tag = tag;
-    pEntry->value = sMaterialValue(merged, tag, AttribTagGetDefMap(&gMaterialAttribTable, tag)->defType).bits;
-    pEntry->value2 = 0;
-    pEntry->value3 = 0;
-    if (gGraphicsInterface->RenderStateSpecialValueFromConstant(tag, &merged, pEntry))
+    uint32_t value = sMaterialValue(merged, tag, AttribTagGetDefMap(&gMaterialAttribTable, tag)->defType).bits;
+    if (sMaterialFunctionalEntry(tag, value, merged, &pState->renderStates[pState->renderStateCount]))
         pState->renderStateCount++;
+}
+
+bool MaterialStateSetFunctional(MaterialState* pState, int tag, uint32_t value)
+{
+    static const AttribMap kNoOtherAttributes = {0, nullptr};
+    for (int i = 0; i < pState->renderStateCount; i++)
+    {
+        if (pState->renderStates[i].tag != tag)
+            continue;
+        MaterialFunctionalRenderState entry;
+        if (!sMaterialFunctionalEntry(tag, value, kNoOtherAttributes, &entry))
+            return false;
+        pState->renderStates[i] = entry;
+        return true;
+    }
+    return false;
 }
 
 static float sMaterialFloat(uint32_t bits)

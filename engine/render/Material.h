@@ -90,6 +90,10 @@ const DefMaterialVariation* MaterialPassFindVariation(const DefMaterialPass* pPa
 // variations (loading it).
 void MaterialParamsGetTextures(const MaterialParams* pParams, std::vector<XAsset*>* pTextures);
 void MaterialGetTextures(XAsset* pMaterial, std::vector<XAsset*>* pTextures);
+// The functional state of the tag takes a material value (of the Material attribute table), in the
+// back end's form as a build gives it, with no other attribute set; false, the state unchanged,
+// when it has no state of that tag or the back end drops the value.
+bool MaterialStateSetFunctional(MaterialState* pState, int tag, uint32_t value);
 // The first pixel-stage constant with the tag takes the texture; nothing happens without one.
 void MaterialStateReplaceTexture(MaterialState* pState, int tag, XAsset* pTexture);
 // False when a texture the state's stages name has no device texture (the device could not make

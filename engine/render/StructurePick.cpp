@@ -103,8 +103,21 @@ struct StructurePickVertices
 // test rather than once per corner, with the same arithmetic.
 constexpr int STRUCTURE_PICK_PLACED_VERTICES = 1024;
 
+// The triangle's plane facing the ray's origin. The normal is divided by its length rather than
+// multiplied by the reciprocal, so a level triangle's is exactly (0, 1, 0) or (0, -1, 0) and
+// its height is its corners' exactly.
+static Plane sFacingPlane(const Ray& ray, const Vec3 triangle[3])
+{
+    Vec3 normal = Cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+    float length = Len(normal);
+    normal = normal / Vec3{length, length, length};
+    if (Dot(normal, ray.direction) > 0.0f)
+        normal = -normal;
+    return PlaneFromPointNormal(triangle[0], normal);
+}
+
 static bool sStructurePolygonDoesIntersectRay(const Structure* pStructure, const DefSubMesh& subMesh, const Ray& ray,
-                                              float* pT)
+                                              float* pT, Plane* pPlane)
 {
     XASSERT(subMesh.indexCount % 3 == 0);
     int stride = subMesh.indexCount > 0 ? VertexFormatGetSize(subMesh.vertexFormat) : 0;
@@ -130,13 +143,14 @@ static bool sStructurePolygonDoesIntersectRay(const Structure* pStructure, const
             (!hit || newDistance < *pT))
         {
             *pT = newDistance;
+            *pPlane = sFacingPlane(ray, triangle);
             hit = true;
         }
     }
     return hit;
 }
 
-bool StructureIntersectRayPolygons(const Structure* pStructure, const Ray& ray, float* pT)
+static bool sIntersectRayPolygons(const Structure* pStructure, const Ray& ray, float* pT, Plane* pPlane)
 {
     StructurePickData data(pStructure);
     const DefStructureImportData* pData = data.Get();
@@ -146,21 +160,37 @@ bool StructureIntersectRayPolygons(const Structure* pStructure, const Ray& ray, 
     for (int i = 0; i < pData->subMeshCount; i++)
     {
         float distance;
-        if (sStructurePolygonDoesIntersectRay(pStructure, pData->pSubMeshArray[i], ray, &distance) &&
+        Plane plane;
+        if (sStructurePolygonDoesIntersectRay(pStructure, pData->pSubMeshArray[i], ray, &distance, &plane) &&
             (!hit || distance < *pT))
         {
             *pT = distance;
+            *pPlane = plane;
             hit = true;
         }
     }
     return hit;
 }
 
-bool StructureIntersectRay(const Structure* pStructure, const Ray& ray, bool testPolygons, float* pT)
+bool StructureIntersectRayPolygons(const Structure* pStructure, const Ray& ray, float* pT)
 {
+    Plane plane;
+    return sIntersectRayPolygons(pStructure, ray, pT, &plane);
+}
+
+// Without the polygons the plane's normal is zero: the bounds tell no face.
+static bool sIntersectRay(const Structure* pStructure, const Ray& ray, bool testPolygons, float* pT, Plane* pPlane)
+{
+    *pPlane = Plane{{0, 0, 0}, 0};
     if (!StructureIntersectRayBounds(pStructure, ray, pT))
         return false;
-    return !testPolygons || StructureIntersectRayPolygons(pStructure, ray, pT);
+    return !testPolygons || sIntersectRayPolygons(pStructure, ray, pT, pPlane);
+}
+
+bool StructureIntersectRay(const Structure* pStructure, const Ray& ray, bool testPolygons, float* pT)
+{
+    Plane plane;
+    return sIntersectRay(pStructure, ray, testPolygons, pT, &plane);
 }
 
 // ---- The cast ----
@@ -170,6 +200,7 @@ bool StructureRayCast(int32_t idWorld, const Ray& ray, StructureRayQuery* pQuery
     DataArray<Structure>* pPool = StructureGetDataArray();
     bool hit = false;
     float best = 0.0f;
+    Plane bestPlane = {{0, 0, 0}, 0};
     StructureID idBest = STRUCTUREID_NULL;
     DataId iter = DataArrayFirstId(pPool);
     while (iter != DATAID_NULL)
@@ -183,16 +214,19 @@ bool StructureRayCast(int32_t idWorld, const Ray& ray, StructureRayQuery* pQuery
         if (pQuery->pfnFilter != nullptr && !pQuery->pfnFilter(pQuery, idStructure))
             continue;
         float distance;
-        if (StructureIntersectRay(pStructure, ray, pQuery->testPolygons, &distance) && (!hit || distance < best))
+        Plane plane;
+        if (sIntersectRay(pStructure, ray, pQuery->testPolygons, &distance, &plane) && (!hit || distance < best))
         {
             hit = true;
             best = distance;
+            bestPlane = plane;
             idBest = idStructure;
         }
     }
     if (!hit)
         return false;
     pQuery->hitPoint = ray.origin + ray.direction * best;
+    pQuery->hitPlane = bestPlane;
     pQuery->idHit = idBest;
     return true;
 }

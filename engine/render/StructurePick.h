@@ -6,18 +6,26 @@
 
 #include "core/XList.h"
 #include "math/OrientedBox.h"
+#include "math/Plane.h"
 #include "math/Ray.h"
 
 struct DefSubMesh;
 
 struct StructureRayQuery
 {
-    StructureRayQuery() : pExcludeList(nullptr), pfnFilter(nullptr), testPolygons(false), hitPoint{0, 0, 0}, idHit(0) {}
+    StructureRayQuery()
+        : pExcludeList(nullptr), pfnFilter(nullptr), testPolygons(false), hitPoint{0, 0, 0}, hitPlane{{0, 0, 0}, 0},
+          idHit(0)
+    {
+    }
 
     XList<StructureID>* pExcludeList;                          // may be null
     bool (*pfnFilter)(StructureRayQuery* pQuery, StructureID id);   // may be null: a structure is tested only on true
     bool testPolygons;
     Vec3 hitPoint;                                             // outputs, written only on a hit
+    // With testPolygons, the hit triangle's plane, its unit normal facing the ray's origin (exactly
+    // vertical, at its height exactly, for a level triangle); else a zero normal.
+    Plane hitPlane;
     StructureID idHit;
 };
 

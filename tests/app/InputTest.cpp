@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -183,6 +185,44 @@ TEST_F(Input, SimplePostCarriesOnlyTypeAndKey)
     EXPECT_EQ(mApp.mInputs[0].mType, INPUT_JOY_BUTTON_DOWN);
     EXPECT_EQ(mApp.mInputs[0].mKey, 0x1000);
     EXPECT_EQ(mApp.mInputs[0].mModifiers, 0);
+}
+
+// A key pressed with Ctrl stays a command until it is let go, whatever Ctrl and the autorepeat do
+// meanwhile; a key pressed alone stays one to act on.
+TEST_F(Input, AKeyPressedWithCtrlIsAChordKeyUntilItIsLetGo)
+{
+    const InputData up = {INPUT_KEY_UP, 'W', 0, 0, {}, false};
+    const struct
+    {
+        const char* label;
+        std::vector<InputData> events;
+        bool chord;
+    } kCases[] = {
+        {"pressed with Ctrl", {TestKeyDown('W', INPUT_MOD_CTRL)}, true},
+        {"Ctrl let go first, its repeats without Ctrl",
+         {TestKeyDown('W', INPUT_MOD_CTRL), TestKeyDown('W', INPUT_MOD_REPEAT)}, true},
+        {"let go", {TestKeyDown('W', INPUT_MOD_CTRL), up}, false},
+        {"pressed alone", {TestKeyDown('W')}, false},
+        {"held when Ctrl goes down: its repeats carry Ctrl",
+         {TestKeyDown('W'), TestKeyDown('W', INPUT_MOD_CTRL | INPUT_MOD_REPEAT)}, false},
+        {"pressed alone again after a chord", {TestKeyDown('W', INPUT_MOD_CTRL), up, TestKeyDown('W')}, false},
+        {"with Ctrl and Shift", {TestKeyDown('W', INPUT_MOD_CTRL | INPUT_MOD_SHIFT)}, true},
+        {"another key's press and release", {TestKeyDown('W', INPUT_MOD_CTRL), TestKeyDown('S'),
+                                             InputData{INPUT_KEY_UP, 'S', 0, 0, {}, false}}, true},
+        {"a character is no key", {TestKeyDown('W', INPUT_MOD_CTRL), InputData{INPUT_CHAR, 'W', 0, 0, {}, false}}, true},
+        {"no virtual key", {InputData{INPUT_KEY_DOWN, 0x10000 + 'W', INPUT_MOD_CTRL, 0, {}, false}}, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        InputNoteKey(&up);
+        for (const InputData& event : c.events)
+            InputNoteKey(&event);
+        EXPECT_EQ(InputIsCtrlChordKey('W'), c.chord);
+        EXPECT_FALSE(InputIsCtrlChordKey('S'));
+    }
+    EXPECT_FALSE(InputIsCtrlChordKey(-1));
+    EXPECT_FALSE(InputIsCtrlChordKey(256));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,38 @@ TEST_F(LayoutEditorPlay, HoldingCtrlSSavesWithoutMovingTheCamera)
     EXPECT_GT(eyeMoved(), 1.0f) << "S alone";
 }
 
+// A quick chord, as "xdotool key ctrl+w" plays it (Ctrl down, the key down, Ctrl up, the key up),
+// moves nothing however the program's frames fall between its keys: here the first frame that
+// runs a step comes once Ctrl is up, the key still down.
+TEST_F(LayoutEditorPlay, AQuickCtrlChordMovesNothingHoweverTheFramesFall)
+{
+    ASSERT_TRUE(TestShellXMove(20, 20));
+    Idle(2);
+    for (const char* key : {"w", "s", "a", "d", "f", "x", "space", "Up", "Left"})
+    {
+        SCOPED_TRACE(key);
+        const Vec3 eye = EditorControlsGetState()->eye;
+        const float yaw = EditorControlsGetState()->yaw, pitch = EditorControlsGetState()->pitch;
+        ASSERT_TRUE(TestShellXKey("ctrl", true));
+        ASSERT_TRUE(TestShellXKey(key, true));
+        // Both taken by the window, in a frame that owes no step.
+        TestShellRunSteps(0);
+        ASSERT_TRUE(TestShellXKey("ctrl", false));
+        Idle(1);
+        ASSERT_TRUE(TestShellXKey(key, false));
+        Idle(2);
+        EXPECT_EQ(Dist(EditorControlsGetState()->eye, eye), 0.0f);
+        EXPECT_EQ(EditorControlsGetState()->yaw, yaw);
+        EXPECT_EQ(EditorControlsGetState()->pitch, pitch);
+    }
+    // The same key alone afterwards flies.
+    const Vec3 eye = EditorControlsGetState()->eye;
+    ASSERT_TRUE(TestShellXKey("w", true));
+    Idle(4);
+    ASSERT_TRUE(TestShellXKey("w", false));
+    EXPECT_GT(Dist(EditorControlsGetState()->eye, eye), 0.5f);
+}
+
 // A flight under way goes on through a tap of Ctrl+S: only a key pressed with Ctrl is a command.
 TEST_F(LayoutEditorPlay, ACtrlSDuringAFlightLeavesTheFlightGoing)
 {
@@ -198,6 +231,91 @@ TEST_F(LayoutEditorPlay, ACtrlSDuringAFlightLeavesTheFlightGoing)
     float flown = Dist(EditorControlsGetState()->eye, eye);
     ASSERT_TRUE(TestShellXKey("w", false));
     EXPECT_GT(flown, 1.0f) << "W held stopped flying";
+}
+
+// A yard of the crate and a box of the "Large Prop" group (the crate's model, a surface to lay
+// things on) whose side wall stands at x = -4.
+void WriteBoxYard(const std::filesystem::path& tree)
+{
+    std::filesystem::copy_file(tree / "res/first.xstructure", tree / "res/box.xstructure");
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } kFiles[] = {
+        {"res/box.structure.xml", "<Structure>\n  <filterGroup>Large Prop</filterGroup>\n</Structure>\n"},
+        {"res/yard.markerset.xml",
+         "<MarkerSet>\n"
+         "  <pMarkers>\n    <position>0 0 0</position>\n    <markerType>Structure</markerType>\n"
+         "    <markerName>crate</markerName>\n    <assetStructure>first.structure</assetStructure>\n  </pMarkers>\n"
+         "  <pMarkers>\n    <position>-6 0 0</position>\n    <markerType>Structure</markerType>\n"
+         "    <markerName>box</markerName>\n    <assetStructure>box.structure</assetStructure>\n  </pMarkers>\n"
+         "</MarkerSet>\n"},
+        {"res/yard.world.xml",
+         "<World>\n  <pRegionPlaces>\n    <assetMarkerSet>yard.markerset</assetMarkerSet>\n  </pRegionPlaces>\n"
+         "  <worldType>Normal</worldType>\n</World>\n"},
+    };
+    for (const auto& file : kFiles)
+    {
+        FILE* pFile = fopen((tree / file.name).c_str(), "wb");
+        ASSERT_NE(pFile, nullptr) << file.name;
+        fputs(file.text, pFile);
+        fclose(pFile);
+    }
+}
+
+// Dragged by the X server's own pointer onto the box, the crate never lands on the box's side
+// wall: against a wall it stays where it was, and over the box's top it stands on the top, at its
+// height exactly, which Ctrl+S writes.
+TEST_F(LayoutEditorPlay, ACrateDraggedOntoABoxStandsOnItsTopNeverOnItsSide)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteBoxYard(mTree.Path()));
+    Restart({"gorb", "-edit", "res/yard.world"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(200, [] { return gpEditModeData != nullptr && TestEditModeMarker("box") != 0; }));
+    // From the right of the front, so that the box's side wall shows.
+    TestEditModeLookFrom(Vec3{6, 14, -26}, Vec3{-3, 1, 0});
+    Idle(2);
+    const Vec3 start = CrateAt();
+    const struct
+    {
+        const char* label;
+        Vec3 to;              // the crate's place that would keep the grabbed point under the pointer
+        bool onTop;           // false: it stays where it was
+    } kDrags[] = {
+        {"up against the side wall", {-4.0f, 1.9f, 1.0f}, false},
+        {"up against the front wall", {-6.0f, 1.0f, -2.0f}, false},
+        {"over the top", {-6.0f, 4.0f, 0.5f}, true},
+    };
+    for (const auto& drag : kDrags)
+    {
+        SCOPED_TRACE(drag.label);
+        Vec3 from = CrateAt();
+        // The crate is 4 on a side: pressed on its front face, halfway up.
+        Vec2 face = TestEditModeScreenOf(from + Vec3{-1.0f, 2.0f, -2.0f});
+        auto to = [&drag] { return TestEditModeScreenOf(drag.to + gpEditModeData->grabOffset); };
+        ASSERT_TRUE(TestEditModeXDrag(face, to, [this](int frames) { Idle(frames); }));
+        Vec3 at = CrateAt();
+        if (drag.onTop)
+        {
+            EXPECT_NEAR(at.x, drag.to.x, 0.2f);
+            EXPECT_EQ(at.y, 4.0f);
+            EXPECT_NEAR(at.z, drag.to.z, 0.2f);
+        }
+        else
+        {
+            EXPECT_EQ(at.x, start.x);
+            EXPECT_EQ(at.y, start.y);
+            EXPECT_EQ(at.z, start.z);
+        }
+    }
+
+    ASSERT_TRUE(TestShellXKeys("ctrl+s"));
+    Idle(4);
+    Vec3 place;
+    ASSERT_TRUE(CratePlaceIn(mTree.Read("res/yard.markerset.xml"), &place));
+    EXPECT_EQ(place.y, 4.0f);
+    EXPECT_NEAR(place.x, CrateAt().x, 0.0001f);
 }
 
 TEST_F(LayoutEditorPlay, ClosingTheWindowOverAMovedCrateAsksFirst)

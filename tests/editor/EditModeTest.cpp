@@ -15,6 +15,7 @@
 #include "data/DefParse.h"
 #include "data/DefParseRead.h"
 #include "data/DefXML.h"
+#include "data/StructureSchema.h"
 #include "data/WorldSchema.h"
 #include "math/Quat.h"
 #include "math/SphereTree.h"
@@ -129,10 +130,12 @@ protected:
     // 2 wide and deep and 2 high, standing on its place.
     XAsset* Box(const char* path) { return Block(path, Vec3{-1, 0, -1}, Vec3{1, 2, 1}, 2.0f); }
 
-    static std::string Marker(const char* name, const char* position, const char* asset = "res/box.structure")
+    static std::string Marker(const char* name, const char* position, const char* asset = "res/box.structure",
+                              const char* rotation = "0 0 0")
     {
         return std::string("<pMarkers><markerName>") + name + "</markerName><markerType>Structure</markerType>"
-               "<assetStructure>" + asset + "</assetStructure><position>" + position + "</position></pMarkers>";
+               "<assetStructure>" + asset + "</assetStructure><position>" + position + "</position><rotation>" +
+               rotation + "</rotation></pMarkers>";
     }
 
     // The marker set's source in the tree, placed by a world at a place, made current.
@@ -368,6 +371,69 @@ TEST_F(EditModeTest, ADragAcrossTheGroundKeepsItsHeightExactly)
     std::string saved = mTree.Read("res/yard.markerset.xml");
     std::vector<std::string> words = SourceWords("a");
     EXPECT_NE(saved.find("<position>" + words[0] + " 0 " + words[2] + "</position>"), std::string::npos) << saved;
+}
+
+// A box of the "Large Prop" group, 4 on a side, with its side wall at x = -4; a box dragged at
+// its front face towards it. Each step puts the grabbed point where it would be with the box's
+// place at `to`, and says where the box is afterwards.
+TEST_F(EditModeTest, ABoxDraggedOntoALargePropStandsOnItsTopNeverOnItsSide)
+{
+    XAsset* pLarge = Block("res/large.structure", Vec3{-2, 0, -2}, Vec3{2, 4, 2}, 4.0f);
+    Def(pLarge)->filterGroup = 1;
+    StartWorld(Marker("large", "-6 0 0", "res/large.structure") + Marker("a", "0 0 0"));
+    StructureID a = Shown("a");
+    // From the right of the front, so that the side wall shows.
+    LookFrom(Vec3{4, 12, -24}, Vec3{-3, 1, 0});
+    Press(FaceOf(a));
+    const Vec3 start = At(a);
+    const struct
+    {
+        const char* label;
+        Vec3 to;
+        Vec3 expected;
+    } kSteps[] = {
+        {"up against the side wall, low: no top there, it stays", {-4.0f, 1.9f, 0.0f}, start},
+        {"against the front wall: it stays", {-6.0f, 1.0f, -2.0f}, start},
+        {"over the top: on it, at its height", {-6.0f, 4.0f, 0.5f}, {-6.0f, 4.0f, 0.5f}},
+        {"against the side wall from the top: it stays on the top", {-4.0f, 2.5f, 1.0f}, {-6.0f, 4.0f, 0.5f}},
+        {"along the top", {-7.0f, 4.0f, 1.0f}, {-7.0f, 4.0f, 1.0f}},
+    };
+    for (const auto& s : kSteps)
+    {
+        SCOPED_TRACE(s.label);
+        MoveMouse(ScreenOf(s.to + gpEditModeData->grabOffset));
+        EXPECT_TRUE(TestNear(At(a), s.expected, 0.02f)) << At(a).x << " " << At(a).y << " " << At(a).z;
+        EXPECT_EQ(At(a).y, s.expected.y);
+    }
+    Release();
+    std::vector<std::string> words = SourceWords("a");
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1], "4");
+}
+
+// Over the top of a box turned and standing at an odd height, where the ray meets the top with
+// rounding, the height is the top's exactly wherever on it the drag goes.
+TEST_F(EditModeTest, ABoxDraggedOverATurnedLargePropsTopTakesItsHeightExactly)
+{
+    XAsset* pLarge = Block("res/large.structure", Vec3{-2, 0, -2}, Vec3{2, 4, 2}, 4.0f);
+    Def(pLarge)->filterGroup = 1;
+    StartWorld(Marker("large", "-6 0.37 0", "res/large.structure", "0.5 0 0") + Marker("a", "0 0 0"));
+    StructureID a = Shown("a");
+    const float top = At(Shown("large")).y + 4.0f;
+    LookFrom(Vec3{4, 12, -24}, Vec3{-3, 1, 0});
+    Press(FaceOf(a));
+    for (float x : {-6.5f, -6.0f, -5.5f})
+    {
+        for (float z : {-0.5f, 0.0f, 0.5f})
+        {
+            SCOPED_TRACE(testing::Message() << x << " " << z);
+            MoveMouse(ScreenOf(Vec3{x, top, z} + gpEditModeData->grabOffset));
+            EXPECT_NEAR(At(a).x, x, 0.02f);
+            EXPECT_EQ(At(a).y, top);
+            EXPECT_NEAR(At(a).z, z, 0.02f);
+        }
+    }
+    Release();
 }
 
 // A coordinate the drag does not move keeps its text, in a set turned and shifted too, where the

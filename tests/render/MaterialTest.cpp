@@ -111,6 +111,16 @@ TEST_F(MaterialTest, ZEnableAloneGivesOneRenderState)
     EXPECT_TRUE(SameMatrix(state.textureMatrix, MAT3_IDENTITY));
 }
 
+TEST_F(MaterialTest, AFunctionalStateTakesANewValueOnlyWhereTheStateHasOne)
+{
+    MaterialState state = Build({Params({{MATERIAL_ATTRIB_FILL_MODE, 2}, {MATERIAL_ATTRIB_Z_ENABLE, 1}})});
+    ExpectRenderStates(state, {{MATERIAL_ATTRIB_Z_ENABLE, 1}, {MATERIAL_ATTRIB_FILL_MODE, 2}});
+    EXPECT_TRUE(MaterialStateSetFunctional(&state, MATERIAL_ATTRIB_FILL_MODE, MATERIAL_FILL_SOLID));
+    ExpectRenderStates(state, {{MATERIAL_ATTRIB_Z_ENABLE, 1}, {MATERIAL_ATTRIB_FILL_MODE, MATERIAL_FILL_SOLID}});
+    EXPECT_FALSE(MaterialStateSetFunctional(&state, MATERIAL_ATTRIB_CULL_MODE, 1));
+    ExpectRenderStates(state, {{MATERIAL_ATTRIB_Z_ENABLE, 1}, {MATERIAL_ATTRIB_FILL_MODE, MATERIAL_FILL_SOLID}});
+}
+
 TEST_F(MaterialTest, TextureScalesMakeTheTextureMatrix)
 {
     MaterialParams* pParams = NewParams();

@@ -212,6 +212,47 @@ TEST_F(StructurePickTest, CastFindsTheNearestOfItsWorldOnly)
     EXPECT_EQ(miss.idHit, 0u);
 }
 
+// The cast tells the face it hit: the triangle's plane turned to the ray's side, a level one at its
+// height exactly; a cast of the bounds alone tells none.
+TEST_F(StructurePickTest, TheCastGivesTheHitTrianglesPlaneFacingTheRay)
+{
+    XAsset* pPlate = Plate("res/plate.structure");
+    TestStructureSpec spec;
+    spec.subMeshes.push_back(TestSubMesh{"slope", {{0, 0, 0}, {2, 0, 2}, {0, 2, 0}, {2, 2, 2}}, {0, 1, 2}});
+    XAsset* pSlope = NewStructure("res/slope.structure", spec);
+    const float kHalf = std::sqrt(0.5f);
+    const struct
+    {
+        const char* label;
+        XAsset* pAsset;
+        Vec3 position;
+        Ray ray;
+        bool polygons;
+        Plane expected;
+    } kCases[] = {
+        {"from above", pPlate, {0, 0, 2.3f}, Down(0.5f, 0.5f), true, {{0, 0, 1}, -2.3f}},
+        {"from below", pPlate, {0, 0, 2.3f}, {{0.5f, 0.5f, -5.0f}, {0, 0, 1}}, true, {{0, 0, -1}, 2.3f}},
+        {"a slope", pSlope, {0, 0, 0}, Down(1.0f, 0.5f), true, {{-kHalf, 0, kHalf}, 0}},
+        {"the bounds alone", pPlate, {0, 0, 2.3f}, Down(0.5f, 0.5f), false, {{0, 0, 0}, 0}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        StructureID id = At(c.pAsset, c.position);
+        StructureRayQuery query;
+        query.testPolygons = c.polygons;
+        ASSERT_TRUE(StructureRayCast(0, c.ray, &query));
+        EXPECT_TRUE(TestNear(query.hitPlane.normal, c.expected.normal));
+        EXPECT_NEAR(query.hitPlane.d, c.expected.d, 0.0001f);
+        if (c.expected.normal.x == 0.0f && c.expected.normal.y == 0.0f && c.polygons)
+        {
+            EXPECT_EQ(query.hitPlane.normal.z, c.expected.normal.z);
+            EXPECT_EQ(query.hitPlane.d, c.expected.d);
+        }
+        StructureDestroy(id);
+    }
+}
+
 TEST_F(StructurePickTest, ATieKeepsTheEarlierStructure)
 {
     XAsset* pPlate = Plate("res/plate.structure");

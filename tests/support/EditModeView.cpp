@@ -17,20 +17,24 @@ void TestEditModeLookFrom(Vec3 eye, Vec3 target)
     Vec3 d = target - eye;
     float yaw = -std::atan2(d.x, d.z);
     float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z));
-    float best = -2.0f, bestPitch = 0.0f;
-    for (float candidate : {pitch, -pitch})
+    float best = -2.0f * Len(d), bestYaw = 0.0f, bestPitch = 0.0f;
+    for (float yawCandidate : {yaw, -yaw})
     {
-        Quat rotation;
-        QuatFromYawPitchRoll(&rotation, yaw, candidate, 0.0f);
-        Vec3 forward;
-        QuatAxisZ(&forward, rotation);
-        if (Dot(forward, d) > best)
+        for (float pitchCandidate : {pitch, -pitch})
         {
-            best = Dot(forward, d);
-            bestPitch = candidate;
+            Quat rotation;
+            QuatFromYawPitchRoll(&rotation, yawCandidate, pitchCandidate, 0.0f);
+            Vec3 forward;
+            QuatAxisZ(&forward, rotation);
+            if (Dot(forward, d) > best)
+            {
+                best = Dot(forward, d);
+                bestYaw = yawCandidate;
+                bestPitch = pitchCandidate;
+            }
         }
     }
-    EditorControlsSetFlyCamera(eye, yaw, bestPitch, 0.0f);
+    EditorControlsSetFlyCamera(eye, bestYaw, bestPitch, 0.0f);
     EditorControlsUpdate(CameraGet());
 }
 

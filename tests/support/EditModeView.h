@@ -9,8 +9,8 @@
 
 struct XAsset;
 
-// The fly camera at the eye facing the target (whichever pitch sign faces it: the rotation's
-// convention decides which way is down), placed on the renderer's camera.
+// The fly camera at the eye facing the target (whichever yaw and pitch signs face it: the
+// rotation's convention decides which ways are left and down), placed on the renderer's camera.
 void TestEditModeLookFrom(Vec3 eye, Vec3 target);
 Vec2 TestEditModeScreenOf(Vec3 point);         // virtual-screen pixels through the camera
 StructureID TestEditModeMarker(const char* name);   // the structure showing that marker; 0 for none

@@ -1,6 +1,5 @@
 #include "TestShell.h"
 
-#include "Windows/EditorWindow.h"
 #include "Windows/WindowsApp.h"
 #include "app/App.h"
 #include "support/ChildRun.h"
@@ -48,12 +47,7 @@ void TestShellRunSteps(int steps)
     TestClockAdvanceMs(steps * APP_STEP_MS);
     MSG msg = {};
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (EditorFilterMessage(&msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+        WindowsAppTakeMessage(&msg);
     AppUpdate();
 }
 

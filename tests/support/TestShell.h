@@ -14,8 +14,8 @@ bool TestShellStart(RecordingApp* pApp, std::vector<const char*> arguments);
 // The same around the application that registerApp makes current, as the program's entry does.
 bool TestShellStartApp(void (*registerApp)(), std::vector<const char*> arguments);
 // Moves the test clock by that many steps, then runs the loop as the program does: every posted
-// message offered to the editor's filter and dispatched when it leaves it, then one application
-// update.
+// message taken as the program's loop takes it (noted, offered to the editor's filter and
+// dispatched when it leaves it), then one application update.
 void TestShellRunSteps(int steps);
 // A key pressed and released on the window, as the keyboard sends it; a printable key's character
 // (which the program takes from text input, not from the key) follows its press when given.
