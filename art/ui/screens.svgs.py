@@ -153,7 +153,8 @@ def splashes():
 
 def world():
     w, h = SCREEN
-    body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 960 240 Q1010 480 900 640 Q640 730 380 690 "
+    # The coast passes clear of the quests' levels at the Caves and the Fields, wherever their markers stand.
+    body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 950 250 Q1020 480 935 650 Q640 730 380 690 "
                                                        "Q110 700 70 500 Q20 300 80 120 Z", "#d9c48f", INK, 5),
             # The meadow keeps inside the places' names: Woods and Fields stand on the sand beside it.
             path("M140 200 Q330 120 540 190 Q800 150 870 300 Q900 440 790 470 Q770 590 560 615 Q380 640 300 595 "
@@ -163,8 +164,10 @@ def world():
     write("world/background", w, h, body)
     write("world/popup_back", 742, 552, [rect(4, 4, 734, 544, 28, PAPER, INK, 5), rect(20, 20, 702, 512, 18, "none", WOOD, 3)])
     write("world/dot_checked", 32, 32, [circle(16, 16, 12, LEAF, INK, 3), path("M10 16 L14 20 L22 11", "none", INK, 3)])
-    write("world/gravestone", 38, 52, [path("M5 50 V18 Q5 3 19 3 Q33 3 33 18 V50 Z", STEEL, INK, 3), path("M19 12 V32 M12 19 H26", "none", SLATE, 3),
-                                       rect(1.5, 46, 35, 5, 2, LEAF, INK, 2)])
+    # Drawn at its quest's marker - (19, 48): it ends 3 above the marker's "Level n", whose letters
+    # begin 2 below the marker.
+    write("world/gravestone", 38, 47, [path("M5 43 V17 Q5 3 19 3 Q33 3 33 17 V43 Z", STEEL, INK, 3), path("M19 11 V29 M12 17 H26", "none", SLATE, 3),
+                                       rect(1.5, 40, 35, 5, 2, LEAF, INK, 2)])
     # Drawn at the tower's point - (50, 95) at scale 0.75: 42 high, it ends above the place's name,
     # whose letters begin 49 below the picture's top.
     write("world/map_icons/castle_dark", 100, 56,

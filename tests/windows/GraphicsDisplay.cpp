@@ -180,6 +180,15 @@ ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
     return ColorRgbaI{(uint8_t)(most->first >> 16), (uint8_t)(most->first >> 8), (uint8_t)most->first, 255};
 }
 
+RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow)
+{
+    float width = FontGetStringWidth(pFont, text);
+    float height = (float)FontGetHeight(pFont);
+    float x0 = at.x - width * (float)((alignment - 1) % 3) / 2.0f;
+    float y0 = at.y - height * (float)((alignment - 1) / 3) / 2.0f;
+    return RectI{(int)x0 - grow, (int)y0 - grow, (int)(x0 + width) + grow, (int)(y0 + height) + grow};
+}
+
 static bool sInside(RectI r, int x, int y) { return x >= r.l && x < r.r && y >= r.t && y < r.b; }
 
 static GroundCount sCountOnGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,

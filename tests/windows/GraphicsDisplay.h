@@ -39,6 +39,8 @@ struct GroundCount
 
 // The colour most pixels of the rectangle have.
 ColorRgbaI CommonColor(const WindowImage& image, RectI rect);
+// The rectangle a one-line text takes, drawn at a point with an alignment code, and `grow` around it.
+RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow);
 // Ground is the box's most common colour in the bare frame, give or take `tolerance` on each channel:
 // what is added lies on an even ground with nothing else beside it.
 GroundCount CountOnEvenGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear, int tolerance,

@@ -141,16 +141,6 @@ protected:
         });
     }
 
-    // The rectangle a one-line text takes, drawn at a point with an alignment code, and `grow` around it.
-    static RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow)
-    {
-        float width = FontGetStringWidth(pFont, text);
-        float height = (float)FontGetHeight(pFont);
-        float x0 = at.x - width * (float)((alignment - 1) % 3) / 2.0f;
-        float y0 = at.y - height * (float)((alignment - 1) / 3) / 2.0f;
-        return RectI{(int)x0 - grow, (int)y0 - grow, (int)(x0 + width) + grow, (int)(y0 + height) + grow};
-    }
-
     static RectI SelectedCardBox()
     {
         Vec2 size = TextureGetSize(gTex_inventory_item_card);
