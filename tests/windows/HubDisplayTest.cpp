@@ -1,6 +1,6 @@
 // The inventory hub drawn with the shipped content and every library of the game, through either
 // back end, read back from the window: what lies under the hub's headings, its item cards and
-// their buttons, and the shop's purchase counts (shots/hub_<what>_<back end>.png).
+// their buttons, and the shop's purchase counts and prices (shots/hub_<what>_<back end>.png).
 #include "GameDisplay.h"
 
 #include "code/Board.h"
@@ -301,6 +301,32 @@ TEST_P(HubDisplay, ThePurchaseCountsLieOnTheShopsBarePaper)
         }
     }
     EXPECT_GT(counted, 0) << "no entry bought more than once";
+}
+
+// Each entry's price in the shop lies on the shop's bare paper, below its icon: every pixel the
+// price's words change, and the eight around each, are the paper's colour without the words, clear
+// of the icon and its shadow.
+TEST_P(HubDisplay, ThePricesLieOnTheShopsBarePaper)
+{
+    ASSERT_GT(mpPlayer->mNumShopItems, 0);
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+        Give(mpPlayer->mShopItems[i].mSlot, mpPlayer->mShopItems[i].mGorbType);
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    Settle();
+    WindowImage shown = Shot("shop_prices");
+    WindowImage bare = FrameWithoutWords(SCENE, [&] { mpHub->Draw(); });
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        const ShopItem& entry = mpPlayer->mShopItems[i];
+        SCOPED_TRACE(testing::Message() << "item type " << entry.mGorbType);
+        RectF tile = mpHub->GetSlotRect(entry.mSlot);
+        RectI box = {(int)tile.x0 - 2 * CLEAR, (int)tile.y0 - 2 * CLEAR, (int)tile.x1 + 2 * CLEAR,
+                     (int)tile.y1 + 2 * CLEAR};
+        GroundCount price = CountOnEvenGround(shown, bare, box, CLEAR, EVEN);
+        EXPECT_GT(price.mAdded, 60) << "no price";
+        EXPECT_EQ(price.mSpoilt, 0) << "pixels by the price that are not the bare paper";
+    }
 }
 
 // An item card turned over keeps its text and its price on its bare face: every pixel the text,
