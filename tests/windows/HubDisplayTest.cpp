@@ -1,6 +1,6 @@
 // The inventory hub drawn with the shipped content and every library of the game, through either
 // back end, read back from the window: what lies under the hub's headings, its item cards and
-// their buttons, and the shop's purchase counts and prices (shots/hub_<what>_<back end>.png).
+// their buttons, and the shop's purchase counts, prices and selection (shots/hub_<what>_<back end>.png).
 #include "GameDisplay.h"
 
 #include "code/Board.h"
@@ -38,6 +38,8 @@ constexpr int CLEAR = 1;
 // How far from the ground's colour a pixel may be and still count as ground.
 constexpr int EVEN = 6;
 
+// The shop's panel, above the selected item's card.
+constexpr RectI SHOP_PANEL = {560, 138, 1000, 491};
 // The selected item's card: its picture's top-left corner, 10 left of the card's front.
 constexpr Vec2 SELECTED_CARD_PICTURE = {623.0f - 10.0f, 491.0f};
 
@@ -327,6 +329,49 @@ TEST_P(HubDisplay, ThePricesLieOnTheShopsBarePaper)
         EXPECT_GT(price.mAdded, 60) << "no price";
         EXPECT_EQ(price.mSpoilt, 0) << "pixels by the price that are not the bare paper";
     }
+}
+
+// The frame around the selected entry of the shop lies on the shop's bare paper around its tile,
+// its icon, its price and its coin, and keeps to its own place: it reaches neither the tile to its
+// right nor the row below (95 on), nor touches the purchase counts, coins and sold-out marks of
+// its neighbours. Every entry is seen selected, each bought once so that the counts show and what
+// may be bought once is sold out.
+TEST_P(HubDisplay, TheShopsSelectionKeepsToItsOwnTile)
+{
+    constexpr int TILE_STEP = 95;
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        ShopItem& entry = mpPlayer->mShopItems[i];
+        Give(entry.mSlot, entry.mGorbType);
+        entry.mTimesBought = 1;
+    }
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    Settle();
+    WindowImage unselected = Frame(SCENE, [&] { mpHub->Draw(); });
+    int counted = 0, soldOut = 0;
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        const ShopItem& entry = mpPlayer->mShopItems[i];
+        SCOPED_TRACE(testing::Message() << "item type " << entry.mGorbType);
+        counted += ShopItemMaxPurchases(entry.mGorbType) > 1;
+        soldOut += !ShopItemInStock(mpHub->GetItemInSlot(entry.mSlot));
+        mpHub->SelectSlot(entry.mSlot);
+        Settle();
+        ASSERT_EQ(mpHub->mSelectedInventorySlot, entry.mSlot);
+        WindowImage selected = Shot("shop_selection");
+        mpHub->Deselect();
+        Settle();
+        RectF tile = mpHub->GetSlotRect(entry.mSlot);
+        RectI place = {(int)tile.x0 - 6, (int)tile.y0 - 1, (int)tile.x0 + TILE_STEP, (int)tile.y0 + TILE_STEP};
+        GroundCount frame = CountOnEvenGround(selected, unselected, place, CLEAR, EVEN);
+        EXPECT_GT(frame.mAdded, 300) << "no frame";
+        EXPECT_EQ(frame.mSpoilt, 0) << "pixels by the frame that are not the bare paper";
+        GroundCount shop = CountOnEvenGround(selected, unselected, SHOP_PANEL, 0, 255);
+        EXPECT_EQ(shop.mAdded, frame.mAdded) << "pixels of the frame beyond its tile's place";
+    }
+    EXPECT_GT(counted, 1) << "no neighbours' purchase counts";
+    EXPECT_GT(soldOut, 0) << "no sold-out mark";
 }
 
 // An item card turned over keeps its text and its price on its bare face: every pixel the text,
