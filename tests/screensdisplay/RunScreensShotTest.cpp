@@ -331,11 +331,19 @@ TEST_F(RunScreensShot, TheLastRunsSignStandsClearOfItsPlacesWords)
     }
 }
 
-// The world map through either back end.
-class WorldMapDisplay : public RunScreensShot, public testing::WithParamInterface<bool>
+// The screens through either back end.
+class BackEndDisplay : public RunScreensShot, public testing::WithParamInterface<bool>
 {
 protected:
     bool OpenGL() const override { return GetParam(); }
+};
+
+class WorldMapDisplay : public BackEndDisplay
+{
+};
+
+class ResultsDisplay : public BackEndDisplay
+{
 };
 
 // Each place's name lies on the map's bare ground: every pixel its words change, and the eight
@@ -430,7 +438,27 @@ TEST_P(WorldMapDisplay, EachQuestsLevelLiesOnBareGround)
     }
 }
 
+// The results' candy line keeps its coin a pixel clear of the count before it: no pixel the coin
+// changes lies on or beside one the words change, whatever digit the count ends in.
+TEST_P(ResultsDisplay, TheCandysCoinStandsClearOfItsCount)
+{
+    mpBoard->mRunResult = RUN_RESULT_COMPLETED;
+    AdventureCompleteScreen* pResults = mpBoard->mAdventureCompleteScreen;
+    for (int candy : {120, 7, 31, 1000})
+    {
+        SCOPED_TRACE(candy);
+        mpBoard->mRunCandy = candy;
+        pResults->AdventureCompleteScreenShow();
+        LettersAndPictures line = FrameLettersAndPictures(SCENE, [&] { pResults->AdventureCompleteScreenDraw(); });
+        EXPECT_GT(line.mLetters, 300) << "no words";
+        EXPECT_GT(line.mPictures, 100) << "no coin";
+        EXPECT_EQ(line.mTouching, 0) << "the coin's pixels on or beside a letter";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, WorldMapDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, ResultsDisplay, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
 
 TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)

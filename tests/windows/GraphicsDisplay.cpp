@@ -155,13 +155,23 @@ WindowImage GraphicsDisplay::ReadWindow()
     return image;
 }
 
-void GraphicsDisplay::LeaveOutWords(bool leaveOut)
+// The sprite batch's own sink, which the kept half of a text goes on to.
+static const FontDrawSink* spBatchSink = nullptr;
+
+void GraphicsDisplay::LeaveOut(WordsLeftOut leftOut)
 {
-    static const FontDrawSink kNoGlyphs = {
-        [](const Vec2*, const Vec2*, SpriteColor, XAsset*) {},
-        [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
+    static const auto kNoQuad = [](const Vec2*, const Vec2*, SpriteColor, XAsset*) {};
+    static const auto kNoImage = [](XAsset*, const Mat3&, float, float, float, SpriteColor) {};
+    static const auto kQuad = [](const Vec2* points, const Vec2* uvs, SpriteColor color, XAsset* pPage) {
+        spBatchSink->mQuad(points, uvs, color, pPage);
     };
-    FontSetDrawSink(leaveOut ? &kNoGlyphs : nullptr);
+    static const auto kImage = [](XAsset* pImage, const Mat3& parent, float x, float y, float scale,
+                                  SpriteColor color) { spBatchSink->mImage(pImage, parent, x, y, scale, color); };
+    static const FontDrawSink kSinks[] = {{kQuad, kImage}, {kNoQuad, kImage}, {kQuad, kNoImage}, {kNoQuad, kNoImage}};
+    FontSetDrawSink(nullptr);
+    spBatchSink = FontGetDrawSink();
+    if (leftOut != WORDS_KEPT)
+        FontSetDrawSink(&kSinks[leftOut]);
 }
 
 ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
@@ -224,6 +234,23 @@ GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, co
 {
     return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0},
                           [&](int x, int y) { return memcmp(bare.At(x, y), ground.At(x, y), 3) == 0; });
+}
+
+static constexpr int FAINT = 6;
+
+LettersAndPictures CountLettersAndPictures(const WindowImage& letters, const WindowImage& pictures,
+                                           const WindowImage& bare)
+{
+    const RectI all = {0, 0, bare.width, bare.height};
+    // A picture's faint edge, within a few steps of what lies under it, is no picture yet.
+    auto noPicture = [&](int x, int y) {
+        const uint8_t* p = pictures.At(x, y);
+        const uint8_t* q = bare.At(x, y);
+        return std::abs(p[0] - q[0]) <= FAINT && std::abs(p[1] - q[1]) <= FAINT && std::abs(p[2] - q[2]) <= FAINT;
+    };
+    GroundCount byLetters = sCountOnGround(letters, bare, all, 1, RectI{0, 0, 0, 0}, noPicture);
+    GroundCount picturePixels = sCountOnGround(pictures, bare, all, 0, RectI{0, 0, 0, 0}, noPicture);
+    return LettersAndPictures{byLetters.mAdded, picturePixels.mAdded, byLetters.mSpoilt};
 }
 
 GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,

@@ -150,6 +150,41 @@ protected:
         return RectI{(int)at.x - 2, (int)at.y - 2, (int)(at.x + size.x) + 2, (int)(at.y + size.y) + 2};
     }
 
+    // Every item whose card has a back, the weapons and armour with two bonuses, the longest texts.
+    static std::vector<GorbItem> ItemsWithBacks()
+    {
+        std::vector<GorbItem> items;
+        for (int type = 1; type <= MAX_GORB_TYPE; type++)
+        {
+            GorbItem item = {};
+            item.mGorbType = type;
+            item.mQuality = GORB_QUALITY_PLAIN;
+            item.mStackSize = 1;
+            if (GorbGetName(&item).IsEmpty() ||
+                (ItemCardBackText(&item).IsEmpty() && ItemCardPriceText(&item).IsEmpty()))
+                continue;
+            for (int id = 1; id < NUM_GORB_AFFIX_DEFS && item.mNumAffixes < 2; id++)
+            {
+                if ((GorbTypeIsWeapon(type) || GorbTypeIsArmor(type)) && GorbAffixDefGet(id)->mFlags == 0 &&
+                    ItemCanHaveAffix(type, id))
+                    item.mAffixes[item.mNumAffixes++] = id;
+            }
+            item.mQuality = item.mNumAffixes > 0 ? 5 : GORB_QUALITY_PLAIN;
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    // The hub open with the card of the backpack's first item turned over; that item's view.
+    InventoryItem* TurnSelectedItemsCard()
+    {
+        Give(PLAYER_SLOT_BAG_FIRST, GORB_BAT);
+        mpHub->Open();
+        mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
+        mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+        return mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST);
+    }
+
     Player* mpPlayer = nullptr;
     Board* mpBoard = nullptr;
     InventoryScreen* mpHub = nullptr;
@@ -380,30 +415,9 @@ TEST_P(HubDisplay, TheShopsSelectionKeepsToItsOwnTile)
 // the weapons and armour with two bonuses, the longest texts.
 TEST_P(HubDisplay, ACardsBackKeepsItsTextOnItsBareFace)
 {
-    std::vector<GorbItem> items;
-    for (int type = 1; type <= MAX_GORB_TYPE; type++)
-    {
-        GorbItem item = {};
-        item.mGorbType = type;
-        item.mQuality = GORB_QUALITY_PLAIN;
-        item.mStackSize = 1;
-        if (GorbGetName(&item).IsEmpty() || (ItemCardBackText(&item).IsEmpty() && ItemCardPriceText(&item).IsEmpty()))
-            continue;
-        for (int id = 1; id < NUM_GORB_AFFIX_DEFS && item.mNumAffixes < 2; id++)
-        {
-            if ((GorbTypeIsWeapon(type) || GorbTypeIsArmor(type)) && GorbAffixDefGet(id)->mFlags == 0 &&
-                ItemCanHaveAffix(type, id))
-                item.mAffixes[item.mNumAffixes++] = id;
-        }
-        item.mQuality = item.mNumAffixes > 0 ? 5 : GORB_QUALITY_PLAIN;
-        items.push_back(item);
-    }
+    std::vector<GorbItem> items = ItemsWithBacks();
     ASSERT_GT(items.size(), 10u);
-    Give(PLAYER_SLOT_BAG_FIRST, GORB_BAT);
-    mpHub->Open();
-    InventoryItem* pView = mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST);
-    mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
-    mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+    InventoryItem* pView = TurnSelectedItemsCard();
     const Mat3 card = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
     const Vec2 size = TextureGetSize(gTex_inventory_item_card_flipped);
     const Vec2 centre = Mat3TransformPoint2D(card, Vec2{0.0f, 0.0f});
@@ -422,6 +436,36 @@ TEST_P(HubDisplay, ACardsBackKeepsItsTextOnItsBareFace)
         EXPECT_GT(text.mAdded, 200) << "no text";
         EXPECT_EQ(text.mSpoilt, 0) << "pixels by the text that are not the card's bare face";
     }
+}
+
+// The pictures set among a card's words (hearts, shields, mana berries, the price's coin) keep a
+// pixel clear of the letters beside them: no pixel a picture changes lies on or beside one a letter
+// changes. The back of every item's card and of every kid's card is seen.
+TEST_P(HubDisplay, PicturesAmongACardsWordsKeepClearOfTheLetters)
+{
+    InventoryItem* pView = TurnSelectedItemsCard();
+    const Mat3 itemCard = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
+    int pictures = 0;
+    auto expectClear = [&](auto draw) {
+        LettersAndPictures text = FrameLettersAndPictures(SCENE, draw);
+        EXPECT_GT(text.mLetters, 200) << "no letters";
+        EXPECT_EQ(text.mTouching, 0) << "pictures' pixels on or beside a letter";
+        pictures += text.mPictures;
+    };
+    for (const GorbItem& item : ItemsWithBacks())
+    {
+        SCOPED_TRACE(GorbGetName(&item).CStr());
+        mpPlayer->mSlots[PLAYER_SLOT_BAG_FIRST] = item;
+        expectClear([&] { DrawItemCardBack(itemCard, pView); });
+    }
+    mpHub->mCharSheetFlipTarget = INV_CARD_KNIGHT;
+    const Mat3 kidCard = FlipCardGetMatrix(INV_CARD_KNIGHT);
+    for (int kid = GORB_BAT_KID; kid <= GORB_HEALER_KID; kid++)
+    {
+        SCOPED_TRACE(testing::Message() << "kid " << kid);
+        expectClear([&] { KnightCardBackDraw(kidCard, kid); });
+    }
+    EXPECT_GT(pictures, 1000) << "no pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, HubDisplay, testing::Values(false, true),
