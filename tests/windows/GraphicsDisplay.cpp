@@ -155,7 +155,7 @@ WindowImage GraphicsDisplay::ReadWindow()
     return image;
 }
 
-// The sprite batch's own sink, which the kept half of a text goes on to.
+// The sprite batch's own sink, which the kept half of a text goes on to; taken by each LeaveOut.
 static const FontDrawSink* spBatchSink = nullptr;
 
 void GraphicsDisplay::LeaveOut(WordsLeftOut leftOut)
@@ -236,13 +236,13 @@ GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, co
                           [&](int x, int y) { return memcmp(bare.At(x, y), ground.At(x, y), 3) == 0; });
 }
 
+// How far, on each channel, a picture's pixel may be from what lies under it and still be its faint edge.
 static constexpr int FAINT = 6;
 
 LettersAndPictures CountLettersAndPictures(const WindowImage& letters, const WindowImage& pictures,
                                            const WindowImage& bare)
 {
     const RectI all = {0, 0, bare.width, bare.height};
-    // A picture's faint edge, within a few steps of what lies under it, is no picture yet.
     auto noPicture = [&](int x, int y) {
         const uint8_t* p = pictures.At(x, y);
         const uint8_t* q = bare.At(x, y);

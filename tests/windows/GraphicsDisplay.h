@@ -135,6 +135,7 @@ protected:
     }
     static void LeaveOut(WordsLeftOut leftOut);
 
+    // Where the letters and the pictures among them fall in one frame of the scene.
     template <typename Draw>
     LettersAndPictures FrameLettersAndPictures(ColorRgbaI clear, Draw draw)
     {
