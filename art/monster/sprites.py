@@ -1,7 +1,7 @@
 """The monsters drawn whole: the ogre's four pictures, snakedeusa and her gaze, the bunny and its
 carrot, the leaf monster, the arrow and the star's dot, the dead swalligator, and the bosses'
 portraits. Pictures drawn from a draw offset put the monster's feet where that offset says; the
-portraits fit 130 × 150, the figure standing on the bottom centre. All face left, like the rigs."""
+portraits fit 130 × 150, the figure standing above the bottom centre. All face left, like the rigs."""
 import math
 import os
 
@@ -177,15 +177,21 @@ def swalligator_dead():
 
 # ---- Portraits ------------------------------------------------------------------------------
 
-PORTRAIT_STAND = 116.0   # the top 30 rows stay clear: the world map writes a place's name there
+# Drawn at half size on a world map's quest marker, whose "Level n" begins 11 pixels (22 of the
+# picture's rows) above the picture's bottom: the figure and its shadow end by row 120, 4 pixels
+# above the words, and the top 30 rows stay clear, where the map writes a place's name.
+PORTRAIT_FEET = 118.0
+PORTRAIT_STAND = PORTRAIT_FEET - 30.0
 
 
-def portrait(markup, height, lift=0.0):
-    """The figure scaled to stand PORTRAIT_STAND high on the bottom centre, over a soft shadow;
-    height is the figure's own, from its feet to the top of whatever it holds up."""
-    s = PORTRAIT_STAND / height
-    return beasts.svg(PORTRAIT, '<ellipse cx="65" cy="145" rx="40" ry="5" fill="%s" fill-opacity="0.25"/>' % INK
-                      + '<g transform="translate(65 %s) scale(%s)">%s</g>' % (num(146 - lift), num(s), markup))
+def portrait(markup, height, below=0.0):
+    """The figure scaled to fit PORTRAIT_STAND from what it holds up to what hangs lowest, standing
+    on the bottom centre over a soft shadow; height is the figure's own, from its feet up, and below
+    how far what it holds reaches under its feet."""
+    s = PORTRAIT_STAND / (height + below)
+    feet = PORTRAIT_FEET - below * s
+    return beasts.svg(PORTRAIT, '<ellipse cx="65" cy="%s" rx="34" ry="3" fill="%s" fill-opacity="0.25"/>' % (num(feet - 1), INK)
+                      + '<g transform="translate(65 %s) scale(%s)">%s</g>' % (num(feet), num(s), markup))
 
 
 def humanoid(module, action):
@@ -222,7 +228,7 @@ def portraits():
     pictures = {
         "bossimage_skeleton_shield": portrait(humanoid(sk, "idle_shield_block"), 104),
         "bossimage_skelking": portrait(humanoid(sk, "idle_king"), 118),
-        "bossimage_axe_orc": portrait(humanoid(orc, "idle_axe_orc"), 118),
+        "bossimage_axe_orc": portrait(humanoid(orc, "idle_axe_orc"), 118, 20),
         "bossimage_orc_witch": portrait(humanoid(orc, "idle_witch_orc"), 140),
         "bossimage_batmaster_with_bat": portrait(with_bat(None), 130),
         "bossimage_batmaster_with_firebat": portrait(with_bat(fire), 130),

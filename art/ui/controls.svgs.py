@@ -124,8 +124,10 @@ def go_button():
 def marks():
     write("ui/coming_soon", 72, 72, [circle(36, 36, 32, PAPER, INK, 3), circle(36, 36, 24, "none", SLATE, 4),
                                       path("M36 20 V37 L46 44", "none", INK, 4)])
-    write("shop_sold", 100, 52, [rect(4, 9, 92, 34, 6, RED, INK, 3, ' transform="rotate(-8 50 26)"'),
-                                 text(50, 32, "SOLD OUT", 15, PAPER, extra=' transform="rotate(-8 50 26)"')])
+    # Centred on a shop tile (78 wide) whose neighbours' selection frames come within a pixel of it:
+    # the turned mark keeps 2 inside the tile on each side.
+    write("shop_sold", 76, 52, [rect(4, 11, 68, 30, 6, RED, INK, 3, ' transform="rotate(-8 38 26)"'),
+                                text(38, 30, "SOLD OUT", 10, PAPER, extra=' transform="rotate(-8 38 26)"')])
     write("new_gorb", 36, 24, [rect(2, 2, 32, 20, 8, RED, INK, 3), poly(star_points(18, 12, 7, 3), GOLD, None)])
     credits()
 

@@ -142,8 +142,10 @@ def tooltips():
     write("ui/tooltip_armor_one", 32, 32, [path(shield, STEEL, INK, 2.5)])
     write("ui/tooltip_armor_extra", 32, 32, [path(shield, STEEL, INK, 2.5), rect(13, 9, 6, 16, 2, LEAF, INK, 1.5),
                                              rect(8, 14, 16, 6, 2, LEAF, INK, 1.5)])
-    inline("ui/tooltip_mana_berry", [circle(11, 19, 8, DEEP, INK, 4), circle(21, 20, 8, SKY, INK, 4),
-                                     path("M15 11 q2 -6 8 -7", "none", FOREST, 4)])
+    # Set between a cost's digits and the full stop after it, the berries keep 2 pixels clear of
+    # the picture's sides (4 of the drawing's 32).
+    inline("ui/tooltip_mana_berry", [circle(12, 20, 6, DEEP, INK, 4), circle(20, 21, 6, SKY, INK, 4),
+                                     path("M15 14 q2 -6 8 -7", "none", FOREST, 4)])
 
 
 def results():
@@ -153,7 +155,8 @@ def results():
         front.append(path("M%d 10 V48" % (i * 56), "none", FOREST, 2, ' stroke-opacity="0.5"'))
     write("gohome/result_bar_front", 504, 58, front)
     write("gohome/result_room_line", 4, 48, [rect(0, 0, 4, 48, 2, INK, None, 0, ' opacity="0.6"')])
-    write("gohome/mini_coin", 18, 18, [circle(9, 9, 7.5, GOLD, INK, 2), circle(9, 9, 4, "none", ORANGE, 1.5)])
+    # Set right after a count ("+120" and its coin), the coin keeps 2 pixels clear of its sides.
+    write("gohome/mini_coin", 18, 18, [circle(9, 9, 6, GOLD, INK, 2), circle(9, 9, 3, "none", ORANGE, 1.5)])
     write("inventory/mini_penny", 18, 18, [circle(9, 9, 7.5, ORANGE, INK, 2), circle(9, 9, 4, "none", "#b5652a", 1.5)])
 
 

@@ -11,6 +11,12 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from svgkit import *  # noqa: E402,F401,F403
 
 ICON = 64
+# The shop draws an entry's icon 5 above its tile's middle and the price across the icon's lower
+# middle from the icon's row 58: what the shop sells (the heart container, the diamond, the herb
+# bag and the tokens) ends by row 51, its shadow 3 lower still clear of the price.
+SHOP_BOTTOM = 51
+TOKEN_R = 20
+TOKEN_Y = SHOP_BOTTOM - 1.5 - TOKEN_R   # the disc's outline, 3 wide, ends on SHOP_BOTTOM
 
 
 def icon(rel, body, size=ICON):
@@ -61,7 +67,9 @@ def potion(fill, label=None):
 
 
 def token(fill, mark):
-    return [circle(32, 32, 26, fill, INK, 3), circle(32, 32, 20, "none", WHITE, 2, ' stroke-opacity="0.45"'), mark]
+    """A disc with its mark, drawn for a disc of 26 about (32, 32) and brought to the disc's size."""
+    return [circle(32, TOKEN_Y, TOKEN_R, fill, INK, 3), circle(32, TOKEN_Y, TOKEN_R - 5, "none", WHITE, 2, ' stroke-opacity="0.45"'),
+            group([mark], "translate(32 %s) scale(%s) translate(-32 -32)" % (num(TOKEN_Y), num(TOKEN_R / 26.0)))]
 
 
 def chest(body_fill, band):
@@ -82,9 +90,9 @@ def items():
                    ellipse(32, 32, 20, 14, RED, INK, 3), path("M22 22 Q32 32 24 44 M34 19 Q42 30 36 45", "none", PAPER, 3)])
     icon("coin_gold", coin(32, 32, 24, GOLD, ORANGE))
     icon("gorb/penny", coin(32, 32, 22, ORANGE, "#b5652a"))
-    icon("diamond", [poly([(16, 22), (26, 10), (38, 10), (48, 22), (32, 56)], SKY, INK, 3),
-                     poly([(16, 22), (48, 22), (32, 56)], DEEP, None), poly([(26, 10), (32, 22), (38, 10)], "#a9dbef", None),
-                     poly([(16, 22), (26, 10), (38, 10), (48, 22), (32, 56)], "none", INK, 3)])
+    gem = [(17, 19), (26, 8), (38, 8), (47, 19), (32, SHOP_BOTTOM - 1.5)]
+    icon("diamond", [poly(gem, SKY, INK, 3), poly([gem[0], gem[3], gem[4]], DEEP, None), poly([(26, 8), (32, 19), (38, 8)], "#a9dbef", None),
+                     poly(gem, "none", INK, 3)])
     icon("fireberry", [circle(32, 38, 18, ORANGE, INK, 3), path("M26 26 Q32 14 38 26 Q32 22 26 26 Z", RED, INK, 2.5),
                        path("M32 20 Q34 10 42 8", "none", FOREST, 3), shine(21, 32, 7, 8)])
     icon("mana_blueberry", [circle(32, 38, 17, SKY, INK, 3), path("M32 22 Q34 12 44 10", "none", FOREST, 3),
@@ -93,7 +101,9 @@ def items():
                                path("M32 12 Q34 6 42 4", "none", FOREST, 3)])
     icon("heart_token", token(PAPER, path(heart_d(32, 32, 15), RED, INK, 3)))
     icon("heart_full_token", token(GOLD, path(heart_d(32, 32, 15), RED, INK, 3)))
-    icon("heart_container", [path(heart_d(32, 32, 24), PINK, INK, 3), path(heart_d(32, 33, 15), RED, INK, 2.5)])
+    # A heart's tip lies 0.95 of its size below its centre.
+    icon("heart_container", [path(heart_d(32, SHOP_BOTTOM - 1.5 - 0.95 * 21, 21), PINK, INK, 3),
+                             path(heart_d(32, SHOP_BOTTOM - 1.5 - 0.95 * 21 + 1, 13), RED, INK, 2.5)])
     icon("heart_container_double", [path(heart_d(24, 30, 17), PINK, INK, 3), path(heart_d(40, 36, 17), RED, INK, 3)])
     icon("slash_charge_token", token(PAPER, path("M18 46 L44 16 L48 20 L22 50 Z", STEEL, INK, 3)))
     icon("slash_charge_full_token", token(GOLD, path("M18 46 L44 16 L48 20 L22 50 Z", STEEL, INK, 3)))
@@ -108,8 +118,8 @@ def items():
     icon("gorb_gold_bag", [path("M16 30 Q10 58 32 58 Q54 58 48 30 Z", WOOD, INK, 3), path("M22 30 Q32 18 42 30", WOOD, INK, 3),
                            circle(32, 44, 8, GOLD, INK, 2.5), path("M20 28 H44", "none", EARTH, 4)])
     icon("chest_gold", chest(GOLD, ORANGE))
-    icon("herb_bag", [path("M16 30 Q10 58 32 58 Q54 58 48 30 Z", LEAF, INK, 3), path("M26 30 Q22 12 32 8 Q42 12 38 30", FOREST, INK, 3),
-                      path("M20 28 H44", "none", FOREST, 4)])
+    icon("herb_bag", [path("M16 26 Q10 {b} 32 {b} Q54 {b} 48 26 Z".format(b=num(SHOP_BOTTOM - 1.5)), LEAF, INK, 3), path("M26 26 Q22 10 32 6 Q42 10 38 26", FOREST, INK, 3),
+                      path("M20 24 H44", "none", FOREST, 4)])
     icon("gorb_ring", [ellipse(32, 38, 17, 14, "none", INK, 10), ellipse(32, 38, 17, 14, "none", GOLD, 5),
                        poly([(24, 20), (32, 10), (40, 20), (32, 28)], RED, INK, 3)])
     icon("gorb_ring2", [ellipse(32, 38, 17, 14, "none", INK, 10), ellipse(32, 38, 17, 14, "none", STEEL, 5),

@@ -15,6 +15,7 @@ SLOT = (76, 109)       # knight slots; their frames sit 4 pixels outside
 CARD = (420, 640)      # the knight card's back: its text rows reach 620 down, 370 wide
 ITEM_CARD = (320, 208)         # its front is 310 x 190, the picture drawn 10 to its left; its foot holds the buttons
 ITEM_CARD_BACK = (500, 350)    # holds the almanac text, from 210 left to 225 right of its middle, and the price under it
+SHOP_STEP = 95                 # the shop's tiles, 78 wide, one every 95 pixels across and down
 PURCHASE_CELLS = 6
 PURCHASE_CELL = (12, 58)       # a column of pips down the shop tile's left edge, left of the icon's shadow
 PANEL_BOTTOM = 484             # the backpack's and the shop's panels end above the item card, drawn from y 491
@@ -56,10 +57,15 @@ def hub():
         shop.append(rect(x, 0, 20, 14, 0, RED, None, 0, ' opacity="0.8"'))
     shop += [path("M0 14 H440", "none", INK, 3), '</g>\n', rect(3, 3, 434, sh - 6, 20, "none", INK, 4)]
     write("inventory/shop_back", 440, sh, shop)
-    write("inventory/shop_selection", 112, 108, [rect(3, 3, 106, 102, 16, "none", GOLD, 6), rect(3, 3, 106, 102, 16, "none", INK, 2)])
+    # Drawn at the tile's corner - (6, 1), around the tile, its price and the coin that juts 12 past
+    # it. Between the coin of the tile to the left (to x -6) and the purchase count (from x 1), and
+    # between its own coin (to x 90) and the next tile's count (from x 96), a line 2 wide keeps a
+    # pixel clear on each side; below, it passes under the coin, which ends at y 82, and its
+    # corners stay tight so that they clear the top of the count and the coin.
+    write("inventory/shop_selection", SHOP_STEP + 6, 89, [rect(4, 2, SHOP_STEP, 85, 4, "none", GOLD, 2)])
     # Cell i: i + 1 gold pips of six. The cell hangs from the tile's corner moved by (-1, 3); the
     # pips keep to the tile's x 1..7, left of the icon's shadow (from x 9) and right of the
-    # selection's frame (up to x 0), and run down to y 57, above the price.
+    # selection's frame (up to x -2), and run down to y 57, above the price.
     cw, ch = PURCHASE_CELL
     cells = []
     for i in range(PURCHASE_CELLS):
@@ -153,7 +159,8 @@ def splashes():
 
 def world():
     w, h = SCREEN
-    body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 960 240 Q1010 480 900 640 Q640 730 380 690 "
+    # The coast passes clear of the quests' levels at the Caves and the Fields, wherever their markers stand.
+    body = [rect(0, 0, w, h, 0, "#7fb4c7", None), path("M80 120 Q300 40 560 110 Q860 60 950 250 Q1020 480 935 650 Q640 730 380 690 "
                                                        "Q110 700 70 500 Q20 300 80 120 Z", "#d9c48f", INK, 5),
             # The meadow keeps inside the places' names: Woods and Fields stand on the sand beside it.
             path("M140 200 Q330 120 540 190 Q800 150 870 300 Q900 440 790 470 Q770 590 560 615 Q380 640 300 595 "
@@ -163,8 +170,10 @@ def world():
     write("world/background", w, h, body)
     write("world/popup_back", 742, 552, [rect(4, 4, 734, 544, 28, PAPER, INK, 5), rect(20, 20, 702, 512, 18, "none", WOOD, 3)])
     write("world/dot_checked", 32, 32, [circle(16, 16, 12, LEAF, INK, 3), path("M10 16 L14 20 L22 11", "none", INK, 3)])
-    write("world/gravestone", 38, 52, [path("M5 50 V18 Q5 3 19 3 Q33 3 33 18 V50 Z", STEEL, INK, 3), path("M19 12 V32 M12 19 H26", "none", SLATE, 3),
-                                       rect(1.5, 46, 35, 5, 2, LEAF, INK, 2)])
+    # Drawn at its quest's marker - (19, 48): it ends 3 above the marker's "Level n", whose letters
+    # begin 2 below the marker.
+    write("world/gravestone", 38, 47, [path("M5 43 V17 Q5 3 19 3 Q33 3 33 17 V43 Z", STEEL, INK, 3), path("M19 11 V29 M12 17 H26", "none", SLATE, 3),
+                                       rect(1.5, 40, 35, 5, 2, LEAF, INK, 2)])
     # Drawn at the tower's point - (50, 95) at scale 0.75: 42 high, it ends above the place's name,
     # whose letters begin 49 below the picture's top.
     write("world/map_icons/castle_dark", 100, 56,

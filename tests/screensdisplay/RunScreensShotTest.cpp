@@ -57,7 +57,7 @@ struct Picture
 const Picture kPictures[] = {
     {&gTex_world_background, "world/background.png", 1024, 768, {60, 120, 60, 255}},
     {&gTex_world_dot_checked, "world/dot_checked.png", 32, 32, {250, 250, 250, 255}},
-    {&gTex_world_gravestone, "world/gravestone.png", 38, 48, {120, 120, 120, 255}},
+    {&gTex_world_gravestone, "world/gravestone.png", 38, 47, {120, 120, 120, 255}},
     {&gTex_world_new_adventure_sign, "world/new_adventure_sign.png", 120, 50, {200, 60, 40, 255}},
     {&gTex_world_popup_back, "world/popup_back.png", 742, 552, {100, 70, 40, 255}},
     {&gTex_world_map_icons_castle_dark, "world/map_icons/castle_dark.png", 133, 127, {60, 60, 90, 255}},
@@ -331,11 +331,19 @@ TEST_F(RunScreensShot, TheLastRunsSignStandsClearOfItsPlacesWords)
     }
 }
 
-// The world map through either back end.
-class WorldMapDisplay : public RunScreensShot, public testing::WithParamInterface<bool>
+// The screens through either back end.
+class BackEndDisplay : public RunScreensShot, public testing::WithParamInterface<bool>
 {
 protected:
     bool OpenGL() const override { return GetParam(); }
+};
+
+class WorldMapDisplay : public BackEndDisplay
+{
+};
+
+class ResultsDisplay : public BackEndDisplay
+{
 };
 
 // Each place's name lies on the map's bare ground: every pixel its words change, and the eight
@@ -374,7 +382,83 @@ TEST_P(WorldMapDisplay, EachPlacesNameLiesOnBareGround)
     }
 }
 
+// Each quest's "Level n" lies on the map's bare ground, under its boss's portrait or its finished
+// quest's gravestone, not against them: every pixel its words change, and the eight around each,
+// are one colour once the words are left out. Every boss a quest may bring is seen at each place
+// (the batmaster's marker stands further right and down), and the tower's own quest.
+TEST_P(WorldMapDisplay, EachQuestsLevelLiesOnBareGround)
+{
+    constexpr int CLEAR = 1;
+    WorldScreen* pWorld = OpenUnlockedWorld();
+    mpPlayer->mLastRunQuestIndex = -1;
+    auto draw = [&] { pWorld->Draw(); };
+    struct Showing
+    {
+        const char* label;
+        int boss;
+        int state;
+    };
+    const Showing showings[] = {{"the batmaster", GO_BAT_GUY, QS_OPEN},
+                                {"the shield skeleton", GO_SKELETON_SHIELD, QS_OPEN},
+                                {"the axe orc", GO_ORC_AXE, QS_OPEN},
+                                {"the necromancer", GO_ORC_WITCH, QS_OPEN},
+                                {"the skeleton king", GO_SKELETON_KING, QS_OPEN},
+                                {"the wizard", GO_ORC_WIZARD, QS_OPEN},
+                                {"the bunny", GO_BUNNY, QS_OPEN},
+                                {"the ogre", GO_OGRE, QS_OPEN},
+                                {"a finished quest", GO_ORC_AXE, QS_COMPLETED},
+                                {"a finished batmaster's quest", GO_BAT_GUY, QS_COMPLETED}};
+    for (int id : {MAP_PLACE_WOODS, MAP_PLACE_CAVES, PLAYER_MAP_PLACE_FIELDS, MAP_PLACE_LAKE, MAP_PLACE_TOWER})
+    {
+        WorldQuest* pQuest = WorldQuestAtMapPlace(id);
+        ASSERT_NE(pQuest, nullptr) << id;
+        const MapPlace* pPlace = GetMapPlace(id);
+        for (const Showing& showing : showings)
+        {
+            SCOPED_TRACE(std::string(pPlace->mName) + " with " + showing.label);
+            if (id != MAP_PLACE_TOWER)
+                pQuest->mBossType = showing.boss;
+            pQuest->questState = showing.state;
+            Vec2 marker = Vec2{pPlace->mX, pPlace->mY} + Vec2{43.0f, 40.0f};
+            if (id == MAP_PLACE_TOWER)
+                marker = marker + Vec2{-44.0f, -3.0f};
+            else if (pQuest->mBossType == GO_BAT_GUY)
+                marker = marker + Vec2{20.0f, 12.0f};
+            WindowImage shown = Frame(draw);
+            if (id == MAP_PLACE_LAKE && showing.boss == GO_BAT_GUY && showing.state == QS_OPEN)
+                TestSavePixels(GetParam() ? "worldmap_level_gl" : "worldmap_level_d3d9", shown.rgb, shown.width,
+                               shown.height);
+            WindowImage bare = FrameWithoutWords(SCENE, draw);
+            std::string text = "Level " + std::to_string(pQuest->mLevel);
+            RectI box = TextBox(text.c_str(), gFnt_font_manatee12, marker, 2, 2 * CLEAR);
+            GroundCount words = CountOnEvenGround(shown, bare, box, CLEAR, 6);
+            EXPECT_GT(words.mAdded, 100) << "no level";
+            EXPECT_EQ(words.mSpoilt, 0) << "pixels by the level that are not the map's bare ground";
+        }
+    }
+}
+
+// The results' candy line keeps its coin a pixel clear of the count before it: no pixel the coin
+// changes lies on or beside one the words change, whatever digit the count ends in.
+TEST_P(ResultsDisplay, TheCandysCoinStandsClearOfItsCount)
+{
+    mpBoard->mRunResult = RUN_RESULT_COMPLETED;
+    AdventureCompleteScreen* pResults = mpBoard->mAdventureCompleteScreen;
+    for (int candy : {120, 7, 31, 1000})
+    {
+        SCOPED_TRACE(candy);
+        mpBoard->mRunCandy = candy;
+        pResults->AdventureCompleteScreenShow();
+        LettersAndPictures line = FrameLettersAndPictures(SCENE, [&] { pResults->AdventureCompleteScreenDraw(); });
+        EXPECT_GT(line.mLetters, 300) << "no words";
+        EXPECT_GT(line.mPictures, 100) << "no coin";
+        EXPECT_EQ(line.mTouching, 0) << "the coin's pixels on or beside a letter";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, WorldMapDisplay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, ResultsDisplay, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Direct3D9"; });
 
 TEST_F(RunScreensShot, TheResultsOfAWonRunListItsCandyAndThreeItems)

@@ -157,13 +157,23 @@ WindowImage GraphicsDisplay::ReadWindow()
     return image;
 }
 
-void GraphicsDisplay::LeaveOutWords(bool leaveOut)
+// The sprite batch's own sink, which the kept half of a text goes on to; taken by each LeaveOut.
+static const FontDrawSink* spBatchSink = nullptr;
+
+void GraphicsDisplay::LeaveOut(WordsLeftOut leftOut)
 {
-    static const FontDrawSink kNoGlyphs = {
-        [](const Vec2*, const Vec2*, SpriteColor, XAsset*) {},
-        [](XAsset*, const Mat3&, float, float, float, SpriteColor) {},
+    static const auto kNoQuad = [](const Vec2*, const Vec2*, SpriteColor, XAsset*) {};
+    static const auto kNoImage = [](XAsset*, const Mat3&, float, float, float, SpriteColor) {};
+    static const auto kQuad = [](const Vec2* points, const Vec2* uvs, SpriteColor color, XAsset* pPage) {
+        spBatchSink->mQuad(points, uvs, color, pPage);
     };
-    FontSetDrawSink(leaveOut ? &kNoGlyphs : nullptr);
+    static const auto kImage = [](XAsset* pImage, const Mat3& parent, float x, float y, float scale,
+                                  SpriteColor color) { spBatchSink->mImage(pImage, parent, x, y, scale, color); };
+    static const FontDrawSink kSinks[] = {{kQuad, kImage}, {kNoQuad, kImage}, {kQuad, kNoImage}, {kNoQuad, kNoImage}};
+    FontSetDrawSink(nullptr);
+    spBatchSink = FontGetDrawSink();
+    if (leftOut != WORDS_KEPT)
+        FontSetDrawSink(&kSinks[leftOut]);
 }
 
 ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
@@ -180,6 +190,15 @@ ColorRgbaI CommonColor(const WindowImage& image, RectI rect)
     auto most = std::max_element(counts.begin(), counts.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     return ColorRgbaI{(uint8_t)(most->first >> 16), (uint8_t)(most->first >> 8), (uint8_t)most->first, 255};
+}
+
+RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow)
+{
+    float width = FontGetStringWidth(pFont, text);
+    float height = (float)FontGetHeight(pFont);
+    float x0 = at.x - width * (float)((alignment - 1) % 3) / 2.0f;
+    float y0 = at.y - height * (float)((alignment - 1) / 3) / 2.0f;
+    return RectI{(int)x0 - grow, (int)y0 - grow, (int)(x0 + width) + grow, (int)(y0 + height) + grow};
 }
 
 static bool sInside(RectI r, int x, int y) { return x >= r.l && x < r.r && y >= r.t && y < r.b; }
@@ -217,6 +236,23 @@ GroundCount CountOnGround(const WindowImage& marked, const WindowImage& bare, co
 {
     return sCountOnGround(marked, bare, box, clear, RectI{0, 0, 0, 0},
                           [&](int x, int y) { return memcmp(bare.At(x, y), ground.At(x, y), 3) == 0; });
+}
+
+// How far, on each channel, a picture's pixel may be from what lies under it and still be its faint edge.
+static constexpr int FAINT = 6;
+
+LettersAndPictures CountLettersAndPictures(const WindowImage& letters, const WindowImage& pictures,
+                                           const WindowImage& bare)
+{
+    const RectI all = {0, 0, bare.width, bare.height};
+    auto noPicture = [&](int x, int y) {
+        const uint8_t* p = pictures.At(x, y);
+        const uint8_t* q = bare.At(x, y);
+        return std::abs(p[0] - q[0]) <= FAINT && std::abs(p[1] - q[1]) <= FAINT && std::abs(p[2] - q[2]) <= FAINT;
+    };
+    GroundCount byLetters = sCountOnGround(letters, bare, all, 1, RectI{0, 0, 0, 0}, noPicture);
+    GroundCount picturePixels = sCountOnGround(pictures, bare, all, 0, RectI{0, 0, 0, 0}, noPicture);
+    return LettersAndPictures{byLetters.mAdded, picturePixels.mAdded, byLetters.mSpoilt};
 }
 
 GroundCount CountOnGroundWhere(const WindowImage& marked, const WindowImage& bare, RectI box, int clear,

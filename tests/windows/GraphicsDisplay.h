@@ -39,6 +39,19 @@ struct GroundCount
 
 // The colour most pixels of the rectangle have.
 ColorRgbaI CommonColor(const WindowImage& image, RectI rect);
+// The rectangle a one-line text takes, drawn at a point with an alignment code, and `grow` around it.
+RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow);
+// Of a text: the pixels its letters change, those the pictures set among them change, and the
+// picture's pixels (more than a faint edge) that lie on or beside a letter's.
+struct LettersAndPictures
+{
+    int mLetters = 0;
+    int mPictures = 0;
+    int mTouching = 0;
+};
+// From frames of the same scene without the pictures, without the letters, and without either.
+LettersAndPictures CountLettersAndPictures(const WindowImage& letters, const WindowImage& pictures,
+                                           const WindowImage& bare);
 // Ground is the box's most common colour in the bare frame, give or take `tolerance` on each channel:
 // what is added lies on an even ground with nothing else beside it.
 GroundCount CountOnEvenGround(const WindowImage& marked, const WindowImage& bare, RectI box, int clear, int tolerance,
@@ -97,16 +110,39 @@ protected:
         return ReadWindow();
     }
 
+    // What of the texts a frame leaves out: their glyphs, the pictures set among them, or both.
+    enum WordsLeftOut
+    {
+        WORDS_KEPT,
+        WORDS_LETTERS,
+        WORDS_PICTURES,
+        WORDS_ALL,
+    };
+
     // The same with the glyphs of every text left out: what lies under the words.
     template <typename Draw>
     WindowImage FrameWithoutWords(ColorRgbaI clear, Draw draw)
     {
-        LeaveOutWords(true);
+        return FrameLeavingOut(WORDS_ALL, clear, draw);
+    }
+    template <typename Draw>
+    WindowImage FrameLeavingOut(WordsLeftOut leftOut, ColorRgbaI clear, Draw draw)
+    {
+        LeaveOut(leftOut);
         WindowImage image = Frame(clear, draw);
-        LeaveOutWords(false);
+        LeaveOut(WORDS_KEPT);
         return image;
     }
-    static void LeaveOutWords(bool leaveOut);
+    static void LeaveOut(WordsLeftOut leftOut);
+
+    // Where the letters and the pictures among them fall in one frame of the scene.
+    template <typename Draw>
+    LettersAndPictures FrameLettersAndPictures(ColorRgbaI clear, Draw draw)
+    {
+        WindowImage letters = FrameLeavingOut(WORDS_PICTURES, clear, draw);
+        WindowImage pictures = FrameLeavingOut(WORDS_LETTERS, clear, draw);
+        return CountLettersAndPictures(letters, pictures, FrameWithoutWords(clear, draw));
+    }
 
     RecordingApp mApp;
     ScratchFolder mTree{"graphics-display"};

@@ -1,6 +1,6 @@
 // The inventory hub drawn with the shipped content and every library of the game, through either
 // back end, read back from the window: what lies under the hub's headings, its item cards and
-// their buttons, and the shop's purchase counts (shots/hub_<what>_<back end>.png).
+// their buttons, and the shop's purchase counts, prices and selection (shots/hub_<what>_<back end>.png).
 #include "GameDisplay.h"
 
 #include "code/Board.h"
@@ -38,6 +38,8 @@ constexpr int CLEAR = 1;
 // How far from the ground's colour a pixel may be and still count as ground.
 constexpr int EVEN = 6;
 
+// The shop's panel, above the selected item's card.
+constexpr RectI SHOP_PANEL = {560, 138, 1000, 491};
 // The selected item's card: its picture's top-left corner, 10 left of the card's front.
 constexpr Vec2 SELECTED_CARD_PICTURE = {623.0f - 10.0f, 491.0f};
 
@@ -141,21 +143,46 @@ protected:
         });
     }
 
-    // The rectangle a one-line text takes, drawn at a point with an alignment code, and `grow` around it.
-    static RectI TextBox(const char* text, XAsset* pFont, Vec2 at, int alignment, int grow)
-    {
-        float width = FontGetStringWidth(pFont, text);
-        float height = (float)FontGetHeight(pFont);
-        float x0 = at.x - width * (float)((alignment - 1) % 3) / 2.0f;
-        float y0 = at.y - height * (float)((alignment - 1) / 3) / 2.0f;
-        return RectI{(int)x0 - grow, (int)y0 - grow, (int)(x0 + width) + grow, (int)(y0 + height) + grow};
-    }
-
     static RectI SelectedCardBox()
     {
         Vec2 size = TextureGetSize(gTex_inventory_item_card);
         Vec2 at = SELECTED_CARD_PICTURE;
         return RectI{(int)at.x - 2, (int)at.y - 2, (int)(at.x + size.x) + 2, (int)(at.y + size.y) + 2};
+    }
+
+    // Every item whose card has a back, the weapons and armour with two bonuses, the longest texts.
+    static std::vector<GorbItem> ItemsWithBacks()
+    {
+        std::vector<GorbItem> items;
+        for (int type = 1; type <= MAX_GORB_TYPE; type++)
+        {
+            GorbItem item = {};
+            item.mGorbType = type;
+            item.mQuality = GORB_QUALITY_PLAIN;
+            item.mStackSize = 1;
+            if (GorbGetName(&item).IsEmpty() ||
+                (ItemCardBackText(&item).IsEmpty() && ItemCardPriceText(&item).IsEmpty()))
+                continue;
+            for (int id = 1; id < NUM_GORB_AFFIX_DEFS && item.mNumAffixes < 2; id++)
+            {
+                if ((GorbTypeIsWeapon(type) || GorbTypeIsArmor(type)) && GorbAffixDefGet(id)->mFlags == 0 &&
+                    ItemCanHaveAffix(type, id))
+                    item.mAffixes[item.mNumAffixes++] = id;
+            }
+            item.mQuality = item.mNumAffixes > 0 ? 5 : GORB_QUALITY_PLAIN;
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    // The hub open with the card of the backpack's first item turned over; that item's view.
+    InventoryItem* TurnSelectedItemsCard()
+    {
+        Give(PLAYER_SLOT_BAG_FIRST, GORB_BAT);
+        mpHub->Open();
+        mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
+        mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+        return mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST);
     }
 
     Player* mpPlayer = nullptr;
@@ -313,36 +340,84 @@ TEST_P(HubDisplay, ThePurchaseCountsLieOnTheShopsBarePaper)
     EXPECT_GT(counted, 0) << "no entry bought more than once";
 }
 
+// Each entry's price in the shop lies on the shop's bare paper, below its icon: every pixel the
+// price's words change, and the eight around each, are the paper's colour without the words, clear
+// of the icon and its shadow.
+TEST_P(HubDisplay, ThePricesLieOnTheShopsBarePaper)
+{
+    ASSERT_GT(mpPlayer->mNumShopItems, 0);
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+        Give(mpPlayer->mShopItems[i].mSlot, mpPlayer->mShopItems[i].mGorbType);
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    Settle();
+    WindowImage shown = Shot("shop_prices");
+    WindowImage bare = FrameWithoutWords(SCENE, [&] { mpHub->Draw(); });
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        const ShopItem& entry = mpPlayer->mShopItems[i];
+        SCOPED_TRACE(testing::Message() << "item type " << entry.mGorbType);
+        RectF tile = mpHub->GetSlotRect(entry.mSlot);
+        RectI box = {(int)tile.x0 - 2 * CLEAR, (int)tile.y0 - 2 * CLEAR, (int)tile.x1 + 2 * CLEAR,
+                     (int)tile.y1 + 2 * CLEAR};
+        GroundCount price = CountOnEvenGround(shown, bare, box, CLEAR, EVEN);
+        EXPECT_GT(price.mAdded, 60) << "no price";
+        EXPECT_EQ(price.mSpoilt, 0) << "pixels by the price that are not the bare paper";
+    }
+}
+
+// The frame around the selected entry of the shop lies on the shop's bare paper around its tile,
+// its icon, its price and its coin, and keeps to its own place: it reaches neither the tile to its
+// right nor the row below (95 on), nor touches the purchase counts, coins and sold-out marks of
+// its neighbours. Every entry is seen selected, each bought once so that the counts show and what
+// may be bought once is sold out.
+TEST_P(HubDisplay, TheShopsSelectionKeepsToItsOwnTile)
+{
+    constexpr int TILE_STEP = 95;
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        ShopItem& entry = mpPlayer->mShopItems[i];
+        Give(entry.mSlot, entry.mGorbType);
+        entry.mTimesBought = 1;
+    }
+    mpHub->Open();
+    mpHub->SetTab(TAB_SHOP);
+    Settle();
+    WindowImage unselected = Frame(SCENE, [&] { mpHub->Draw(); });
+    int counted = 0, soldOut = 0;
+    for (int i = 0; i < mpPlayer->mNumShopItems; i++)
+    {
+        const ShopItem& entry = mpPlayer->mShopItems[i];
+        SCOPED_TRACE(testing::Message() << "item type " << entry.mGorbType);
+        counted += ShopItemMaxPurchases(entry.mGorbType) > 1;
+        soldOut += !ShopItemInStock(mpHub->GetItemInSlot(entry.mSlot));
+        mpHub->SelectSlot(entry.mSlot);
+        Settle();
+        ASSERT_EQ(mpHub->mSelectedInventorySlot, entry.mSlot);
+        WindowImage selected = Shot("shop_selection");
+        mpHub->Deselect();
+        Settle();
+        RectF tile = mpHub->GetSlotRect(entry.mSlot);
+        RectI place = {(int)tile.x0 - 6, (int)tile.y0 - 1, (int)tile.x0 + TILE_STEP, (int)tile.y0 + TILE_STEP};
+        GroundCount frame = CountOnEvenGround(selected, unselected, place, CLEAR, EVEN);
+        EXPECT_GT(frame.mAdded, 300) << "no frame";
+        EXPECT_EQ(frame.mSpoilt, 0) << "pixels by the frame that are not the bare paper";
+        GroundCount shop = CountOnEvenGround(selected, unselected, SHOP_PANEL, 0, 255);
+        EXPECT_EQ(shop.mAdded, frame.mAdded) << "pixels of the frame beyond its tile's place";
+    }
+    EXPECT_GT(counted, 1) << "no neighbours' purchase counts";
+    EXPECT_GT(soldOut, 0) << "no sold-out mark";
+}
+
 // An item card turned over keeps its text and its price on its bare face: every pixel the text,
 // the pictures in it and the price's coin change, and the eight around each, are the face's
 // colour without them, clear of the gold frame and its corners. Every item with a back is seen,
 // the weapons and armour with two bonuses, the longest texts.
 TEST_P(HubDisplay, ACardsBackKeepsItsTextOnItsBareFace)
 {
-    std::vector<GorbItem> items;
-    for (int type = 1; type <= MAX_GORB_TYPE; type++)
-    {
-        GorbItem item = {};
-        item.mGorbType = type;
-        item.mQuality = GORB_QUALITY_PLAIN;
-        item.mStackSize = 1;
-        if (GorbGetName(&item).IsEmpty() || (ItemCardBackText(&item).IsEmpty() && ItemCardPriceText(&item).IsEmpty()))
-            continue;
-        for (int id = 1; id < NUM_GORB_AFFIX_DEFS && item.mNumAffixes < 2; id++)
-        {
-            if ((GorbTypeIsWeapon(type) || GorbTypeIsArmor(type)) && GorbAffixDefGet(id)->mFlags == 0 &&
-                ItemCanHaveAffix(type, id))
-                item.mAffixes[item.mNumAffixes++] = id;
-        }
-        item.mQuality = item.mNumAffixes > 0 ? 5 : GORB_QUALITY_PLAIN;
-        items.push_back(item);
-    }
+    std::vector<GorbItem> items = ItemsWithBacks();
     ASSERT_GT(items.size(), 10u);
-    Give(PLAYER_SLOT_BAG_FIRST, GORB_BAT);
-    mpHub->Open();
-    InventoryItem* pView = mpHub->GetItemInSlot(PLAYER_SLOT_BAG_FIRST);
-    mpHub->mCharSheetFlipTarget = INV_CARD_SELECTED_ITEM;
-    mpHub->mCharSheetState = CHARSHEET_FLIPPED;
+    InventoryItem* pView = TurnSelectedItemsCard();
     const Mat3 card = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
     const Vec2 size = TextureGetSize(gTex_inventory_item_card_flipped);
     const Vec2 centre = Mat3TransformPoint2D(card, Vec2{0.0f, 0.0f});
@@ -361,6 +436,36 @@ TEST_P(HubDisplay, ACardsBackKeepsItsTextOnItsBareFace)
         EXPECT_GT(text.mAdded, 200) << "no text";
         EXPECT_EQ(text.mSpoilt, 0) << "pixels by the text that are not the card's bare face";
     }
+}
+
+// The pictures set among a card's words (hearts, shields, mana berries, the price's coin) keep a
+// pixel clear of the letters beside them: no pixel a picture changes lies on or beside one a letter
+// changes. The back of every item's card and of every kid's card is seen.
+TEST_P(HubDisplay, PicturesAmongACardsWordsKeepClearOfTheLetters)
+{
+    InventoryItem* pView = TurnSelectedItemsCard();
+    const Mat3 itemCard = FlipCardGetMatrix(INV_CARD_SELECTED_ITEM);
+    int pictures = 0;
+    auto expectClear = [&](auto draw) {
+        LettersAndPictures text = FrameLettersAndPictures(SCENE, draw);
+        EXPECT_GT(text.mLetters, 200) << "no letters";
+        EXPECT_EQ(text.mTouching, 0) << "pictures' pixels on or beside a letter";
+        pictures += text.mPictures;
+    };
+    for (const GorbItem& item : ItemsWithBacks())
+    {
+        SCOPED_TRACE(GorbGetName(&item).CStr());
+        mpPlayer->mSlots[PLAYER_SLOT_BAG_FIRST] = item;
+        expectClear([&] { DrawItemCardBack(itemCard, pView); });
+    }
+    mpHub->mCharSheetFlipTarget = INV_CARD_KNIGHT;
+    const Mat3 kidCard = FlipCardGetMatrix(INV_CARD_KNIGHT);
+    for (int kid = GORB_BAT_KID; kid <= GORB_HEALER_KID; kid++)
+    {
+        SCOPED_TRACE(testing::Message() << "kid " << kid);
+        expectClear([&] { KnightCardBackDraw(kidCard, kid); });
+    }
+    EXPECT_GT(pictures, 1000) << "no pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, HubDisplay, testing::Values(false, true),
