@@ -158,7 +158,8 @@ ChildBeside::ChildBeside(const std::function<void(ChildBeside&)>& body) : mLeads
         close(channel[0]);
         if (mLeadsGroup)
             setpgid(0, 0);
-        // Gone with the process that forked it, also when that died before this call.
+        // Killed when the thread that forked it ends (with the test program, should that die
+        // first), also when that happened before this call.
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(1);
         body(*this);
