@@ -1,6 +1,7 @@
 #include "core/XFileReplace.h"
 
 #include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/LockHook.h"
 #include "support/ScratchFolder.h"
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -68,15 +68,6 @@ protected:
     ScratchFolder mFolder{"replace"};
     DebugOutputCapture mOutput;
 };
-
-// First in a forked child: it dies with the test program, and of itself after a minute should it
-// hang, so a parent waiting for it is never held for ever.
-void BoundChild(pid_t parent)
-{
-    if (!ChildCheckDieWithParent(parent))
-        _exit(1);
-    alarm(60);
-}
 
 // Bytes that differ at every position between two patterns, so a mix of them shows.
 std::string Pattern(char first, size_t size)
@@ -266,19 +257,13 @@ TEST_F(XFileReplaceTest, BegunKeepingTheSameAFileAnotherWriterPutInPlaceIsReplac
         XFileReplace replace;
         ASSERT_TRUE(XFileReplaceBeginKeepingSame(&replace, path.c_str()));
         XFileReplaceWrite(&replace, old.data(), old.size());
-        fflush(nullptr);
-        pid_t parent = getpid();
-        pid_t other = fork();
-        if (other == 0)
-        {
-            BoundChild(parent);
+        ChildEnd other = ChildRun([&] {
             bool done = c.mOther != nullptr ? XFileReplaceWithBytes(path.c_str(), c.mOther, strlen(c.mOther))
                                             : DeleteFileA(path.c_str());
             _exit(done ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(other, &status, 0), other);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+        });
+        ASSERT_TRUE(other.mInTime && WIFEXITED(other.mStatus) && WEXITSTATUS(other.mStatus) == 0)
+            << "the other writer failed";
         EXPECT_TRUE(XFileReplaceCommit(&replace));
         EXPECT_EQ(mFolder.Read("player1.sav"), old);
         EXPECT_TRUE(OtherEntries("player1.sav").empty());
@@ -353,7 +338,7 @@ TEST_F(XFileReplaceTest, ANamedPipeAtThePathIsNeverWaitedFor)
     std::string path = Path("player1.sav");
     std::string pipePath = Path("pipe");
     const std::string old = Pattern('o', 10000);
-    ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
+    ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
         bool refused = mkfifo(path.c_str(), 0644) == 0 && !SaveKeepingSame(path, {old}) &&
                        mOutput.Text().find("is not a writable file") != std::string::npos;
         XFileReplace replace;
@@ -376,14 +361,11 @@ TEST_F(XFileReplaceTest, ANamedPipeAtThePathIsNeverWaitedFor)
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
-// The child rewrites the file with the two contents in turn, forever; it tells the parent once
-// it has started.
-[[noreturn]] void RewriteUntilKilled(pid_t parent, const std::string& path, const std::string* contents,
-                                     int readyPipe)
+// The child rewrites the file with the two contents in turn, forever; it tells the test once it
+// has started.
+[[noreturn]] void RewriteUntilKilled(const std::string& path, const std::string* contents, ChildBeside& self)
 {
-    BoundChild(parent);
-    char started = 1;
-    if (write(readyPipe, &started, 1) != 1)
+    if (!self.Tell())
         _exit(2);
     for (int i = 0;; i++)
     {
@@ -402,23 +384,11 @@ TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
     std::mt19937 random(12);
     for (int round = 0; round < 200; round++)
     {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        fflush(nullptr);
-        pid_t parent = getpid();
-        pid_t child = fork();
-        if (child == 0)
-            RewriteUntilKilled(parent, path, contents, ready[1]);
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1);
-        close(ready[0]);
+        ChildBeside child([&](ChildBeside& self) { RewriteUntilKilled(path, contents, self); });
+        ASSERT_TRUE(child.Heard());
         // Any moment is a valid one; the spread only makes the moments fall in every step.
         usleep((useconds_t)(random() % 4000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child failed on its own";
+        ASSERT_TRUE(WIFSIGNALED(child.Kill())) << "the rewriting child failed on its own";
         std::string text = mFolder.Read("gamesettings.xml");
         ASSERT_TRUE(text == contents[0] || text == contents[1]) << "round " << round << ": " << text.size() << " bytes";
     }
@@ -427,45 +397,18 @@ TEST_F(XFileReplaceTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
         EXPECT_TRUE(name.rfind("xfr", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
 }
 
-// A child replacing the file: it writes part of the new bytes, tells the parent, and commits the
-// rest once the parent says so; its exit status 0 says the commit held.
-[[noreturn]] void ReplaceWhenTold(pid_t parent, const std::string& path, int readyPipe, int goPipe)
+// A child replacing the file: it writes part of the new bytes, tells the test, and commits the rest
+// once the test tells it; its exit status 0 says the commit held.
+[[noreturn]] void ReplaceWhenTold(const std::string& path, ChildBeside& self)
 {
-    BoundChild(parent);
     XFileReplace replace;
-    char byte = 1;
     if (!XFileReplaceBegin(&replace, path.c_str()))
         _exit(2);
     XFileReplaceWrite(&replace, "new", 3);
-    if (write(readyPipe, &byte, 1) != 1 || read(goPipe, &byte, 1) != 1)
+    if (!self.Tell() || !self.Heard())
         _exit(3);
     XFileReplaceWrite(&replace, " bytes", 6);
     _exit(XFileReplaceCommit(&replace) ? 0 : 1);
-}
-
-struct Replacer
-{
-    pid_t mPid;
-    int mGo;   // a byte written here lets it commit
-};
-
-Replacer StartReplacer(const std::string& path)
-{
-    int ready[2];
-    int go[2];
-    if (pipe(ready) != 0 || pipe(go) != 0)
-        return {-1, -1};
-    fflush(nullptr);
-    pid_t parent = getpid();
-    pid_t child = fork();
-    if (child == 0)
-        ReplaceWhenTold(parent, path, ready[1], go[0]);
-    close(ready[1]);
-    close(go[0]);
-    char byte = 0;
-    bool started = read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-    return {started ? child : -1, go[1]};
 }
 
 // Another program's start cleans the folder while one replacement is under way and another was
@@ -474,25 +417,21 @@ TEST_F(XFileReplaceTest, TheCleanupRemovesOnlyFilesNoLiveReplacementHolds)
 {
     ASSERT_TRUE(Replace(Path("live.txt"), "old"));
     ASSERT_TRUE(Replace(Path("killed.txt"), "old"));
-    Replacer live = StartReplacer(Path("live.txt"));
-    Replacer killed = StartReplacer(Path("killed.txt"));
-    ASSERT_GT(live.mPid, 0);
-    ASSERT_GT(killed.mPid, 0);
-    kill(killed.mPid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(killed.mPid, &status, 0), killed.mPid);
-    close(killed.mGo);
+    ChildBeside live([&](ChildBeside& self) { ReplaceWhenTold(Path("live.txt"), self); });
+    ASSERT_TRUE(live.Heard());
+    ChildBeside killed([&](ChildBeside& self) { ReplaceWhenTold(Path("killed.txt"), self); });
+    ASSERT_TRUE(killed.Heard());
+    killed.Kill();
     EXPECT_EQ(OtherEntries("").size(), 4u) << "two files and two temporary ones";
 
     EXPECT_EQ(XFileReplaceRemoveLeftovers((mFolder.Path().string() + "/").c_str()), 1);
     EXPECT_EQ(OtherEntries("").size(), 3u);
     EXPECT_EQ(mOutput.Text(), "") << "a file a live replacement holds is no failure";
 
-    char go = 1;
-    EXPECT_EQ(write(live.mGo, &go, 1), 1);
-    close(live.mGo);
-    ASSERT_EQ(waitpid(live.mPid, &status, 0), live.mPid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live replacement failed";
+    EXPECT_TRUE(live.Tell());
+    ChildEnd end = live.Wait();
+    EXPECT_TRUE(end.mInTime && WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0)
+        << "the live replacement failed";
     EXPECT_EQ(mFolder.Read("live.txt"), "new bytes");
     EXPECT_EQ(mFolder.Read("killed.txt"), "old");
     EXPECT_EQ(OtherEntries("").size(), 2u);
@@ -519,7 +458,7 @@ TEST_F(XFileReplaceTest, ATemporaryFileHeldElsewhereIsTriedAgainForAWhile)
     {
         SCOPED_TRACE(c.mLabel);
         ASSERT_TRUE(Replace(path, "old"));
-        ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
             mOutput.Clear();
             LockHookRefuse(c.mRefusals, EAGAIN);
             bool replaced = Replace(path, "new");

@@ -4,6 +4,7 @@
 // resolver keeps never slows a frame or the quit, nor keeps the program from ending.
 #include "RealGame.h"
 
+#include "support/ChildRun.h"
 #include "support/TestShell.h"
 
 #include "code/GameApp.h"
@@ -13,18 +14,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -256,21 +254,14 @@ TEST(UsageEventsProgram, EndsAtOnceWithTheLookupStillRunning)
     if (getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs a display";
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char program[] = "/proc/self/exe";
-    char runDisabled[] = "--gtest_also_run_disabled_tests";
-    char filter[] = "--gtest_filter=UsageEventsPlay.DISABLED_QuitWhileTheResolverNeverAnswers";
-    char* arguments[] = {program, runDisabled, filter, nullptr};
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    ChildProgram program;
+    program.mArguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                          "--gtest_filter=UsageEventsPlay.DISABLED_QuitWhileTheResolverNeverAnswers"};
+    program.mOutput = program.mErrors = pipeEnds[1];
+    ChildBeside child(program);
     close(pipeEnds[1]);
-    ASSERT_EQ(spawned, 0);
+    ASSERT_TRUE(child.Started());
 
     // The child's output until it closes it by ending, for at most five minutes.
     std::string output;
@@ -291,14 +282,11 @@ TEST(UsageEventsProgram, EndsAtOnceWithTheLookupStillRunning)
     }
     auto closedAt = std::chrono::steady_clock::now();
     close(pipeEnds[0]);
-    if (!closed)
-        kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ChildEnd end = closed ? child.Wait() : ChildEnd{false, child.Kill()};
     ASSERT_TRUE(closed) << "the program never ended\n" << output;
     ASSERT_NE(output.find(kEndedLine), std::string::npos) << output;
     EXPECT_LT(closedAt - ended, FRAME_BOUND) << "the program waited for the lookup\n" << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_TRUE(end.mInTime && WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 

@@ -11,6 +11,7 @@
 #include "sound/SoundOgg.h"
 
 #include "support/AssetFixture.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 
 #include <gtest/gtest.h>
@@ -292,7 +293,8 @@ TEST_F(SoundImportTest, AFailingOrSilentEncoderFailsTheImport)
 
 TEST_F(SoundImportTest, TheRealEncoderMakesAnMp3)
 {
-    if (system("command -v lame > /dev/null") != 0)
+    std::string found;
+    if (ChildRunProgram({"sh", "-c", "command -v lame"}, &found) != 0)
         GTEST_SKIP() << "lame is not installed (scripts/setup test installs it)";
     gTargetWeb = true;
     std::string wav = Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(22050)));

@@ -1,12 +1,17 @@
 // The tests' own child processes: bounded, and gone with everything they started.
 #include "support/ChildRun.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -25,12 +30,16 @@ bool Ended(pid_t pid)
     return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z' || text[name + 2] == 'X';
 }
 
-// A killed process ends at once, but a busy machine may take a while to get there.
+// A killed process ends at once, but a busy machine may take a while to get there. Ended here
+// should the helper have left it, so that a failure leaves nothing behind either.
 bool EndsSoon(pid_t pid)
 {
     for (int i = 0; i < 1000 && !Ended(pid); i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return Ended(pid);
+    bool ended = Ended(pid);
+    if (!ended)
+        kill(pid, SIGKILL);
+    return ended;
 }
 
 // The child starts "sleep 600", hands its id over a pipe, then does what the case says.
@@ -45,6 +54,16 @@ pid_t StartSleeper(int pipeOut)
     ssize_t written = write(pipeOut, &sleeper, sizeof(sleeper));
     (void)written;
     return sleeper;
+}
+
+// Whether the sleeper whose id a child wrote to the pipe ends soon; false when none was written.
+bool SleeperEndsSoon(int ids[2])
+{
+    close(ids[1]);
+    pid_t sleeper = 0;
+    bool told = read(ids[0], &sleeper, sizeof(sleeper)) == (ssize_t)sizeof(sleeper);
+    close(ids[0]);
+    return told && sleeper > 0 && EndsSoon(sleeper);
 }
 
 TEST(ChildRun, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
@@ -75,19 +94,11 @@ TEST(ChildRun, AChildAndWhatItStartedAreGoneWhetherItEndsInTimeOrNot)
             EXPECT_NONFATAL_FAILURE(end = ChildRun(body, test.mLimitSeconds), "ran past 1 s and was killed");
         else
             end = ChildRun(body, test.mLimitSeconds);
-        close(ids[1]);
-        pid_t sleeper = 0;
-        ASSERT_EQ(read(ids[0], &sleeper, sizeof(sleeper)), (ssize_t)sizeof(sleeper));
-        close(ids[0]);
         EXPECT_EQ(end.mInTime, !test.mHangs);
         EXPECT_EQ(test.mHangs ? WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == SIGKILL
                               : WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0,
                   true);
-        // Ended here should the helper have left it, so that a failure leaves nothing behind either.
-        bool ended = EndsSoon(sleeper);
-        if (!ended)
-            kill(sleeper, SIGKILL);
-        EXPECT_TRUE(ended);
+        EXPECT_TRUE(SleeperEndsSoon(ids));
     }
 }
 
@@ -100,6 +111,145 @@ TEST(ChildRun, AProgramGivesItsOutputAndExitStatus)
     // Past the limit, long before it would end by itself.
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(ChildRunProgram({"sleep", "60"}, &output, 1), -1), "ran past 1 s");
     EXPECT_EQ(output, "");
+}
+
+// Started as from a shell in the folder, with a variable set and one unset; what it writes on
+// either output comes back in order, and what it left running in the background is gone after it
+// ended by itself.
+TEST(ChildRun, AProgramInAFolderGetsItsEnvironmentAndLeavesNothingRunning)
+{
+    ScratchFolder folder("child-run");
+    setenv("CHILD_RUN_UNSET", "there", 1);
+    ChildProgramEnd end = ChildRunProgramIn(
+        folder.Path(),
+        {"sh", "-c", "pwd; echo \"$CHILD_RUN_SET|${CHILD_RUN_UNSET-unset}\"; echo error >&2; sleep 600 & echo $!; exit 4"},
+        {"CHILD_RUN_SET=set", "CHILD_RUN_UNSET"});
+    unsetenv("CHILD_RUN_UNSET");
+    EXPECT_EQ(end.mExitCode, 4);
+    std::istringstream lines(end.mOutput);
+    std::string where, variables, error;
+    pid_t sleeper = 0;
+    lines >> where >> variables >> error >> sleeper;
+    EXPECT_EQ(where, std::filesystem::canonical(folder.Path()).string());
+    EXPECT_EQ(variables, "set|unset");
+    EXPECT_EQ(error, "error");
+    ASSERT_GT(sleeper, 0) << end.mOutput;
+    EXPECT_TRUE(EndsSoon(sleeper));
+}
+
+// The child starts "sleep 600" (its id to the pipe), tells the test, and waits to be killed.
+[[noreturn]] void SleepBeside(ChildBeside& self, int pipeOut)
+{
+    StartSleeper(pipeOut);
+    // The alarm ends a child the helper failed to kill, so that this test fails instead.
+    alarm(60);
+    self.Tell();
+    for (;;)
+        pause();
+}
+
+
+// Whether the test kills it or leaves it (as an ASSERT that fails does), the child and what it
+// started are gone once the test is out of its scope.
+TEST(ChildBeside, AChildAndWhatItStartedAreGoneHoweverTheTestLeavesIt)
+{
+    struct Case
+    {
+        const char* mLabel;
+        bool mKilled;
+    } cases[] = {
+        {"killed", true},
+        {"left at the end of the scope", false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mLabel);
+        int ids[2];
+        ASSERT_EQ(pipe(ids), 0);
+        {
+            ChildBeside child([&](ChildBeside& self) { SleepBeside(self, ids[1]); });
+            EXPECT_TRUE(child.Heard());
+            if (test.mKilled)
+            {
+                int status = child.Kill();
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            }
+        }
+        EXPECT_TRUE(SleeperEndsSoon(ids));
+    }
+}
+
+// Each side hears what the other tells, in order; once the child has ended nothing more comes,
+// and a child that says nothing is not waited for past the limit.
+TEST(ChildBeside, TheTestAndItsChildTellEachOther)
+{
+    ChildBeside child([](ChildBeside& self) {
+        if (!self.Heard())
+            _exit(1);
+        self.Tell();
+        self.Tell();
+    });
+    EXPECT_TRUE(child.Tell());
+    EXPECT_TRUE(child.Heard());
+    EXPECT_TRUE(child.Heard());
+    EXPECT_FALSE(child.Heard());
+    ChildEnd end = child.Wait();
+    EXPECT_TRUE(end.mInTime && WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0);
+
+    ChildBeside silent([](ChildBeside&) {
+        alarm(60);
+        pause();
+    });
+    bool heard = true;
+    EXPECT_NONFATAL_FAILURE(heard = silent.Heard(1), "said nothing within 1 s");
+    EXPECT_FALSE(heard);
+}
+
+// A child started by a child stays in that one's group: when the outer child ends without letting
+// the inner one go (as a check that fails and exits does), its end takes the inner one along with
+// what that started.
+TEST(ChildBeside, AChildOfAChildGoesWithTheOuterOnesGroup)
+{
+    int ids[2];
+    ASSERT_EQ(pipe(ids), 0);
+    ChildEnd end = ChildRun([&] {
+        ChildBeside inner([&](ChildBeside& self) { SleepBeside(self, ids[1]); });
+        _exit(inner.Heard() ? 0 : 1);
+    });
+    EXPECT_TRUE(end.mInTime && WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0);
+    EXPECT_TRUE(SleeperEndsSoon(ids));
+}
+
+// Run by the next test in a program of its own: the child prints its id, and the program dies
+// without ending it, as a crash would.
+TEST(ChildBeside, DISABLED_StartsAChildAndDies)
+{
+    ChildBeside child([](ChildBeside& self) {
+        printf("child %d\n", (int)getpid());
+        fflush(stdout);
+        alarm(60);
+        self.Tell();
+        for (;;)
+            pause();
+    });
+    _exit(child.Heard() ? 3 : 1);
+}
+
+// A forked child leads a group of its own, which the end of the program that forked it does not
+// reach: the child dies with that program all the same.
+TEST(ChildBeside, AForkedChildDiesWithTheProgramThatForkedIt)
+{
+    std::string output;
+    EXPECT_EQ(ChildRunProgram({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                               "--gtest_filter=ChildBeside.DISABLED_StartsAChildAndDies"},
+                              &output),
+              3)
+        << output;
+    size_t at = output.find("child ");
+    ASSERT_NE(at, std::string::npos) << output;
+    pid_t child = (pid_t)atoi(output.c_str() + at + 6);
+    ASSERT_GT(child, 0) << output;
+    EXPECT_TRUE(EndsSoon(child));
 }
 
 } // namespace

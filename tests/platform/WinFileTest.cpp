@@ -2,6 +2,7 @@
 #include "WinProcess.h"
 
 #include "support/ChildCheck.h"
+#include "support/ChildRun.h"
 #include "support/LockHook.h"
 #include "support/ScratchFolder.h"
 
@@ -173,13 +174,6 @@ TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-// In a forked child that would run for ever: gone with the process that forked it, should it die first.
-void DieWithParent(pid_t parent)
-{
-    if (!ChildCheckDieWithParent(parent))
-        _exit(1);
-}
-
 HANDLE OpenHeld(const std::string& path)
 {
     return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -215,21 +209,16 @@ TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
 {
     ScratchFolder folder("winfile-twice");
     std::string path = folder.File("file.tmp");
-    ChildCheckResult result = ChildCheckRun([] { return alarm(120) == 0; }, [&] {
+    ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
         HANDLE file = OpenHeld(path);
         bool held = file != INVALID_HANDLE_VALUE && WriteFile(file, "abc", 3, nullptr, nullptr);
         bool again = RefusedAtOnce([&] { return RefusedAsHeld(OpenHeld(path)); });
         bool deletion = RefusedAtOnce([&] { return DeletionRefusedAsHeld(path); });
-        fflush(nullptr);
-        pid_t checker = getpid();
-        pid_t inheritor = fork();
-        if (inheritor == 0)
-        {
-            DieWithParent(checker);
-            _exit(RefusedAtOnce([&] { return RefusedAsHeld(OpenHeld(path)); }) ? 0 : 1);
-        }
-        int status = 0;
-        bool inherited = waitpid(inheritor, &status, 0) == inheritor && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ChildEnd inheritor = ChildRun([&] {
+            if (!RefusedAtOnce([&] { return RefusedAsHeld(OpenHeld(path)); }))
+                _exit(1);
+        });
+        bool inherited = inheritor.mInTime && WIFEXITED(inheritor.mStatus) && WEXITSTATUS(inheritor.mStatus) == 0;
         bool untouched = folder.Read("file.tmp") == "abc";
         CloseHandle(file);
         HANDLE after = OpenHeld(path);
@@ -241,34 +230,13 @@ TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
-// A child that holds the file until it is killed; its pid once it holds it, -1 when it could not.
-pid_t StartHolder(const std::string& path)
+// A child that holds the file until it is killed; it tells once it holds it.
+[[noreturn]] void HoldUntilKilled(const std::string& path, ChildBeside& self)
 {
-    int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
-    fflush(nullptr);
-    pid_t parent = getpid();
-    pid_t holder = fork();
-    if (holder == 0)
-    {
-        DieWithParent(parent);
-        char byte = OpenHeld(path) != INVALID_HANDLE_VALUE;
-        if (write(ready[1], &byte, 1) != 1)
-            _exit(1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char byte = 0;
-    bool holds = holder > 0 && read(ready[0], &byte, 1) == 1 && byte == 1;
-    close(ready[0]);
-    if (holder > 0 && !holds)
-    {
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
-    }
-    return holds ? holder : -1;
+    if (OpenHeld(path) == INVALID_HANDLE_VALUE || !self.Tell())
+        _exit(1);
+    for (;;)
+        pause();
 }
 
 // Another process holds the file: deletions and holding openings are refused while it lives, and
@@ -278,19 +246,16 @@ TEST(WinFile, AFileHeldByAnotherProcessIsLetGoWhenItEnds)
 {
     ScratchFolder folder("winfile-other");
     std::string path = folder.File("xfr0001.tmp");
-    ChildCheckResult result = ChildCheckRun([] { return alarm(60) == 0; }, [&] {
-        pid_t holder = StartHolder(path);
-        bool deletion = holder > 0 && DeletionRefusedAsHeld(path);
-        bool opening = holder > 0 && RefusedAsHeld(OpenHeld(path));
-        if (holder > 0)
-        {
-            kill(holder, SIGKILL);
-            waitpid(holder, nullptr, 0);
-        }
+    ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+        ChildBeside holder([&](ChildBeside& self) { HoldUntilKilled(path, self); });
+        bool holds = holder.Heard();
+        bool deletion = holds && DeletionRefusedAsHeld(path);
+        bool opening = holds && RefusedAsHeld(OpenHeld(path));
+        holder.Kill();
         bool deleted = DeleteFileA(path.c_str()) && !std::filesystem::exists(path);
-        fprintf(stderr, "held %d, deletion refused %d, opening refused %d, deleted once let go %d\n", holder > 0,
-                deletion, opening, deleted);
-        return holder > 0 && deletion && opening && deleted;
+        fprintf(stderr, "held %d, deletion refused %d, opening refused %d, deleted once let go %d\n", holds, deletion,
+                opening, deleted);
+        return holds && deletion && opening && deleted;
     });
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
@@ -409,15 +374,10 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
     ScratchFolder folder("winfile-held-race");
     std::string temp = folder.File("xfr0001.tmp");
     std::string real = folder.File("real.txt");
-    fflush(nullptr);
-    pid_t parent = getpid();
-    pid_t deleter = fork();
-    if (deleter == 0)
-    {
-        DieWithParent(parent);
+    ChildBeside deleter([&](ChildBeside&) {
         for (;;)
             DeleteFileA(temp.c_str());
-    }
+    });
     // Until the writer has held the file often: while the deleter, put off by a busy machine,
     // holds it, every opening is refused.
     int lost = 0, held = 0;
@@ -433,8 +393,7 @@ TEST(WinFile, ADeletionBesideNeverTakesAHeldFile)
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
     }
-    kill(deleter, SIGKILL);
-    waitpid(deleter, nullptr, 0);
+    deleter.Kill();
     EXPECT_GT(held, 0) << "every opening was refused";
     EXPECT_EQ(lost, 0);
 }

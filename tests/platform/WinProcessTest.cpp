@@ -36,17 +36,22 @@ protected:
     ScratchFolder mFolder{"run-copy"};
 };
 
+// Waited for without a limit, so the waits run in a bounded child.
 TEST_F(PlatformRunCopyTest, TheCopyGetsTheArgumentsAndItsExitStatusComesBack)
 {
     SetCopy("exit 3");
     const char* arguments[] = {"-crash_stack", "a b", "", nullptr};
-    EXPECT_EQ(PlatformRunCopy(arguments, 0), 3);
+    ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+        int exited = PlatformRunCopy(arguments, 0);
+        PlatformSetCopyProgram(mFolder.File("missing").c_str());
+        int missing = PlatformRunCopy(arguments, 0);
+        PlatformSetCopyProgram(nullptr);
+        int none = PlatformRunCopy(arguments, 0);
+        fprintf(stderr, "exit status %d, a missing program's %d, with none set %d\n", exited, missing, none);
+        return exited == 3 && missing == 127 && none == -1;
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
     EXPECT_EQ(mFolder.Read("arguments"), "-crash_stack|a b||");
-
-    PlatformSetCopyProgram(mFolder.File("missing").c_str());
-    EXPECT_EQ(PlatformRunCopy(arguments, 0), 127);
-    PlatformSetCopyProgram(nullptr);
-    EXPECT_EQ(PlatformRunCopy(arguments, 0), -1);
 }
 
 // A copy that hangs is ended at the limit, and gone (reaped) by the time the call returns. The

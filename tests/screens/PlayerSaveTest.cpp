@@ -7,15 +7,16 @@
 #include "code/screens/Player.h"
 
 #include "PlayerTestItems.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/GameFixture.h"
 #include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,14 +26,13 @@
 namespace
 {
 
-// The child saves the two records in turn, forever; it tells the parent of each save done.
-[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, int donePipe)
+// The child saves the two records in turn, forever; it tells the test of each save done.
+[[noreturn]] void SaveUntilKilled(PlayerManager* pList, Player* pPlayer, const Player* pSaves, ChildBeside& self)
 {
     for (int i = 0;; i++)
     {
         *pPlayer = pSaves[i & 1];
-        char done = 1;
-        if (!pList->SavePlayerFile(pPlayer) || write(donePipe, &done, 1) != 1)
+        if (!pList->SavePlayerFile(pPlayer) || !self.Tell())
             _exit(1);
     }
 }
@@ -76,6 +76,7 @@ protected:
 
     void TearDown() override
     {
+        mpCopy.reset();
         GameDelete(mpList);
         GameFixture::TearDown();
     }
@@ -99,34 +100,23 @@ protected:
     // started.
     bool StartSavingCopy()
     {
-        int done[2];
-        if (pipe(done) != 0)
-            return false;
-        fflush(nullptr);
-        mCopy = fork();
-        if (mCopy == 0)
-            SaveUntilKilled(mpList, mpPlayer, mSaves, done[1]);
-        close(done[1]);
-        mCopyDone = done[0];
-        char saved = 0;
-        return mCopy > 0 && read(mCopyDone, &saved, 1) == 1;
+        mpCopy = std::make_unique<ChildBeside>(
+            [this](ChildBeside& self) { SaveUntilKilled(mpList, mpPlayer, mSaves, self); });
+        return mpCopy->Heard();
     }
 
     // True when none of the copy's saves had failed before the kill.
     bool KillSavingCopy()
     {
-        int status = 0;
-        bool killed = mCopy > 0 && kill(mCopy, SIGKILL) == 0 && waitpid(mCopy, &status, 0) == mCopy;
-        close(mCopyDone);
-        mCopy = 0;
-        return killed && WIFSIGNALED(status);
+        bool killed = mpCopy != nullptr && mpCopy->Started() && WIFSIGNALED(mpCopy->Kill());
+        mpCopy.reset();
+        return killed;
     }
 
     PlayerManager* mpList = nullptr;
     Player* mpPlayer = nullptr;
     Player mSaves[2];
-    pid_t mCopy = 0;
-    int mCopyDone = -1;   // one byte for each save the copy has done
+    std::unique_ptr<ChildBeside> mpCopy;   // it tells one byte for each save it has done
 };
 
 TEST_F(PlayerSaveTest, AKillAtAnyMomentLeavesAWholeProfile)

@@ -1,10 +1,7 @@
 #include "ChildCheck.h"
 #include "ChildRun.h"
 
-#include <cstdio>
-#include <csignal>
 #include <grp.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,9 +37,4 @@ ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::fu
 ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check)
 {
     return ChildCheckRun([&] { return DropPrivileges() && access(folder.c_str(), X_OK) == 0; }, check);
-}
-
-bool ChildCheckDieWithParent(pid_t parent)
-{
-    return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
 }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/types.h>
 
 enum ChildCheckResult
 {
@@ -22,7 +21,3 @@ ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::fu
 // becomes the user "nobody" (uid and gid 65534); anyone else's runs as itself. Unavailable when
 // that user cannot reach the folder the check works in.
 ChildCheckResult ChildCheckRunUnprivileged(const std::filesystem::path& folder, const std::function<bool()>& check);
-
-// Called first in a forked child that could outlive its test: the child dies with the process that
-// forked it, also when that died before the call. False when it could not be tied.
-bool ChildCheckDieWithParent(pid_t parent);

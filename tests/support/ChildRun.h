@@ -1,11 +1,15 @@
 // Work the tests hand to a child process: a body of their own, or another program. Every child
 // leads a process group of its own and is waited for at most a limit, generous for a busy machine;
 // once it has ended, or outlived the limit (a failure says so), its whole group is killed, pass or
-// fail: no test hangs on a child, and nothing a child started is left running.
+// fail: no test hangs on a child, and nothing a child started is left running. A child started
+// inside another one stays in that one's group, which takes it along when it ends; a forked child
+// also dies with the process that forked it, should that die first.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 constexpr int CHILD_RUN_LIMIT_SECONDS = 120;
@@ -17,11 +21,62 @@ struct ChildEnd
     int mStatus;
 };
 
+// A program started as a child, never through a shell.
+struct ChildProgram
+{
+    std::vector<std::string> mArguments;     // the first names the program, looked up on PATH
+    std::filesystem::path mFolder;           // where it runs; empty: this process's working folder
+    std::vector<std::string> mEnvironment;   // over this process's: "NAME=value" set, a bare "NAME" unset
+    int mOutput = -1;                        // its standard output goes here; negative: this process's
+    int mErrors = -1;                        // its standard error likewise
+};
+
+// A child that runs beside the test while the test goes on. However the test leaves its scope (a
+// failed ASSERT included), the child is killed with its group and reaped.
+class ChildBeside
+{
+public:
+    // body runs in the forked child, which exits with 0 when body returns.
+    explicit ChildBeside(const std::function<void(ChildBeside&)>& body);
+    explicit ChildBeside(const ChildProgram& program);
+    ~ChildBeside();
+    ChildBeside(const ChildBeside&) = delete;
+    ChildBeside& operator=(const ChildBeside&) = delete;
+
+    bool Started() const;
+    // A forked child and its test say bytes to each other: Tell sends one, Heard takes the next,
+    // false when the other side has ended or none came within the limit (a failure says so).
+    bool Tell();
+    bool Heard(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+    // Its end within the limit (a failure says so otherwise); its group is killed either way.
+    ChildEnd Wait(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+    int Kill();   // at once, with its group; its wait status (0 when it had already been reaped)
+
+private:
+    int EndNow();
+
+    pid_t mPid = 0;           // until it is reaped
+    bool mStarted = false;
+    bool mLeadsGroup;         // false inside another child, whose group it stays in
+    int mChannel = -1;        // this side's end of the socket pair between child and test
+};
+
 // body runs in a forked child, which exits with 0 when body returns.
 ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 
-// A program (looked up on PATH) with its arguments, never through a shell; what it writes on
-// standard output goes to *pOutput when given. Its exit status, or -1 when it was killed or outlived
-// the limit (127: it could not be started).
+// A program (looked up on PATH) with its arguments; what it writes on standard output goes to
+// *pOutput when given. Its exit status, or -1 when it was killed or outlived the limit (127: it
+// could not be started).
 int ChildRunProgram(const std::vector<std::string>& arguments, std::string* pOutput = nullptr,
                     int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+
+struct ChildProgramEnd
+{
+    int mExitCode;         // as ChildRunProgram's
+    std::string mOutput;   // standard output and standard error, as they were written
+};
+
+// The program as a user starts it from a shell: in the folder, with the environment changes.
+ChildProgramEnd ChildRunProgramIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment,
+                                  int limitSeconds = CHILD_RUN_LIMIT_SECONDS);

@@ -11,7 +11,7 @@
 #include "render/TextureFormat.h"
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
-#include "support/ProgramRun.h"
+#include "support/ChildRun.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -220,11 +220,12 @@ constexpr int TOOL_PROGRAM_LIMIT_SECONDS = 300;
 class ToolCommandsProgramTest : public testing::Test
 {
 protected:
-    ProgramRun Run(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+    ChildProgramEnd Run(const std::filesystem::path& folder, std::vector<std::string> arguments)
     {
-        return ProgramRunIn(TEST_PROGRAM, folder, arguments,
-                            {"SDL_VIDEODRIVER=no-window-for-tests", "XDG_DATA_HOME=" + Data().string()},
-                            TOOL_PROGRAM_LIMIT_SECONDS);
+        arguments.insert(arguments.begin(), TEST_PROGRAM);
+        return ChildRunProgramIn(folder, arguments,
+                                 {"SDL_VIDEODRIVER=no-window-for-tests", "XDG_DATA_HOME=" + Data().string()},
+                                 TOOL_PROGRAM_LIMIT_SECONDS);
     }
 
     std::filesystem::path Folder(const char* name) const
@@ -270,7 +271,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
     std::filesystem::path source = Folder("source");
     Write(source / "res/fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
     std::filesystem::create_directories(source / "sys");
-    ProgramRun made = Run(source, {"-make_pack"});
+    ChildProgramEnd made = Run(source, {"-make_pack"});
     ASSERT_EQ(made.mExitCode, 0) << made.mOutput;
     EXPECT_FALSE(std::filesystem::exists(source / "player1.sav")) << "a tool run makes no profile";
     std::filesystem::path packed = Folder("packed");
@@ -291,7 +292,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
     for (const std::vector<std::string>& arguments : cases)
     {
         SCOPED_TRACE(arguments[0]);
-        ProgramRun refused = Run(packed, arguments);
+        ChildProgramEnd refused = Run(packed, arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(kRefusal), std::string::npos) << refused.mOutput;
         EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
@@ -343,7 +344,7 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
         SCOPED_TRACE(c.arguments.back());
         std::filesystem::remove(tree / "log.txt");
         std::set<std::string> before = Files(tree);
-        ProgramRun refused = Run(tree, c.arguments);
+        ChildProgramEnd refused = Run(tree, c.arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(c.refusal), std::string::npos) << refused.mOutput;
         EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
