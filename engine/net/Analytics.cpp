@@ -35,17 +35,6 @@ struct WaitingHit
 static WaitingHit gWaitingHits[ANALYTICS_WAITING_HITS];
 static int gWaitingHitCount;
 
-// A tracking id goes into a form field; blanks or control bytes in one are no id.
-static bool sIsTrackingId(const char* pText)
-{
-    for (const unsigned char* p = (const unsigned char*)pText; *p != 0; p++)
-    {
-        if (*p <= ' ' || *p == 0x7F)
-            return false;
-    }
-    return true;
-}
-
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId)
 {
     const char* pTexts[] = {pHost, pEventTrackingId, pScreenViewTrackingId};
@@ -56,7 +45,8 @@ bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const 
     }
     if (pHost[0] != 0 && !NetAddressIsHostText(pHost))
         return false;
-    if (!sIsTrackingId(pEventTrackingId) || !sIsTrackingId(pScreenViewTrackingId))
+    // A tracking id goes into a form field; blanks or control bytes in one are no id.
+    if (!HttpIsWord(pEventTrackingId) || !HttpIsWord(pScreenViewTrackingId))
         return false;
     if (strcmp(pHost, gAnalyticsHost) != 0)
     {

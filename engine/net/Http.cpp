@@ -12,15 +12,20 @@
 constexpr int HTTP_STATUS_OK = 200;
 constexpr int HTTP_NUMBER_MAX_DIGITS = 9;   // stays inside an int
 
-// Host and path go into the request's lines as they are, so they may not break a line or a field.
-static bool sIsRequestToken(const char* pText)
+bool HttpIsWord(const char* pText)
 {
     for (const unsigned char* p = (const unsigned char*)pText; *p != 0; p++)
     {
         if (*p <= ' ' || *p == 0x7F)
             return false;
     }
-    return *pText != 0;
+    return true;
+}
+
+// Host and path go into the request's lines as they are, so they may not break a line or a field.
+static bool sIsRequestToken(const char* pText)
+{
+    return *pText != 0 && HttpIsWord(pText);
 }
 
 static DataId sHttpRequest(NetLoc* pLoc, const XString& request)

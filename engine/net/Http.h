@@ -56,3 +56,6 @@ bool HttpReadLine(const char* pText, int length, int* pCursor, HttpLine* pLine);
 
 // Appends "key=value" (behind an "&" unless the form is empty), the value percent-encoded.
 void HttpAppendFormField(XString* pForm, const char* pKey, const char* pValue);
+// No space or control character (bytes above 0x7F pass), so the text can stand in a request's
+// line or field as it is; true for an empty text.
+bool HttpIsWord(const char* pText);

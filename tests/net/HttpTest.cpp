@@ -188,4 +188,28 @@ TEST(HttpParse, FormValuesArePercentEncoded)
     EXPECT_STREQ(form.CStr(), "a=Game%20Launched&b=x%26y%3Dz%25~._-&c=%C3%A9%0A");
 }
 
+TEST(HttpParse, AWordHoldsNoSpaceOrControlCharacter)
+{
+    const struct
+    {
+        const char* label;
+        const char* text;
+        bool word;
+    } cases[] = {
+        {"empty", "", true},
+        {"letters, digits and marks", "UA-12_x/y?z=1&~", true},
+        {"UTF-8", "caf\xC3\xA9", true},
+        {"a space", "a b", false},
+        {"a tab at the end", "ab\t", false},
+        {"a line break", "a\r\nb", false},
+        {"a control byte", "a\x01", false},
+        {"delete", "a\x7F", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(HttpIsWord(c.text), c.word);
+    }
+}
+
 }  // namespace
