@@ -14,7 +14,6 @@
 #include "sound/Sound.h"
 
 #include <cstddef>
-#include <cstring>
 
 GameSettings* gGameSettings = nullptr;   // from GameSettingsLoad to GameSettingsFree
 
@@ -47,35 +46,13 @@ void GameSettingsLoad()
     GameSettingsApply();
 }
 
-static bool sIsXmlBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // A value written over several lines: the blanks around it are the file's formatting, not the
-// value's. False when what is left does not fit.
-static bool sTrimSetting(const char* pValue, char* pOut)
-{
-    while (sIsXmlBlank(*pValue))
-        pValue++;
-    size_t length = strlen(pValue);
-    while (length > 0 && sIsXmlBlank(pValue[length - 1]))
-        length--;
-    if (length >= (size_t)ANALYTICS_SETTING_SIZE)
-        return false;
-    memcpy(pOut, pValue, length);
-    pOut[length] = 0;
-    return true;
-}
-
+// value's.
 static bool sSetAnalyticsService()
 {
-    char host[ANALYTICS_SETTING_SIZE];
-    char eventId[ANALYTICS_SETTING_SIZE];
-    char screenViewId[ANALYTICS_SETTING_SIZE];
-    return sTrimSetting(gGameSettings->AnalyticsHost, host) && sTrimSetting(gGameSettings->AnalyticsEventId, eventId) &&
-           sTrimSetting(gGameSettings->AnalyticsScreenViewId, screenViewId) &&
-           AnalyticsSetService(host, eventId, screenViewId);
+    return AnalyticsSetService(XStringTrimBlanks(gGameSettings->AnalyticsHost),
+                               XStringTrimBlanks(gGameSettings->AnalyticsEventId),
+                               XStringTrimBlanks(gGameSettings->AnalyticsScreenViewId));
 }
 
 // The values themselves are never logged: a tracking id is the owner's business.

@@ -4,6 +4,7 @@
 #include "XAssert.h"
 #include "XCrc.h"
 #include "XLog.h"
+#include "XNumberText.h"
 #include "XUtf8.h"
 
 #include <cstdio>
@@ -317,6 +318,15 @@ XString XStringFormat(const char* format, ...)
 XString XStringFromInt(int value)
 {
     return XStringFormat("%d", value);
+}
+
+XString XStringTrimBlanks(const char* text)
+{
+    const char* start = XNumberTextSkipBlanks(text);
+    const char* end = start + strlen(start);
+    while (end > start && XNumberTextIsBlankChar(end[-1]))
+        end--;
+    return XString(start, (int)(end - start));
 }
 
 XString StringReplace(const XString& source, const char* find, const char* replacement)

@@ -74,6 +74,8 @@ uint32_t XStringHashCharPtr(const char* str);
 
 XString XStringFormat(const char* format, ...) XPRINTF_FORMAT(1, 2);
 XString XStringFromInt(int value);
+// The text without the blanks around it (XNumberTextIsBlankChar's: space, tab, CR, LF).
+XString XStringTrimBlanks(const char* text);
 // Every occurrence of find (not empty) replaced, scanning on behind each inserted replacement.
 XString StringReplace(const XString& source, const char* find, const char* replacement);
 int XVscprintf(const char* format, va_list args) XPRINTF_FORMAT(1, 0);   // length the text needs

@@ -125,16 +125,6 @@ static void sDefValueStoreInt(const DefValueKindInfo& info, uint8_t* pSlot, int6
 
 // ---- Names of enumerations and attribute tags ----
 
-// Names are read without the blanks around them.
-static XString sDefValueTrim(const char* text)
-{
-    const char* start = XNumberTextSkipBlanks(text);
-    const char* end = start + strlen(start);
-    while (end > start && XNumberTextIsBlankChar(end[-1]))
-        end--;
-    return XString(start, (int)(end - start));
-}
-
 // The row or tag of the name.
 static bool sDefValueFindName(const DefField* pField, const char* name, int32_t* pValue)
 {
@@ -153,7 +143,8 @@ static bool sDefValueFindName(const DefField* pField, const char* name, int32_t*
 // A number is taken as it is, so values without a name survive a write and a read.
 static bool sDefValueReadNamedInt(const DefField* pField, const char* text, int32_t* pValue)
 {
-    if (sDefValueFindName(pField, sDefValueTrim(text), pValue))
+    // Names are read without the blanks around them.
+    if (sDefValueFindName(pField, XStringTrimBlanks(text), pValue))
         return true;
     int64_t value;
     if (!XNumberTextReadInt(&text, INT32_MIN, INT32_MAX, &value) || !XNumberTextIsBlank(text))

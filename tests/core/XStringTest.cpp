@@ -275,6 +275,28 @@ TEST_F(XStringTest, ReplaceEveryOccurrence)
     EXPECT_EQ(StringReplace(unchanged, "{x}", "y").CStr(), unchanged.CStr()) << "shared, not copied";
 }
 
+TEST_F(XStringTest, TrimmingDropsOnlyTheBlanksAroundTheText)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mText;
+        const char* mExpected;
+    } cases[] = {
+        {"none", "UA-7", "UA-7"},
+        {"each blank around", " \t\r\nUA-7\n\r\t ", "UA-7"},
+        {"blanks inside stay", "\n  a b\tc  \n", "a b\tc"},
+        {"only blanks", " \n\t", ""},
+        {"empty", "", ""},
+        {"other control bytes are text", "\v\x01a\x01\f", "\v\x01a\x01\f"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(XStringTrimBlanks(c.mText), c.mExpected);
+    }
+}
+
 TEST_F(XStringTest, BrokenPreconditionsAssert)
 {
     XString abc("abc");
