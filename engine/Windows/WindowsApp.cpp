@@ -128,13 +128,19 @@ __attribute__((noinline, no_sanitize("null"))) static void sCrashForTest()
     *gNowhere = 1;
 }
 
+// A run with commands without a window ends once they ran, before the window is made, unless a
+// command that draws is asked too.
+static bool sMakesWindow(const ToolCommands& tools)
+{
+    return !ToolCommandsAny(tools) || ToolCommandsNeedWindow(tools);
+}
+
 // Without a display the window would go to SDL's offscreen video and the program would run unseen
-// until killed: a run that makes the window (not only commands without one) stops at once instead,
-// unless the command line asked for that (-offscreen).
+// until killed: a run that makes the window stops at once instead, unless the command line asked
+// for that (-offscreen).
 static bool sWindowWouldBeUnseen(const ToolCommands& tools)
 {
-    bool windowless = ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools);
-    if (windowless || !PlatformWindowsUnseen())
+    if (!sMakesWindow(tools) || !PlatformWindowsUnseen())
         return false;
     XDebugLogPrintf("No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one that opens); "
                     "-offscreen runs the program in an invisible window");
@@ -184,7 +190,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     }
     int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
-    if (ToolCommandsAny(tools) && !ToolCommandsNeedWindow(tools))
+    if (!sMakesWindow(tools))
     {
         *pExitCode = toolExitCode;
         return false;
