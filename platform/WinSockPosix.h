@@ -33,9 +33,9 @@ long PosixSocketReceive(int fd, void* pBuffer, size_t size);
 long PosixSocketReceiveFrom(int fd, void* pBuffer, size_t size, PosixIPv4* pFrom);
 
 bool PosixParseIPv4(const char* pText, uint32_t* pAddress);
+// Up to maxCount IPv4 addresses of a name (network order); how many.
+int PosixResolveIPv4(const char* pName, uint32_t* pAddresses, int maxCount);
+
 // Runs run(argument) on a thread of its own that nobody joins and that takes no signal; false when
 // none could be made. The process ends without waiting for it.
 bool PosixStartDetachedThread(void (*run)(void* pArgument), void* pArgument);
-
-// Up to maxCount IPv4 addresses of a name (network order); how many.
-int PosixResolveIPv4(const char* pName, uint32_t* pAddresses, int maxCount);

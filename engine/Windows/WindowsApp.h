@@ -19,9 +19,9 @@ ATOM RegisterGameWindowClass(HINSTANCE instance);
 // Start-up: command line, the application (made current by registerApp), back ends,
 // AppInitialize, then the batch mode or the window, its attachments and the timer. False ends
 // the process at once with *pExitCode: 0 after a successful batch build, 1 after a failed one,
-// when a tool command is refused, when the window cannot be made or no graphics back end can draw
-// in it. A tool that draws runs once the graphics back end is attached, and its window is
-// destroyed before the return.
+// when a tool command is refused, when no display would show the window (without -offscreen),
+// when the window cannot be made or no graphics back end can draw in it. A tool that draws runs
+// once the graphics back end is attached, and its window is destroyed before the return.
 bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), int* pExitCode);
 void WindowsAppLoopStep(MSG* pMsg);    // handles the next message, or runs a tick when none waits
 // A message taken from the queue: its key noted for the input, offered to the editor's filter and,
