@@ -174,7 +174,13 @@ static void sSendWaitingHits()
     if (status != NET_LOOKUP_DONE && status != NET_LOOKUP_FAILED)
         return;
     for (int i = 0; i < gWaitingHitCount && status == NET_LOOKUP_DONE; i++)
-        sPost(gWaitingHits[i].mScreenView, gWaitingHits[i].mAction, gWaitingHits[i].mValue);
+    {
+        // Built from the settings as they are now: a hit whose tracking id was emptied while it
+        // waited is not sent, as it would not be if reported now.
+        const WaitingHit& hit = gWaitingHits[i];
+        if (sIsConfigured(hit.mScreenView ? gScreenViewTrackingId : gEventTrackingId))
+            sPost(hit.mScreenView, hit.mAction, hit.mValue);
+    }
     gWaitingHitCount = 0;
 }
 

@@ -15,7 +15,8 @@ extern const char ANALYTICS_PLATFORM_SUFFIX[];   // behind the version in an eve
 // A new host is looked up once, away from the main thread, while the network is up.
 bool AnalyticsSetService(const char* pHost, const char* pEventTrackingId, const char* pScreenViewTrackingId);
 // Fire and forget: a hit reported while the host's address is unknown waits for it (a few do, with
-// actions under ANALYTICS_ACTION_SIZE bytes), and is dropped when the host does not resolve.
+// actions under ANALYTICS_ACTION_SIZE bytes), and is dropped when the host does not resolve or its
+// tracking id is emptied meanwhile.
 void AnalyticsReportEvent(const char* pAction, int value);
 // Sees every event reported, whether or not a service is set, so callers' events can be checked
 // without a network; null: none.

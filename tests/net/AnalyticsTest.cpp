@@ -137,6 +137,30 @@ TEST_F(AnalyticsTest, EventsWaitForTheHostsNameWithoutHoldingTheUpdate)
     EXPECT_EQ(sLookups, 1);
 }
 
+// Settings changed while hits wait for the host's name: a hit whose tracking id is now empty is
+// not sent, as it would not be when reported now; the other goes.
+TEST_F(AnalyticsTest, AWaitingHitWhoseTrackingIdWasEmptiedIsDropped)
+{
+    HoldTheResolver();
+    ASSERT_TRUE(AnalyticsSetService(NamedHost().c_str(), "UA-1", "UA-2"));
+    AnalyticsReportEvent("Game Launched", 1);
+    AnalyticsReportScreenView();
+    AnalyticsUpdate();
+    ASSERT_TRUE(AnalyticsSetService(NamedHost().c_str(), "", "UA-2"));
+    sLetGo = true;
+    ASSERT_TRUE(UpdateUntil([] {
+        AnalyticsUpdate();
+        return sLookups == 1 && gNetwork->mLocs.mUsedCount > 0;
+    }));
+    UpdateSome();
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, 1);
+    RawSocket server;
+    std::string request = ServeOne(&server);
+    EXPECT_NE(request.find("tid=UA-2&"), std::string::npos) << request;
+    EXPECT_EQ(request.find("t=event"), std::string::npos) << request;
+}
+
 TEST_F(AnalyticsTest, EventsForAHostThatDoesNotResolveAreDropped)
 {
     HoldTheResolver();
