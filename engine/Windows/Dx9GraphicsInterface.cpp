@@ -510,7 +510,7 @@ static HRESULT sCreateTexture(IDirect3DDevice9* pDevice, int width, int height, 
 // textures: said once for each device, not at every try.
 static bool sDeviceOffersFormat(Dx9GraphicsInterface* pDx, int textureFormat)
 {
-    if (!TextureFormatIsCompressed(textureFormat) || sFindPair(textureFormat) == nullptr ||
+    if (!TextureFormatIsCompressed(textureFormat) ||
         pDx->pD3D->CheckDeviceFormat(pDx->adapter, pDx->deviceType, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE,
                                      DxFormatFromTextureFormat(textureFormat)) >= 0)
         return true;
