@@ -610,6 +610,12 @@ TEST_F(AssetUtilTest, AGameLoadBuildsASourceWithARefusedValueFromItsDefault)
     EXPECT_EQ(pWorld->pRegionPlaces[0].assetMarkerSet, AssetPtrFromPath("res/lamps.markerset", ASSET_TYPE_MARKERSET));
     DefinitionDelete(pPlaceDefaults, gpDefRegionPlaceDefMap);
     DefinitionDelete(pDefaults, gpWorldDefMap);
+    // What the defaults stand in for is no compiled file, which a tool run would take as read.
+    EXPECT_FALSE(Exists("xbin/res/bogus.world.xbin"));
+    EXPECT_FALSE(Exists("xbin/res/fx/bogus.particle.xbin"));
+    WriteFile("res/plain.world.xml", WorldText("Normal"));
+    AssetGetPtr(World("res/plain.world"));
+    EXPECT_TRUE(Exists("xbin/res/plain.world.xbin"));
 }
 
 TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)
