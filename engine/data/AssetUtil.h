@@ -134,6 +134,14 @@ XString AssetUtilMakeRelativePath(const XString& path);
 // How the second asset is referred to from the first one's folder.
 XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pTo);
 
+// ---- References ----
+
+// Loads every asset the loaded asset's definition refers to, then those theirs refer to, and so
+// on, each once, as showing the asset would; one whose source file does not exist is left alone
+// (it loads as its failure copy when used). The first whose source does not read, holding its
+// failure copy, or null when all read. Compiling mode only.
+XAsset* AssetUtilLoadReferences(XAsset* pAsset);
+
 // ---- Other ----
 
 Font* FontGetDef(XAsset* assetPtr);         // loads on demand; the asset must be a font
