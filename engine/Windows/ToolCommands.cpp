@@ -4,6 +4,7 @@
 
 #include "app/AppInterface.h"
 #include "core/XFileReplace.h"
+#include "core/XLog.h"
 #include "core/XPlatform.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -438,10 +439,14 @@ static bool sEditorTargetRead(const EditorTarget& target, ToolCommands* pCommand
     return true;
 }
 
+// Whatever reading the sources says goes to the log too, where a refusal points for the reason.
 static bool sEditorTargetsRead(ToolCommands* pCommands)
 {
-    return std::all_of(std::begin(kEditorTargets), std::end(kEditorTargets),
-                       [&](const EditorTarget& target) { return sEditorTargetRead(target, pCommands); });
+    XLogCopyDebugOutput(true);
+    bool read = std::all_of(std::begin(kEditorTargets), std::end(kEditorTargets),
+                            [&](const EditorTarget& target) { return sEditorTargetRead(target, pCommands); });
+    XLogCopyDebugOutput(false);
+    return read;
 }
 
 bool ToolCommandsCheck(ToolCommands* pCommands)

@@ -531,6 +531,37 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
         ExpectRefused(c, index++);
 }
 
+// The line that points to the log finds the reason there, whatever refused the source: a
+// flanim's export refused, a structure's mesh file that is none, a texture's picture that does not
+// decode, a source the named one needs as well as the named one itself.
+TEST_F(ToolCommandsNeedsTest, EveryRefusalPointingToTheLogFindsItsReasonThere)
+{
+    const std::string kFlanimRefused = "-view: <tree>/res/ui/mission.flanim does not read (the log says why)";
+    const RefusalCase kCases[] = {
+        {"a flanim of no frame", {"res/ui/mission.anim.xml", "<frcnt>48</frcnt>", "<frcnt>0</frcnt>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "Flanim export '<tree>/res/ui/mission.anim.xml' refused: its frame count 0 is outside 1..65534",
+         "xbin/res/ui/mission.flanim.xbin"},
+        {"a flanim of no rate", {"res/ui/mission.anim.xml", "<fps>24</fps>", "<fps>0</fps>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "Flanim export '<tree>/res/ui/mission.anim.xml' refused: its rate 0 is not above 0",
+         "xbin/res/ui/mission.flanim.xbin"},
+        {"a flanim action past its frames", {"res/ui/mission.anim.xml", "<end>23</end>", "<end>99</end>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "refused: action 'completed' frames 0..99 lie outside 0..47", "xbin/res/ui/mission.flanim.xbin"},
+        {"a structure's mesh file that is none", {"res/first.xob", "", "no mesh"}, {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure does not read (the log says why)"},
+         "XOB file of 7 bytes is not a mesh: ", "xbin/res/first.structure.xbin"},
+        {"a needed texture's picture that does not decode", {"res/first.png", "", "no picture"},
+         {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure needs res/first.texture, which does not read (the log says why)"},
+         "texture reimport failed to read '<tree>/res/first.png'", "xbin/res/first.texture.xbin"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
 // What the world needs all reads in the copy as it is: the editor opens it (here it says it
 // cannot make its window), and so does the viewer each of the named sources.
 TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
