@@ -342,9 +342,12 @@ bool SoundImportFromSource(const char* assetPath, DefHeader* pDefHeader, const X
 {
     if (sSourceKind(sourcePath) == SOUND_STORAGE_XMLSOUND)
         return sImportXmlSound(pDefHeader, sourcePath);
-    DefSoundImportData* pData = (DefSoundImportData*)DefinitionNew(gpDefSoundImportDataDefMap);
-    // The settings are read from the sound's own text with their own schema.
+    // The settings are read from the sound's own text with their own schema; read strictly, a value
+    // that does not convert leaves none (the reader named it).
     DefSoundImportSpec* pSpec = (DefSoundImportSpec*)DefHeaderNewSettings(pDefHeader, gpDefSoundImportSpecDefMap);
+    if (pSpec == nullptr)
+        return false;
+    DefSoundImportData* pData = (DefSoundImportData*)DefinitionNew(gpDefSoundImportDataDefMap);
     bool imported = sImportSamples(assetPath, sourcePath, pData, pSpec);
     DefinitionDelete(pSpec, gpDefSoundImportSpecDefMap);
     if (!imported)

@@ -4,6 +4,7 @@
 
 #include "app/AppInterface.h"
 #include "core/XFileReplace.h"
+#include "core/XLog.h"
 #include "core/XPlatform.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -18,6 +19,7 @@
 #include "Editor/SdfMaker.h"
 #include "Editor/SoundImport.h"
 #include "Editor/XPackMaker.h"
+#include "render/SkyBox.h"
 
 #include "WinString.h"
 
@@ -369,8 +371,7 @@ static XAsset* sNamedAsset(const std::string& file)
 }
 
 // A source that does not read would be laid out or shown as its empty failure copy, also one
-// that failed before and holds that copy; the reader's messages are on standard error and in the
-// log by then.
+// that failed before and holds that copy; the reader's messages are in the log by then.
 static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
 {
     bool loaded = pAsset->pAssetData != nullptr || AssetCatalogLoadAsset(pAsset, false, false);
@@ -380,43 +381,72 @@ static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
     return false;
 }
 
+// What the asset refers to, and what that refers to in turn, is laid out or shown with it: a
+// world's marker sets, their structures and lights, a structure's materials and textures, a
+// flanim's or font's pages. The sky box is shown with every world.
+static bool sNeededLoad(XAsset* pAsset, const char* shownWith, const char* option, const std::string& file)
+{
+    XAsset* pUnread = AssetUtilLoadReferences(pAsset);
+    if (pUnread == nullptr && shownWith != nullptr && AssetExists(shownWith))
+    {
+        XAsset* pShown = AssetPtrFromPath(shownWith, AssetTypeFromPath(shownWith));
+        AssetGetPtr(pShown);
+        pUnread = pShown->assetLocation == ASSET_LOCATION_FAILURE ? pShown : AssetUtilLoadReferences(pShown);
+    }
+    if (pUnread == nullptr)
+        return true;
+    fprintf(stderr, "%s: %s needs %s, which does not read (the log says why)\n", option, file.c_str(),
+            pUnread->assetPath.CStr());
+    return false;
+}
+
 static bool sIsWorld(const XAsset* pAsset)
 {
     return pAsset != nullptr && pAsset->assetType == ASSET_TYPE_WORLD;
 }
 
 // What the edit mode takes from the command line.
-static const struct
+struct EditorTarget
 {
     const char* mOption;
     std::string ToolCommands::*mFile;
     XAsset* ToolCommands::*mpAsset;
     bool (*mCanTake)(const XAsset* pAsset);
     const char* mWhat;
-} kEditorTargets[] = {
-    {"-edit", &ToolCommands::editWorld, &ToolCommands::pEditWorld, sIsWorld, "world"},
-    {"-view", &ToolCommands::viewAsset, &ToolCommands::pViewAsset, EditorViewerCanShow,
-     "particle effect, flanim, font or structure"},
+    const char* mShownWith;                  // an asset shown with every one; null for none
 };
 
+static const EditorTarget kEditorTargets[] = {
+    {"-edit", &ToolCommands::editWorld, &ToolCommands::pEditWorld, sIsWorld, "world", SKYBOX_STRUCTURE_PATH},
+    {"-view", &ToolCommands::viewAsset, &ToolCommands::pViewAsset, EditorViewerCanShow,
+     "particle effect, flanim, font or structure", nullptr},
+};
+
+static bool sEditorTargetRead(const EditorTarget& target, ToolCommands* pCommands)
+{
+    const std::string& file = pCommands->*target.mFile;
+    if (file.empty())
+        return true;
+    XAsset* pAsset = sNamedAsset(file);
+    if (!target.mCanTake(pAsset))
+    {
+        fprintf(stderr, "%s: %s is no %s of the asset folders\n", target.mOption, file.c_str(), target.mWhat);
+        return false;
+    }
+    if (!sLoads(pAsset, target.mOption, file) || !sNeededLoad(pAsset, target.mShownWith, target.mOption, file))
+        return false;
+    pCommands->*target.mpAsset = pAsset;
+    return true;
+}
+
+// Whatever reading the sources says goes to the log too, where a refusal points for the reason.
 static bool sEditorTargetsRead(ToolCommands* pCommands)
 {
-    for (const auto& target : kEditorTargets)
-    {
-        const std::string& file = pCommands->*target.mFile;
-        if (file.empty())
-            continue;
-        XAsset* pAsset = sNamedAsset(file);
-        if (!target.mCanTake(pAsset))
-        {
-            fprintf(stderr, "%s: %s is no %s of the asset folders\n", target.mOption, file.c_str(), target.mWhat);
-            return false;
-        }
-        if (!sLoads(pAsset, target.mOption, file))
-            return false;
-        pCommands->*target.mpAsset = pAsset;
-    }
-    return true;
+    XLogCopyDebugOutput(true);
+    bool read = std::all_of(std::begin(kEditorTargets), std::end(kEditorTargets),
+                            [&](const EditorTarget& target) { return sEditorTargetRead(target, pCommands); });
+    XLogCopyDebugOutput(false);
+    return read;
 }
 
 bool ToolCommandsCheck(ToolCommands* pCommands)

@@ -12,9 +12,9 @@
 // A run with any of them is no game: the game's application, which makes and saves the player's
 // profile, never starts. Every command passes one check before any runs, so that one refused
 // writes nothing: those made from the asset sources (all but "-encode_sound") refuse pack mode,
-// and the edit mode's world or asset must be one it can take, whose source reads. A tool run
-// reads the sources strictly: one holding a value the reader refuses does not read, where the
-// game takes the value's default.
+// and the edit mode's world or asset must be one it can take, whose source reads, as must the
+// sources of what it needs. A tool run reads every source it loads strictly: one holding a value
+// the reader refuses does not read, where the game takes the value's default.
 #pragma once
 
 #include "WinTypes.h"
@@ -53,9 +53,10 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that d
 // After AppInitialize, before any command runs: false, with one line on standard error, when a
 // command made from the sources is asked in pack mode ("Content is made from the sources: remove
 // <pack> from the working folder first"), or when the world or asset for the edit mode is none it
-// can take or its source does not read (the reader's lines, with file and line, are in the log).
-// Otherwise the edit mode's world and asset are loaded and kept in the commands. From here on the
-// sources are read strictly.
+// can take, or its source or that of an asset it needs does not read ("<option>: <file> needs
+// <asset>, which does not read (the log says why)"; what reading them said is in the log).
+// Otherwise the edit mode's world and asset are loaded, with what they need, and kept in the
+// commands. From here on the sources are read strictly.
 bool ToolCommandsCheck(ToolCommands* pCommands);
 // After AppInitialize: the web build alone when asked, else every command without a window, in
 // this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code.

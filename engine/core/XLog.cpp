@@ -13,6 +13,7 @@
 
 static char gLogPath[MAX_PATH];
 static volatile bool gInExceptionHandler = false;
+static bool gCopyDebugOutput = false;
 
 int XVsnprintf(char* buffer, int size, const char* format, va_list args)
 {
@@ -83,6 +84,11 @@ bool XLogWrite(const char* text)
     return written;
 }
 
+void XLogCopyDebugOutput(bool copy)
+{
+    gCopyDebugOutput = copy;
+}
+
 // The sinks a message goes to, the debugger output first.
 constexpr int XLOG_TO_DEBUGGER = 1;
 constexpr int XLOG_TO_FILE = 2;
@@ -92,6 +98,8 @@ XPRINTF_FORMAT(2, 0) static void sXLogSend(int sinks, const char* format, va_lis
 {
     char text[XLOG_MESSAGE_SIZE];
     XVsnprintfNewline(text, sizeof(text), format, args);
+    if ((sinks & XLOG_TO_DEBUGGER) && gCopyDebugOutput)
+        sinks |= XLOG_TO_FILE;
     if (sinks & XLOG_TO_DEBUGGER)
         XOutputDebugString(text);
     if (sinks & XLOG_TO_FILE)

@@ -24,6 +24,9 @@ void XDebugPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XDebugLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 bool XLogWrite(const char* text);              // appended as it is; false when it is not in the log (off or failed)
+// While on, what goes to the debugger output goes to the log as well: a tool run reads the
+// sources it is named so, and a refusal that points to the log finds the reason there.
+void XLogCopyDebugOutput(bool copy);
 void XLogWriteSignalSafe(const char* text);    // the same with raw calls only, for the crash path
 void XOutputDebugString(const char* text);
 

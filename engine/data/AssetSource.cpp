@@ -6,6 +6,8 @@
 #include "DefBinPack.h"
 #include "DefLoad.h"
 #include "DefMap.h"
+#include "SoundSchema.h"
+#include "TextureSchema.h"
 #include "app/AppInterface.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
@@ -54,6 +56,7 @@ struct AssetSourceTypeRow
     const char* const* extensions;
     int count;
     bool sideCar;                            // import settings in "<asset path>.xml"
+    DefMap* const* ppSettingsDefMap;         // the schema its importer reads the side-car with too; null for none
 };
 
 static const char* const sStructureExtensions[] = {".xob", ".xstructure", ".fbx"};
@@ -64,17 +67,18 @@ static const char* const sSoundExtensions[] = {".xmlsound", ".wav", ".mp3", ".og
 static const char* const sFlanimExtensions[] = {".flanim", ".anim.xml"};
 static const char* const sParticleExtensions[] = {".particle"};
 
-#define ASSET_SOURCE_ROW(type, list, sideCar) {type, list, (int)(sizeof(list) / sizeof(list[0])), sideCar}
+#define ASSET_SOURCE_ROW(type, list, sideCar, settings) \
+    {type, list, (int)(sizeof(list) / sizeof(list[0])), sideCar, settings}
 
 // In type-number order: a found file belongs to the first type that claims its extension.
 static const AssetSourceTypeRow sAssetSourceRows[] = {
-    ASSET_SOURCE_ROW(ASSET_TYPE_STRUCTURE, sStructureExtensions, true),
-    ASSET_SOURCE_ROW(ASSET_TYPE_TEXTURE, sTextureExtensions, true),
-    ASSET_SOURCE_ROW(ASSET_TYPE_SHADER, sShaderExtensions, true),
-    ASSET_SOURCE_ROW(ASSET_TYPE_ANIM, sAnimExtensions, true),
-    ASSET_SOURCE_ROW(ASSET_TYPE_SOUND, sSoundExtensions, true),
-    ASSET_SOURCE_ROW(ASSET_TYPE_FLANIM, sFlanimExtensions, false),
-    ASSET_SOURCE_ROW(ASSET_TYPE_PARTICLE, sParticleExtensions, false),
+    ASSET_SOURCE_ROW(ASSET_TYPE_STRUCTURE, sStructureExtensions, true, nullptr),
+    ASSET_SOURCE_ROW(ASSET_TYPE_TEXTURE, sTextureExtensions, true, &gpDefTextureXMLImportSpecDefMap),
+    ASSET_SOURCE_ROW(ASSET_TYPE_SHADER, sShaderExtensions, true, nullptr),
+    ASSET_SOURCE_ROW(ASSET_TYPE_ANIM, sAnimExtensions, true, nullptr),
+    ASSET_SOURCE_ROW(ASSET_TYPE_SOUND, sSoundExtensions, true, &gpDefSoundImportSpecDefMap),
+    ASSET_SOURCE_ROW(ASSET_TYPE_FLANIM, sFlanimExtensions, false, nullptr),
+    ASSET_SOURCE_ROW(ASSET_TYPE_PARTICLE, sParticleExtensions, false, nullptr),
 };
 
 static const AssetSourceTypeRow* sAssetSourceRow(int32_t assetType)
@@ -117,6 +121,12 @@ XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType)
     if (pRow == nullptr || !pRow->sideCar)
         return XString();
     return FullPathFromAssetPath(assetPath + ".xml");
+}
+
+const DefMap* AssetSideCarGetSettingsDefMap(int32_t assetType)
+{
+    const AssetSourceTypeRow* pRow = sAssetSourceRow(assetType);
+    return pRow != nullptr && pRow->ppSettingsDefMap != nullptr ? *pRow->ppSettingsDefMap : nullptr;
 }
 
 // ---- Start-up ----

@@ -58,3 +58,6 @@ void AssetSourceGetExtensions(int32_t assetType, const char* const** pppExtensio
 XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType);
 // The import settings beside the source ("<path>.xml") for the imported types; "" for others.
 XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType);
+// The schema of the import settings that the type's importer reads from its side-car beside the
+// type's own fields (a texture's format, a sound's encoding); null for a type without.
+const DefMap* AssetSideCarGetSettingsDefMap(int32_t assetType);

@@ -9,6 +9,7 @@
 #include "DefLoad.h"
 #include "DefParse.h"
 #include "DefParseRead.h"
+#include "Definition.h"
 #include "FlanimSchema.h"
 #include "FontSchema.h"
 #include "core/XAscii.h"
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 // ---- Compiling ----
 
@@ -147,6 +150,47 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
         return false;
     XDebugPrintf("Imported source asset %s", sourcePath.CStr());
     return true;
+}
+
+// ---- References ----
+
+// The assets met so far, each once, and those whose references are still to be read.
+struct AssetUtilReferences
+{
+    std::unordered_set<XAsset*> mSeen;
+    std::vector<XAsset*> mPending;
+};
+
+static void sAssetUtilNoteReference(XAsset* pAsset, void* pContext)
+{
+    AssetUtilReferences* pReferences = (AssetUtilReferences*)pContext;
+    if (pReferences->mSeen.insert(pAsset).second)
+        pReferences->mPending.push_back(pAsset);
+}
+
+static void sAssetUtilNoteReferencesOf(XAsset* pAsset, AssetUtilReferences* pReferences)
+{
+    DefinitionVisitAssets(pAsset->pAssetData->pDefinition, AssetTypeGetDefMap(pAsset->assetType),
+                          sAssetUtilNoteReference, pReferences);
+}
+
+XAsset* AssetUtilLoadReferences(XAsset* pAsset)
+{
+    XASSERT(pAsset->pAssetData != nullptr);
+    AssetUtilReferences references;
+    references.mSeen.insert(pAsset);
+    sAssetUtilNoteReferencesOf(pAsset, &references);
+    for (size_t i = 0; i < references.mPending.size(); i++)
+    {
+        XAsset* pReferred = references.mPending[i];
+        if (!AssetPathFileExists(pReferred->assetPath))
+            continue;
+        AssetGetPtr(pReferred);
+        if (pReferred->assetLocation == ASSET_LOCATION_FAILURE)
+            return pReferred;
+        sAssetUtilNoteReferencesOf(pReferred, &references);
+    }
+    return nullptr;
 }
 
 // ---- Other ----

@@ -112,7 +112,9 @@ bool AssetRename(XAsset* pAsset, const char* newAssetName);
 XString AssetUtilTextFile(const XAsset* pAsset);
 // Writes to outPath the asset's text file as saving the unchanged asset writes it: a definition
 // as its fields read (every value spelled out, references relative to its folder), side-car
-// settings as read. False, with a message, when the file cannot be read or outPath written.
+// settings as read. False, with a message, when the file cannot be read or outPath written, or
+// holds a value the reader refuses (in a side-car, as the type's schema or its importer's settings
+// take it), which a save would write as its default.
 bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath);
 
 // ---- Relative references ----
@@ -131,6 +133,14 @@ XString AssetUtilResolveRelativeFullPath(const XString& path);
 XString AssetUtilMakeRelativePath(const XString& path);
 // How the second asset is referred to from the first one's folder.
 XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pTo);
+
+// ---- References ----
+
+// Loads every asset the loaded asset's definition refers to, then those theirs refer to, and so
+// on, each once, as showing the asset would; one whose source file does not exist is left alone
+// (it loads as its failure copy when used). The first whose source does not read, holding its
+// failure copy, or null when all read. Compiling mode only.
+XAsset* AssetUtilLoadReferences(XAsset* pAsset);
 
 // ---- Other ----
 

@@ -24,6 +24,27 @@ XString AssetUtilTextFile(const XAsset* pAsset)
     return XFileExists(sideCar) ? sideCar : XString();
 }
 
+// Read strictly, as the schema takes it; the tree is left as it was read.
+static bool sAssetUtilTreeReads(const DefParseTree* pRead, const DefMap* pDefMap)
+{
+    DefParseTree* pCopy = DefParseTreeDuplicate(pRead);
+    void* pDefinition = DefinitionNewFromFileTree(pCopy, pDefMap, pRead->filePath, true);
+    DefParseTreeDestroy(pCopy);
+    if (pDefinition == nullptr)
+        return false;
+    DefinitionDelete(pDefinition, pDefMap);
+    return true;
+}
+
+// A side-car is read with the type's schema and with its importer's settings; a value either
+// refuses would be compiled as its default.
+static bool sAssetUtilSideCarReads(const DefParseTree* pRead, const XAsset* pAsset)
+{
+    const DefMap* pSettingsDefMap = AssetSideCarGetSettingsDefMap(pAsset->assetType);
+    return sAssetUtilTreeReads(pRead, AssetTypeGetDefMap(pAsset->assetType)) &&
+           (pSettingsDefMap == nullptr || sAssetUtilTreeReads(pRead, pSettingsDefMap));
+}
+
 bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath)
 {
     XString textFile = AssetUtilTextFile(pAsset);
@@ -52,7 +73,7 @@ bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath)
             DefinitionDelete(pDefinition, pDefMap);
     }
     else
-        written = DefXMLWriteParseTreeFile(pRead, pDefMap, outPath);
+        written = sAssetUtilSideCarReads(pRead, pAsset) && DefXMLWriteParseTreeFile(pRead, pDefMap, outPath);
     DefParseTreeDestroy(pRead);
     return written;
 }

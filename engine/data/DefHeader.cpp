@@ -43,7 +43,8 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(pDefMap, path);
     if (pParseTree == nullptr)
         return nullptr;
-    void* pDefinition = DefinitionNewFromFileTree(pParseTree, pDefMap, path, DefParseIsStrict());
+    int32_t refused = 0;
+    void* pDefinition = DefinitionNewFromFileTree(pParseTree, pDefMap, path, DefParseIsStrict(), &refused);
     if (pDefinition == nullptr)
     {
         DefParseTreeDestroy(pParseTree);
@@ -51,17 +52,23 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     }
     DefHeader* pDefHeader = (DefHeader*)XMallocZero(sizeof(DefHeader));
     pDefHeader->pDefinition = pDefinition;
+    pDefHeader->flags = refused > 0 ? DEF_HEADER_TOOK_DEFAULTS : 0;
     pDefHeader->pParseTree = pParseTree;
     pDefHeader->pDefMap = pDefMap;
     return pDefHeader;
 }
 
-void* DefHeaderNewSettings(const DefHeader* pDefHeader, const DefMap* pSettingsDefMap)
+void* DefHeaderNewSettings(DefHeader* pDefHeader, const DefMap* pSettingsDefMap)
 {
     DefParseTree* pParseTree = pDefHeader->pParseTree;
-    const DefMap* pTreeDefMap = pParseTree != nullptr ? pParseTree->pDefMap : nullptr;
-    void* pSettings = DefinitionNewFromParseTree(pParseTree, pSettingsDefMap);
-    if (pParseTree != nullptr)
-        pParseTree->pDefMap = pTreeDefMap;
+    if (pParseTree == nullptr)
+        return DefinitionNewFromParseTree(nullptr, pSettingsDefMap);
+    const DefMap* pTreeDefMap = pParseTree->pDefMap;
+    const char* path = pParseTree->filePath.IsEmpty() ? nullptr : pParseTree->filePath.CStr();
+    int32_t refused = 0;
+    void* pSettings = DefinitionNewFromFileTree(pParseTree, pSettingsDefMap, path, DefParseIsStrict(), &refused);
+    pParseTree->pDefMap = pTreeDefMap;
+    if (refused > 0)
+        pDefHeader->flags |= DEF_HEADER_TOOK_DEFAULTS;
     return pSettings;
 }

@@ -13,6 +13,10 @@ struct DefParseTree;
 constexpr uint32_t DEF_HEADER_PACK_DATA = 0x1;
 // A writable copy of pack data whose hardware arrays still hold the pack's blob offsets.
 constexpr uint32_t DEF_HEADER_HW_BUFFERS_IN_FILE = 0x2;
+// Read as the game reads: a value of its text (or of the settings read from it) did not convert
+// and took its default. Such data is never kept as a compiled file, so the next load reads the
+// source again, and a tool run, reading strictly, refuses it.
+constexpr uint32_t DEF_HEADER_TOOK_DEFAULTS = 0x4;
 
 struct DefHeader
 {
@@ -28,9 +32,11 @@ DefHeader* DefHeaderDuplicate(const DefHeader* pSource, DefMap* pDefMap);
 void DefHeaderFree(DefHeader* pDefHeader);   // with its definition (unless pack data) and parse tree
 // The file's definition with its parse tree kept for editing; null when the file cannot be read
 // or is malformed. A value that does not convert is reported with its file and line and takes its
-// default; read strictly (DefParseMakeStrict), such a file gives null too.
+// default (DEF_HEADER_TOOK_DEFAULTS); read strictly (DefParseMakeStrict), such a file gives null too.
 DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path);
 DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);
 // A new definition of another schema (an importer's settings) read from the header's parse tree,
-// defaults where it has none; the tree keeps its own schema. XMalloc'd.
-void* DefHeaderNewSettings(const DefHeader* pDefHeader, const DefMap* pSettingsDefMap);
+// defaults where it has none; the tree keeps its own schema. XMalloc'd. Its values are taken as
+// DefHeaderLoadFromXMLFile takes the file's, reported with the tree's file and line: strictly, null
+// when one does not convert; else that value's default, and the header took defaults.
+void* DefHeaderNewSettings(DefHeader* pDefHeader, const DefMap* pSettingsDefMap);

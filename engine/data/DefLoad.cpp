@@ -180,6 +180,11 @@ bool DefinitionSaveAsset(XAsset* pAsset)
 bool DefLoadWriteCompiledFile(XAsset* pAsset)
 {
     XString xbinPath = DefLoadXbinPathFromAssetPath(pAsset->assetPath);
+    if (pAsset->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS)
+    {
+        XDebugPrintf("No compiled file for %s: defaults stand for values its source refuses", pAsset->assetPath.CStr());
+        return true;
+    }
     XList<XAsset*> assets;
     assets.AddTail(pAsset);
     if (DefBinWritePack(assets, xbinPath))

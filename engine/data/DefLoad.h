@@ -27,7 +27,8 @@ void DefinitionFreeAsset(XAsset* pAsset);                  // detach (when attac
 // is still fresh.
 bool DefinitionSaveAsset(XAsset* pAsset);
 // The asset alone as its compiled file, recording its source and side-car times; false, with a
-// message, when the file cannot be written.
+// message, when the file cannot be written. Data that took defaults for refused values
+// (DEF_HEADER_TOOK_DEFAULTS) is not written: the source is read again at its next load.
 bool DefLoadWriteCompiledFile(XAsset* pAsset);
 // Rebuilds a writable asset's definition from its (edited) parse tree, detaching the old one and
 // attaching the new.

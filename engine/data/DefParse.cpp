@@ -214,6 +214,7 @@ DefParseTree* DefParseTreeDuplicate(const DefParseTree* pParseTree)
     DefParseTree* pCopy = DefParseTreeNew();
     pCopy->name = pParseTree->name;
     pCopy->pDefMap = pParseTree->pDefMap;
+    pCopy->filePath = pParseTree->filePath;
     for (XListNode<DefParseItem*>* pNode = pParseTree->itemList.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
         pCopy->itemList.AddTail(sDefParseItemDuplicate(pNode->mValue));
     return pCopy;

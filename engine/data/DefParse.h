@@ -18,6 +18,7 @@ struct DefParseTree
     XString name;
     XList<DefParseItem*> itemList;           // document order; owned
     const DefMap* pDefMap;                   // the schema last read from the tree, or null
+    XString filePath;                        // of a root read from a file, for the reader's messages; "" else
 };
 
 struct DefParseItem
@@ -36,9 +37,10 @@ constexpr int DEF_PARSE_POOL_GROW = 1024;
 
 void DefParseInitForApp();
 void DefParseDisposeForApp();                // reports records still out
-// How a file read for its definition (DefHeaderLoadFromXMLFile) takes a value that does not
-// convert: as the game reads, the value takes its default and the record is still built; strict,
-// as the tools read the sources, the file does not read. Strict until the application shuts down.
+// How a file read for its definition (DefHeaderLoadFromXMLFile) or an importer's settings
+// (DefHeaderNewSettings) takes a value that does not convert: as the game reads, the value takes
+// its default and the record is still built; strict, as the tools read the sources, the file does
+// not read. Strict until the application shuts down, for every source read from then on.
 void DefParseMakeStrict();
 bool DefParseIsStrict();
 
@@ -71,7 +73,7 @@ void DefParseTreeSetVersion(DefParseTree* pParseTree, int version);             
 // A new empty sub-tree for an item that has none, named like the item.
 DefParseTree* DefParseItemNewSubTree(DefParseItem* pParseItem);
 
-// Deep copy: names, values, field links, layout flags, lines and sub-trees.
+// Deep copy: names, values, field links, layout flags, lines, the file path and sub-trees.
 DefParseTree* DefParseTreeDuplicate(const DefParseTree* pParseTree);
 // Unlinks the first item of the name and hands it to the caller; null when none.
 DefParseItem* DefParseTreeRemoveItem(DefParseTree* pParseTree, const char* name);

@@ -352,11 +352,14 @@ void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap
     return pDefinition;
 }
 
-void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict)
+void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict,
+                                int32_t* pRefused)
 {
     DefParseRead read = {path, 0};
     void* pDefinition = XMalloc(DefinitionGetSize(pDefMap));
     sDefParseReadBlock(&read, pDefinition, pDefMap, pParseTree);
+    if (pRefused != nullptr)
+        *pRefused = read.mRefused;
     if (read.mRefused == 0 || !strict)
         return pDefinition;
     DefinitionDelete(pDefinition, pDefMap);

@@ -7,6 +7,8 @@
 // record would be.
 #pragma once
 
+#include <cstdint>
+
 struct DefMap;
 struct DefParseTree;
 
@@ -20,7 +22,8 @@ void DefParseReadBlock(void* pRecord, const DefMap* pDefMap, DefParseTree* pPars
 void* DefinitionNewFromParseTree(DefParseTree* pParseTree, const DefMap* pDefMap);   // XMalloc'd; never fails
 // The same for a tree read from the file, each value that does not convert reported to the
 // debugger output and the log as "<path>(<line>): DefParse: failed to read '%s': %s"; strict, null
-// when there was such a value.
-void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict);
+// when there was such a value. *pRefused, when asked for, counts those values.
+void* DefinitionNewFromFileTree(DefParseTree* pParseTree, const DefMap* pDefMap, const char* path, bool strict,
+                                int32_t* pRefused = nullptr);
 // Null when the file cannot be read or is malformed.
 void* DefinitionLoadFromXMLFile(const DefMap* pDefMap, const char* path);

@@ -144,7 +144,10 @@ DefParseTree* DefXMLReadParseTreeFromFile(const DefMap* pDefMap, const char* pat
     DefXMLRead read = {};
     XmlReaderInit(&read.mReader);
     bool opened = XmlReaderOpenFile(&read.mReader, path);
-    return sDefXMLReadOpened(&read, pDefMap, opened);
+    DefParseTree* pParseTree = sDefXMLReadOpened(&read, pDefMap, opened);
+    if (pParseTree != nullptr)
+        pParseTree->filePath = path;
+    return pParseTree;
 }
 
 DefParseTree* DefXMLReadParseTreeFromMemory(const DefMap* pDefMap, const char* text)

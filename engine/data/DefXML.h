@@ -9,7 +9,7 @@ struct DefParseTree;
 // Null when the file cannot be read, when its root element has another name than the schema, or
 // when the text is malformed; a malformed text is reported on the debugger output as
 // "%s(%d): DefXML %s" (file, line, what failed), innermost first. Nothing after the root element
-// is read.
+// is read. The tree of a file keeps its path (filePath).
 DefParseTree* DefXMLReadParseTreeFromFile(const DefMap* pDefMap, const char* path);
 DefParseTree* DefXMLReadParseTreeFromMemory(const DefMap* pDefMap, const char* text);
 

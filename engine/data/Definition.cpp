@@ -388,6 +388,92 @@ void DefinitionDeleteString(const char* pString, const char* pDefaultString)
         XFree((void*)pString);
 }
 
+// ---- Asset handles ----
+
+struct DefAssetWalk
+{
+    const AttribTable* pTable;               // of the enclosing attribute map, for its tag values
+    DefAssetVisit visit;
+    void* pContext;
+};
+
+static void sDefVisitBlock(const void* pBlock, const DefMap* pDefMap, const DefAssetWalk& walk);
+
+// A handle, or a structure to walk; the other one-value types hold none.
+static void sDefVisitValue(const void* pSlot, const DefMap* pType, const DefAssetWalk& walk)
+{
+    if (pType->defType == DT_ASSET_PTR)
+    {
+        XAsset* pAsset = DefSlotRead<XAsset*>(pSlot);
+        if (pAsset != nullptr)
+            walk.visit(pAsset, walk.pContext);
+    }
+    else if (!DefTypeIsBuiltIn(pType))
+        sDefVisitBlock(pSlot, pType, walk);
+}
+
+// Arrays of one-value types other than handles (pixels, indices) are not looked through.
+static void sDefVisitElements(const void* pElements, int32_t count, const DefField* pField, const DefAssetWalk& walk)
+{
+    const DefMap* pElementMap = pField->pSubDefMap;
+    if (DefTypeIsBuiltIn(pElementMap) && pElementMap->defType != DT_ASSET_PTR)
+        return;
+    for (int32_t i = 0; i < count; i++)
+        sDefVisitValue(sDefElement(pElements, pElementMap, i), pElementMap, walk);
+}
+
+// A handle stands in the value word; a structure value is a block of its own.
+static void sDefVisitTagValue(const void* pSlot, int32_t tag, const DefAssetWalk& walk)
+{
+    if (tag == -1)
+        return;
+    XASSERTMSG(walk.pTable, "a tag value outside an attribute map");
+    const DefMap* pType = AttribTagGetDefMap(walk.pTable, tag);
+    if (pType->defType == DT_ASSET_PTR)
+        sDefVisitValue(pSlot, pType, walk);
+    else if (!DefTypeIsBuiltIn(pType) && DefTypeIsDeepStructure(pType))
+        sDefVisitBlock(DefSlotRead<const void*>(pSlot), pType, DefAssetWalk{nullptr, walk.visit, walk.pContext});
+}
+
+static void sDefVisitField(const void* pBlock, const DefField* pField, const DefAssetWalk& walk)
+{
+    const DefMap* pType = pField->pDefMap;
+    const void* pSlot = DefFieldGetAddress(pBlock, pField);
+    DefAssetWalk nested = {nullptr, walk.visit, walk.pContext};
+    switch (pType->defType)
+    {
+    case DT_VARIABLE_ARRAY:
+        // Hardware arrays hold bytes, and pack data keeps them in its file.
+        if (!(pField->flags & DEF_FLAG_HW_BUFFER))
+            sDefVisitElements(DefSlotRead<const void*>(pSlot),
+                              DefSlotRead<int32_t>(DefFieldGetCountAddress(pBlock, pField)), pField, walk);
+        break;
+    case DT_FIXED_ARRAY: sDefVisitElements(pSlot, sDefFixedCount(pField), pField, nested); break;
+    case DT_TAG_VALUE:
+        sDefVisitTagValue(pSlot, DefSlotRead<int32_t>(DefFieldGetCountAddress(pBlock, pField)), walk);
+        break;
+    case DT_SUBDEF_PTR:
+        if (DefSlotRead<const void*>(pSlot) != nullptr)
+            sDefVisitBlock(DefSlotRead<const void*>(pSlot), pField->pSubDefMap, nested);
+        break;
+    default:
+        nested.pTable = sDefNestedTable(pField);
+        sDefVisitValue(pSlot, pType, nested);
+        break;
+    }
+}
+
+static void sDefVisitBlock(const void* pBlock, const DefMap* pDefMap, const DefAssetWalk& walk)
+{
+    for (int32_t iter = DefMapFieldIterBegin(pDefMap); iter != -1;)
+        sDefVisitField(pBlock, DefMapFieldIterNext(pDefMap, &iter), walk);
+}
+
+void DefinitionVisitAssets(const void* pDefinition, const DefMap* pDefMap, DefAssetVisit visit, void* pContext)
+{
+    sDefVisitBlock(pDefinition, pDefMap, DefAssetWalk{nullptr, visit, pContext});
+}
+
 // ---- Hashed names ----
 
 void DefinitionSetHashFromName(void* pBlock, const DefField* pField)

@@ -52,6 +52,12 @@ void DefinitionDeleteBlockContents(void* pBlock, const DefMap* pDefMap, const At
 void DefinitionDeleteField(void* pBlock, const DefField* pField, const AttribTable* pTable);
 void DefinitionDeleteString(const char* pString, const char* pDefaultString);
 
+// Calls visit with each asset handle the definition holds, in its fields, array elements,
+// sub-blocks and attribute values, in field order; null handles are left out, and a handle held
+// twice is visited twice. Hardware arrays hold none and are not looked at.
+typedef void (*DefAssetVisit)(XAsset* pAsset, void* pContext);
+void DefinitionVisitAssets(const void* pDefinition, const DefMap* pDefMap, DefAssetVisit visit, void* pContext);
+
 // The hash slot of a hashedname field takes strcrc32 of its text.
 void DefinitionSetHashFromName(void* pBlock, const DefField* pField);
 void DefinitionSetHashedName(void* pSlot, uint32_t* pHashSlot, const char* text);

@@ -373,10 +373,13 @@ static bool sTextureImportBySourceType(DefTextureImportData* pData, const DefTex
 bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath)
 {
     (void)assetPath;
-    DefTextureImportData* pData = sTextureImportDataNew();
-    // The settings are read from the texture's own text with their own schema.
+    // The settings are read from the texture's own text with their own schema; read strictly, a
+    // value that does not convert leaves none (the reader named it).
     DefTextureXMLImportSpec* pSpec =
         (DefTextureXMLImportSpec*)DefHeaderNewSettings(pDefHeader, gpDefTextureXMLImportSpecDefMap);
+    if (pSpec == nullptr)
+        return false;
+    DefTextureImportData* pData = sTextureImportDataNew();
     bool imported = sTextureImportBySourceType(pData, pSpec, sourcePath);
     DefinitionDelete(pSpec, gpDefTextureXMLImportSpecDefMap);
     if (!imported)

@@ -610,6 +610,54 @@ TEST_F(AssetUtilTest, AGameLoadBuildsASourceWithARefusedValueFromItsDefault)
     EXPECT_EQ(pWorld->pRegionPlaces[0].assetMarkerSet, AssetPtrFromPath("res/lamps.markerset", ASSET_TYPE_MARKERSET));
     DefinitionDelete(pPlaceDefaults, gpDefRegionPlaceDefMap);
     DefinitionDelete(pDefaults, gpWorldDefMap);
+    // What the defaults stand in for is no compiled file, which a tool run would take as read.
+    EXPECT_FALSE(Exists("xbin/res/bogus.world.xbin"));
+    EXPECT_FALSE(Exists("xbin/res/fx/bogus.particle.xbin"));
+    WriteFile("res/plain.world.xml", WorldText("Normal"));
+    AssetGetPtr(World("res/plain.world"));
+    EXPECT_TRUE(Exists("xbin/res/plain.world.xbin"));
+}
+
+std::string LightText(const char* range)
+{
+    return std::string("<Light>\n  <lightParams>\n    <paramMap>\n      <Range>") + range +
+           "</Range>\n    </paramMap>\n  </lightParams>\n</Light>\n";
+}
+
+// What an asset refers to, and what that refers to in turn, is loaded as a tool run reads it: the
+// first that does not read is named; one without a source is no such one, and is left unloaded.
+TEST_F(AssetUtilTest, LoadingReferencesNamesTheFirstOneThatDoesNotRead)
+{
+    DefParseMakeStrict();
+    const struct
+    {
+        const char* mLabel;
+        const char* mLight;                  // the light's text; null for no file
+        const char* mUnread;                 // "" when every reference reads
+    } kCases[] = {
+        {"every reference reads", "12", ""},
+        {"the light holds a refused value", "far", "res/lamp.light"},
+        {"the light has no file", nullptr, ""},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        AssetCatalogPurgeAllUnlocked();
+        fs::remove_all(TreePath("xbin"));
+        fs::remove(TreePath("res/lamp.light.xml"));
+        if (c.mLight != nullptr)
+            WriteFile("res/lamp.light.xml", LightText(c.mLight));
+        WriteFile("res/lamps.markerset.xml", MarkerSetText("lamp.light"));
+        WriteFile("res/town.world.xml", "<World>\n  <pRegionPlaces>\n    <assetMarkerSet>lamps.markerset"
+                                        "</assetMarkerSet>\n  </pRegionPlaces>\n</World>\n");
+        XAsset* pWorld = World("res/town.world");
+        XAsset* pLight = AssetPtrFromPath("res/lamp.light", ASSET_TYPE_LIGHT);
+        AssetGetPtr(pWorld);
+        XAsset* pUnread = AssetUtilLoadReferences(pWorld);
+        EXPECT_STREQ(pUnread != nullptr ? pUnread->assetPath.CStr() : "", c.mUnread);
+        EXPECT_TRUE(AssetIsLoadedByPath("res/lamps.markerset"));
+        EXPECT_EQ(AssetIsLoaded(pLight), c.mLight != nullptr);
+    }
 }
 
 TEST_F(AssetUtilTest, PathsInsideTheRelativeDirectoryLoseIt)

@@ -3,7 +3,9 @@
 #include "DataFixture.h"
 #include "core/XCrc.h"
 #include "core/XMemory.h"
+#include "data/AttribMap.h"
 #include "data/FlanimSchema.h"
+#include "data/ParticleSchema.h"
 #include "data/FontSchema.h"
 #include "data/SoundSchema.h"
 #include "data/TextureSchema.h"
@@ -81,6 +83,51 @@ DefField sTestRecordFields[] = {
 };
 DefMap sTestRecordDefMap = DefMapMake("TestRecord", sizeof(TestRecord), sTestRecordFields);
 DefMap* gpTestRecordDefMap = RegisterDefMapBeforeMain(&sTestRecordDefMap);
+
+// Handles in every place a definition can hold one, beside values that hold none.
+struct WalkItem
+{
+    XAsset* mAsset;
+    Vec3 mPlace;
+};
+
+struct WalkRecord
+{
+    XAsset* mDirect;
+    WalkItem* pItems;
+    int32_t mItemCount;
+    XAsset* mFixed[2];
+    WalkItem* pSub;
+    AttribMap mParams;
+    int32_t* pNumbers;
+    int32_t mNumberCount;
+    uint8_t* pBytes;
+    int32_t mByteCount;
+};
+
+DefField sWalkItemFields[] = {
+    DEF_ASSET(WalkItem, mAsset, 3, ""),
+    DEF_STRUCT(WalkItem, mPlace, Vec3, nullptr),
+};
+DefMap sWalkItemDefMap = DefMapMake("WalkItem", sizeof(WalkItem), sWalkItemFields);
+DefMap* gpWalkItemDefMap = RegisterDefMapBeforeMain(&sWalkItemDefMap);
+
+DefField sWalkRecordFields[] = {
+    DEF_ASSET(WalkRecord, mDirect, 3, ""),
+    DEF_ARRAY(WalkRecord, pItems, mItemCount, "WalkItem"),
+    DEF_FIXED_ARRAY(WalkRecord, mFixed, "AssetPtr"),
+    DEF_SUBDEF(WalkRecord, pSub, "WalkItem", nullptr),
+    DEF_ATTRIB_MAP(WalkRecord, mParams, &gParticleAttribTable),
+    DEF_ARRAY(WalkRecord, pNumbers, mNumberCount, "int"),
+    DefFlags(DEF_ARRAY(WalkRecord, pBytes, mByteCount, "uint8"), DEF_FLAG_HW_BUFFER),
+};
+DefMap sWalkRecordDefMap = DefMapMake("WalkRecord", sizeof(WalkRecord), sWalkRecordFields);
+DefMap* gpWalkRecordDefMap = RegisterDefMapBeforeMain(&sWalkRecordDefMap);
+
+void NoteVisit(XAsset* pAsset, void* pContext)
+{
+    ((std::vector<XAsset*>*)pContext)->push_back(pAsset);
+}
 
 // Stands in for the asset catalog: every default path gets the same handle, and the calls are kept.
 char sFakeAsset;
@@ -273,6 +320,41 @@ TEST_F(DefinitionTest, DuplicateKeepsUnlistedDataBytes)
     EXPECT_EQ(pCopy->textureStorageEncoding, 8);
     DefinitionDelete(pData, gpDefTextureImportDataDefMap);
     DefinitionDelete(pCopy, gpDefTextureImportDataDefMap);
+}
+
+// Every handle the definition holds is met once per place, in field order, wherever it is held:
+// in a field, array elements, a fixed array, a sub-block and an attribute map, also beside
+// attribute values that are blocks. Arrays of plain numbers are not looked through: a pack's
+// hardware array holds a file offset, never an address, and walking it would fault.
+TEST_F(DefinitionTest, VisitingAssetsMeetsEveryHandleWhereverItIsHeld)
+{
+    char handles[5];
+    XAsset* const pHandle[5] = {(XAsset*)&handles[0], (XAsset*)&handles[1], (XAsset*)&handles[2], (XAsset*)&handles[3],
+                                (XAsset*)&handles[4]};
+    WalkRecord* pRecord = (WalkRecord*)DefinitionNew(gpWalkRecordDefMap);
+    pRecord->mDirect = pHandle[0];
+    pRecord->mItemCount = 3;
+    pRecord->pItems = (WalkItem*)XMallocZero(3 * (int)sizeof(WalkItem));
+    pRecord->pItems[0].mAsset = pHandle[1];
+    pRecord->pItems[2].mAsset = pHandle[0];
+    pRecord->mFixed[1] = pHandle[2];
+    pRecord->pSub = (WalkItem*)XMallocZero((int)sizeof(WalkItem));
+    pRecord->pSub->mAsset = pHandle[3];
+    AttribMapSetString(&gParticleAttribTable, &pRecord->mParams, PARTICLE_ATTRIB_NAME, "sparks");
+    AttribMapSetDef(&gParticleAttribTable, &pRecord->mParams, PARTICLE_ATTRIB_IMAGE_ROWS, nullptr);
+    AttribMapSetAssetPtr(&gParticleAttribTable, &pRecord->mParams, PARTICLE_ATTRIB_IMAGE, pHandle[4]);
+    pRecord->mNumberCount = 2;
+    pRecord->pNumbers = (int32_t*)XMallocZero(2 * (int)sizeof(int32_t));
+    pRecord->mByteCount = 1 << 20;
+    pRecord->pBytes = (uint8_t*)(uintptr_t)0x40;
+
+    std::vector<XAsset*> visited;
+    DefinitionVisitAssets(pRecord, gpWalkRecordDefMap, NoteVisit, &visited);
+    EXPECT_EQ(visited, (std::vector<XAsset*>{pHandle[0], pHandle[1], pHandle[0], pHandle[2], pHandle[3], pHandle[4]}));
+
+    pRecord->pBytes = nullptr;
+    pRecord->mByteCount = 0;
+    DefinitionDelete(pRecord, gpWalkRecordDefMap);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "data/DefHeader.h"
+#include "data/DefParse.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
 #include "import/Png.h"
@@ -228,6 +229,33 @@ TEST_F(TextureImportTest, WhatCannotBeStoredFailsWithAMessage)
         EXPECT_NE(output.Text().find("texture reimport failed to read '"), std::string::npos);
         EXPECT_EQ(Data(), nullptr);
     }
+}
+
+// A setting that does not convert is named with the side-car's file and line. As the game reads,
+// it takes its default and the data is marked as holding defaults, which no compiled file keeps;
+// read strictly, as a tool run reads, the source does not import.
+TEST_F(TextureImportTest, ASettingThatDoesNotConvertIsNamedWithItsFileAndLine)
+{
+    const Bytes png = TestPngFile(TEST_PNG_RGB, 4, 4).bytes;
+    const std::string raw = "<textureStorageEncoding>RawBits</textureStorageEncoding>";
+    const std::string message = mFolder.File("settings.texture.xml") + "(2): DefParse: failed to read 'textureFormat': Bogus";
+    ASSERT_TRUE(Import("a.png", png, raw));
+    const int32_t defaultFormat = Data()->texFormat;
+    EXPECT_EQ(mpHeader->flags & DEF_HEADER_TOOK_DEFAULTS, 0u);
+    {
+        DebugOutputCapture output;
+        ASSERT_TRUE(Import("a.png", png, raw + "<textureFormat>Bogus</textureFormat>"));
+        EXPECT_NE(output.Text().find(message), std::string::npos) << output.Text();
+        EXPECT_EQ(Data()->texFormat, defaultFormat);
+        EXPECT_NE(mpHeader->flags & DEF_HEADER_TOOK_DEFAULTS, 0u);
+    }
+    DefParseMakeStrict();
+    ASSERT_TRUE(Import("a.png", png, raw + "<textureFormat>RGB565</textureFormat>"));
+    EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_RGB565);
+    DebugOutputCapture output;
+    EXPECT_FALSE(Import("a.png", png, raw + "<textureFormat>Bogus</textureFormat>"));
+    EXPECT_NE(output.Text().find(message), std::string::npos) << output.Text();
+    EXPECT_EQ(Data(), nullptr);
 }
 
 TEST_F(TextureImportTest, ACubeFromAStripKeepsTheStripWhole)

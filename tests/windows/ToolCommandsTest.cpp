@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,228 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         before.insert("log.txt");
         EXPECT_EQ(Files(tree), before);
+    }
+}
+
+// ---- What a named source needs ----
+
+const std::filesystem::path kRepository = std::filesystem::path(TEST_DATA_DIR) / "../../..";
+
+// One file of the copy changed: its first `from` made `to`, or, with `from` empty, the whole
+// file written as `to`.
+struct SourceChange
+{
+    const char* mPath;
+    const char* mFrom;
+    const char* mTo;
+};
+
+// A tool run that a changed source stops: the one line, the reason in the log the line points
+// to, and what the run must not have written.
+struct RefusalCase
+{
+    const char* mLabel;
+    SourceChange mChange;
+    std::vector<std::string> mArguments;
+    std::vector<std::string> mOutput;         // in the program's output; "<tree>" stands for the copy
+    std::string mLogged;                      // in log.txt
+    const char* mNotWritten;                  // a file of the copy that must not exist afterwards
+};
+
+// Copies from the repository of the sources that the first world, the sky box, the quests
+// panel's flanim, the debug font and a button's click are made from, each case in a fresh copy.
+class ToolCommandsNeedsTest : public ToolCommandsProgramTest
+{
+protected:
+    std::filesystem::path CopyOfSources(const std::string& name)
+    {
+        std::filesystem::path tree = Folder(name.c_str());
+        std::filesystem::copy(kRepository / "sys", tree / "sys", std::filesystem::copy_options::recursive);
+        const std::pair<const char*, const char*> kPrefixes[] = {
+            {"res", "first."}, {"res", "skybox."}, {"res/ui", "mission"}, {"res/sound_new", "button_click."}};
+        for (const auto& [folder, prefix] : kPrefixes)
+        {
+            std::filesystem::create_directories(tree / folder);
+            for (const auto& entry : std::filesystem::directory_iterator(kRepository / folder))
+            {
+                if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                    std::filesystem::copy_file(entry.path(), tree / folder / entry.path().filename());
+            }
+        }
+        return tree;
+    }
+
+    static void Change(const std::filesystem::path& tree, const SourceChange& change)
+    {
+        std::string text = change.mTo;
+        if (change.mFrom[0] != 0)
+        {
+            text = Read(tree / change.mPath);
+            size_t at = text.find(change.mFrom);
+            ASSERT_NE(at, std::string::npos) << change.mPath << " holds no " << change.mFrom;
+            text.replace(at, strlen(change.mFrom), change.mTo);
+        }
+        Write(tree / change.mPath, text);
+    }
+
+    static std::string InTree(std::string text, const std::filesystem::path& tree)
+    {
+        for (size_t at = text.find("<tree>"); at != std::string::npos; at = text.find("<tree>"))
+            text.replace(at, 6, tree.string());
+        return text;
+    }
+
+    void ExpectRefused(const RefusalCase& c, int index)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::path tree = CopyOfSources("case" + std::to_string(index));
+        Change(tree, c.mChange);
+        ChildProgramEnd refused = Run(tree, c.mArguments);
+        EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
+        for (const std::string& output : c.mOutput)
+            EXPECT_NE(refused.mOutput.find(InTree(output, tree)), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        std::string log = Read(tree / "log.txt");
+        EXPECT_NE(log.find(InTree(c.mLogged, tree)), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
+    }
+};
+
+const char kBogusTextureFormat[] = "<Texture>\r\n  <textureFormat>Bogus</textureFormat>\r\n</Texture>\r\n";
+
+// Every source a tool run loads is read as strictly as the one named on its command line,
+// whatever loads it: what the named world, structure, flanim or font needs (marker sets, lights,
+// the sky box, materials, textures and their side-cars), a side-car read by an importer, a sound's
+// side-car in the text form's check. A value that does not read stops the run with the one line
+// and exit 1, names its file, line and field in the log, and nothing is compiled from a default.
+TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
+{
+    const std::string kWorldNeeds = "-edit: <tree>/res/first.world needs ";
+    const std::string kStructureNeeds = "-view: <tree>/res/first.structure needs ";
+    const RefusalCase kCases[] = {
+        {"a marker's position", {"res/first.markerset.xml", "<position>9 0 4</position>", "<position>9 zero 4</position>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read (the log says why)"},
+         "<tree>/res/first.markerset.xml(12): DefParse: failed to read 'position': 9 zero 4",
+         "xbin/res/first.markerset.xbin"},
+        {"a marker's type", {"res/first.markerset.xml", "<markerType>Structure", "<markerType>Lamp"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read"},
+         "<tree>/res/first.markerset.xml(6): DefParse: failed to read 'markerType': Lamp",
+         "xbin/res/first.markerset.xbin"},
+        {"a marker's scale with a word", {"res/first.markerset.xml", "<scale>0.5</scale>", "<scale>0.5x</scale>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read"},
+         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': 0.5x", "xbin/res/first.markerset.xbin"},
+        {"a marker's scale out of range", {"res/first.markerset.xml", "<scale>0.5</scale>", "<scale>1e999</scale>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read"},
+         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': 1e999", "xbin/res/first.markerset.xbin"},
+        {"a marker's light", {"res/first.light.xml", "<Range>12</Range>", "<Range>far</Range>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.light, which does not read"},
+         "<tree>/res/first.light.xml(6): DefParse: failed to read 'Range': far", "xbin/res/first.light.xbin"},
+        {"the sky box's material", {"res/skybox.material.xml", "<ZFunc>LessEqual", "<ZFunc>Sometimes"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/skybox.material, which does not read"},
+         "<tree>/res/skybox.material.xml(10): DefParse: failed to read 'ZFunc': Sometimes",
+         "xbin/res/skybox.material.xbin"},
+        {"a structure's material, viewed", {"sys/singletex.material.xml", "<ZFunc>LessEqual", "<ZFunc>Sometimes"},
+         {"-view", "res/first.structure"}, {kStructureNeeds + "sys/singletex.material, which does not read"},
+         "<tree>/sys/singletex.material.xml(10): DefParse: failed to read 'ZFunc': Sometimes",
+         "xbin/sys/singletex.material.xbin"},
+        {"a structure's material, laid out", {"sys/singletex.material.xml", "<ZFunc>LessEqual", "<ZFunc>Sometimes"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "sys/singletex.material, which does not read"},
+         "<tree>/sys/singletex.material.xml(10): DefParse: failed to read 'ZFunc': Sometimes",
+         "xbin/sys/singletex.material.xbin"},
+        {"a texture's side-car, viewed", {"res/first.texture.xml", "", kBogusTextureFormat},
+         {"-view", "res/first.structure"}, {kStructureNeeds + "res/first.texture, which does not read"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/res/first.texture.xbin"},
+        {"a texture's side-car, laid out", {"res/first.texture.xml", "", kBogusTextureFormat},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.texture, which does not read"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/res/first.texture.xbin"},
+        {"a flanim's picture's side-car", {"res/ui/mission_glow.texture.xml", "", kBogusTextureFormat},
+         {"-view", "res/ui/mission.flanim"},
+         {"-view: <tree>/res/ui/mission.flanim needs res/ui/mission_glow.texture, which does not read"},
+         "<tree>/res/ui/mission_glow.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/res/ui/mission_glow.texture.xbin"},
+        {"a font's page's side-car", {"sys/debugfont-0.texture.xml", "", kBogusTextureFormat},
+         {"-view", "sys/debugfont.font"},
+         {"-view: <tree>/sys/debugfont.font needs sys/debugfont-0.texture, which does not read"},
+         "<tree>/sys/debugfont-0.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/sys/debugfont-0.texture.xbin"},
+        {"a texture's side-car, made an SDF", {"res/first.texture.xml", "", kBogusTextureFormat},
+         {"-make_sdf", "res/first.texture", "2"}, {"Failed to make the SDF of <tree>/res/first.texture"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "res/first_sdf.png"},
+        {"a texture's side-car, packed", {"res/first.texture.xml", "", kBogusTextureFormat}, {"-make_pack"},
+         {"Can't pack asset that failed to load: 'res/first.texture'"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "xbin/Gorb.xpack"},
+        {"a sound's side-car setting, packed",
+         {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<soundFormat>Bogus</soundFormat>"},
+         {"-make_pack"}, {"Can't pack asset that failed to load: 'res/sound_new/button_click.sound'"},
+         "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'soundFormat': Bogus",
+         "xbin/Gorb.xpack"},
+        {"a texture's side-car, checked", {"res/first.texture.xml", "", kBogusTextureFormat}, {"-text_assets", "check"},
+         {"-text_assets: can't write the text form of <tree>/res/first.texture.xml", " 0 differ, 1 failed"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "xbin/res/first.texture.xbin"},
+        {"a sound's side-car, checked", {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<volume>loud</volume>"},
+         {"-text_assets", "check"},
+         {"-text_assets: can't write the text form of <tree>/res/sound_new/button_click.sound.xml", " 0 differ, 1 failed"},
+         "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'volume': loud",
+         "xbin/res/sound_new/button_click.sound.xbin"},
+        {"a sound's side-car setting, checked",
+         {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<soundFormat>Bogus</soundFormat>"},
+         {"-text_assets", "check"},
+         {"-text_assets: can't write the text form of <tree>/res/sound_new/button_click.sound.xml", " 0 differ, 1 failed"},
+         "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'soundFormat': Bogus",
+         "xbin/res/sound_new/button_click.sound.xbin"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+// The line that points to the log finds the reason there, whatever refused the source: a
+// flanim's export refused, a structure's mesh file that is none, a texture's picture that does not
+// decode, a source the named one needs as well as the named one itself.
+TEST_F(ToolCommandsNeedsTest, EveryRefusalPointingToTheLogFindsItsReasonThere)
+{
+    const std::string kFlanimRefused = "-view: <tree>/res/ui/mission.flanim does not read (the log says why)";
+    const RefusalCase kCases[] = {
+        {"a flanim of no frame", {"res/ui/mission.anim.xml", "<frcnt>48</frcnt>", "<frcnt>0</frcnt>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "Flanim export '<tree>/res/ui/mission.anim.xml' refused: its frame count 0 is outside 1..65534",
+         "xbin/res/ui/mission.flanim.xbin"},
+        {"a flanim of no rate", {"res/ui/mission.anim.xml", "<fps>24</fps>", "<fps>0</fps>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "Flanim export '<tree>/res/ui/mission.anim.xml' refused: its rate 0 is not above 0",
+         "xbin/res/ui/mission.flanim.xbin"},
+        {"a flanim action past its frames", {"res/ui/mission.anim.xml", "<end>23</end>", "<end>99</end>"},
+         {"-view", "res/ui/mission.flanim"}, {kFlanimRefused},
+         "refused: action 'completed' frames 0..99 lie outside 0..47", "xbin/res/ui/mission.flanim.xbin"},
+        {"a structure's mesh file that is none", {"res/first.xob", "", "no mesh"}, {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure does not read (the log says why)"},
+         "XOB file of 7 bytes is not a mesh: ", "xbin/res/first.structure.xbin"},
+        {"a needed texture's picture that does not decode", {"res/first.png", "", "no picture"},
+         {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure needs res/first.texture, which does not read (the log says why)"},
+         "texture reimport failed to read '<tree>/res/first.png'", "xbin/res/first.texture.xbin"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+// What the world needs all reads in the copy as it is: the editor opens it (here it says it
+// cannot make its window), and so does the viewer each of the named sources.
+TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
+{
+    std::filesystem::path tree = CopyOfSources("as-is");
+    const std::vector<std::string> kArguments[] = {
+        {"-edit", "res/first.world"}, {"-view", "res/first.structure"}, {"-view", "res/ui/mission.flanim"},
+        {"-view", "sys/debugfont.font"}};
+    for (const std::vector<std::string>& arguments : kArguments)
+    {
+        SCOPED_TRACE(arguments[1]);
+        ChildProgramEnd run = Run(tree, arguments);
+        EXPECT_NE(run.mOutput.find("CreateWindowExW"), std::string::npos) << run.mOutput;
+        EXPECT_EQ(run.mOutput.find("does not read"), std::string::npos) << run.mOutput;
     }
 }
 
