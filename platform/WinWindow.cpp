@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,17 +64,36 @@ static bool sStartVideo()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-bool PlatformWindowsUnseen()
+static bool sIsScreenless(const char* driver)
 {
-    if (gHeadless || gOffscreen || !sStartVideo())
-        return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
     for (const char* screenless : kScreenlessDrivers)
     {
         if (driver != nullptr && strcmp(driver, screenless) == 0)
             return true;
     }
     return false;
+}
+
+bool PlatformStartVideo(std::string* pFailure)
+{
+    if (gHeadless || sStartVideo())
+        return true;
+    *pFailure = std::string("SDL's video does not start: ") + SDL_GetError();
+    return false;
+}
+
+std::string PlatformWindowsUnseenReason()
+{
+    if (gHeadless || gOffscreen || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return std::string();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!sIsScreenless(driver))
+        return std::string();
+    // Named, the driver is what refused, whatever the display variables say.
+    const char* named = getenv("SDL_VIDEODRIVER");
+    if (named != nullptr && named[0] != 0)
+        return std::string("SDL_VIDEODRIVER=") + named + " picks " + driver + ", a video driver without a screen";
+    return "neither DISPLAY nor WAYLAND_DISPLAY names one that opens";
 }
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)

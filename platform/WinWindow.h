@@ -4,6 +4,8 @@
 #include "WinIcon.h"
 #include "WinTypes.h"
 
+#include <string>
+
 struct RECT
 {
     LONG left;
@@ -94,8 +96,11 @@ void PlatformSetHeadlessWindows(bool headless);
 // Windows go to SDL's offscreen video while this is set, with a display or without, and are never
 // seen (the command line's request for an invisible window); it takes effect when video starts.
 void PlatformSetOffscreenWindows(bool offscreen);
-// True when a window made now would be seen by nobody though no invisible window was asked for:
-// video (started here if need be) runs on a driver without a screen, as SDL falls back to its
-// offscreen one when DISPLAY and WAYLAND_DISPLAY name no display that opens. Headless windows
-// never reach video.
-bool PlatformWindowsUnseen();
+// Starts video for the windows to come, if need be: false, with SDL's reason, when it does not
+// start. Headless windows never reach video.
+bool PlatformStartVideo(std::string* pFailure);
+// Why a window made now would be seen by nobody though no invisible window was asked for; empty
+// when it would be seen, or when video does not run. Video runs on a driver without a screen when
+// SDL falls back to its offscreen one (DISPLAY and WAYLAND_DISPLAY name no display that opens) or
+// when SDL_VIDEODRIVER names one.
+std::string PlatformWindowsUnseenReason();

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 HWND gMainWindow = nullptr;
@@ -136,14 +137,22 @@ static bool sMakesWindow(const ToolCommands& tools)
 }
 
 // Without a display the window would go to SDL's offscreen video and the program would run unseen
-// until killed: a run that makes the window stops at once instead, unless the command line asked
-// for that (-offscreen).
-static bool sWindowWouldBeUnseen(const ToolCommands& tools)
+// until killed, and without video it could not be made at all: a run that makes the window stops
+// at once instead, saying what failed, unless the command line asked for an invisible window
+// (-offscreen). Video that does not start refuses the run only when it must start now.
+static bool sWindowRefused(const ToolCommands& tools, bool videoMustStart)
 {
-    if (!sMakesWindow(tools) || !PlatformWindowsUnseen())
+    if (!sMakesWindow(tools))
         return false;
-    XDebugLogPrintf("No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY names one that opens); "
-                    "-offscreen runs the program in an invisible window");
+    std::string reason;
+    if (!PlatformStartVideo(&reason) && !videoMustStart)
+        return false;
+    if (reason.empty())
+        reason = PlatformWindowsUnseenReason();
+    if (reason.empty())
+        return false;
+    XDebugLogPrintf("No display to show the window on (%s); -offscreen runs the program in an invisible window",
+                    reason.c_str());
     return true;
 }
 
@@ -174,17 +183,29 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     }
 
     registerApp();
+    // The log first, for a refusal's line; then nothing is read or written before a start that
+    // makes the window knows it can be seen: the game's refused start leaves the player's profiles
+    // and settings as they were, a tool's compiles nothing. A tool run whose video does not start
+    // learns it once its command passed its own check, which names the command's fault first. The
+    // crash report's test faults right after start-up, before any window, display or not.
+    AppInitializeLog();
+    bool toolRun = ToolCommandsAsked(tools);
+    if (!crashForTest && sWindowRefused(tools, !toolRun))
+    {
+        *pExitCode = 1;
+        return false;
+    }
     // A tool run is no game: the game's application, which makes and saves the player's profile,
     // never starts; the tools run under the edit mode's.
-    bool toolRun = ToolCommandsAsked(tools);
     if (toolRun)
         EditModeInstallApp();
     PlatformCreateInterfaces(useOpenGL);
     AppInitialize();
     if (crashForTest)
         sCrashForTest();
-    // Checked before anything runs or the window is made, so that a refused command writes nothing.
-    if ((toolRun && !ToolCommandsCheck(&tools)) || sWindowWouldBeUnseen(tools))
+    // A tool run's own check needs the start-up; it and the window's come before any command runs
+    // or the window is made, so that a refused command writes nothing.
+    if (toolRun && (!ToolCommandsCheck(&tools) || sWindowRefused(tools, true)))
     {
         *pExitCode = 1;
         return false;

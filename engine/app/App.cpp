@@ -30,15 +30,20 @@ AppData* gpAppData = nullptr;
 
 static bool gInAppUpdate = false;
 
+void AppInitializeLog()
+{
+    if (gAppInterface != nullptr && XFileExists(gAppInterface->mPackFile))
+        gCompilingMode = false;
+    XLogInitForApp();
+}
+
 void AppInitialize()
 {
     uint64_t startStamp = TimerGetTicks();
-    if (gAppInterface != nullptr && XFileExists(gAppInterface->mPackFile))
-        gCompilingMode = false;
+    AppInitializeLog();
     // The modules below read the application's description (the renderer its screen size).
     AppUseDefaultInterface();
 
-    XLogInitForApp();
     XMemoryInitForApp();
     XAllocInitForApp();
     ProfilerInitForApp();

@@ -23,6 +23,10 @@ constexpr int APP_INACTIVE_SLEEP_MS = 20;
 
 extern AppData* gpAppData;
 
+// Start-up's first steps, which a start refused before the rest needs for its line: compiling mode
+// settled by the application's pack, then the log in the save folder. AppInitialize takes them
+// again, to the same end.
+void AppInitializeLog();
 void AppInitialize();
 void AppShutdown();
 void AppUpdate();                   // one tick: from the message loop and the 100 ms timer

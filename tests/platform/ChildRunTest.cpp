@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -250,6 +252,74 @@ TEST(ChildBeside, AForkedChildDiesWithTheProgramThatForkedIt)
     pid_t child = (pid_t)atoi(output.c_str() + at + 6);
     ASSERT_GT(child, 0) << output;
     EXPECT_TRUE(EndsSoon(child));
+}
+
+// The ways a test starts a program, each run by the helper below when CHILD_RUN_STARTER names it.
+const struct
+{
+    const char* mName;
+    bool mWaits;   // runs the program to its end
+    void (*mStart)(const std::vector<std::string>& arguments);
+} kProgramStarters[] = {
+    {"beside", false,
+     [](const std::vector<std::string>& arguments) {
+         ChildProgram program;
+         program.mArguments = arguments;
+         static std::optional<ChildBeside> child;
+         child.emplace(program);
+     }},
+    {"run", true, [](const std::vector<std::string>& arguments) { ChildRunProgram(arguments); }},
+    {"run in a folder", true,
+     [](const std::vector<std::string>& arguments) { ChildRunProgramIn("/", arguments, {}); }},
+};
+
+// Run by the next test in a program of its own: it starts a shell, which starts "sleep 600" and
+// writes both ids, the way CHILD_RUN_STARTER names (a run to its end on a thread of its own, which
+// stays waiting for it), prints the ids and dies without unwinding, as an ASan report or a kill does.
+TEST(ChildBeside, DISABLED_StartsAProgramAndAborts)
+{
+    int ids[2];
+    ASSERT_EQ(pipe(ids), 0);
+    const std::vector<std::string> arguments = {
+        "sh", "-c", "sleep 600 & echo $$ $! >/dev/fd/" + std::to_string(ids[1]) + "; wait"};
+    const char* starter = getenv("CHILD_RUN_STARTER");
+    ASSERT_NE(starter, nullptr);
+    for (const auto& start : kProgramStarters)
+    {
+        if (strcmp(start.mName, starter) == 0 && start.mWaits)
+            std::thread([&] { start.mStart(arguments); }).detach();
+        else if (strcmp(start.mName, starter) == 0)
+            start.mStart(arguments);
+    }
+    char line[64] = {};
+    ASSERT_GT(read(ids[0], line, sizeof(line) - 1), 0);
+    printf("ids %s", line);
+    fflush(stdout);
+    abort();
+}
+
+// A program a test started, and what that started, go with the test program when it dies
+// without unwinding, however the test started it.
+TEST(ChildBeside, AProgramAndWhatItStartedDieWithATestProgramThatAborts)
+{
+    for (const auto& start : kProgramStarters)
+    {
+        SCOPED_TRACE(start.mName);
+        ChildProgramEnd end = ChildRunProgramIn(std::filesystem::current_path(),
+                                                {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                                 "--gtest_filter=ChildBeside.DISABLED_StartsAProgramAndAborts"},
+                                                {std::string("CHILD_RUN_STARTER=") + start.mName});
+        EXPECT_EQ(end.mExitCode, -1) << end.mOutput;
+        size_t at = end.mOutput.find("ids ");
+        ASSERT_NE(at, std::string::npos) << end.mOutput;
+        std::istringstream ids(end.mOutput.substr(at + 4));
+        pid_t shell = 0, sleeper = 0;
+        ids >> shell >> sleeper;
+        ASSERT_GT(shell, 0) << end.mOutput;
+        ASSERT_GT(sleeper, 0) << end.mOutput;
+        EXPECT_TRUE(EndsSoon(shell));
+        EXPECT_TRUE(EndsSoon(sleeper));
+    }
 }
 
 } // namespace

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,37 +75,140 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Spawned rather than forked: the test program may be large and run threads (SDL's, the driver's).
-// Its process id, 0 when it could not be started.
+// The file a program's name stands for: the name itself when it holds a '/', otherwise the first
+// file of that name in a folder of PATH that may be run, as a shell finds it; empty when none.
+std::string ProgramFile(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return name;
+    const char* path = getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t start = 0; start <= folders.size();)
+    {
+        size_t end = std::min(folders.find(':', start), folders.size());
+        std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        std::string file = folder + "/" + name;
+        struct stat info;
+        if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0)
+            return file;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// All a program's start needs, made before the fork: the child may then only make
+// async-signal-safe calls, as the test program may run threads (SDL's, the driver's).
+struct ProgramStart
+{
+    std::string mFile;
+    std::vector<std::string> mArguments;
+    std::vector<std::string> mEnvironment;
+    std::vector<char*> mArgv;
+    std::vector<char*> mEnvp;
+};
+
+// Writes what failed (errno) to the parent over the pipe, which closes unwritten when exec succeeds.
+[[noreturn]] void FailInChild(int report)
+{
+    int error = errno;
+    ssize_t written = write(report, &error, sizeof(error));
+    (void)written;
+    _exit(kNotStartedExit);
+}
+
+// In the forked child until the program replaces it. It dies when the thread that started it
+// ends (with the test program, should that die first), also when that happened before this call.
+[[noreturn]] void ExecInChild(const ChildProgram& program, const ProgramStart& start, bool ownGroup, pid_t parent,
+                              int report)
+{
+    if (ownGroup)
+        setpgid(0, 0);
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        FailInChild(report);
+    if (!program.mFolder.empty() && chdir(program.mFolder.c_str()) != 0)
+        FailInChild(report);
+    if (program.mOutput >= 0 && dup2(program.mOutput, STDOUT_FILENO) < 0)
+        FailInChild(report);
+    if (program.mErrors >= 0 && dup2(program.mErrors, STDERR_FILENO) < 0)
+        FailInChild(report);
+    execve(start.mFile.c_str(), start.mArgv.data(), start.mEnvp.data());
+    FailInChild(report);
+}
+
+// Whether the child got as far as running the program: its report pipe closes unwritten then.
+bool ExecSucceeded(int report)
+{
+    int error = 0;
+    ssize_t read = 0;
+    while ((read = ::read(report, &error, sizeof(error))) < 0 && errno == EINTR)
+    {
+    }
+    return read == 0;
+}
+
+// Forked rather than spawned, so that the program's life is tied to the test program's before it
+// runs. Its process id, 0 when it could not be started.
 pid_t Spawn(const ChildProgram& program, bool ownGroup)
 {
     if (program.mArguments.empty())
         return 0;
-    std::vector<std::string> arguments = program.mArguments;
-    std::vector<std::string> environment = ChildEnvironment(program.mEnvironment);
-    std::vector<char*> argv = Pointers(arguments);
-    std::vector<char*> envp = Pointers(environment);
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_init(&actions);
-    if (ownGroup)
+    ProgramStart start;
+    start.mFile = ProgramFile(program.mArguments[0]);
+    if (start.mFile.empty())
+        return 0;
+    start.mArguments = program.mArguments;
+    start.mEnvironment = ChildEnvironment(program.mEnvironment);
+    start.mArgv = Pointers(start.mArguments);
+    start.mEnvp = Pointers(start.mEnvironment);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return 0;
+    pid_t parent = getpid();
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0)
+        ExecInChild(program, start, ownGroup, parent, report[1]);
+    close(report[1]);
+    // From both sides, so the group is there whichever runs first.
+    if (child > 0 && ownGroup)
+        setpgid(child, child);
+    bool started = child > 0 && ExecSucceeded(report[0]);
+    close(report[0]);
+    if (child > 0 && !started)
     {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
     }
-    if (!program.mFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, program.mFolder.c_str());
-    if (program.mOutput >= 0)
-        posix_spawn_file_actions_adddup2(&actions, program.mOutput, STDOUT_FILENO);
-    if (program.mErrors >= 0)
-        posix_spawn_file_actions_adddup2(&actions, program.mErrors, STDERR_FILENO);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
-        child = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return child;
+    return started ? child : 0;
+}
+
+// The program's group goes when the thread that started the program ends (with the test
+// program, should that die first), what the program started included: a process of the group
+// waits for that and kills the group. Async-signal-safe after the fork; it holds no descriptor,
+// so it keeps no pipe of the test's open. Its process id, 0 when it could not be made.
+pid_t WatchGroup(pid_t group, bool joinsGroup)
+{
+    pid_t parent = getpid();
+    pid_t watcher = fork();
+    if (watcher == 0)
+    {
+        close_range(0, ~0U, 0);
+        sigset_t deathSignal;
+        sigemptyset(&deathSignal);
+        sigaddset(&deathSignal, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &deathSignal, nullptr);
+        if (joinsGroup)
+            setpgid(0, group);
+        int signal = 0;
+        if (prctl(PR_SET_PDEATHSIG, SIGUSR1) == 0 && getppid() == parent)
+            sigwait(&deathSignal, &signal);
+        kill(-group, SIGKILL);
+        _exit(0);
+    }
+    if (watcher > 0 && joinsGroup)
+        setpgid(watcher, group);
+    return watcher > 0 ? watcher : 0;
 }
 
 std::string ReadAll(FILE* file)
@@ -184,6 +290,8 @@ ChildBeside::ChildBeside(const ChildProgram& program) : mLeadsGroup(!gInChild)
 {
     mPid = Spawn(program, mLeadsGroup);
     mStarted = mPid > 0;
+    if (mStarted)
+        mWatcher = WatchGroup(mLeadsGroup ? mPid : getpgrp(), mLeadsGroup);
 }
 
 ChildBeside::~ChildBeside()
@@ -251,6 +359,15 @@ int ChildBeside::EndNow()
     {
     }
     mPid = 0;
+    // Outside the group when the child does not lead one.
+    if (mWatcher > 0)
+    {
+        kill(mWatcher, SIGKILL);
+        while (waitpid(mWatcher, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+        mWatcher = 0;
+    }
     return status;
 }
 

@@ -2,8 +2,9 @@
 // leads a process group of its own and is waited for at most a limit, generous for a busy machine;
 // once it has ended, or outlived the limit (a failure says so), its whole group is killed, pass or
 // fail: no test hangs on a child, and nothing a child started is left running. A child started
-// inside another one stays in that one's group, which takes it along when it ends; a forked child
-// also dies with the process that forked it, should that die first.
+// inside another one stays in that one's group, which takes it along when it ends. A child also
+// dies with the thread that started it (with the test program, should that die first): a forked
+// one itself, a program with its whole group, what it started included.
 #pragma once
 
 #include <filesystem>
@@ -56,6 +57,7 @@ private:
     int EndNow();
 
     pid_t mPid = 0;           // until it is reaped
+    pid_t mWatcher = 0;       // a program's: kills its group should the test program die first
     bool mStarted = false;
     bool mLeadsGroup;         // false inside another child, whose group it stays in
     int mChannel = -1;        // this side's end of the socket pair between child and test

@@ -5,6 +5,7 @@
 #include "app/Input.h"
 #include "core/XPlatform.h"
 #include "render/GraphicsInterface.h"
+#include "support/ChildRun.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 #include "support/TestGraphics.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -348,6 +350,124 @@ TEST(WindowsApp, WindowThatCannotBeMadeEndsWithFailure)
     EXPECT_EQ(gMainWindow, nullptr);
     TestShellStop();
     PlatformSetHeadlessWindows(false);
+}
+
+// ---- The program itself ----
+
+// Every file below the folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    {
+        if (entry.is_directory())
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The files added, gone or changed between the two, one a line.
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
+{
+    std::string changes;
+    for (const auto& [name, bytes] : after)
+    {
+        auto was = before.find(name);
+        if (was == before.end())
+            changes += "added " + name + "\n";
+        else if (was->second != bytes)
+            changes += "changed " + name + "\n";
+    }
+    for (const auto& [name, bytes] : before)
+    {
+        if (after.count(name) == 0)
+            changes += "gone " + name + "\n";
+    }
+    return changes;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
+    return count;
+}
+
+// A profile of the current version but the wrong size: a start that reads it copies it aside as
+// player1.sav.bad (then .bad.2 and on) before it takes a fresh profile in its place.
+const std::string kDamagedProfile = std::string("\x00\xce\xea\xac\x1e\x00\x00\x00", 8) + "too short";
+
+// A start refused before the window (no display, a video driver without a screen or one that does
+// not start) says what failed in one line, on standard error and in the log, and leaves the
+// player's save folder as it found it: no profile made, none copied aside, nothing but the log
+// there. The folder is the working one in compiling mode and the per-user one beside a pack.
+TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas)
+{
+    const std::string kLineStart = "No display to show the window on (";
+    const struct
+    {
+        const char* mLabel;
+        std::vector<std::string> mEnvironment;
+        std::string mReason;   // the start of what the line names between its brackets
+    } refusals[] = {
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         "neither DISPLAY nor WAYLAND_DISPLAY names one that opens); -offscreen runs the program in an invisible window"},
+        {"SDL's dummy video named", {"SDL_VIDEODRIVER=dummy"},
+         "SDL_VIDEODRIVER=dummy picks dummy, a video driver without a screen); -offscreen runs the program"},
+        {"SDL's offscreen video named", {"SDL_VIDEODRIVER=offscreen"},
+         "SDL_VIDEODRIVER=offscreen picks offscreen, a video driver without a screen); -offscreen runs the program"},
+        {"a video driver that does not start", {"SDL_VIDEODRIVER=no-such-driver"}, "SDL's video does not start: "},
+    };
+    const struct
+    {
+        const char* mLabel;
+        bool mPack;   // an (empty) pack in the working folder: pack mode
+        std::string mSaveFolder;   // inside the scratch folder
+    } modes[] = {
+        {"compiling mode", false, "work"},
+        {"pack mode", true, "data/Brindlecove/Gorb"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        for (const auto& mode : modes)
+        {
+            for (bool damaged : {false, true})
+            {
+                SCOPED_TRACE(std::string(refusal.mLabel) + ", " + mode.mLabel + (damaged ? ", a damaged profile" : ""));
+                ScratchFolder scratch("refusedstart");
+                std::filesystem::path work = scratch.Path() / "work";
+                std::filesystem::path save = scratch.Path() / mode.mSaveFolder;
+                std::filesystem::create_directories(work);
+                std::filesystem::create_directories(save);
+                if (mode.mPack)
+                    std::ofstream(work / "Gorb.xpack");
+                if (damaged)
+                    std::ofstream(save / "player1.sav", std::ios::binary) << kDamagedProfile;
+                std::map<std::string, std::string> before = FilesIn(scratch.Path());
+
+                std::vector<std::string> environment = refusal.mEnvironment;
+                environment.push_back("XDG_DATA_HOME=" + (scratch.Path() / "data").string());
+                // -quit_at_title: a start that is not refused ends by itself where it can.
+                ChildProgramEnd end = ChildRunProgramIn(work, {TEST_PROGRAM, "-quit_at_title"}, environment);
+
+                EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
+                EXPECT_EQ(Occurrences(end.mOutput, kLineStart), 1u) << end.mOutput;
+                EXPECT_EQ(Occurrences(end.mOutput, kLineStart + refusal.mReason), 1u) << end.mOutput;
+                std::map<std::string, std::string> after = FilesIn(scratch.Path());
+                std::string logName = std::filesystem::path(mode.mSaveFolder) / "log.txt";
+                std::string log = after[logName];
+                EXPECT_EQ(log.rfind(kLineStart + refusal.mReason, 0), 0u) << log;
+                EXPECT_EQ(Occurrences(log, "\n"), 1u) << log;
+                after.erase(logName);
+                EXPECT_EQ(Changes(before, after), "");
+            }
+        }
+    }
 }
 
 } // namespace
