@@ -38,8 +38,8 @@ void DefParseInitForApp();
 void DefParseDisposeForApp();                // reports records still out
 // How a file read for its definition (DefHeaderLoadFromXMLFile) takes a value that does not
 // convert: as the game reads, the value takes its default and the record is still built; strict,
-// as the tools read the sources, the file does not read. Strict until the application shuts down.
-void DefParseMakeStrict();
+// as the tools read the sources, the file does not read. Each application starts as the game reads.
+void DefParseSetStrict(bool strict);
 bool DefParseIsStrict();
 
 // Zeroed records from the pools; a tree must be empty and an item without sub-tree to be freed.
