@@ -710,7 +710,7 @@ bool InventoryScreen::IsValidDropTarget(int slot)
 
 // Under the Board's dialog, which alone takes input, every button still shows its state (the hub
 // may have opened under it), none of them hovered or pressed; so do "Menu" and "Quests" under the
-// dimming of a turning card.
+// dimming of a turning card and under the chest dialog.
 static void sUpdateButtons(InventoryScreen& screen, bool underDialog)
 {
     screen.mSkipButton.mHidden = !gBoard->mSkipToGorbRun;
@@ -733,7 +733,7 @@ static void sUpdateButtons(InventoryScreen& screen, bool underDialog)
     screen.mSellAllButton.mHidden = screen.mCurrentTab != TAB_BACKPACK;
     screen.mSellAllButton.mDisabled = !screen.CanSellAll();
     UIButton* const always[] = {&screen.mMenuButton, &screen.mQuestsButton};
-    UIButtonsUpdate(always, 2, underDialog || FlipDimShown());
+    UIButtonsUpdate(always, 2, underDialog || FlipDimShown() || screen.mChestState != 0);
     bool inert = underDialog || screen.mChestState != 0 || screen.mCharSheetState != CHARSHEET_NORMAL;
     UIButton* const actions[] = {&screen.mEquipButton, &screen.mBuyButton, &screen.mSellButton,
                                  &screen.mSellAllButton, &screen.mGoButton,  &screen.mSkipButton};

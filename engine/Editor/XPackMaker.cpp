@@ -24,6 +24,9 @@ struct XPackMakerJob
     XPackMakerPhase phase = XPACK_MAKER_IDLE;
     std::vector<XAsset*> assets;
     size_t next = 0;                         // the next asset of the phase
+    // Those whose sources gave only the failure copy. The game around the tools may read one
+    // again between steps, as the game reads it: the write compiles it again.
+    std::vector<XAsset*> refused;
 };
 
 static XPackMakerJob gXPackMakerJob;
@@ -74,11 +77,28 @@ static void sXPackMakerPurge(XAsset* pAsset)
 }
 
 // The compile the writer would do, done here a piece at a time; the writer then finds each asset
-// loaded and writable.
+// loaded and writable. The game around the tools may have read a purged asset again meanwhile, as
+// the game reads it: that is compiled afresh too. Textures and fonts hold their places since the
+// purge.
 static void sXPackMakerCompile(XAsset* pAsset)
 {
-    if (pAsset->lockCount == 0)
+    bool placed = pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT;
+    if (pAsset->lockCount == 0 && placed)
         AssetCatalogMakeWritable(pAsset);
+    else if (pAsset->lockCount == 0)
+        AssetCatalogReloadAsWritable(pAsset);
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+        gXPackMakerJob.refused.push_back(pAsset);
+}
+
+// What the sources give, for each that gave nothing before: the writer refuses what fails again.
+static void sXPackMakerCompileRefusedAgain()
+{
+    for (XAsset* pAsset : gXPackMakerJob.refused)
+    {
+        if (pAsset->lockCount == 0)
+            AssetCatalogReloadAsWritable(pAsset);
+    }
 }
 
 static void sXPackMakerWrite()
@@ -88,6 +108,7 @@ static void sXPackMakerWrite()
     XList<XAsset*> assets;
     for (XAsset* pAsset : gXPackMakerJob.assets)
         assets.AddTail(pAsset);
+    sXPackMakerCompileRefusedAgain();
     XFileReplaceClearFailure();
     bool written = DefBinWritePack(assets, path);
     if (!written)
@@ -98,6 +119,7 @@ static void sXPackMakerWrite()
     gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes,
                          written ? "" : XFileReplaceGetFailure()};
     gXPackMakerJob.assets.clear();
+    gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
 }
 
@@ -106,6 +128,7 @@ bool XPackMakerStart()
     if (gXPackMakerJob.phase != XPACK_MAKER_IDLE)
         return false;
     gXPackMakerJob.assets.clear();
+    gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_SCANNING);
     return true;
 }
@@ -169,6 +192,7 @@ void XPackMakerStop()
     if (gXPackMakerJob.phase == XPACK_MAKER_IDLE)
         return;
     gXPackMakerJob.assets.clear();
+    gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
     XDebugPrintf("CreateXPack: stopped.");
 }

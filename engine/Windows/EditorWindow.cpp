@@ -9,6 +9,7 @@
 #include "Editor/FontMaker.h"
 #include "Editor/ParticleDialog.h"
 #include "Editor/ToolLayout.h"
+#include "Editor/ToolRun.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "app/AppInterface.h"
@@ -117,11 +118,19 @@ static void sDrawMenuBar()
 // message would replace, dropping the user's answer.
 static bool sXPackResultPending = false;
 
-// A step left over from a pack that ended or was stopped has nothing to do.
+// A piece of the pack reads the sources as -make_pack does; the game's frames between the pieces
+// read them as the game does. A step left over from a pack that ended or was stopped has nothing
+// to do.
 static void sXPackMakerStep()
 {
-    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE && !XPackMakerStep(EDITOR_XPACK_STEP_MS))
-        sXPackResultPending = true;
+    if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE)
+    {
+        ToolRunBegin();
+        bool more = XPackMakerStep(EDITOR_XPACK_STEP_MS);
+        ToolRunEnd();
+        if (!more)
+            sXPackResultPending = true;
+    }
     if (!sXPackResultPending || ToolUiGet()->IsAsking())
         return;
     sXPackResultPending = false;
@@ -245,6 +254,18 @@ static XString sMakerSource(const char* tool, const std::string& path)
     return assetPath;
 }
 
+// Pack mode has no sources to make content from: a maker says so as its command does, in its
+// popup and on the program's output, and does nothing.
+static bool sMakerMayRun(const char* tool)
+{
+    XString refusal = ToolRunPackModeRefusal();
+    if (refusal.IsEmpty())
+        return true;
+    XDebugPrintf("%s: %s", tool, refusal.CStr());
+    ToolUiGet()->ShowError(tool, refusal.CStr());
+    return false;
+}
+
 // A file the maker could not write names itself; any other reason the maker has said on the
 // program's output.
 static void sShowMakerFailure(const char* tool, const char* what, const XString& assetPath)
@@ -256,6 +277,8 @@ static void sShowMakerFailure(const char* tool, const char* what, const XString&
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
+    if (!sMakerMayRun("Font Maker"))
+        return;
     EditorQuerySave([] {
         ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
             XString assetPath = sMakerSource("Font Maker", path);
@@ -263,7 +286,10 @@ static void sFontMaker()
                 return;
             EditModeClearViewedAsset();
             XFileReplaceClearFailure();
-            if (XAsset* pFont = FontMakerMakeFontFromFile(assetPath))
+            ToolRunBegin();
+            XAsset* pFont = FontMakerMakeFontFromFile(assetPath);
+            ToolRunEnd();
+            if (pFont != nullptr)
                 EditModeViewAsset(pFont);
             else
                 sShowMakerFailure("Font Maker", "font", assetPath);
@@ -311,19 +337,25 @@ static void sParticleInGameEditor()
 
 static void sAtlasMaker()
 {
+    if (!sMakerMayRun("Atlas Maker"))
+        return;
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
         if (assetPath.IsEmpty())
             return;
         XFileReplaceClearFailure();
-        if (!AtlasMakerMake(assetPath))
+        ToolRunBegin();
+        bool made = AtlasMakerMake(assetPath);
+        ToolRunEnd();
+        if (!made)
             sShowMakerFailure("Atlas Maker", "atlas", assetPath);
     });
 }
 
 static void sXPackMaker()
 {
-    XPackMakerStart();
+    if (sMakerMayRun("XPACK Maker"))
+        XPackMakerStart();
 }
 
 // The effect in the particle dialog, then every marker set the layout editor changed; the first

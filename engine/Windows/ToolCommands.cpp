@@ -2,7 +2,6 @@
 
 #include "WindowsApp.h"
 
-#include "app/AppInterface.h"
 #include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XPlatform.h"
@@ -11,13 +10,13 @@
 #include "data/AssetType.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetUtil.h"
-#include "data/DefParse.h"
 #include "Editor/AtlasMaker.h"
 #include "Editor/ContactSheet.h"
 #include "Editor/EditorViewer.h"
 #include "Editor/FontMaker.h"
 #include "Editor/SdfMaker.h"
 #include "Editor/SoundImport.h"
+#include "Editor/ToolRun.h"
 #include "Editor/XPackMaker.h"
 #include "render/SkyBox.h"
 
@@ -344,14 +343,11 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands)
 // Pack mode has no asset sources, and its assets must not be looked for there.
 static bool sSourcesAvailable(const ToolCommands& commands)
 {
+    XString refusal = ToolRunPackModeRefusal();
     for (const ToolCommandRow& row : kToolCommandRows)
     {
-        if (row.mNeedsSources && row.mAsked(commands) && !gCompilingMode)
-        {
-            fprintf(stderr, "Content is made from the sources: remove %s from the working folder first\n",
-                    gAppInterface->mPackFile);
-            return false;
-        }
+        if (row.mNeedsSources && row.mAsked(commands) && !refusal.IsEmpty())
+            return sToolCommandsFail(refusal.CStr());
     }
     return true;
 }
@@ -453,7 +449,7 @@ bool ToolCommandsCheck(ToolCommands* pCommands)
 {
     // A tool lays out, shows, writes or compiles what a source holds: a value the reader refuses
     // makes its source one that does not read, never a default standing in for it.
-    DefParseMakeStrict();
+    ToolRunBegin();
     return sSourcesAvailable(*pCommands) && sEditorTargetsRead(pCommands);
 }
 

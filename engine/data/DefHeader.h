@@ -32,7 +32,7 @@ DefHeader* DefHeaderDuplicate(const DefHeader* pSource, DefMap* pDefMap);
 void DefHeaderFree(DefHeader* pDefHeader);   // with its definition (unless pack data) and parse tree
 // The file's definition with its parse tree kept for editing; null when the file cannot be read
 // or is malformed. A value that does not convert is reported with its file and line and takes its
-// default (DEF_HEADER_TOOK_DEFAULTS); read strictly (DefParseMakeStrict), such a file gives null too.
+// default (DEF_HEADER_TOOK_DEFAULTS); read strictly (DefParseSetStrict), such a file gives null too.
 DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path);
 DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);
 // A new definition of another schema (an importer's settings) read from the header's parse tree,

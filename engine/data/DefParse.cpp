@@ -13,7 +13,7 @@ struct DefParseAppData
 {
     XTypedAllocator<DefParseTree> mTreePool;
     XTypedAllocator<DefParseItem> mItemPool;
-    bool mStrict;                            // set by a tool run's check; each application starts without it
+    bool mStrict;                            // while a tool runs; each application starts without it
 };
 
 static DefParseAppData* gpDefParseAppData = nullptr;
@@ -36,9 +36,9 @@ void DefParseDisposeForApp()
     gpDefParseAppData = nullptr;
 }
 
-void DefParseMakeStrict()
+void DefParseSetStrict(bool strict)
 {
-    gpDefParseAppData->mStrict = true;
+    gpDefParseAppData->mStrict = strict;
 }
 
 bool DefParseIsStrict()

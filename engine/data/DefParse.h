@@ -40,8 +40,8 @@ void DefParseDisposeForApp();                // reports records still out
 // How a file read for its definition (DefHeaderLoadFromXMLFile) or an importer's settings
 // (DefHeaderNewSettings) takes a value that does not convert: as the game reads, the value takes
 // its default and the record is still built; strict, as the tools read the sources, the file does
-// not read. Strict until the application shuts down, for every source read from then on.
-void DefParseMakeStrict();
+// not read. Each application starts as the game reads.
+void DefParseSetStrict(bool strict);
 bool DefParseIsStrict();
 
 // Zeroed records from the pools; a tree must be empty and an item without sub-tree to be freed.

@@ -118,6 +118,43 @@ TEST_F(BoardUpdateTest, TheFirstOpenScreenTakesTheStep)
     }
 }
 
+// Under either dialog, the game's or the developer's cheat dialog, which alone takes input, the
+// Board's buttons let go of the hover and press they had when it came up, and a click on "Menu"
+// brings up no "Main Menu".
+TEST_F(BoardUpdateTest, UnderEitherDialogTheBoardsButtonsAreNeitherHoveredNorPressed)
+{
+    Board* b = mpBoard;
+    struct Case
+    {
+        const char* label;
+        std::function<void(bool)> show;
+    } dialogs[] = {
+        {"the game dialog", [b](bool on) { b->mGameDialog->mVisible = on; }},
+        {"the cheat dialog", [b](bool on) { b->mCheatDialog->mVisible = on; }},
+    };
+    UIButton* const buttons[] = {&b->mMenuButton, &b->mCloseButton, &b->mEndAdventureButton};
+    for (const Case& c : dialogs)
+    {
+        SCOPED_TRACE(c.label);
+        DoubleReset();
+        for (UIButton* pButton : buttons)
+            pButton->mHover = pButton->mPressed = true;
+        c.show(true);
+        Click(b->mMenuButton);
+        Steps(1);
+        for (UIButton* pButton : buttons)
+        {
+            SCOPED_TRACE(pButton->mLabel.CStr());
+            EXPECT_FALSE(pButton->mHover);
+            EXPECT_FALSE(pButton->mPressed);
+            EXPECT_FALSE(pButton->mClicked);
+        }
+        EXPECT_EQ(DoubleCount("GameDialog::GameDialogShow"), 0);
+        c.show(false);
+        InputClear();
+    }
+}
+
 TEST_F(BoardUpdateTest, TheResultsScreenRunsBesideTheRun)
 {
     mpBoard->mAdventureCompleteScreen->mVisible = 1;

@@ -1,7 +1,9 @@
 // The inventory hub played through the program's window on the test clock, every library real and
 // the content the repository's own: the title's developer "Town" opens the hub, a backpack item is
 // dragged onto the candy bank and sold, and "Menu" goes back to the title with the candy saved in
-// the profile file.
+// the profile file; under each pop-up the hub shows after a won run, "Menu" and "Quests" are
+// dimmed, not hovered and take no click.
+#include "LeagueRunFixture.h"
 #include "RealGame.h"
 
 #include "support/Shots.h"
@@ -10,8 +12,11 @@
 #include "code/Board.h"
 #include "code/GameApp.h"
 #include "code/Gorb.h"
+#include "code/screens/AdventureCompleteScreen.h"
 #include "code/screens/GameDialog.h"
 #include "code/screens/InventoryScreen.h"
+#include "code/screens/KnightCard.h"
+#include "code/screens/QuestsScreen.h"
 #include "code/screens/Player.h"
 #include "code/screens/PlayerManager.h"
 
@@ -24,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -291,6 +298,149 @@ TEST_F(HubPlay, BehindAShopCardsBackTheMenuButtonIsDimmedAndNotHovered)
     const RectF menu = {958.0f, 2.0f, 1022.0f, 42.0f};
     int pixels = (int)(RectWidth(menu) * RectHeight(menu));
     EXPECT_GE(PixelsDimmedFrom(behind, plain, menu, HUB_FLIP_DIM_ALPHA), pixels * 99 / 100);
+}
+
+// ---- The hub's pop-ups, brought up as a player brings them up ----
+
+const Vec2 kHubGoButton = {510.0f, 733.0f};
+const Vec2 kSelectedItemCard = {700.0f, 560.0f};   // above its "BUY"
+const int kShopSlot = 215;
+
+// A hub button under the pop-ups: where the pointer rests on it, and its face.
+struct HubCornerButton
+{
+    const char* mName;
+    UIButton InventoryScreen::*mButton;
+    Vec2 mPoint;
+    RectF mFace;
+};
+
+const HubCornerButton kCornerButtons[] = {
+    {"Menu", &InventoryScreen::mMenuButton, {990.0f, 22.0f}, {958.0f, 2.0f, 1022.0f, 42.0f}},
+    {"Quests", &InventoryScreen::mQuestsButton, {990.0f, 72.0f}, {958.0f, 52.0f, 1022.0f, 92.0f}},
+};
+
+class HubPopUps : public LeagueRun
+{
+protected:
+    static InventoryScreen* Hub() { return gBoard->mInventoryScreen; }
+
+    // Nothing flies and no card turns: what the window shows stays.
+    static bool HubIsCalm()
+    {
+        for (const InventoryItem& item : Hub()->mItems)
+        {
+            if (item.mIsFlying)
+                return false;
+        }
+        return Hub()->mCharSheetState == CHARSHEET_NORMAL && Hub()->mChestState == 0 && !gBoard->mGameDialog->mVisible;
+    }
+
+    // A won run: the developer's key completes the quest, which brings a new kid, and the results'
+    // "Continue" opens the hub.
+    void WinARunAndContinueToTheHub()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartTheLeague());
+        PressDeveloperKey('t');
+        AdventureCompleteScreen* pResults = gBoard->mAdventureCompleteScreen;
+        ASSERT_TRUE(RunUntil(400, [&] { return pResults->mVisible != 0; }));
+        // Clicks count once the results have been seen.
+        Idle(20);
+        Click(LEAGUE_CONTINUE_BUTTON);
+        ASSERT_TRUE(RunUntil(200, [] { return Hub()->mVisible != 0; }));
+    }
+
+    // The selected shop item's card turned to its back, once it has turned back from before.
+    void TurnAShopCard()
+    {
+        ASSERT_TRUE(RunUntil(200, [] { return Hub()->mCharSheetState == CHARSHEET_NORMAL; }));
+        if (Hub()->mCurrentTab != TAB_SHOP)
+            Click(RectCenter(GetTabRect(TAB_SHOP)));
+        ASSERT_TRUE(RunUntil(100, [] { return Hub()->mCurrentTab == TAB_SHOP; }));
+        ASSERT_TRUE(Hub()->ItemExists(Hub()->GetItemInSlot(kShopSlot)));
+        if (Hub()->mSelectedInventorySlot != kShopSlot)
+            Click(RectCenter(Hub()->GetSlotRect(kShopSlot)));
+        ASSERT_TRUE(RunUntil(100, [] { return Hub()->mSelectedInventorySlot == kShopSlot; }));
+        // A press takes what the hub hovered at the frame before: the pointer comes to rest first.
+        ASSERT_TRUE(TestShellWarpTo((int)kSelectedItemCard.x, (int)kSelectedItemCard.y));
+        Idle(2 * mStepsPerFrame);
+        Click(kSelectedItemCard);
+    }
+};
+
+// After a won run the hub shows "You made a new friend!"; then the developer's "Bag of Candy", the
+// "Oh!" of a team not placed and a shop card's back. Under each, "Menu" and "Quests" (hidden in the
+// game, shown here to be tried as well) stay dimmed in their plain look with the pointer on them,
+// and a click on them neither leaves the hub nor opens the quests; the chest and the dialog stay.
+TEST_F(HubPopUps, UnderEveryPopUpMenuAndQuestsAreDimmedNotHoveredAndTakeNoClick)
+{
+    ASSERT_NO_FATAL_FAILURE(WinARunAndContinueToTheHub());
+    ASSERT_TRUE(GorbTypeIsKid(gPlayer->mSlots[PLAYER_SLOT_WAITING].mGorbType)) << "no new kid waits";
+    Hub()->mQuestsButton.mHidden = false;
+    auto chestShown = [] { return Hub()->mChestState == 3; };
+    const struct
+    {
+        const char* label;
+        std::function<void()> bringUp;
+        std::function<bool()> shown;
+        int closeKey;                         // the key that closes it; 0: a click does
+        int alpha;                            // of the black over the hub
+    } kPopUps[] = {
+        {"You made a new friend!", [] {}, chestShown, ' ', HUB_CHEST_DIM_ALPHA},
+        {"Bag of Candy", [this] { PressDeveloperKey('k'); }, chestShown, ' ', HUB_CHEST_DIM_ALPHA},
+        {"Oh!",
+         [this] {
+             gPlayer->mTeamPlaced = 0;
+             Click(kHubGoButton);
+         },
+         [] { return gBoard->mGameDialog->mVisible && strcmp(gBoard->mGameDialog->mTitle.CStr(), "Oh!") == 0; }, 13,
+         GAME_DIALOG_DIM_ALPHA},
+        {"a shop card's back", [this] { TurnAShopCard(); },
+         [] { return Hub()->mCharSheetState == CHARSHEET_FLIPPED; }, 0, HUB_FLIP_DIM_ALPHA},
+    };
+    for (const auto& popUp : kPopUps)
+    {
+        SCOPED_TRACE(popUp.label);
+        std::vector<uint8_t> under[std::size(kCornerButtons)];
+        for (size_t i = 0; i < std::size(kCornerButtons); i++)
+        {
+            const HubCornerButton& corner = kCornerButtons[i];
+            SCOPED_TRACE(corner.mName);
+            if (!popUp.shown())
+                popUp.bringUp();
+            ASSERT_TRUE(RunUntil(400, popUp.shown))
+                << "not brought up: card " << Hub()->mCharSheetState << ", selected " << Hub()->mSelectedInventorySlot
+                << ", tab " << Hub()->mCurrentTab << ", chest " << Hub()->mChestState;
+            ASSERT_TRUE(TestShellXMove((int)corner.mPoint.x, (int)corner.mPoint.y));
+            Idle(2 * mStepsPerFrame);
+            EXPECT_FALSE((Hub()->*corner.mButton).mHover);
+            under[i] = ReadWindow();
+            EXPECT_FALSE((Hub()->*corner.mButton).mHover);
+            ASSERT_TRUE(TestShellXButton(true));
+            ASSERT_TRUE(TestShellXButton(false));
+            Idle(4 * mStepsPerFrame);
+            ASSERT_EQ(gGameApp->requestedMode, GAME_MODE_NONE) << "the click asked for the title";
+            ASSERT_EQ(gGameApp->mode, GAME_MODE_BOARD) << "the click left the game";
+            EXPECT_TRUE(Hub()->mVisible) << "the click left the hub";
+            EXPECT_FALSE(gBoard->mQuestsScreen->mVisible);
+            if (popUp.closeKey != 0)
+            {
+                EXPECT_TRUE(popUp.shown()) << "the click went past it";
+            }
+        }
+        ASSERT_TRUE(TestShellXMove(300, 620));
+        if (popUp.shown() && popUp.closeKey != 0)
+            Key(popUp.closeKey);
+        else if (popUp.shown())
+            Click(Vec2{300.0f, 620.0f});
+        ASSERT_TRUE(RunUntil(600, [] { return HubIsCalm(); })) << "it did not go";
+        std::vector<uint8_t> plain = ReadWindow();
+        for (size_t i = 0; i < std::size(kCornerButtons); i++)
+        {
+            ASSERT_FALSE(under[i].empty() || plain.empty());
+            ExpectDimmedFrom(under[i], plain, kCornerButtons[i].mName, kCornerButtons[i].mFace, popUp.alpha);
+        }
+    }
 }
 
 }   // namespace

@@ -187,6 +187,27 @@ TEST_F(LeagueRun, EveryRoomAndTheBossFoughtThroughToTheResultsTheHubAndTheMenu)
     TestSaveShot("run_hub");
     EXPECT_EQ(gPlayer->mCandy, candyBanked);
 
+    // What waits in the hub's chest dialog (a new kid) is taken first: Menu takes no click under
+    // it. It then lies where the hub put it, as the profile keeps it.
+    InventoryScreen* pHub = gBoard->mInventoryScreen;
+    if (pHub->mChestState != 0)
+    {
+        Key(' ');
+        ASSERT_TRUE(RunUntil(300, [pHub] {
+            return pHub->mChestState == 0 && gPlayer->mSlots[PLAYER_SLOT_WAITING].mGorbType == GORB_NONE;
+        }));
+        for (auto& [slot, type] : finds)
+        {
+            for (int landed = 0; slot == PLAYER_SLOT_WAITING && landed < NUM_CHARACTER_SLOTS; landed++)
+            {
+                const GorbItem& item = gPlayer->mSlots[landed];
+                if (landed != PLAYER_SLOT_WAITING && item.mGorbType == type && item.mFoundThisRun)
+                    slot = landed;
+            }
+            EXPECT_NE(slot, PLAYER_SLOT_WAITING) << "item type " << type << " landed nowhere";
+        }
+    }
+
     Click(HUB_MENU_BUTTON);
     ASSERT_TRUE(RunUntil(300, [] { return gGameApp->mode == GAME_MODE_TITLE; }));
     EXPECT_EQ(gPlayer->mCandy, candyBanked) << "banked again on the way out";

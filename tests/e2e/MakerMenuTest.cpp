@@ -1,16 +1,27 @@
 // The makers of the Game Editor's Util menu, started as a developer starts them: F11, Util, the
 // command and the file browser's rows down to the chosen file, every key, move and press the X
 // server's own. The browser hands over the chosen file's full path.
+#include "LeagueRunFixture.h"
 #include "ToolWindowTest.h"
 
 #include "support/DebugOutputCapture.h"
+#include "support/KidButtonDriver.h"
 #include "support/TestShell.h"
 
+#include "code/Board.h"
+#include "code/GameAssets.h"
+#include "code/screens/PickLeagueScreen.h"
 #include "Editor/EditorViewer.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "Windows/EditorWindow.h"
+#include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
+#include "data/AssetType.h"
+#include "data/SoundSchema.h"
+#include "sound/Sound.h"
+
+#include "WinUser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +79,46 @@ protected:
         Idle(3);
         EXPECT_FALSE(ImGuiWindowIsOpen("Atlas Maker")) << "the maker reported a failure";
     }
+
+    // The menu's XPACK Maker, until it has said it is done.
+    void MakeThePackFromTheMenu(DebugOutputCapture* pOutput)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartUtilCommand("XPACK Maker"));
+        ASSERT_TRUE(RunUntil(PACK_STEPS, [&] { return pOutput->Text().find("CreateXPack: done.") != std::string::npos; }));
+    }
+
+    // The popup of that title, once placed, closed with its OK.
+    void CloseThePopup(const char* title)
+    {
+        ASSERT_TRUE(RunUntil(20, [title] { return ImGuiWindowIsOpen(title); })) << "no " << title << " shown";
+        ImGuiWindow* pPopup = FindImGuiWindow(title);
+        // An auto-sized popup is measured, hidden, in its first frame and placed in the next.
+        ASSERT_TRUE(RunUntil(20, [pPopup] { return !pPopup->Hidden; }));
+        ASSERT_TRUE(ClickInWindow(title, "OK", pPopup->Pos.x + 24.0f)) << "no OK to close " << title;
+        EXPECT_FALSE(ImGuiWindowIsOpen(title));
+    }
+
+    // The tools closed, the game played on as a player starts it: the title, Space, the league
+    // start, Enter, the first room's fight up to the kid's turn, its music playing. Nothing the
+    // content ships fails to load on the way, and every flanim has the actions the game plays.
+    void PlayOnFromTheTitle()
+    {
+        ASSERT_NO_FATAL_FAILURE(CloseGameEditor());
+        DebugOutputCapture output;
+        ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
+        TestShellPressKey(' ', ' ');
+        ASSERT_TRUE(RunUntil(300, [] { return gBoard != nullptr && gBoard->mPickLeagueScreen->mVisible; }))
+            << "Space started no adventure\n" << output.Text();
+        TestShellPressKey(VK_RETURN);
+        ASSERT_TRUE(RunUntil(300, [] { return !gBoard->mPickLeagueScreen->mVisible; }));
+        KidButtonDriver driver;
+        ASSERT_TRUE(RunUntil(2000, [&driver] { return driver.Choose() >= 0; }))
+            << "no kid's turn; Board state " << gBoard->mState << "\n" << output.Text();
+        EXPECT_TRUE(SoundIsPlaying(gSnd_music_hunt__fight_and_flee));
+        EXPECT_NE(SoundGetDef(gSnd_music_hunt__fight_and_flee)->pSoundImportData, nullptr);
+        EXPECT_EQ(AssetsMissedOutsideTheManifest(output.Text()), std::vector<std::string>{});
+        EXPECT_EQ(output.Text().find("missing flanim action"), std::string::npos) << output.Text();
+    }
 };
 
 // The font maker takes the browser's full path of res/font/manatee22.fontmaker: the font's
@@ -104,6 +155,33 @@ TEST_F(MakerMenu, FontMakerShowsTheUserAFileItCannotTake)
     ASSERT_TRUE(ClickInWindow("Font Maker", "OK", pPopup->Pos.x + 24.0f)) << "no error to close";
     EXPECT_FALSE(ImGuiWindowIsOpen("Font Maker"));
     EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
+}
+
+// A settings file holding a value the reader refuses is one the menu's Font Maker does not read,
+// as -make_font does not: no font is made or shown, the popup says so and the program's output
+// names the file, line and field.
+TEST_F(MakerMenu, FontMakerRefusesASettingsFileItsCommandRefuses)
+{
+    std::string text;
+    {
+        std::ifstream in(mTree.Path() / "res/font/manatee22.fontmaker", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string kTechnique = "<antiAliasTechnique>1</antiAliasTechnique>";
+    size_t at = text.find(kTechnique);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, kTechnique.size(), "<antiAliasTechnique>smooth</antiAliasTechnique>");
+    std::ofstream(mTree.Path() / "res/font/smooth.fontmaker", std::ios::binary) << text;
+
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Font Maker"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Font Maker", {"res/", "font/", "smooth.fontmaker"}));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopup("Font Maker"));
+    EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
+    EXPECT_FALSE(fs::exists(mTree.Path() / "res/font/smooth-0.png"));
+    EXPECT_NE(output.Text().find("smooth.fontmaker(5): DefParse: failed to read 'antiAliasTechnique': smooth"),
+              std::string::npos)
+        << output.Text();
 }
 
 // Up-to-date pages, made as scripts/play makes them before a start from the sources, stay as they
@@ -149,6 +227,76 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
         bool image = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
         EXPECT_EQ(remade[path] != time, backgrounds && !image);
     }
+}
+
+// From the sources the menu's XPACK Maker reads them as -make_pack does: a particle holding a
+// value the reader refuses ("12x5" for a number) fails the pack, which is not written, and the
+// popup says so. The game plays on as it did, the particle read with the value's default.
+TEST_F(MakerMenu, TheXPackMakerRefusesAValueItsCommandRefusesAndTheGamePlaysOn)
+{
+    fs::path particle = mTree.Path() / "res/shield_drop.particle";
+    std::string text;
+    {
+        std::ifstream in(particle, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string kCount = "<min>125</min>";
+    size_t at = text.find(kCount);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, kCount.size(), "<min>12x5</min>");
+    std::ofstream(particle, std::ios::binary) << text;
+
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
+    EXPECT_FALSE(XPackMakerGetResult().written);
+    EXPECT_NE(output.Text().find("Can't pack asset that failed to load: 'res/shield_drop.particle'"), std::string::npos)
+        << output.Text();
+    EXPECT_NE(output.Text().find("shield_drop.particle(5): DefParse: failed to read 'min': 12x5"), std::string::npos);
+    EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));
+
+    XAsset* pDrop = AssetPtrFromPath("res/shield_drop.particle", ASSET_TYPE_PARTICLE);
+    AssetGetPtr(pDrop);
+    EXPECT_NE(pDrop->assetLocation, ASSET_LOCATION_FAILURE);
+    ASSERT_NO_FATAL_FAILURE(PlayOnFromTheTitle());
+}
+
+// In pack mode (a folder holding only the pack, made here by the menu's XPACK Maker) each maker
+// of the menu refuses with its command's line, asks for no file and starts nothing; the game then
+// plays on from its pack.
+TEST_F(MakerMenu, InPackModeEachMakerRefusesWithItsCommandsLineAndTheGamePlaysOn)
+{
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
+    ASSERT_TRUE(XPackMakerGetResult().written) << output.Text();
+    TestShellStop();
+    fs::path packed = mTree.Path() / "packed";
+    fs::create_directories(packed);
+    fs::copy_file(mTree.Path() / "xbin/Gorb.xpack", packed / "Gorb.xpack");
+    fs::current_path(packed);
+    ASSERT_NO_FATAL_FAILURE(Restart({"gorb"}));
+    ASSERT_NO_FATAL_FAILURE(RunToTheTitle());
+    ASSERT_FALSE(gCompilingMode);
+
+    for (const char* tool : {"Font Maker", "Atlas Maker", "XPACK Maker"})
+    {
+        SCOPED_TRACE(tool);
+        output.Clear();
+        ASSERT_NO_FATAL_FAILURE(StartUtilCommand(tool));
+        ASSERT_TRUE(RunUntil(20, [tool] { return ImGuiWindowIsOpen(tool); })) << "nothing was shown";
+        EXPECT_EQ(FindImGuiChild(FindImGuiWindow(tool), "##files"), nullptr) << "a file was asked for";
+        EXPECT_NE(output.Text().find(std::string(tool) + ": Content is made from the sources: remove Gorb.xpack from "
+                                                         "the working folder first"),
+                  std::string::npos)
+            << output.Text();
+        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+        ASSERT_NO_FATAL_FAILURE(CloseThePopup(tool));
+    }
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(packed))
+        files.push_back(entry.path().lexically_relative(packed).string());
+    EXPECT_EQ(files, std::vector<std::string>{"Gorb.xpack"});
+    ASSERT_NO_FATAL_FAILURE(PlayOnFromTheTitle());
 }
 
 // A question open when the pack ends (the layout editor's "Asset Modified" on Exit, say) keeps

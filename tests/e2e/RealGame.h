@@ -26,6 +26,7 @@ std::string FailedLoads(const std::string& output, const std::vector<const char*
 
 constexpr int GAME_DIALOG_DIM_ALPHA = 92;   // the game dialog's black over the screen
 constexpr int HUB_FLIP_DIM_ALPHA = 192;     // the black behind a hub card that shows its back
+constexpr int HUB_CHEST_DIM_ALPHA = 127;    // the black behind the hub's chest dialog
 
 // Pixels of the rectangle (of pictures 1,024 pixels wide, rows of r, g, b from the top) whose
 // every channel in dimmed is the channel in plain under black of that alpha.

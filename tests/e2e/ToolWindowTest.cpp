@@ -92,6 +92,16 @@ void ToolWindowTest::OpenGameEditor()
         << "F11 opened no Game Editor";
 }
 
+void ToolWindowTest::CloseGameEditor()
+{
+    if (EditorWindowIsOpen())
+    {
+        ASSERT_TRUE(TestShellXMove(AWAY_X, AWAY_Y));
+        ASSERT_TRUE(TestShellXKeys("F11"));
+    }
+    ASSERT_TRUE(RunUntil(20, [] { return !EditorWindowIsOpen(); })) << "F11 left the Game Editor open";
+}
+
 void ToolWindowTest::StartUtilCommand(const char* command)
 {
     ASSERT_NO_FATAL_FAILURE(OpenGameEditor());

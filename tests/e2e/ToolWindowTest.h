@@ -30,6 +30,8 @@ protected:
     bool ClickInWindow(const char* window, const char* label, float x);
     // F11 over the game unless the Game Editor is open.
     void OpenGameEditor();
+    // F11 over the game while the Game Editor is open.
+    void CloseGameEditor();
     // The Game Editor, then Util and the command in its menu.
     void StartUtilCommand(const char* command);
     // The browser of that title, once shown.

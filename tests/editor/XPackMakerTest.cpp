@@ -1,6 +1,7 @@
 #include "Editor/XPackMaker.h"
 
 #include "Editor/AtlasMaker.h"
+#include "Editor/ToolRun.h"
 
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -323,6 +325,44 @@ TEST_F(XPackMakerTest, APackMadeStepByStepShowsItsProgressAndEndsAsTheOneGoPack)
     EXPECT_EQ(result.assets, assets);
     EXPECT_EQ(result.bytes, oneGo.size());
     EXPECT_NE(mCapture->Text().find("CreateXPack: writing...\nCreateXPack: done.\n"), std::string::npos);
+}
+
+// Made a piece at a time inside the running game, as the Game Editor makes it: each piece reads the
+// sources as -make_pack does and the game's frames between them read as the game does. A world
+// holding a refused value fails the pack, also when the game reads it between the pieces, its
+// source edited since its last compile (then the game compiles it, with the value's default), and
+// afterwards the game has the world as it reads it.
+TEST_F(XPackMakerTest, InsideTheGameASourceHoldingARefusedValueFailsThePackAndTheGameKeepsReadingIt)
+{
+    WriteTree();
+    WriteFile("res/bogus.world.xml", WorldText("Bogus"));
+    XAsset* pBogus = AssetPtrFromPath("res/bogus.world", ASSET_TYPE_WORLD);
+    std::filesystem::file_time_type edited = std::filesystem::last_write_time(TreePath("res/bogus.world.xml"));
+    for (bool gameReads : {true, false})
+    {
+        SCOPED_TRACE(gameReads ? "the game reads it between the pieces" : "the game leaves it alone");
+        mCapture->Clear();
+        ASSERT_TRUE(XPackMakerStart());
+        for (bool more = true; more;)
+        {
+            ToolRunBegin();
+            more = XPackMakerStep(0);
+            ToolRunEnd();
+            if (gameReads)
+            {
+                edited += std::chrono::seconds(1);
+                std::filesystem::last_write_time(TreePath("res/bogus.world.xml"), edited);
+                EXPECT_EQ(((const DefWorld*)AssetGetPtr(pBogus))->worldType, 0);
+                EXPECT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE);
+            }
+        }
+        EXPECT_FALSE(XPackMakerGetResult().written);
+        EXPECT_NE(mCapture->Text().find("Can't pack asset that failed to load: 'res/bogus.world'"), std::string::npos)
+            << mCapture->Text();
+        EXPECT_FALSE(std::filesystem::exists(PackPath()));
+        EXPECT_EQ(((const DefWorld*)AssetGetPtr(pBogus))->worldType, 0);
+        EXPECT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE);
+    }
 }
 
 // A pack dropped half made writes nothing and leaves the maker free for the next.

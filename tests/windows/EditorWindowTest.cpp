@@ -10,11 +10,15 @@
 #include "render/Structure.h"
 #include "render/Particle.h"
 #include "Windows/WindowsApp.h"
+#include "app/AppInterface.h"
+#include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
+#include "data/AssetUtil.h"
+#include "data/FontSchema.h"
 #include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScriptedToolUi.h"
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -370,6 +375,18 @@ protected:
         StartSources();
         StartUtilities();
     }
+
+    // Every file of the tree, by its path inside it.
+    std::set<std::string> TreeFiles() const
+    {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mTree.Path()))
+        {
+            if (!entry.is_directory())
+                files.insert(std::filesystem::relative(entry.path(), mTree.Path()).string());
+        }
+        return files;
+    }
 };
 
 // A maker that could not write one of its files says which and why in its popup.
@@ -398,6 +415,68 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
         ASSERT_FALSE(toolUi.mAsked.empty());
         EXPECT_EQ(toolUi.mAsked.back(), c.shown + ("'" + TreePath(c.blocked) + "' is not a writable file."));
     }
+}
+
+// In pack mode there are no sources to make content from: each maker says so with its command's
+// line, asks for no file, starts no pack and writes nothing.
+TEST_F(EditorWindowMakerTest, InPackModeEachMakerRefusesWithItsCommandsLine)
+{
+    AppInterface app;
+    app.mPackFile = "Gorb.xpack";
+    AppSetInterface(&app);
+    gCompilingMode = false;
+    const struct
+    {
+        const char* tool;
+        int command;
+        const char* settings;                // what the browser would give
+    } kCases[] = {
+        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
+    };
+    std::set<std::string> before = TreeFiles();
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.tool);
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(c.settings)};
+        EditorWindowRunCommand(c.command);
+        EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) +
+                                                          ": Content is made from the sources: remove Gorb.xpack "
+                                                          "from the working folder first"});
+        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    }
+    EXPECT_EQ(TreeFiles(), before);
+    gCompilingMode = true;
+    AppSetInterface(nullptr);
+}
+
+// A font holding a value the reader refuses is one the atlas maker does not read, as -make_atlas
+// does not: nothing of it goes on the page. The game goes on reading the font with the value's
+// default.
+TEST_F(EditorWindowMakerTest, TheAtlasMakerReadsTheFontsAsItsCommandDoes)
+{
+    std::vector<uint32_t> pixels(64, 0xFFFFFFFFu);
+    ASSERT_TRUE(TextureWritePngFile(TreePath("res/font/tall-0.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 32,
+                                    8, 8));
+    WriteFile("res/font/tall.font.xml", "<Font><fontHeight>tall</fontHeight><pLayers><assetTexture>"
+                                        "res/font/tall-0.texture</assetTexture><pGlyphs><rectGlyph>0 0 4 4"
+                                        "</rectGlyph></pGlyphs></pLayers></Font>\n");
+    WriteFile("res/atlas/fonts.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>fonts</pageName><pFileMatch>"
+                                            "res/font/*.font</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    DebugOutputCapture output;
+    {
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath("res/atlas/fonts.atlasmaker")};
+        EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
+    }
+    XAsset* pTall = AssetPtrFromPath("res/font/tall.font", ASSET_TYPE_FONT);
+    const Font* pFont = FontGetDef(pTall);
+    EXPECT_NE(pTall->assetLocation, ASSET_LOCATION_FAILURE) << output.Text();
+    ASSERT_EQ(pFont->layerCount, 1);
+    EXPECT_EQ(pFont->pLayers[0].assetTextureAtlas, nullptr) << "placed on the page with the value's default\n"
+                                                             << output.Text();
 }
 
 TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)

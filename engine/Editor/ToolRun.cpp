@@ -1,0 +1,60 @@
+#include "ToolRun.h"
+
+#include "app/AppInterface.h"
+#include "core/XPlatform.h"
+#include "data/AssetCatalog.h"
+#include "data/DefParse.h"
+
+#include <unordered_set>
+
+// What the run found when it began; from ToolRunBegin to ToolRunEnd. Held outside the engine's
+// heap, like the handles it keeps, which live as long as the catalog.
+struct ToolRunState
+{
+    bool mOuterStrict = false;                     // a tool process (-edit, -view) reads strictly throughout
+    std::unordered_set<XAsset*> mFailedBefore;     // the failure copies the catalog held
+};
+
+static ToolRunState gToolRunState;
+
+static std::unordered_set<XAsset*> sFailureCopies()
+{
+    std::unordered_set<XAsset*> failed;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+            failed.insert(pAsset);
+    }
+    return failed;
+}
+
+XString ToolRunPackModeRefusal()
+{
+    if (gCompilingMode)
+        return XString();
+    const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
+    return XStringFormat("Content is made from the sources: remove %s from the working folder first", packFile);
+}
+
+void ToolRunBegin()
+{
+    gToolRunState.mOuterStrict = DefParseIsStrict();
+    gToolRunState.mFailedBefore = sFailureCopies();
+    DefParseSetStrict(true);
+}
+
+void ToolRunEnd()
+{
+    DefParseSetStrict(gToolRunState.mOuterStrict);
+    // A tool process keeps what it read strictly; a locked asset is held by its user as it is.
+    if (!gToolRunState.mOuterStrict)
+    {
+        for (XAsset* pAsset : sFailureCopies())
+        {
+            if (gToolRunState.mFailedBefore.count(pAsset) == 0 && pAsset->lockCount == 0)
+                AssetCatalogResetAsset(pAsset);
+        }
+    }
+    gToolRunState.mFailedBefore.clear();
+}
