@@ -628,7 +628,7 @@ std::string LightText(const char* range)
 // first that does not read is named; one without a source is no such one, and is left unloaded.
 TEST_F(AssetUtilTest, LoadingReferencesNamesTheFirstOneThatDoesNotRead)
 {
-    DefParseMakeStrict();
+    DefParseSetStrict(true);
     const struct
     {
         const char* mLabel;

@@ -249,7 +249,7 @@ TEST_F(TextureImportTest, ASettingThatDoesNotConvertIsNamedWithItsFileAndLine)
         EXPECT_EQ(Data()->texFormat, defaultFormat);
         EXPECT_NE(mpHeader->flags & DEF_HEADER_TOOK_DEFAULTS, 0u);
     }
-    DefParseMakeStrict();
+    DefParseSetStrict(true);
     ASSERT_TRUE(Import("a.png", png, raw + "<textureFormat>RGB565</textureFormat>"));
     EXPECT_EQ(Data()->texFormat, TEXTUREFORMAT_RGB565);
     DebugOutputCapture output;
