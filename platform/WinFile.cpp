@@ -19,7 +19,8 @@ static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 // between those two steps does that, so a try seldom fails and a hundred in a row never do.
 static const int kHoldAttempts = 100;
 
-static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_SHARING_VIOLATION == EBUSY, "GetLastError gives errno values");
+static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_NOT_A_FILE == ENXIO && ERROR_SHARING_VIOLATION == EBUSY,
+              "GetLastError gives errno values");
 
 struct FindState
 {
@@ -250,11 +251,26 @@ static int sOpenHeld(const char* path)
     return -1;
 }
 
+// Keeps an open descriptor only when it is a regular file's; otherwise closes it and fails with
+// ENXIO, as the system fails a named pipe's opening for writing that would wait for a reader.
+static int sKeepRegularFile(int fd)
+{
+    struct stat info;
+    if (fd < 0 || (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)))
+        return fd;
+    close(fd);
+    errno = ENXIO;
+    return -1;
+}
+
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HANDLE)
 {
     int mode = 0;
     if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
-        mode = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW;
+    {
+        int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        return sHandleFromDescriptor(sKeepRegularFile(fd));
+    }
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS && share == 0)
         return sHandleFromDescriptor(sOpenHeld(path));
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
@@ -340,6 +356,32 @@ BOOL FlushFileBuffers(HANDLE file)
 BOOL CloseHandle(HANDLE handle)
 {
     return close(sDescriptorFromHandle(handle)) == 0 ? TRUE : FALSE;
+}
+
+FILE* PlatformOpenFileToRead(const char* path)
+{
+    int fd = sKeepRegularFile(open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && file == nullptr)
+        sCloseKeepingError(fd);
+    return file;
+}
+
+bool PlatformReadWholeFile(const char* path, std::string* pBytes)
+{
+    pBytes->clear();
+    FILE* file = PlatformOpenFileToRead(path);
+    if (file == nullptr)
+        return false;
+    char buffer[65536];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        pBytes->append(buffer, count);
+    bool read = ferror(file) == 0;
+    int error = errno;
+    fclose(file);
+    errno = error;
+    return read;
 }
 
 UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
