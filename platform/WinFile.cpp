@@ -447,34 +447,44 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
-// Gives this user's own plain file at the path (never one a link leads to) read permission for its
-// owner. The file is changed through a descriptor of it, so it is the file that was checked.
-static bool sMakeOwnFileReadable(const char* path)
-{
-    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    char byDescriptor[32];
-    snprintf(byDescriptor, sizeof(byDescriptor), "/proc/self/fd/%d", fd);
-    bool made = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                chmod(byDescriptor, (info.st_mode & 07777) | S_IRUSR) == 0;
-    close(fd);
-    return made;
-}
-
 static int sOpenToRead(const char* path)
 {
     return open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
+// This user's own plain file at the path (never one a link leads to), given read permission for its
+// owner and opened to read; *pModeBefore keeps its mode, to be put back should the file stay. The
+// file is changed and opened through a descriptor of it, so it is the file that was checked.
+static int sOpenOwnFileMadeReadable(const char* path, int* pModeBefore)
+{
+    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    char byDescriptor[32];
+    snprintf(byDescriptor, sizeof(byDescriptor), "/proc/self/fd/%d", fd);
+    int readable = -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        chmod(byDescriptor, (info.st_mode & 07777) | S_IRUSR) == 0)
+    {
+        *pModeBefore = (int)(info.st_mode & 07777);
+        readable = open(byDescriptor, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (readable < 0)
+            chmod(byDescriptor, (mode_t)*pModeBefore);
+    }
+    close(fd);
+    errno = EACCES;
+    return readable;
+}
+
 // Opens a file to take a lock on it: for reading, or for writing when this user may only write it
 // (a file made under a umask that leaves it write-only). This user's own file that it may do
 // neither with (made under a umask of 0777) is first made readable to it, which its owner may
-// always do. Nothing else about the file changes.
-static int sOpenToHold(const char* path, short* pLockType)
+// always do; *pModeBefore is then its mode before (-1 while it is unchanged).
+static int sOpenToHold(const char* path, short* pLockType, int* pModeBefore)
 {
     *pLockType = F_RDLCK;
+    *pModeBefore = -1;
     int fd = sOpenToRead(path);
     if (fd >= 0 || errno != EACCES)
         return fd;
@@ -483,10 +493,17 @@ static int sOpenToHold(const char* path, short* pLockType)
     if (fd >= 0 || errno != EACCES)
         return fd;
     *pLockType = F_RDLCK;
-    if (sMakeOwnFileReadable(path))
-        return sOpenToRead(path);
-    errno = EACCES;
-    return -1;
+    return sOpenOwnFileMadeReadable(path, pModeBefore);
+}
+
+// A file that stays gets back the mode its opening changed, and keeps the errno of its failure.
+static void sCloseLeavingFile(int fd, int modeBefore)
+{
+    int error = errno;
+    if (modeBefore >= 0)
+        fchmod(fd, (mode_t)modeBefore);
+    close(fd);
+    errno = error;
 }
 
 // The name goes while the deletion itself holds the file, so no held opening takes it meanwhile.
@@ -497,7 +514,8 @@ BOOL DeleteFileA(const char* path)
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)
     {
         short lockType;
-        int fd = sOpenToHold(path, &lockType);
+        int modeBefore;
+        int fd = sOpenToHold(path, &lockType, &modeBefore);
         // Missing now, the name may be made and held before an unlink could follow.
         if (fd < 0 && errno == ENOENT)
             return FALSE;
@@ -506,7 +524,7 @@ BOOL DeleteFileA(const char* path)
             return unlink(path) == 0 ? TRUE : FALSE;
         if (fd >= 0 && sTakeHold(fd, lockType) != 0)
         {
-            close(fd);
+            sCloseLeavingFile(fd, modeBefore);
             fd = -1;
         }
         if (fd < 0)
@@ -516,7 +534,10 @@ BOOL DeleteFileA(const char* path)
         }
         bool named = sPathNamesFile(path, fd);
         bool deleted = named && unlink(path) == 0;
-        sCloseKeepingError(fd);
+        if (deleted)
+            close(fd);
+        else
+            sCloseLeavingFile(fd, modeBefore);
         if (named)
             return deleted ? TRUE : FALSE;
     }

@@ -60,8 +60,8 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // it anew, and empties it only once it holds it. No other kind of opening holds anything. A file
 // of this user's that it can neither read nor write is made readable to it, so that its hold can be
 // told; one whose hold still cannot be told (another user's, or on a file system that keeps no
-// locks) counts as held for DeleteFileA. Reading opens without waiting: a named pipe opens at once
-// and gives neither bytes nor a size, as a folder does.
+// locks) counts as held for DeleteFileA, and keeps its mode when it stays. Reading opens without
+// waiting: a named pipe opens at once and gives neither bytes nor a size, as a folder does.
 // Appending never waits either, and keeps only a regular file: anything else at the path (a named
 // pipe, a device) fails at once with ERROR_NOT_A_FILE.
 //

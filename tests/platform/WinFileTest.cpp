@@ -395,6 +395,53 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
     }
 }
 
+// This user's own file that it may neither read nor write is made readable for the deletion's
+// lock; a deletion that then fails leaves the file as it found it, mode included: in a folder this
+// user cannot write, and while a handle holds the file (as a save under way in another copy of the
+// program holds its temporary file). Root reads everything, so the checks run without privileges.
+TEST(WinFile, ADeletionThatFailsLeavesTheFilesModeAsItWas)
+{
+    ScratchFolder folder("winfile-mode");
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    struct Case
+    {
+        const char* mLabel;
+        bool mHeld;          // else the folder is made unwritable
+        DWORD mError;
+    } cases[] = {
+        {"in a folder this user cannot write", false, EACCES},
+        {"held by a handle", true, ERROR_SHARING_VIOLATION},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string inner = folder.File(("inner" + std::to_string(index++)).c_str());
+        std::string path = inner + "/xfr0001.tmp";
+        ChildCheckResult result = ChildCheckRunUnprivileged(folder.Path(), [&] {
+            if (mkdir(inner.c_str(), 0755) != 0)
+                return false;
+            umask(0777);
+            HANDLE held = OpenHeld(path);
+            if (held == INVALID_HANDLE_VALUE)
+                return false;
+            if (!c.mHeld)
+                CloseHandle(held);
+            bool unwritable = c.mHeld || chmod(inner.c_str(), 0555) == 0;
+            bool refused = !DeleteFileA(path.c_str()) && GetLastError() == c.mError;
+            struct stat info = {};
+            bool stays = stat(path.c_str(), &info) == 0;
+            chmod(inner.c_str(), 0755);
+            fprintf(stderr, "unwritable %d, refused %d, stays %d, mode %o\n", unwritable, refused, stays,
+                    (unsigned)(info.st_mode & 07777));
+            return unwritable && refused && stays && (info.st_mode & 07777) == 0;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
+}
+
 // Each step of holding at the moment only a race reaches otherwise: another process's step runs
 // just after an opening's or a deletion's lock, before it checks what the name names.
 TEST(WinFile, EachStepOfHoldingStandsAtTheMomentBetweenLockAndName)
