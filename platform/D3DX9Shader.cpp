@@ -3,10 +3,11 @@
 #include "D3DByteCode.h"
 #include "D3DXGlsl.h"
 #include "D3DXHlsl.h"
+#include "WinFile.h"
+#include "WinProcess.h"
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -169,17 +170,6 @@ HRESULT sFail(HRESULT result, const std::string& text, ID3DXBuffer** errorMessag
     return result;
 }
 
-bool sReadFile(const char* path, std::string* pText)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    *pText = text.str();
-    return true;
-}
-
 } // namespace
 
 HRESULT D3DXCompileShaderFromFileA(const char* srcFile, const D3DXMACRO* defines, ID3DXInclude* include,
@@ -194,8 +184,11 @@ HRESULT D3DXCompileShaderFromFileA(const char* srcFile, const D3DXMACRO* defines
         return sFail(D3DERR_INVALIDCALL, "error: no source file, no entry point or an unknown profile\n",
                      errorMessages);
     D3DXHlslSource source = {srcFile, "", defines, include, functionName, pProfile->mVertex};
-    if (!sReadFile(srcFile, &source.text))
-        return sFail(D3DERR_NOTFOUND, std::string(srcFile) + ": error: cannot open the file\n", errorMessages);
+    if (!PlatformReadWholeFile(srcFile, &source.text))
+        return sFail(D3DERR_NOTFOUND,
+                     std::string(srcFile) + (GetLastError() == ERROR_NOT_A_FILE ? ": error: not a regular file\n"
+                                                                                : ": error: cannot open the file\n"),
+                     errorMessages);
     std::vector<uint32_t> spirv;
     std::string messages;
     if (!D3DXHlslToSpirv(source, &spirv, &messages))

@@ -1,6 +1,7 @@
 #include "D3DXHlsl.h"
 
 #include "D3DX9Shader.h"
+#include "WinFile.h"
 
 #include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
@@ -8,10 +9,8 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 namespace
 {
@@ -37,12 +36,10 @@ public:
         auto parent = mOpen.find(parentData);
         std::string folder = parent != mOpen.end() ? sFolderOf(parent->second->mPath) : mTopFolder;
         std::string path = fileName[0] == '/' ? fileName : folder + fileName;
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
+        std::string text;
+        if (!PlatformReadWholeFile(path.c_str(), &text))
             return D3DERR_NOTFOUND;
-        std::ostringstream text;
-        text << file.rdbuf();
-        auto pFile = std::make_unique<OpenFile>(OpenFile{path, text.str()});
+        auto pFile = std::make_unique<OpenFile>(OpenFile{path, std::move(text)});
         *data = pFile->mText.data();
         *bytes = (UINT)pFile->mText.size();
         mOpen[*data] = std::move(pFile);

@@ -19,7 +19,8 @@ static const int64_t kUnixEpochInFileTimeSeconds = 11644473600LL;
 // between those two steps does that, so a try seldom fails and a hundred in a row never do.
 static const int kHoldAttempts = 100;
 
-static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_SHARING_VIOLATION == EBUSY, "GetLastError gives errno values");
+static_assert(ERROR_FILE_NOT_FOUND == ENOENT && ERROR_NOT_A_FILE == ENXIO && ERROR_SHARING_VIOLATION == EBUSY,
+              "GetLastError gives errno values");
 
 struct FindState
 {
@@ -250,11 +251,26 @@ static int sOpenHeld(const char* path)
     return -1;
 }
 
+// Keeps an open descriptor only when it is a regular file's; otherwise closes it and fails with
+// ENXIO, as the system fails a named pipe's opening for writing that would wait for a reader.
+static int sKeepRegularFile(int fd)
+{
+    struct stat info;
+    if (fd < 0 || (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)))
+        return fd;
+    close(fd);
+    errno = ENXIO;
+    return -1;
+}
+
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HANDLE)
 {
     int mode = 0;
     if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
-        mode = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW;
+    {
+        int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        return sHandleFromDescriptor(sKeepRegularFile(fd));
+    }
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS && share == 0)
         return sHandleFromDescriptor(sOpenHeld(path));
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS)
@@ -342,6 +358,32 @@ BOOL CloseHandle(HANDLE handle)
     return close(sDescriptorFromHandle(handle)) == 0 ? TRUE : FALSE;
 }
 
+FILE* PlatformOpenFileToRead(const char* path)
+{
+    int fd = sKeepRegularFile(open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && file == nullptr)
+        sCloseKeepingError(fd);
+    return file;
+}
+
+bool PlatformReadWholeFile(const char* path, std::string* pBytes)
+{
+    pBytes->clear();
+    FILE* file = PlatformOpenFileToRead(path);
+    if (file == nullptr)
+        return false;
+    char buffer[65536];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        pBytes->append(buffer, count);
+    bool read = ferror(file) == 0;
+    int error = errno;
+    fclose(file);
+    errno = error;
+    return read;
+}
+
 UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
 {
     // Start from a number of this process and moment, then take the first free name.
@@ -405,34 +447,44 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
     return TRUE;
 }
 
-// Gives this user's own plain file at the path (never one a link leads to) read permission for its
-// owner. The file is changed through a descriptor of it, so it is the file that was checked.
-static bool sMakeOwnFileReadable(const char* path)
-{
-    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    char byDescriptor[32];
-    snprintf(byDescriptor, sizeof(byDescriptor), "/proc/self/fd/%d", fd);
-    bool made = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                chmod(byDescriptor, (info.st_mode & 07777) | S_IRUSR) == 0;
-    close(fd);
-    return made;
-}
-
 static int sOpenToRead(const char* path)
 {
     return open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
+// This user's own plain file at the path (never one a link leads to), given read permission for its
+// owner and opened to read; *pModeBefore keeps its mode, to be put back should the file stay. The
+// file is changed and opened through a descriptor of it, so it is the file that was checked.
+static int sOpenOwnFileMadeReadable(const char* path, int* pModeBefore)
+{
+    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    char byDescriptor[32];
+    snprintf(byDescriptor, sizeof(byDescriptor), "/proc/self/fd/%d", fd);
+    int readable = -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        chmod(byDescriptor, (info.st_mode & 07777) | S_IRUSR) == 0)
+    {
+        *pModeBefore = (int)(info.st_mode & 07777);
+        readable = open(byDescriptor, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (readable < 0)
+            chmod(byDescriptor, (mode_t)*pModeBefore);
+    }
+    close(fd);
+    errno = EACCES;
+    return readable;
+}
+
 // Opens a file to take a lock on it: for reading, or for writing when this user may only write it
 // (a file made under a umask that leaves it write-only). This user's own file that it may do
 // neither with (made under a umask of 0777) is first made readable to it, which its owner may
-// always do. Nothing else about the file changes.
-static int sOpenToHold(const char* path, short* pLockType)
+// always do; *pModeBefore is then its mode before (-1 while it is unchanged).
+static int sOpenToHold(const char* path, short* pLockType, int* pModeBefore)
 {
     *pLockType = F_RDLCK;
+    *pModeBefore = -1;
     int fd = sOpenToRead(path);
     if (fd >= 0 || errno != EACCES)
         return fd;
@@ -441,10 +493,17 @@ static int sOpenToHold(const char* path, short* pLockType)
     if (fd >= 0 || errno != EACCES)
         return fd;
     *pLockType = F_RDLCK;
-    if (sMakeOwnFileReadable(path))
-        return sOpenToRead(path);
-    errno = EACCES;
-    return -1;
+    return sOpenOwnFileMadeReadable(path, pModeBefore);
+}
+
+// A file that stays gets back the mode its opening changed, and keeps the errno of its failure.
+static void sCloseLeavingFile(int fd, int modeBefore)
+{
+    int error = errno;
+    if (modeBefore >= 0)
+        fchmod(fd, (mode_t)modeBefore);
+    close(fd);
+    errno = error;
 }
 
 // The name goes while the deletion itself holds the file, so no held opening takes it meanwhile.
@@ -455,7 +514,8 @@ BOOL DeleteFileA(const char* path)
     for (int attempt = 0; attempt < kHoldAttempts; attempt++)
     {
         short lockType;
-        int fd = sOpenToHold(path, &lockType);
+        int modeBefore;
+        int fd = sOpenToHold(path, &lockType, &modeBefore);
         // Missing now, the name may be made and held before an unlink could follow.
         if (fd < 0 && errno == ENOENT)
             return FALSE;
@@ -464,7 +524,7 @@ BOOL DeleteFileA(const char* path)
             return unlink(path) == 0 ? TRUE : FALSE;
         if (fd >= 0 && sTakeHold(fd, lockType) != 0)
         {
-            close(fd);
+            sCloseLeavingFile(fd, modeBefore);
             fd = -1;
         }
         if (fd < 0)
@@ -474,7 +534,10 @@ BOOL DeleteFileA(const char* path)
         }
         bool named = sPathNamesFile(path, fd);
         bool deleted = named && unlink(path) == 0;
-        sCloseKeepingError(fd);
+        if (deleted)
+            close(fd);
+        else
+            sCloseLeavingFile(fd, modeBefore);
         if (named)
             return deleted ? TRUE : FALSE;
     }

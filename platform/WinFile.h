@@ -3,6 +3,9 @@
 
 #include "WinTypes.h"
 
+#include <cstdio>
+#include <string>
+
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;        // a device, pipe or socket: no file to replace
@@ -46,8 +49,8 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 
 // Raw file calls; all of them are async-signal-safe. Three kinds of opening: appending
 // (FILE_APPEND_DATA, OPEN_ALWAYS), writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS), and
-// reading a file that exists (GENERIC_READ, OPEN_EXISTING). The writing kinds do not follow a
-// symbolic link at the last step.
+// reading a file that exists (GENERIC_READ, OPEN_EXISTING). Writing from empty does not follow a
+// symbolic link at the last step; appending follows it, as the C library's appending does.
 //
 // Writing from empty with no sharing (share 0) holds the file until the handle closes or its
 // process ends. While it is held, another such opening of it, in this process or another, fails at
@@ -57,8 +60,10 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // it anew, and empties it only once it holds it. No other kind of opening holds anything. A file
 // of this user's that it can neither read nor write is made readable to it, so that its hold can be
 // told; one whose hold still cannot be told (another user's, or on a file system that keeps no
-// locks) counts as held for DeleteFileA. Reading opens without waiting: a named pipe opens at once
-// and gives neither bytes nor a size, as a folder does.
+// locks) counts as held for DeleteFileA, and keeps its mode when it stays. Reading opens without
+// waiting: a named pipe opens at once and gives neither bytes nor a size, as a folder does.
+// Appending never waits either, and keeps only a regular file: a named pipe or a device at the path
+// fails at once with ERROR_NOT_A_FILE (a folder fails as the system fails it).
 //
 // Unlike Windows, MoveFileExA renames a held file; Windows allows that only through the holding
 // handle itself. The file replacement relies on it: it renames its temporary file while its handle
@@ -120,4 +125,14 @@ BOOL DeleteFileA(const char* path);
 
 // Results of GetLastError, which gives errno values.
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;        // ENOENT
+constexpr DWORD ERROR_NOT_A_FILE = 6;            // ENXIO: a folder, a named pipe or a device
 constexpr DWORD ERROR_SHARING_VIOLATION = 16;    // EBUSY: a handle holds the file
+
+// A file named from outside (settings, profiles, content, sources) read through the C library's
+// stream calls, in binary mode. The opening never waits, and only a regular file (a link to one
+// included) is kept: anything else fails at once with ERROR_NOT_A_FILE, so a named pipe put at the
+// path never stalls its reader. Null with the system's reason otherwise.
+FILE* PlatformOpenFileToRead(const char* path);
+// The whole of such a file; false, with the system's reason (ERROR_NOT_A_FILE among them), when it
+// cannot be opened or read.
+bool PlatformReadWholeFile(const char* path, std::string* pBytes);

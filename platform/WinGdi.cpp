@@ -1,6 +1,10 @@
 #include "WinGdi.h"
 #include "WinGdiLocal.h"
 
+#include "WinDebug.h"
+#include "WinFile.h"
+#include "WinProcess.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -201,15 +205,42 @@ static int sEmPixels(const LOGFONTA* pLogFont, FT_Face face)
     return cell > 0 ? (int)((double)pLogFont->lfHeight * face->units_per_EM / cell) : pLogFont->lfHeight;
 }
 
+// A memory face reads its bytes for as long as it lives.
+static void sFreeFaceBytes(void* object)
+{
+    delete (std::string*)((FT_Face)object)->generic.data;
+}
+
+// The face from the font file's bytes, read first: the file is never opened by FreeType, which would
+// wait on a named pipe put in its place.
+static FT_Face sOpenFace(const std::string& file, int index)
+{
+    std::string* pBytes = new std::string;
+    FT_Face face = nullptr;
+    bool read = PlatformReadWholeFile(file.c_str(), pBytes);
+    if (!read && GetLastError() == ERROR_NOT_A_FILE)
+        OutputDebugStringA(("'" + file + "' is not a regular file; the font is not read\n").c_str());
+    if (!read || FT_New_Memory_Face(sFreeType(), (const FT_Byte*)pBytes->data(), (FT_Long)pBytes->size(), index,
+                                    &face) != 0)
+    {
+        delete pBytes;
+        return nullptr;
+    }
+    face->generic.data = pBytes;
+    face->generic.finalizer = sFreeFaceBytes;
+    return face;
+}
+
 HFONT CreateFontIndirectA(const LOGFONTA* pLogFont)
 {
     char faceName[LF_FACESIZE + 1] = {};
     memcpy(faceName, pLogFont->lfFaceName, LF_FACESIZE);
     std::string file;
     int index = 0;
-    FT_Face face = nullptr;
-    if (sFreeType() == nullptr || !sFindFace(faceName, pLogFont->lfOutPrecision == OUT_OUTLINE_PRECIS, &file, &index) ||
-        FT_New_Face(sFreeType(), file.c_str(), index, &face) != 0)
+    if (sFreeType() == nullptr || !sFindFace(faceName, pLogFont->lfOutPrecision == OUT_OUTLINE_PRECIS, &file, &index))
+        return nullptr;
+    FT_Face face = sOpenFace(file, index);
+    if (face == nullptr)
         return nullptr;
     int em = sEmPixels(pLogFont, face);
     if (em <= 0 || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em) != 0)

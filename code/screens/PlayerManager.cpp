@@ -269,7 +269,7 @@ void PlayerManager::LoadPlayerFile(const char* fileName)
     // Reading may make the record current for a moment; the application picks the current one.
     Player* pCurrent = gPlayer;
     Player* pPlayer = nullptr;
-    FILE* pFile = fopen(path.CStr(), "rb");
+    FILE* pFile = XFileOpenToRead(path.CStr());
     if (pFile == nullptr)
         sPlayerFileReport(&note, PLAYER_FILE_REFUSED, "Can't open player file for reading", path.CStr());
     else

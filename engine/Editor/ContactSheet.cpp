@@ -4,8 +4,10 @@
 
 #include "app/AppInterface.h"
 #include "app/GameState.h"
+#include "core/XMemory.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "import/Image.h"
 #include "import/Png.h"
 #include "render/Alignment.h"
@@ -18,7 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,12 +60,15 @@ static std::vector<std::string> sSplitRow(const std::string& line)
 // manifest cannot be read or has no row of the group.
 static bool sReadGroupPaths(const char* group, std::vector<std::string>* pPaths)
 {
-    std::ifstream file(kManifestPath);
-    if (!file)
+    uint8_t* pBytes = nullptr;
+    int size = 0;
+    if (!AssetUtilReadFileBytes(kManifestPath, &pBytes, &size))
     {
         fprintf(stderr, "-contact_sheet: cannot read %s\n", kManifestPath);
         return false;
     }
+    std::istringstream file(std::string((const char*)pBytes, (size_t)size));
+    XFree(pBytes);
     bool known = false;
     std::string line;
     while (std::getline(file, line))

@@ -162,7 +162,7 @@ static void sStoreWavData(DefSoundImportData* pData, const DefSoundImportSpec* p
 
 bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)
 {
-    FILE* pFile = fopen(sourcePath, "rb");
+    FILE* pFile = XFileOpenToRead(sourcePath);
     uint8_t riff[WAV_RIFF_HEADER_SIZE];
     if (pFile == nullptr || fread(riff, 1, sizeof(riff), pFile) != sizeof(riff) || memcmp(riff, "RIFF", 4) != 0 ||
         memcmp(riff + 8, "WAVE", 4) != 0)
@@ -265,13 +265,23 @@ static int sSourceKind(const char* sourcePath)
     return SOUND_STORAGE_UNKNOWN;
 }
 
+// The encoder opens its input itself: a source that is no regular file (a named pipe would hold it
+// for ever) is refused before it starts.
+static bool sSourceIsReadableFile(const char* sourcePath)
+{
+    FILE* pFile = XFileOpenToRead(sourcePath);
+    if (pFile != nullptr)
+        fclose(pFile);
+    return pFile != nullptr;
+}
+
 // Runs the encoder over the source (an Ogg source through a decoded copy); true when it exited
 // with status 0 and left a file.
 static bool sEncodeMp3(const char* sourcePath, const char* mp3Path)
 {
     XString wavPath = XStringFormat("%s.wav", mp3Path);
     bool decode = sSourceKind(sourcePath) == SOUND_STORAGE_OGG;
-    if (decode && !sDecodeOggToWav(sourcePath, wavPath))
+    if (decode ? !sDecodeOggToWav(sourcePath, wavPath) : !sSourceIsReadableFile(sourcePath))
         return false;
     const char* input = decode ? wavPath.CStr() : sourcePath;
     const char* arguments[] = {"lame", "--quiet", input, mp3Path, nullptr};

@@ -7,6 +7,7 @@
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XPlatform.h"
 #include "data/AssetSource.h"
 #include "data/AssetUtil.h"
 #include "data/AttribTable.h"
@@ -22,7 +23,7 @@ static constexpr long kMaxShaderFileBytes = 4 * 1024 * 1024;
 
 static XString sReadFile(const char* path)
 {
-    FILE* pFile = fopen(path, "rb");
+    FILE* pFile = XFileOpenToRead(path);
     if (pFile == nullptr)
         return XString();
     XString text;

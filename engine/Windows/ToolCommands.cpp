@@ -4,6 +4,7 @@
 
 #include "core/XFileReplace.h"
 #include "core/XLog.h"
+#include "core/XMemory.h"
 #include "core/XPlatform.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
@@ -26,8 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string_view>
 
@@ -223,10 +222,16 @@ static bool sMakePack(const ToolCommands&)
     return false;
 }
 
+// Empty when the file cannot be read.
 static std::string sFileBytes(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    uint8_t* pBytes = nullptr;
+    int size = 0;
+    std::string bytes;
+    if (AssetUtilReadFileBytes(path, &pBytes, &size))
+        bytes.assign((const char*)pBytes, (size_t)size);
+    XFree(pBytes);
+    return bytes;
 }
 
 // Every source asset with a text definition, by the file's path; collected before any is read,

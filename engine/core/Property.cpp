@@ -3,6 +3,7 @@
 #include "XAscii.h"
 #include "XCrc.h"
 #include "XLog.h"
+#include "XPlatform.h"
 
 #include <cctype>
 #include <cstdio>
@@ -146,7 +147,7 @@ static void sPropertyApply(const char* path, const PropertyToken* pName, float v
 // ("7<NUL>x" would read as 7).
 bool PropertyFileLoad(const char* path)
 {
-    FILE* file = fopen(path, "r");
+    FILE* file = XFileOpenToRead(path);
     if (file == nullptr)
         return false;
     PropertyScan scan = {file, path, 0, 0};

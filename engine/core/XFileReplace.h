@@ -33,7 +33,8 @@ const char* XFileReplaceGetFailure();
 void XFileReplaceClearFailure();
 
 // False when the path is too long, names a folder, a device or a read-only file, or no temporary
-// file can be made in its folder (which must exist).
+// file can be made in its folder (which must exist) and held: one that another program's cleanup
+// holds for the moment of its deletion is tried again, a thousand times a millisecond apart.
 bool XFileReplaceBegin(XFileReplace* pReplace, const char* path);
 // The same, but a commit of exactly the bytes the file already holds leaves the file as it is, its
 // time included: a save of something unchanged makes nothing look newer than what was built from it.

@@ -64,21 +64,35 @@ void XOutputDebugString(const char* text)
     OutputDebugStringA(text);
 }
 
+// A log path that names no regular file (a named pipe, a device) turns the log off, said once:
+// writing there could wait for ever, or go nowhere a player looks.
+static void sXLogOpenFailed()
+{
+    if (GetLastError() != ERROR_NOT_A_FILE)
+    {
+        XOutputDebugString("Failed to open log file\n");
+        return;
+    }
+    char line[XLOG_MESSAGE_SIZE];
+    XSnprintf(line, sizeof(line), "'%s' is not a regular file; the program goes on without a log file\n", gLogPath);
+    gLogPath[0] = 0;
+    XOutputDebugString(line);
+}
+
 // Before XLogInitForApp, or with the log off, there is no file to fail at: a message for it is
 // dropped without a word (one for both sinks is on the debugger output already).
 bool XLogWrite(const char* text)
 {
     if (gLogPath[0] == 0)
         return false;
-    FILE* file = fopen(gLogPath, "a");
-    if (file == nullptr)
+    HANDLE file = CreateFileA(gLogPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
     {
-        XOutputDebugString("Failed to open log file\n");
+        sXLogOpenFailed();
         return false;
     }
-    size_t length = strlen(text);
-    bool written = fwrite(text, 1, length, file) == length;
-    written = fclose(file) == 0 && written;
+    bool written = WriteFile(file, text, (DWORD)strlen(text), nullptr, nullptr) != FALSE;
+    written = CloseHandle(file) != FALSE && written;
     if (!written)
         XOutputDebugString("Failed to write to log file\n");
     return written;

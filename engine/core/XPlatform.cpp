@@ -79,6 +79,14 @@ bool XFileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+FILE* XFileOpenToRead(const char* path)
+{
+    FILE* pFile = PlatformOpenFileToRead(path);
+    if (pFile == nullptr && GetLastError() == ERROR_NOT_A_FILE)
+        XDebugLogPrintf("'%s' is not a regular file; it is not read", path);
+    return pFile;
+}
+
 static uint64_t sFileTimeValue(const FILETIME& time)
 {
     return (uint64_t)time.dwHighDateTime << 32 | time.dwLowDateTime;

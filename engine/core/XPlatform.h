@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "WinFile.h"
 
@@ -16,6 +17,11 @@ const char* XGetSaveGameFolder();
 void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 
 bool XFileExists(const char* path);       // a file or a folder
+// A file named from outside opened to read, in binary mode, without ever waiting on it. What is no
+// regular file (a folder, a named pipe, a device) is refused at once with one line naming it, on
+// the debugger output and in the log; null then, as for a missing or unreadable file, which the
+// caller reports its own way.
+FILE* XFileOpenToRead(const char* path);
 bool XGetFileLastWriteTime(const char* path, uint64_t* pTime);   // Windows file time; 0 on failure
 // Creates every missing folder along a file path; the last component is the file's name.
 void MakeDirectoriesInFullPath(const char* path);

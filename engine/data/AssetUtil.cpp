@@ -214,7 +214,7 @@ bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize)
 {
     *ppBytes = nullptr;
     *pSize = 0;
-    FILE* pFile = fopen(path, "rb");
+    FILE* pFile = XFileOpenToRead(path);
     if (pFile == nullptr)
         return false;
     long size = fseek(pFile, 0, SEEK_END) == 0 ? ftell(pFile) : -1;

@@ -4,6 +4,7 @@
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XNumberText.h"
+#include "core/XPlatform.h"
 #include "core/XString.h"
 
 #include <cstdio>
@@ -365,7 +366,7 @@ static char* sXmlReadFile(FILE* file, long* pSize)
 
 bool XmlReaderOpenFile(XmlReader* pXmlReader, const char* path)
 {
-    FILE* file = fopen(path, "rb");
+    FILE* file = XFileOpenToRead(path);
     if (file == nullptr)
         return false;
     long size = 0;

@@ -3,6 +3,7 @@
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XPlatform.h"
 #include "render/TextureFormat.h"
 
 #include <cstdio>
@@ -310,7 +311,7 @@ ImageFileResult ImageFileRead(const char* path, uint8_t** ppBytes, int* pSize)
 {
     *ppBytes = nullptr;
     *pSize = 0;
-    FILE* pFile = fopen(path, "rb");
+    FILE* pFile = XFileOpenToRead(path);
     if (pFile == nullptr)
         return IMAGE_FILE_CANT_OPEN;
     long size = sImageFileSize(pFile);

@@ -2,6 +2,7 @@
 
 #include "core/XCrc.h"
 #include "support/DebugOutputCapture.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,13 @@ TEST_F(Property, ALineWithANulByteIsRefusedWhole)
         EXPECT_NE(capture.Text().find("'" + path + "' " + c.mMessage + " a NUL byte"), std::string::npos)
             << capture.Text();
     }
+}
+
+TEST_F(Property, ANamedPipeIsRefusedAtOnceWithItsLine)
+{
+    std::string path = mFolder.File("AppProps.txt");
+    ASSERT_TRUE(NamedPipeMake(path));
+    EXPECT_TRUE(NamedPipeRefusedSaying([&] { return !PropertyFileLoad(path.c_str()); }, NamedPipeRefusal(path)));
 }
 
 } // namespace

@@ -439,11 +439,13 @@ TEST_F(XFileReplaceTest, TheCleanupRemovesOnlyFilesNoLiveReplacementHolds)
 
 // Another program's cleanup holds a file of the temporary files' form for the moment its deletion
 // takes, and a save's new temporary file may be that one: the save's opening is refused then, as
-// the stand-in refuses a lock a holder has, and tried again. A holder that keeps the name for good
-// makes the save fail after its tries, say so and leave the old file; that check runs in a child
-// that a save waiting for ever would see ended.
+// the stand-in refuses a lock a holder has, and tried again, a thousand times a millisecond apart
+// (about a second: a save never stalls long), counted by the locks refused. A holder that keeps the
+// name for good makes the save fail after its tries, say so and leave the old file; that check runs
+// in a child that a save waiting for ever would see ended.
 TEST_F(XFileReplaceTest, ATemporaryFileHeldElsewhereIsTriedAgainForAWhile)
 {
+    constexpr int kOpenTries = 1000;
     std::string path = Path("player1.sav");
     struct Case
     {
@@ -452,6 +454,8 @@ TEST_F(XFileReplaceTest, ATemporaryFileHeldElsewhereIsTriedAgainForAWhile)
         bool mReplaced;
     } cases[] = {
         {"held for a moment", 3, true},
+        {"held for all tries but the last", kOpenTries - 1, true},
+        {"held for every try", kOpenTries, false},
         {"held for good", -1, false},
     };
     for (const Case& c : cases)

@@ -2,15 +2,20 @@
 
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
+#include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -133,6 +138,55 @@ TEST(XLog, UnwritableLogSaysSoOnTheDebuggerOutput)
     DebugOutputCapture capture;
     XLogPrintf("lost");
     EXPECT_EQ(capture.Text(), "Failed to open log file\n");
+}
+
+// A log path that names no regular file is given up at the first message, said once on standard
+// error (the debugger output), and nothing waits on it: not the sinks, not the crash report's
+// writer, whether or not anyone reads the pipe. The checks run in a child that a wait on the pipe
+// would see ended.
+TEST(XLog, ALogThatIsNoRegularFileIsLeftAtOnceAndSaidOnce)
+{
+    ScratchFolder folder("pipelog");
+    std::string path = folder.File("log.txt");
+    int reader = -1;
+    struct Case
+    {
+        const char* mLabel;
+        std::function<bool()> mMake;
+    } cases[] = {
+        {"a named pipe nobody reads", [&] { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"a named pipe another opening reads", [&] {
+             reader = mkfifo(path.c_str(), 0600) == 0 ? open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+             return reader >= 0;
+         }},
+        {"a link to a device", [&] { return symlink("/dev/null", path.c_str()) == 0; }},
+    };
+    const std::string line = "'" + path + "' is not a regular file; the program goes on without a log file\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(c.mMake());
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+            DebugOutputCapture output;
+            XLogInitForCopy(path.c_str());
+            XLogWriteSignalSafe("Unhandled Exception\n");
+            bool first = XLogWrite("first\n");
+            XLogPrintf("second");
+            XDebugLogPrintf("third");
+            bool off = XLogGetPath()[0] == 0;
+            fprintf(stderr, "first written %d, the log off %d; said: %s", first, off, output.Text().c_str());
+            return !first && off && output.Text() == line + "third\n";
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        if (reader >= 0)
+        {
+            char byte;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "a byte went into the pipe";
+            close(reader);
+            reader = -1;
+        }
+    }
 }
 
 } // namespace

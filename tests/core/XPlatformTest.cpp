@@ -1,6 +1,10 @@
 #include "core/XPlatform.h"
 
 #include "app/AppInterface.h"
+#include "core/XLog.h"
+#include "support/ChildCheck.h"
+#include "support/DebugOutputCapture.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +172,48 @@ TEST_F(XPlatformFiles, MakeDirectoriesCreatesFoldersButNotTheFile)
     std::filesystem::current_path(previous);
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "plain.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "x\\y"));
+}
+
+// A file named from outside is read only when it is a regular file: anything else is refused at
+// once with one line naming it, on the debugger output and in the log; a missing file says nothing
+// (its reader reports it its own way). The checks run in a child that a wait on the pipe would see
+// ended.
+TEST_F(XPlatformFiles, OpeningToReadRefusesWhatIsNoRegularFileWithOneLine)
+{
+    std::ofstream(Path("plain.txt")) << "abc";
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_TRUE(NamedPipeMake(Path("pipe")));
+    struct Case
+    {
+        const char* mLabel;
+        std::string mPath;
+        bool mOpens;
+        bool mSaid;
+    } cases[] = {
+        {"a regular file", Path("plain.txt"), true, false},
+        {"a missing file", Path("missing.txt"), false, false},
+        {"a folder", Path("folder"), false, true},
+        {"a named pipe", Path("pipe"), false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::remove(Path("log.txt"));
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+            DebugOutputCapture output;
+            XLogInitForCopy(Path("log.txt").c_str());
+            FILE* pFile = XFileOpenToRead(c.mPath.c_str());
+            char bytes[4] = {};
+            bool read = pFile != nullptr && fread(bytes, 1, 3, pFile) == 3 && std::string(bytes) == "abc";
+            if (pFile != nullptr)
+                fclose(pFile);
+            std::string said = c.mSaid ? NamedPipeRefusal(c.mPath) : "";
+            fprintf(stderr, "read %d; said: %s; logged: %s\n", read, output.Text().c_str(),
+                    mFolder.Read("log.txt").c_str());
+            return read == c.mOpens && output.Text() == said && mFolder.Read("log.txt") == said;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
 }
 
 TEST(XPlatform, ShellOpenRefusesTextsThatReadAsOptions)

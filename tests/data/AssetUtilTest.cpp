@@ -3,6 +3,7 @@
 #include "AssetFixture.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/NamedPipe.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
@@ -743,6 +744,31 @@ TEST_F(AssetUtilTest, WholeFilesReadAsText)
     DebugOutputCapture output;
     EXPECT_STREQ(ReadFileToString(TreePath("res/shaders/huge.hlsl").c_str()), "");
     EXPECT_NE(output.Text().find("is too large to read whole"), std::string::npos);
+}
+
+// A named pipe where an asset's source should be is refused at once with its line, and the asset
+// fails as one whose source does not read: a text definition, and the bytes of a binary source.
+TEST_F(AssetUtilTest, ANamedPipeSourceIsRefusedAtOnceWithItsLine)
+{
+    WriteFile("res/fx/glow.material.xml", MaterialText("./glow.texture"));
+    std::string material = TreePath("res/fx/pipe.material.xml");
+    std::string bytes = TreePath("res/fx/pipe.ogg");
+    ASSERT_TRUE(NamedPipeMake(material));
+    ASSERT_TRUE(NamedPipeMake(bytes));
+    EXPECT_TRUE(NamedPipeRefusedSaying(
+        [&] {
+            XAsset* pPipe = AssetPtrFromPath("res/fx/pipe.material", ASSET_TYPE_MATERIAL);
+            AssetGetPtr(pPipe);
+            return pPipe->assetLocation == ASSET_LOCATION_FAILURE;
+        },
+        NamedPipeRefusal(material)));
+    EXPECT_TRUE(NamedPipeRefusedSaying(
+        [&] {
+            uint8_t* pBytes = nullptr;
+            int size = 0;
+            return !AssetUtilReadFileBytes(bytes.c_str(), &pBytes, &size) && pBytes == nullptr;
+        },
+        NamedPipeRefusal(bytes)));
 }
 
 } // namespace

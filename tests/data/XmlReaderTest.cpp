@@ -5,6 +5,7 @@
 #include "core/XMemory.h"
 #include "core/XString.h"
 #include "data/XmlWriter.h"
+#include "support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,14 @@ TEST_F(XmlReaderTest, MissingFileDoesNotOpen)
     EXPECT_FALSE(XmlReaderOpenFile(&mReader, ScratchPath("none.xml").c_str()));
     EXPECT_EQ(mReader.mpOwnedText, nullptr);
     EXPECT_EQ(std::string(XmlReadGetError(&mReader)), "");
+}
+
+TEST_F(XmlReaderTest, ANamedPipeDoesNotOpenAndIsNamed)
+{
+    std::string path = ScratchPath("pipe.xml");
+    ASSERT_TRUE(NamedPipeMake(path));
+    EXPECT_TRUE(NamedPipeRefusedSaying([&] { return !XmlReaderOpenFile(&mReader, path.c_str()); },
+                                       NamedPipeRefusal(path)));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Saving what the tools edited: a save that fails shows "Can't save" with the reason the write gave.
 #include "Editor/EditorSave.h"
 
+#include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefBinPack.h"
 #include "support/AssetFixture.h"
 #include "support/ChildCheck.h"
 #include "support/ScriptedToolUi.h"
@@ -94,6 +96,21 @@ TEST_F(EditorSaveTest, AFullDiskIsNamedWithTheSystemsReason)
     if (result == CHILD_CHECK_UNAVAILABLE)
         GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
+
+// The reason a failed replacement left before (here a save elsewhere) is not this save's: a save
+// that fails for another reason (the asset's name is too long for its compiled file's record) says
+// only that the output tells why.
+TEST_F(EditorSaveTest, AnEarlierFailuresReasonIsNeverShown)
+{
+    const std::string path = "res/fx/" + std::string(MAX_ASSET_NAME_LEN - 7, 'a') + ".particle";
+    XAsset* pEffect = Effect(path.c_str());
+    ASSERT_FALSE(XFileReplaceWithBytes(mTree.Path().c_str(), "x", 1));
+    ASSERT_STRNE(XFileReplaceGetFailure(), "");
+    mUi.mAsked.clear();
+    EXPECT_FALSE(EditorSaveAsset(pEffect));
+    ASSERT_FALSE(mUi.mAsked.empty());
+    EXPECT_EQ(mUi.mAsked.back(), "Can't save: Failed to save '" + TreePath(path) + "'; the program's output says why.");
 }
 
 } // namespace

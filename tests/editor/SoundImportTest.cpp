@@ -13,6 +13,7 @@
 #include "support/AssetFixture.h"
 #include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
+#include "support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,37 @@ TEST_F(SoundImportTest, EncodingTheSameSamplesAgainLeavesTheFileAlone)
         ASSERT_EQ(stat(ogg.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino == before.st_ino, c.mKept);
         EXPECT_EQ(std::filesystem::last_write_time(ogg) == aged, c.mKept);
+    }
+}
+
+// A named pipe at a sound's source is refused at once with its line, whatever reads it: the WAVE
+// reader, the Ogg reader, or the web build's encoder, which is then never started (the stand-in
+// would read the pipe, and record that it ran).
+TEST_F(SoundImportTest, ANamedPipeSourceIsRefusedAtOnceWithItsLine)
+{
+    StandInLame("cat \"$2\" > \"$3\"");
+    struct Case
+    {
+        const char* mLabel;
+        const char* mName;
+        bool mWeb;
+    } cases[] = {
+        {"a wave source", "pipe.wav", false},
+        {"an Ogg source", "pipe.ogg", false},
+        {"a wave source for the web build's encoder", "web.wav", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string path = File(c.mName);
+        ASSERT_TRUE(NamedPipeMake(path));
+        gTargetWeb = c.mWeb;
+        DefHeader* pHeader = DefHeaderNew(gpSoundDefMap);
+        EXPECT_TRUE(NamedPipeRefusedSaying(
+            [&] { return !SoundImportFromSource("res/sound_new/x.sound", pHeader, XString(path.c_str())); },
+            NamedPipeRefusal(path)));
+        DefHeaderFree(pHeader);
+        EXPECT_FALSE(std::filesystem::exists(File("arguments.txt"))) << "the encoder ran";
     }
 }
 

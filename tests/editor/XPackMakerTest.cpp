@@ -4,6 +4,7 @@
 #include "Editor/ToolRun.h"
 
 #include "app/AppInterface.h"
+#include "core/XFileReplace.h"
 #include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
@@ -253,6 +254,22 @@ TEST_F(XPackMakerTest, ALockedTextureHoldingPackDataFailsThePackWithoutTouchingI
     EXPECT_NE(mCapture->Text().find("res/ui/panel.texture"), std::string::npos);
     EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: done.\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(PackPath()));
+}
+
+// The reason a failed replacement left before (here a save elsewhere) is not this pack's: a pack
+// that fails for another reason (a locked texture holds only its packed data) keeps none.
+TEST_F(XPackMakerTest, AnEarlierFailuresReasonIsNeverKept)
+{
+    WriteTree();
+    XAsset* pPanel = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pPanel);
+    AssetCatalogResetAsset(pPanel);
+    AssetCatalogLockAsset(pPanel);
+    ASSERT_FALSE(XFileReplaceWithBytes(TreePath("res").c_str(), "x", 1));
+    ASSERT_STRNE(XFileReplaceGetFailure(), "");
+    EXPECT_FALSE(CreateXPack());
+    AssetCatalogUnlockAsset(pPanel);
+    EXPECT_EQ(XPackMakerGetResult().failure, "");
 }
 
 // The result keeps why the file could not be written, for the tools' popup.

@@ -7,6 +7,7 @@
 #include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
 #include "support/MemoryFixture.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,22 @@ TEST_F(ImageTest, FileReadGivesTheWholeFileOrWhyNot)
     EXPECT_EQ(pBytes, nullptr);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(ImageFileRead(folder.File("missing").c_str(), &pBytes, &size), IMAGE_FILE_CANT_OPEN);
-    EXPECT_EQ(ImageFileRead(folder.Path().c_str(), &pBytes, &size), IMAGE_FILE_CANT_READ) << "a folder";
+    EXPECT_EQ(ImageFileRead(folder.Path().c_str(), &pBytes, &size), IMAGE_FILE_CANT_OPEN) << "a folder";
+}
+
+// A named pipe at an image's path is refused at the opening, with its line, never waited on.
+TEST_F(ImageTest, FileReadRefusesANamedPipeAtOnce)
+{
+    ScratchFolder folder("image-pipe");
+    std::string path = folder.File("pipe.png");
+    ASSERT_TRUE(NamedPipeMake(path));
+    EXPECT_TRUE(NamedPipeRefusedSaying(
+        [&] {
+            uint8_t* pBytes = nullptr;
+            int size = 0;
+            return ImageFileRead(path.c_str(), &pBytes, &size) == IMAGE_FILE_CANT_OPEN && pBytes == nullptr;
+        },
+        NamedPipeRefusal(path)));
 }
 
 } // namespace

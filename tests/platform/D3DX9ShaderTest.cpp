@@ -1,6 +1,8 @@
 #include "D3DByteCode.h"
 #include "D3DX9Shader.h"
 
+#include "support/ChildCheck.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,26 @@ public:
         return S_OK;
     }
 };
+
+// A named pipe at the compiled file's path is refused as no regular file; one at an include's path
+// fails the compile as a missing include does. Nothing waits on either: the compiles run in a
+// child that a wait would see ended.
+TEST(D3DX9Shader, ANamedPipeIsRefusedAtOnce)
+{
+    ScratchFolder folder("d3dx-pipe");
+    std::string pipe = folder.File("pipe.hlsl");
+    ASSERT_TRUE(NamedPipeMake(pipe));
+    std::ofstream(folder.File("top.hlsl")) << "#include \"pipe.hlsl\"\nfloat4 MainPS() : COLOR { return 1; }\n";
+    ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+        Compiled direct = Compile(pipe, "MainPS", "ps_3_0");
+        Compiled included = Compile(folder.File("top.hlsl"), "MainPS", "ps_3_0");
+        fprintf(stderr, "direct %x: %s\nincluded %x: %s\n", (unsigned)direct.mResult, direct.mErrors.c_str(),
+                (unsigned)included.mResult, included.mErrors.c_str());
+        return direct.mResult == D3DERR_NOTFOUND && direct.mErrors == pipe + ": error: not a regular file\n" &&
+               included.mResult == D3DXERR_INVALIDDATA && included.mErrors.find("pipe.hlsl") != std::string::npos;
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+}
 
 } // namespace
 

@@ -128,6 +128,74 @@ TEST(WinFile, ReadingOpensAnExistingFileOnlyToRead)
     }
 }
 
+// What stands at the path, for the openings that must never wait on it.
+struct FileKindCase
+{
+    const char* mLabel;
+    std::function<bool(const std::string& path)> mMake;
+    DWORD mReadError;     // 0: the reading opening keeps it
+    DWORD mAppendError;   // 0: the appending opening keeps it
+};
+
+bool MakeFile(const std::string& path)
+{
+    return (bool)(std::ofstream(path) << "abc");
+}
+
+// Reading and appending a file named from outside open at once and keep only a regular file: a
+// named pipe, read by someone or not, and a device are refused with ERROR_NOT_A_FILE, as a folder
+// is when read. The checks run in a child that a wait on the pipe would see ended.
+TEST(WinFile, ReadingAndAppendingKeepOnlyARegularFileAndNeverWait)
+{
+    ScratchFolder folder("winfile-kinds");
+    int reader = -1;
+    const FileKindCase cases[] = {
+        {"a regular file", MakeFile, 0, 0},
+        {"a link to a regular file", [&](const std::string& path) {
+             return MakeFile(path + ".target") && symlink((path + ".target").c_str(), path.c_str()) == 0;
+         }, 0, 0},
+        {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }, ERROR_NOT_A_FILE,
+         EISDIR},
+        {"a named pipe nobody reads", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         ERROR_NOT_A_FILE, ERROR_NOT_A_FILE},
+        {"a named pipe another opening reads", [&](const std::string& path) {
+             reader = mkfifo(path.c_str(), 0600) == 0 ? open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+             return reader >= 0;
+         }, ERROR_NOT_A_FILE, ERROR_NOT_A_FILE},
+        {"a link to a device", [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; },
+         ERROR_NOT_A_FILE, ERROR_NOT_A_FILE},
+    };
+    int index = 0;
+    for (const FileKindCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string path = folder.File(("kind" + std::to_string(index++)).c_str());
+        ASSERT_TRUE(c.mMake(path));
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+            FILE* file = PlatformOpenFileToRead(path.c_str());
+            DWORD readError = file != nullptr ? 0 : GetLastError();
+            char bytes[4] = {};
+            bool readWhole = file == nullptr || (fread(bytes, 1, 3, file) == 3 && std::string(bytes) == "abc");
+            if (file != nullptr)
+                fclose(file);
+            HANDLE appended = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0,
+                                          nullptr);
+            DWORD appendError = appended != INVALID_HANDLE_VALUE ? 0 : GetLastError();
+            if (appended != INVALID_HANDLE_VALUE)
+                CloseHandle(appended);
+            fprintf(stderr, "read: error %u, the bytes read whole %d; append: error %u\n", (unsigned)readError,
+                    readWhole, (unsigned)appendError);
+            return readError == c.mReadError && readWhole && appendError == c.mAppendError;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
+    if (reader >= 0)
+        close(reader);
+    std::string whole;
+    EXPECT_TRUE(PlatformReadWholeFile(folder.File("kind0").c_str(), &whole));
+    EXPECT_EQ(whole, "abc");
+}
+
 // A save's temporary file is written without sharing: while its handle lives no one deletes it,
 // as on Windows; the other kinds of opening hold nothing.
 TEST(WinFile, AFileWrittenWithoutSharingCannotBeDeletedWhileOpen)
@@ -324,6 +392,53 @@ TEST(WinFile, ADeletionRefusesAHeldFileWhateverItsPermissions)
             GTEST_SKIP() << "no unprivileged user can reach the folder here";
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
         std::filesystem::remove(path);
+    }
+}
+
+// This user's own file that it may neither read nor write is made readable for the deletion's
+// lock; a deletion that then fails leaves the file as it found it, mode included: in a folder this
+// user cannot write, and while a handle holds the file (as a save under way in another copy of the
+// program holds its temporary file). Root reads everything, so the checks run without privileges.
+TEST(WinFile, ADeletionThatFailsLeavesTheFilesModeAsItWas)
+{
+    ScratchFolder folder("winfile-mode");
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    struct Case
+    {
+        const char* mLabel;
+        bool mHeld;          // else the folder is made unwritable
+        DWORD mError;
+    } cases[] = {
+        {"in a folder this user cannot write", false, EACCES},
+        {"held by a handle", true, ERROR_SHARING_VIOLATION},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string inner = folder.File(("inner" + std::to_string(index++)).c_str());
+        std::string path = inner + "/xfr0001.tmp";
+        ChildCheckResult result = ChildCheckRunUnprivileged(folder.Path(), [&] {
+            if (mkdir(inner.c_str(), 0755) != 0)
+                return false;
+            umask(0777);
+            HANDLE held = OpenHeld(path);
+            if (held == INVALID_HANDLE_VALUE)
+                return false;
+            if (!c.mHeld)
+                CloseHandle(held);
+            bool unwritable = c.mHeld || chmod(inner.c_str(), 0555) == 0;
+            bool refused = !DeleteFileA(path.c_str()) && GetLastError() == c.mError;
+            struct stat info = {};
+            bool stays = stat(path.c_str(), &info) == 0;
+            chmod(inner.c_str(), 0755);
+            fprintf(stderr, "unwritable %d, refused %d, stays %d, mode %o\n", unwritable, refused, stays,
+                    (unsigned)(info.st_mode & 07777));
+            return unwritable && refused && stays && (info.st_mode & 07777) == 0;
+        });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+            GTEST_SKIP() << "no unprivileged user can reach the folder here";
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
     }
 }
 

@@ -1,8 +1,17 @@
 #include "WinGdi.h"
 
+#include "support/ChildCheck.h"
+#include "support/DebugOutputCapture.h"
+#include "support/NamedPipe.h"
+#include "support/ScratchFolder.h"
+
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -152,6 +161,51 @@ TEST_F(WinGdiTest, BrushesFillAndFrame)
     EXPECT_FALSE(DeleteObject(GetStockObject(GRAY_BRUSH)));
     EXPECT_EQ(MulDiv(15, 96, 72), 20);
     EXPECT_EQ(GetDeviceCaps(mDC, LOGPIXELSY), 96);
+}
+
+// The file of an installed face, as fontconfig names it; empty when there is none.
+std::string FaceFile(const char* face)
+{
+    std::string file;
+    FcPattern* pPattern = FcNameParse((const FcChar8*)face);
+    FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
+    FcDefaultSubstitute(pPattern);
+    FcResult result;
+    FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
+    FcChar8* pFile = nullptr;
+    if (pMatch != nullptr && FcPatternGetString(pMatch, FC_FILE, 0, &pFile) == FcResultMatch)
+        file = (const char*)pFile;
+    if (pMatch != nullptr)
+        FcPatternDestroy(pMatch);
+    FcPatternDestroy(pPattern);
+    return file;
+}
+
+// Fontconfig keeps its list of faces: a font file that became a named pipe since is refused at once
+// with its line, the face never opened on it. The check runs in a child that takes a list of its own
+// (the one face, copied into a scratch folder) and that a wait on the pipe would see ended.
+TEST_F(WinGdiTest, AFaceWhoseFileBecameANamedPipeIsRefusedAtOnce)
+{
+    ScratchFolder folder("gdi-pipe");
+    std::string file = folder.File("face.ttf");
+    ChildCheckResult result = ChildCheckRun([] { return FcInit() != FcFalse; }, [&] {
+        std::error_code error;
+        std::filesystem::copy_file(FaceFile("DejaVu Sans"), file, error);
+        FcConfig* pConfig = FcConfigCreate();
+        if (error || !FcConfigAppFontAddFile(pConfig, (const FcChar8*)file.c_str()) || !FcConfigSetCurrent(pConfig))
+            return false;
+        HFONT font = Font("DejaVu Sans", 20);
+        bool opened = font != nullptr;
+        DeleteObject(font);
+        bool piped = unlink(file.c_str()) == 0 && NamedPipeMake(file);
+        DebugOutputCapture output;
+        bool refused = Font("DejaVu Sans", 20) == nullptr;
+        fprintf(stderr, "opened from the file %d, made a pipe %d, refused %d; said: %s", opened, piped, refused,
+                output.Text().c_str());
+        return opened && piped && refused &&
+               output.Text() == "'" + file + "' is not a regular file; the font is not read\n";
+    });
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/GameFixture.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -653,6 +654,25 @@ TEST_F(PlayerFilesTest, AFileThatCannotBeCopiedAsideIsLeftAlone)
     mpList->AddPlayer("Next");
     EXPECT_EQ(mpList->mPlayers[0]->mFileNumber, 4);
     EXPECT_EQ(Read("player3.sav"), FileBytes(bad));
+}
+
+// A named pipe under a profile's name is refused at once with its line and left as it is; its number
+// is never given to a new profile. The load runs in a child that a wait on the pipe would see ended.
+TEST_F(PlayerFilesTest, ANamedPipeIsRefusedAtOnceAndKeepsItsNumber)
+{
+    WriteProfile(1, "One");
+    ASSERT_TRUE(NamedPipeMake(mFolder.File("player3.sav")));
+    EXPECT_TRUE(NamedPipeRefusedSaying(
+        [&] {
+            Load();
+            bool refused = Loaded() == std::vector<std::string>{"One@1"} && mpList->mNumFileNotes == 1 &&
+                           mpList->mFileNotes[0].mFileNumber == 3 &&
+                           mpList->mFileNotes[0].mOutcome == PLAYER_FILE_REFUSED;
+            mpList->AddPlayer("Next");
+            return refused && mpList->mPlayers[1]->mFileNumber == 4;
+        },
+        NamedPipeRefusal("player3.sav")));
+    EXPECT_TRUE(std::filesystem::is_fifo(mFolder.Path() / "player3.sav"));
 }
 
 TEST_F(PlayerFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo)

@@ -6,6 +6,7 @@
 #include "import/Png.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
+#include "support/NamedPipe.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -226,6 +227,19 @@ TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet
     EXPECT_EQ(Run({"-contact_sheet", "monsters", "sheet.png"}), 1);
     EXPECT_NE(mErrors.find("has no group \"monsters\""), std::string::npos) << mErrors;
     EXPECT_FALSE(Exists("sheet.png"));
+}
+
+// A named pipe where the manifest should be is refused at once with its line: the run fails without
+// a sheet, in a child that a wait on the pipe would see ended.
+TEST_F(ContactSheetCommand, ANamedPipeForAManifestFailsAtOnceWithItsLine)
+{
+    ASSERT_TRUE(NamedPipeMake((mTree.Path() / "res/manifest.txt").string()));
+    EXPECT_TRUE(NamedPipeRefusedSaying(
+        [&] {
+            return Run({"-contact_sheet", "ui", "sheet.png"}) == 1 &&
+                   mErrors.find("cannot read res/manifest.txt") != std::string::npos && !Exists("sheet.png");
+        },
+        NamedPipeRefusal("res/manifest.txt")));
 }
 
 }  // namespace

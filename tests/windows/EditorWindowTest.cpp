@@ -12,6 +12,7 @@
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
+#include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
@@ -503,6 +504,39 @@ TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
     {
         SCOPED_TRACE(std::string(test.name) + " / " + test.patterns);
         EXPECT_EQ(ToolUiNameMatches(test.name, test.patterns), test.expected);
+    }
+}
+
+// The reason a failed replacement left before (here a save elsewhere) is not this run's: a maker
+// that fails for another reason (settings that do not read, a face that is not installed) says only
+// that the output tells why.
+TEST_F(EditorWindowMakerTest, AnEarlierFailuresReasonIsNeverShown)
+{
+    WriteFile("res/atlas/broken.atlasmaker", "<DefAtlasMaker><pAtlasPages>");
+    WriteFile("res/font/absent.fontmaker", "<DefFontMaker><fontTypefaceName>No Such Face</fontTypefaceName>"
+                                           "<fontPoints>9</fontPoints></DefFontMaker>\n");
+    const struct
+    {
+        const char* label;
+        int command;
+        const char* settings;
+        const char* shown;
+    } kCases[] = {
+        {"atlas maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/broken.atlasmaker",
+         "Atlas Maker: The atlas of res/atlas/broken.atlasmaker could not be made; the program's output says why."},
+        {"font maker", EDITOR_COMMAND_FONT_MAKER, "res/font/absent.fontmaker",
+         "Font Maker: The font of res/font/absent.fontmaker could not be made; the program's output says why."},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(XFileReplaceWithBytes(mTree.Path().c_str(), "x", 1));
+        ASSERT_STRNE(XFileReplaceGetFailure(), "");
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(c.settings)};
+        EditorWindowRunCommand(c.command);
+        ASSERT_FALSE(toolUi.mAsked.empty());
+        EXPECT_EQ(toolUi.mAsked.back(), c.shown);
     }
 }
 

@@ -3,9 +3,12 @@
 #include "data/AssetSource.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MemoryFixture.h"
+#include "support/NamedPipe.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace
@@ -58,6 +61,27 @@ TEST_F(GLShaderText, ReadForTheImporterEndsInItsTerminator)
     EXPECT_EQ(bytes, 8);
     EXPECT_STREQ(pText, "beside\n");
     XFree(pText);
+}
+
+// A named pipe at the shader's path or at one it includes leaves the text incomplete, with the
+// pipe's line; nothing waits on it.
+TEST_F(GLShaderText, ANamedPipeIsRefusedAtOnceWithItsLine)
+{
+    ScratchFolder folder("glshader-pipe");
+    std::string pipe = folder.File("pipe.glsl");
+    ASSERT_TRUE(NamedPipeMake(pipe));
+    std::ofstream(folder.File("top.glsl")) << "line a\n#include \"pipe.glsl\"\nline z\n";
+    for (const std::string& path : {pipe, folder.File("top.glsl")})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(NamedPipeRefusedSaying(
+            [&] {
+                bool complete = true;
+                GLLoadShaderText(path.c_str(), &complete);
+                return !complete;
+            },
+            NamedPipeRefusal(pipe)));
+    }
 }
 
 } // namespace
