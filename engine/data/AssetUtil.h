@@ -64,6 +64,19 @@ bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
 // attached and written as its compiled file. False, with a message, when it fails; the failure
 // asset's own sources fail silently, since the catalog then builds it in memory.
 bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, int32_t assetType);
+// While one is alive, a compile keeps what it made in memory and writes no compiled file: a maker
+// reads every source it needs before it changes a file.
+class AssetCompileInMemory
+{
+public:
+    AssetCompileInMemory();
+    ~AssetCompileInMemory();
+    AssetCompileInMemory(const AssetCompileInMemory&) = delete;
+    AssetCompileInMemory& operator=(const AssetCompileInMemory&) = delete;
+
+private:
+    bool mPrevious;
+};
 // A header whose parse tree is empty and whose definition holds the schema defaults.
 DefHeader* DefHeaderNewDefault(int32_t assetType);
 // Gives the type's failure asset default data and the type's built-in content.
