@@ -11,6 +11,7 @@
 #include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefAutoLock.h"
 #include "data/DefHeader.h"
 #include "data/Definition.h"
@@ -514,8 +515,10 @@ XAsset* TextureCreateAttached(int width, int height, int texFormat, GraphicsHand
 
 // ---- Atlas ----
 
-// A stale link: the texture is purged and loaded again once per load, unless it is locked or
-// could not be loaded again (made in memory); the draw keeps the texture's own UVs either way.
+// A stale link: the texture is loaded again once per load, from its sources while they are there,
+// unless it is locked or could not be loaded again (made in memory); the draw keeps the texture's
+// own UVs either way. Its compiled file says what the pages held when they were made: loaded from
+// it, a font's layer texture whose glyphs moved onto a page would have no pixels of its own.
 static bool sTextureAtlasReload(XAsset* pAsset, const char* message)
 {
     if (sTextureHasNote(pAsset, TEXTURE_NOTE_ATLAS_RELOADED))
@@ -529,8 +532,7 @@ static bool sTextureAtlasReload(XAsset* pAsset, const char* message)
     XDebugPrintf("%s %s", message, pAsset->assetPath.CStr());
     if (gpTextureAppData != nullptr)
         gpTextureAppData->mpReloading = pAsset;
-    AssetCatalogPurgeAsset(pAsset);
-    AssetCatalogLoadAsset(pAsset, false, true);
+    AssetReloadFromSources(pAsset);
     if (gpTextureAppData != nullptr)
         gpTextureAppData->mpReloading = nullptr;
     sTextureNoteOnce(pAsset, TEXTURE_NOTE_ATLAS_RELOADED);
