@@ -12,6 +12,7 @@
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/AtlasMakerSchema.h"
 #include "data/DefHeader.h"
 #include "data/DefLoad.h"
@@ -395,41 +396,60 @@ static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, cons
 
 // ---- Loading ----
 
-static bool sAtlasReloadWritable(XAsset* pAsset)
+static bool sAtlasInUse(const XAsset* pAsset)
 {
-    if (pAsset->lockCount > 0)
-    {
-        XDebugPrintf("AtlasMaker: %s is in use and cannot be reloaded; left out", pAsset->assetPath.CStr());
+    if (pAsset->lockCount == 0)
         return false;
-    }
-    return AssetCatalogReloadAsWritable(pAsset);
+    XDebugPrintf("AtlasMaker: %s is in use and cannot be reloaded; left out", pAsset->assetPath.CStr());
+    return true;
 }
 
-// From its source, writable, so its compiled file can be written again; a font with its layer
-// textures.
-static bool sAtlasReloadAsset(XAsset* pAsset)
+static bool sAtlasReloadWritable(XAsset* pAsset)
 {
-    if (pAsset->assetType != ASSET_TYPE_TEXTURE && pAsset->assetType != ASSET_TYPE_FONT)
+    return !sAtlasInUse(pAsset) && AssetCatalogReloadAsWritable(pAsset);
+}
+
+enum AtlasLoadResult
+{
+    ATLAS_LOAD_READ,
+    ATLAS_LOAD_LEFT_OUT,                        // in use: the page is made without it
+    ATLAS_LOAD_UNREADABLE,                      // a source it needs does not read: no page is made
+};
+
+// One asset of a page group (or a layer of the font given), from its source, writable: its
+// compiled file can be written again.
+static AtlasLoadResult sAtlasReloadSource(XAsset* pAsset, const XAsset* pFont, const char* pageName,
+                                          std::vector<XAsset*>* pReloaded)
+{
+    if (sAtlasInUse(pAsset))
+        return ATLAS_LOAD_LEFT_OUT;
+    if (AssetCatalogReloadAsWritable(pAsset))
     {
-        XDebugPrintf("AtlasMaker: I don't handle this asset type yet %s", pAsset->assetPath.CStr());
-        return false;
+        pReloaded->push_back(pAsset);
+        return ATLAS_LOAD_READ;
     }
-    if (!sAtlasReloadWritable(pAsset))
-        return false;
-    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
-        return true;
+    XString layerOf = pFont != nullptr ? XStringFormat(", a layer of %s", pFont->assetPath.CStr()) : XString();
+    XDebugLogPrintf("AtlasMaker: can't read %s%s; the pages of %s are left as they were", pAsset->assetPath.CStr(),
+                    layerOf.CStr(), pageName);
+    return ATLAS_LOAD_UNREADABLE;
+}
+
+// A font with its layer textures.
+static AtlasLoadResult sAtlasReloadAsset(XAsset* pAsset, const char* pageName, std::vector<XAsset*>* pReloaded)
+{
+    AtlasLoadResult result = sAtlasReloadSource(pAsset, nullptr, pageName, pReloaded);
+    if (result != ATLAS_LOAD_READ || pAsset->assetType != ASSET_TYPE_FONT)
+        return result;
     const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
-    for (int i = 0; i < pFont->layerCount; i++)
+    for (int i = 0; i < pFont->layerCount && result == ATLAS_LOAD_READ; i++)
     {
         XAsset* pTexture = pFont->pLayers[i].assetTexture;
-        if (pTexture != nullptr && !sAtlasReloadWritable(pTexture))
-        {
-            XDebugPrintf("Failed to read texture %s; font left out: %s", pTexture->assetPath.CStr(),
-                         pAsset->assetPath.CStr());
-            return false;
-        }
+        if (pTexture != nullptr)
+            result = sAtlasReloadSource(pTexture, pAsset, pageName, pReloaded);
     }
-    return true;
+    if (result == ATLAS_LOAD_LEFT_OUT)
+        XDebugPrintf("AtlasMaker: a layer texture of %s is in use; font left out", pAsset->assetPath.CStr());
+    return result;
 }
 
 // The texture's first image in the page format, tightly pitched.
@@ -804,17 +824,34 @@ static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
     }
 }
 
-static std::vector<XAsset*> sAtlasLoadAssets(const std::vector<XAsset*>& listed)
+// Every source the page group needs is read, into memory, before any file changes. When one does
+// not read, no page is made: what was read loads its compiled file again, as the pages still hold
+// it. Otherwise each compiled file is written as its compile would have written it; those placed on
+// a page are written again with their place.
+static bool sAtlasLoadAssets(const char* pageName, const std::vector<XAsset*>& listed, std::vector<XAsset*>* pLoaded)
 {
     uint64_t start = TimerGetTicks();
-    std::vector<XAsset*> loaded;
-    for (XAsset* pAsset : listed)
+    std::vector<XAsset*> reloaded;
+    bool read = true;
     {
-        if (sAtlasReloadAsset(pAsset))
-            loaded.push_back(pAsset);
+        AssetCompileInMemory inMemory;
+        for (XAsset* pAsset : listed)
+        {
+            AtlasLoadResult result = sAtlasReloadAsset(pAsset, pageName, &reloaded);
+            if (result == ATLAS_LOAD_READ)
+                pLoaded->push_back(pAsset);
+            read = read && result != ATLAS_LOAD_UNREADABLE;
+        }
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
-    return loaded;
+    for (XAsset* pAsset : reloaded)
+    {
+        if (!read)
+            AssetCatalogPurgeAsset(pAsset);
+        else
+            DefLoadWriteCompiledFile(pAsset);
+    }
+    return read;
 }
 
 static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
@@ -833,7 +870,9 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     }
     if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
         return true;
-    std::vector<XAsset*> assets = sAtlasLoadAssets(listed);
+    std::vector<XAsset*> assets;
+    if (!sAtlasLoadAssets(pageName, listed, &assets))
+        return false;
     std::vector<XAsset*> placedFonts;
     bool ok = true;
     int made = 0;
@@ -854,6 +893,16 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
 }
 
 // ---- Files ----
+
+// A texture or font of the sources; one that failed to load earlier is tried again, as a page
+// may need it.
+static bool sAtlasIsCandidate(const XAsset* pAsset)
+{
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE && pAsset->assetType != ASSET_TYPE_FONT)
+        return false;
+    return AssetIsSourceOrPack(pAsset) || (pAsset->assetLocation == ASSET_LOCATION_FAILURE && gCompilingMode &&
+                                           AssetPathFileExists(pAsset->assetPath));
+}
 
 bool AtlasMakerMakeNoScan(const char* path)
 {
@@ -877,8 +926,7 @@ bool AtlasMakerMakeNoScan(const char* path)
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
-        if ((pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT) &&
-            AssetIsSourceOrPack(pAsset))
+        if (sAtlasIsCandidate(pAsset))
             pool.push_back(pAsset);
     }
     sAtlasReleaseStructureTextures(&job);
@@ -887,7 +935,7 @@ bool AtlasMakerMakeNoScan(const char* path)
     for (int i = 0; i < pMaker->atlasPageCount; i++)
         ok = sAtlasMakerMakePage(&job, pMaker->pAtlasPages[i], &pool) && ok;
     DefHeaderFree(pHeader);
-    XDebugPrintf("AtlasMaker: done.");
+    XDebugPrintf(ok ? "AtlasMaker: done." : "AtlasMaker: failed.");
     return ok;
 }
 

@@ -14,6 +14,7 @@
 #include "render/Font.h"
 #include "render/GraphicsInterface.h"
 #include "render/Sprite.h"
+#include "render/Texture.h"
 #include "render/TextureFormat.h"
 
 #include <algorithm>
@@ -87,7 +88,9 @@ static bool sReadGroupPaths(const char* group, std::vector<std::string>* pPaths)
     return known;
 }
 
-// Through the catalog as the game loads it; null for a path the catalog refuses.
+// Through the catalog as the game loads it; null for a path the catalog refuses. A texture's atlas
+// link is checked as its first draw would check it: a font's page whose glyphs moved onto an atlas
+// page is loaded again from its source, and counts as failed when that fails.
 static XAsset* sLoadRow(const std::string& path, bool* pFailed)
 {
     XAsset* pAsset = nullptr;
@@ -97,6 +100,8 @@ static XAsset* sLoadRow(const std::string& path, bool* pFailed)
         return nullptr;
     }
     AssetGetPtr(pAsset);
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+        TextureCheckAtlas(pAsset);
     *pFailed = pAsset->assetLocation == ASSET_LOCATION_FAILURE;
     return pAsset;
 }

@@ -26,6 +26,18 @@
 
 // ---- Compiling ----
 
+static bool sAssetUtilCompileInMemory = false;
+
+AssetCompileInMemory::AssetCompileInMemory() : mPrevious(sAssetUtilCompileInMemory)
+{
+    sAssetUtilCompileInMemory = true;
+}
+
+AssetCompileInMemory::~AssetCompileInMemory()
+{
+    sAssetUtilCompileInMemory = mPrevious;
+}
+
 // The catalog builds the failure asset in memory when its sources fail: no message for them.
 static bool sAssetUtilIsFailureAsset(const XString& assetPath)
 {
@@ -146,7 +158,7 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
     AssetCatalogNewSourceAsset(assetPath, assetType, pDefHeader);
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(assetPath, pDefHeader->pDefinition);
-    if (!sAssetUtilWriteCompiled(pAsset, timesBefore))
+    if (!sAssetUtilCompileInMemory && !sAssetUtilWriteCompiled(pAsset, timesBefore))
         return false;
     XDebugPrintf("Imported source asset %s", sourcePath.CStr());
     return true;

@@ -64,6 +64,20 @@ bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
 // attached and written as its compiled file. False, with a message, when it fails; the failure
 // asset's own sources fail silently, since the catalog then builds it in memory.
 bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, int32_t assetType);
+// While one is alive, a compile keeps what it made in memory and writes no compiled file: a maker
+// reads every source it needs before it changes a file, and a stale link is mended without
+// overwriting what the atlas maker wrote.
+class AssetCompileInMemory
+{
+public:
+    AssetCompileInMemory();
+    ~AssetCompileInMemory();
+    AssetCompileInMemory(const AssetCompileInMemory&) = delete;
+    AssetCompileInMemory& operator=(const AssetCompileInMemory&) = delete;
+
+private:
+    bool mPrevious;
+};
 // A header whose parse tree is empty and whose definition holds the schema defaults.
 DefHeader* DefHeaderNewDefault(int32_t assetType);
 // Gives the type's failure asset default data and the type's built-in content.
@@ -94,6 +108,11 @@ bool AssetRecompile(XAsset* pAsset);
 bool AssetCanBeReimported(const XAsset* assetPtr);   // its type has an import operation
 // Compiles the asset again from its source files; a locked asset is skipped with a message.
 void AssetReimport(XAsset* pAsset);
+// Purges the asset and loads it again, with the failure copy when that fails: in compiling mode
+// compiled afresh from its sources into memory, its compiled file left as it is; in pack mode from
+// where it lies. For data whose compiled file holds a link that no longer holds (a place on an
+// atlas page that was made again without it).
+void AssetReloadFromSources(XAsset* pAsset);
 // Every located asset of the type that is neither a memory asset nor a failure copy.
 void AssetReimportAllOfType(int32_t assetType);
 // Copies the asset's source files (source and side-car) to the first free name after its own;

@@ -140,6 +140,18 @@ void AssetReimport(XAsset* pAsset)
     AssetRecompile(pAsset);
 }
 
+void AssetReloadFromSources(XAsset* pAsset)
+{
+    if (!gCompilingMode)
+    {
+        AssetCatalogPurgeAsset(pAsset);
+        AssetCatalogLoadAsset(pAsset, false, true);
+        return;
+    }
+    AssetCompileInMemory inMemory;
+    AssetCatalogReloadAsWritable(pAsset);
+}
+
 void AssetReimportAllOfType(int32_t assetType)
 {
     XList<XAsset*> assets;

@@ -267,8 +267,8 @@ void FontCheckAtlas(XAsset* pFont)
     // Someone holds the data: it stays, and the text is drawn with it.
     if (pFont->lockCount > 0)
         return;
-    AssetCatalogPurgeAsset(pFont);
-    AssetCatalogLoadAsset(pFont, false, true);
+    // Its compiled file still holds the place the page lost.
+    AssetReloadFromSources(pFont);
 }
 
 // ---- Drawing ----

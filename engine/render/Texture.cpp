@@ -11,6 +11,7 @@
 #include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefAutoLock.h"
 #include "data/DefHeader.h"
 #include "data/Definition.h"
@@ -514,39 +515,60 @@ XAsset* TextureCreateAttached(int width, int height, int texFormat, GraphicsHand
 
 // ---- Atlas ----
 
-// A stale link: the texture is purged and loaded again once per load, unless it is locked or
-// could not be loaded again (made in memory); the draw keeps the texture's own UVs either way.
-static bool sTextureAtlasReload(XAsset* pAsset, const char* message)
+// A stale link: the texture is loaded again once per load, from its sources while they are there,
+// unless it is locked or could not be loaded again (made in memory); the draw keeps the texture's
+// own UVs either way. Its compiled file says what the pages held when they were made: loaded from
+// it, a font's layer texture whose glyphs moved onto a page would have no pixels of its own.
+static void sTextureAtlasReload(XAsset* pAsset, const char* message)
 {
     if (sTextureHasNote(pAsset, TEXTURE_NOTE_ATLAS_RELOADED))
-        return false;
+        return;
     if (pAsset->lockCount > 0 || !AssetIsSourceOrPack(pAsset))
     {
         if (sTextureNoteOnce(pAsset, TEXTURE_NOTE_ATLAS_KEPT))
             XDebugPrintf("%s %s, but it cannot be reloaded now: drawn on its own", message, pAsset->assetPath.CStr());
-        return false;
+        return;
     }
     XDebugPrintf("%s %s", message, pAsset->assetPath.CStr());
     if (gpTextureAppData != nullptr)
         gpTextureAppData->mpReloading = pAsset;
-    AssetCatalogPurgeAsset(pAsset);
-    AssetCatalogLoadAsset(pAsset, false, true);
+    AssetReloadFromSources(pAsset);
     if (gpTextureAppData != nullptr)
         gpTextureAppData->mpReloading = nullptr;
     sTextureNoteOnce(pAsset, TEXTURE_NOTE_ATLAS_RELOADED);
-    return false;
+}
+
+// The data of the page the texture draws from; null when it draws on its own, after reloading a
+// link the atlas no longer holds.
+static const DefTextureImportData* sTextureAtlasPage(XAsset* pTexture)
+{
+    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+    if (pData == nullptr)
+        return nullptr;
+    if (pData->atlasTexture == nullptr)
+    {
+        if (pData->atlasKey == 1)
+            sTextureAtlasReload(pTexture, "reimporting atlased font texture");
+        return nullptr;
+    }
+    const DefTextureImportData* pPage = TextureGetDef(pData->atlasTexture)->pTextureImportData;
+    if (pPage != nullptr && pPage->atlasKey == pData->atlasKey)
+        return pPage;
+    sTextureAtlasReload(pTexture, "didn't find asset in atlas forcing a reimport");
+    return nullptr;
+}
+
+void TextureCheckAtlas(XAsset* pTexture)
+{
+    sTextureAtlasPage(pTexture);
 }
 
 bool TextureAtlasRemapUVs(XAsset* pTexture, const Vec2* pUVsIn, Vec2* pUVsOut, int count)
 {
-    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
-    if (pData == nullptr)
+    const DefTextureImportData* pPage = sTextureAtlasPage(pTexture);
+    if (pPage == nullptr)
         return false;
-    if (pData->atlasTexture == nullptr)
-        return pData->atlasKey == 1 && sTextureAtlasReload(pTexture, "reimporting atlased font texture");
-    const DefTextureImportData* pPage = TextureGetDef(pData->atlasTexture)->pTextureImportData;
-    if (pPage == nullptr || pPage->atlasKey != pData->atlasKey)
-        return sTextureAtlasReload(pTexture, "didn't find asset in atlas forcing a reimport");
+    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
     float pageWidth = (float)pPage->width;
     float pageHeight = (float)pPage->height;
     for (int i = 0; i < count; i++)

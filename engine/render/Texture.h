@@ -54,3 +54,5 @@ XAsset* TextureCreateAttached(int width, int height, int texFormat, GraphicsHand
 // Maps count UV pairs into the atlas page that holds the texture; false (the UVs stay the
 // texture's own) when it is on none. A link the atlas no longer holds is reloaded once per load.
 bool TextureAtlasRemapUVs(XAsset* pTexture, const Vec2* pUVsIn, Vec2* pUVsOut, int count);
+// Reloads a link the atlas no longer holds now, as the texture's first draw would.
+void TextureCheckAtlas(XAsset* pTexture);

@@ -5,6 +5,7 @@
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
+#include "data/DefParse.h"
 #include "data/DefLoad.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
@@ -21,6 +22,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,7 +463,6 @@ TEST_F(AtlasMakerTest, AFontMovesWholeToTheNextPageAndDrawsFromIt)
 
 TEST_F(AtlasMakerTest, AssetsThatCannotBePlacedAreLeftOutAndNoEmptyPageIsWritten)
 {
-    WriteFile("res/ui/broken.png", "not a picture");
     Picture("ui/huge", 2049, 4, 1);
     ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: Texture too large for atlas res/ui/huge.texture"), std::string::npos);
@@ -485,28 +488,25 @@ TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
     EXPECT_EQ(FontGetDef(AssetPtrFromPath("res/font/big.font", ASSET_TYPE_FONT))->pLayers[0].assetTextureAtlas, nullptr);
 }
 
-TEST_F(AtlasMakerTest, AFontWhoseLayerCannotBeReadOrCutIsLeftOut)
+TEST_F(AtlasMakerTest, AFontWhoseGlyphCannotBeCutFromItsLayerIsLeftOut)
 {
     struct Case
     {
         const char* label;
         const char* rect;
-        bool brokenTexture;
         const char* message;
     };
     const Case cases[] = {
-        {"unreadable layer", "0 0 4 4", true, "Failed to read texture res/font/f0-0.texture; font left out: res/font/f0.font"},
-        {"glyph beyond the image", "0 0 9 4", false, "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f1.font"},
-        {"glyph above the image", "0 -1 4 4", false, "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f2.font"},
+        {"glyph beyond the image", "0 0 9 4",
+         "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f0.font"},
+        {"glyph above the image", "0 -1 4 4",
+         "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f1.font"},
     };
     int i = 0;
     for (const Case& c : cases)
     {
         std::string name = "res/font/f" + std::to_string(i++);
-        if (c.brokenTexture)
-            WriteFile(name + "-0.png", "broken");
-        else
-            Picture(name.substr(4) + "-0", 8, 8, 3);
+        Picture(name.substr(4) + "-0", 8, 8, 3);
         WriteFile(name + ".font.xml", "<Font><pLayers><assetTexture>" + name + "-0.texture</assetTexture>"
                                           "<pGlyphs><rectGlyph>" + c.rect + "</rectGlyph></pGlyphs></pLayers></Font>\n");
     }
@@ -518,6 +518,89 @@ TEST_F(AtlasMakerTest, AFontWhoseLayerCannotBeReadOrCutIsLeftOut)
         EXPECT_NE(Out().find(c.message), std::string::npos) << Out();
     }
     EXPECT_TRUE(PageExists("fonts", 0)) << "the page holds the texture that could be placed";
+}
+
+// Every file below xbin/ (the pages and the compiled files) with its bytes and time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> CompiledFiles(const std::string& xbin)
+{
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(xbin))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        files[entry.path().string()] = {bytes, entry.last_write_time()};
+    }
+    return files;
+}
+
+// A source that a page group needs and that does not read (the sources read strictly, as a tool
+// run reads them) fails the run with one line naming it: the pages and every compiled file stay as
+// they were, so what was on the pages keeps its place there. One that failed to load before the
+// run is tried again, not passed over. Once it reads again, its pages are made again.
+TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFileAsItWas)
+{
+    struct Case
+    {
+        const char* label;
+        const char* file;
+        std::string text;
+        bool loadedBefore;          // and the run does not scan the sources again
+        bool makerWritten;          // a layer texture is read only when its font's page is made again
+        const char* line;
+    };
+    Picture("ui/one", 8, 8, 1);
+    Picture("ui/two", 6, 6, 2);
+    XAsset* pFont = TestFont("face");
+    const std::string fontText = TestFontText("face", {});
+    std::string refused = fontText;
+    const std::string spacing = "<nSpacingWidth>8</nSpacingWidth>";
+    ASSERT_NE(refused.find(spacing), std::string::npos);
+    refused.replace(refused.find(spacing), spacing.size(), "<nSpacingWidth>8q</nSpacingWidth>");
+    const Case cases[] = {
+        {"a font holding a refused value", "res/font/face.font.xml", refused, false, false,
+         "AtlasMaker: can't read res/font/face.font; the pages of all are left as they were\n"},
+        {"a font that failed to load before", "res/font/face.font.xml", refused, true, false,
+         "AtlasMaker: can't read res/font/face.font; the pages of all are left as they were\n"},
+        {"a texture whose image does not read", "res/ui/one.png", "not a picture", false, false,
+         "AtlasMaker: can't read res/ui/one.texture; the pages of all are left as they were\n"},
+        {"a layer texture of a font", "res/font/face-1.png", "not a picture", false, true,
+         "AtlasMaker: can't read res/font/face-1.texture, a layer of res/font/face.font; the pages of all are left "
+         "as they were\n"},
+    };
+    const std::vector<PageRules> pages = {{"all", {"res/ui/*.texture", "res/font/*.font"}}};
+    ASSERT_TRUE(Run(pages));
+    XAsset* pPage = PageTexture("all", 0);
+    DefParseMakeStrict();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::ifstream source(TreePath(c.file), std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        const auto before = CompiledFiles(TreePath("xbin"));
+        WriteFile(c.file, c.text);
+        if (c.makerWritten)
+            WriteFile(kMaker, MakerText(pages));
+        if (c.loadedBefore)
+        {
+            AssetCatalogPurgeAsset(pFont);
+            FontGetDef(pFont);
+            ASSERT_EQ(pFont->assetLocation, ASSET_LOCATION_FAILURE);
+        }
+        mCapture->Clear();
+        EXPECT_FALSE(c.loadedBefore ? AtlasMakerMakeNoScan(kMaker) : AtlasMakerMake(kMaker));
+        EXPECT_NE(Out().find(c.line), std::string::npos) << Out();
+        EXPECT_EQ(Out().find("AtlasMaker: done."), std::string::npos) << Out();
+        EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
+        EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, pPage);
+
+        WriteFile(c.file, original);
+        mCapture->Clear();
+        EXPECT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_NE(Out().find("AtlasMaker: done."), std::string::npos) << Out();
+        EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, pPage);
+    }
 }
 
 TEST_F(AtlasMakerTest, AnUnwritablePageLeavesEveryTextureAsItWas)

@@ -3,6 +3,7 @@
 #include "core/XUtf8.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefLoad.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
 #include "render/Sprite.h"
@@ -13,12 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
 {
 
 constexpr ColorRgbaI RED = {255, 0, 0, 255};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 class FontTest : public TextFixture
 {
@@ -239,6 +249,35 @@ TEST_F(FontTest, AStaleAtlasLinkOfAnUnlockedFontReloadsIt)
     EXPECT_NE(output.Text().find("forcing a reimport"), std::string::npos);
     EXPECT_EQ(Def(mpFont)->pLayers[0].textureAtlasKey, 0) << "the stored font came back";
     EXPECT_EQ(Def(mpFont)->pLayers[0].assetTextureAtlas, nullptr);
+}
+
+// A font's compiled file that holds a place on a page made again without it: the compiled file is
+// what loads, so the font is compiled afresh from its source, into memory, and its text drawn from
+// its own layer textures; the compiled file stays as the atlas maker wrote it.
+TEST_F(FontTest, APlaceThePageLostIsMendedFromTheSourceLeavingTheCompiledFile)
+{
+    XAsset* pPage = MakeImage("res/atlas/page.texture", 16, 16);
+    Font* pDef = Def(mpFont);
+    for (int i = 0; i < pDef->layerCount; i++)
+    {
+        pDef->pLayers[i].assetTextureAtlas = pPage;
+        pDef->pLayers[i].textureAtlasKey = 7;
+    }
+    ASSERT_TRUE(DefLoadWriteCompiledFile(mpFont));
+    const std::string xbin = DefLoadXbinPathFromAssetPath(mpFont->assetPath).CStr();
+    const std::string written = FileBytes(xbin);
+    const std::filesystem::file_time_type writtenTime = std::filesystem::last_write_time(xbin);
+    AssetCatalogPurgeAsset(mpFont);
+    ASSERT_EQ(Def(mpFont)->pLayers[0].assetTextureAtlas, pPage) << "loaded as compiled";
+    DebugOutputCapture output;
+    DrawString("A", 0.0f, 0.0f, mpFont, RED, 1);
+    EXPECT_NE(output.Text().find("didn't find asset in atlas forcing a reimport res/font/test.font"), std::string::npos)
+        << output.Text();
+    EXPECT_TRUE(QuadsOf(pPage).empty());
+    EXPECT_EQ(Layer0().size(), 1u);
+    EXPECT_EQ(Def(mpFont)->pLayers[0].textureAtlasKey, 0);
+    EXPECT_EQ(FileBytes(xbin), written);
+    EXPECT_EQ(std::filesystem::last_write_time(xbin), writtenTime);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "data/DataSystem.h"
 #include "data/Definition.h"
 #include "data/DefLoad.h"
+#include "data/DefMap.h"
+#include "core/XPlatform.h"
 #include "support/AssertCapture.h"
 #include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
@@ -23,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <deque>
 #include <string>
 #include <vector>
@@ -476,8 +482,92 @@ TEST_F(TextureAssetTest, TheFailureTextureIsTheCheckerboard)
     EXPECT_TRUE(mGraphics.mReleased.empty());
 }
 
-// A texture compiled with a stale atlas link (key 1, no page): each load is reloaded once, then
-// drawn with its own UVs; a locked texture is never purged.
+// The compiled file's bytes and time.
+struct CompiledFile
+{
+    std::string bytes;
+    std::filesystem::file_time_type time;
+
+    bool operator==(const CompiledFile& other) const { return bytes == other.bytes && time == other.time; }
+};
+
+CompiledFile ReadCompiledFile(const XAsset* pAsset)
+{
+    std::string path = DefLoadXbinPathFromAssetPath(pAsset->assetPath).CStr();
+    std::ifstream file(path, std::ios::binary);
+    return CompiledFile{std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()),
+                        std::filesystem::last_write_time(path)};
+}
+
+// Its images gone, as the atlas maker leaves a font's layer texture whose glyphs moved onto a page.
+void DropImages(XAsset* pTexture)
+{
+    DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+    const DefField* pField =
+        DefFindField(gpDefTextureImportDataDefMap, (int32_t)offsetof(DefTextureImportData, pImages));
+    DefinitionDeleteField(pData, pField, nullptr);
+    pData->pImages = nullptr;
+    pData->imageCount = 0;
+}
+
+// A compiled file whose atlas link no longer holds: a font's layer texture released onto a page
+// (key 1, no page, no pixels of its own) drawn by itself, as a font that lost its place draws from
+// it, or a texture whose page was made again without it. Its first draw compiles it afresh from its
+// source, into memory: it draws its own picture, and the compiled file stays as the atlas maker
+// wrote it, so the pages stay up to date.
+TEST_F(TextureAssetTest, AStaleAtlasLinkIsMendedFromTheSourceLeavingTheCompiledFile)
+{
+    WriteImage("res/glyphs.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes);
+    WriteImage("res/page.png", TestPngFile(TEST_PNG_RGB, 8, 8).bytes);
+    StartSources();
+    XAsset* pPage = AssetPtrFromPath("res/page.texture", ASSET_TYPE_TEXTURE);
+    struct Case
+    {
+        const char* label;
+        XAsset* page;
+        int32_t key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a font's layer texture released onto a page", nullptr, 1,
+         "reimporting atlased font texture res/glyphs.texture"},
+        {"a texture its page no longer holds", pPage, 5,
+         "didn't find asset in atlas forcing a reimport res/glyphs.texture"},
+    };
+    XAsset* pTexture = AssetPtrFromPath("res/glyphs.texture", ASSET_TYPE_TEXTURE);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(AssetCatalogReloadAsWritable(pTexture));
+        DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+        pData->atlasTexture = c.page;
+        pData->atlasKey = c.key;
+        DropImages(pTexture);
+        ASSERT_TRUE(DefLoadWriteCompiledFile(pTexture));
+        const CompiledFile written = ReadCompiledFile(pTexture);
+        AssetCatalogPurgeAsset(pTexture);
+        ASSERT_EQ(TextureGetDef(pTexture)->pTextureImportData->imageCount, 0) << "loaded as compiled";
+        DebugOutputCapture output;
+        const Vec2 in[1] = {{0.5f, 0.5f}};
+        Vec2 out[1];
+        for (int quad = 0; quad < 3; quad++)
+            EXPECT_FALSE(TextureAtlasRemapUVs(pTexture, in, out, 1));
+        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find(c.message), output.Text().rfind(c.message)) << "one reload";
+        const DefTextureImportData* pMended = TextureGetDef(pTexture)->pTextureImportData;
+        EXPECT_EQ(pMended->atlasTexture, nullptr);
+        EXPECT_EQ(pMended->atlasKey, 0);
+        ImageSpec image = {};
+        ASSERT_TRUE(TextureGetImageData(pTexture, &image)) << output.Text();
+        EXPECT_EQ(image.width, 4);
+        TextureFreeImageData(&image.pImage);
+        EXPECT_NE(TextureGetTextureBuffer(pTexture), 0u);
+        EXPECT_TRUE(ReadCompiledFile(pTexture) == written) << "the compiled file was written";
+    }
+}
+
+// Where nothing is compiled (pack mode) a stale link is loaded again from where it lies, once per
+// load, then drawn with its own UVs; a locked texture is never purged.
 TEST_F(TextureAssetTest, AStaleAtlasLinkIsReloadedOncePerLoad)
 {
     WriteImage("res/glyphs.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes);
@@ -485,6 +575,8 @@ TEST_F(TextureAssetTest, AStaleAtlasLinkIsReloadedOncePerLoad)
     XAsset* pTexture = AssetPtrFromPath("res/glyphs.texture", ASSET_TYPE_TEXTURE);
     TextureGetDef(pTexture)->pTextureImportData->atlasKey = 1;
     ASSERT_TRUE(DefLoadWriteCompiledFile(pTexture));
+    AssetCatalogPurgeAsset(pTexture);
+    gCompilingMode = false;
     const Vec2 in[1] = {{0.5f, 0.5f}};
     Vec2 out[1];
     const std::string message = "reimporting atlased font texture res/glyphs.texture";
@@ -515,6 +607,7 @@ TEST_F(TextureAssetTest, AStaleAtlasLinkIsReloadedOncePerLoad)
         EXPECT_NE(output.Text().find("but it cannot be reloaded now"), std::string::npos);
         AssetCatalogUnlockAsset(pTexture);
     }
+    gCompilingMode = true;
 }
 
 } // namespace

@@ -219,6 +219,66 @@ TEST_F(ContactSheetCommand, ALongSheetGoesOnInAnotherFileWithEveryCellOnceAndWho
     EXPECT_EQ(PageColoredInLastRow("sheet.png"), 1024) << "no cell or label runs off the first file's foot";
 }
 
+// A font's page whose glyphs the atlas maker moved onto an atlas page has no pixels of its own in
+// its compiled file: drawn by itself it is read from its source, whole, and counted drawn; when its
+// source no longer reads, it is counted failed with the reason.
+TEST_F(ContactSheetCommand, AFontPageWhoseGlyphsMovedOntoAnAtlasPageIsDrawnOrCountedFailed)
+{
+    constexpr ColorRgbaI ORANGE = {230, 140, 20, 255};
+    struct Case
+    {
+        const char* label;
+        bool sourceBroken;          // after the pages were made, its time kept
+        int exitCode;
+        const char* count;
+        int orangePixels;
+    };
+    const Case cases[] = {
+        {"its source reads", false, 0, "fonts: 2 drawn, 0 failed\n", 32 * 16},
+        {"its source no longer reads", true, 1, "fonts: 1 drawn, 1 failed\n", 0},
+    };
+    std::filesystem::create_directories(mTree.Path() / "res/font");
+    std::filesystem::create_directories(mTree.Path() / "res/atlas");
+    std::ofstream(mTree.Path() / "res/font/face.font.xml")
+        << "<Font><fontHeight>16</fontHeight><pLayers><assetTexture>res/font/face-0.texture</assetTexture>"
+           "<pGlyphs><unicodeChar>65</unicodeChar><rectGlyph>0 0 32 16</rectGlyph><nSpacingWidth>32</nSpacingWidth>"
+           "</pGlyphs></pLayers></Font>\n";
+    std::ofstream(mTree.Path() / "res/atlas/fonts.atlasmaker")
+        << "<DefAtlasMaker><pAtlasPages><pageName>fonts</pageName><pFileMatch>res/font/*.font</pFileMatch>"
+           "</pAtlasPages></DefAtlasMaker>\n";
+    WriteManifest("res/font/face-0.texture\tfonts\tmake\tres/font/face.font\tpage 0 of face.font\n"
+                  "res/font/face.font\tfonts\tmake\ttable\tthe test\n");
+    const std::filesystem::path page = mTree.Path() / "res/font/face-0.png";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        WriteSolid("res/font/face-0.png", 32, 16, ORANGE);
+        ASSERT_EQ(Run({"-make_atlas", "res/atlas/fonts.atlasmaker"}), 0) << mErrors;
+        ASSERT_TRUE(Exists("xbin/atlases/res/atlas/fonts-fonts-0.png"));
+        if (c.sourceBroken)
+        {
+            std::filesystem::file_time_type made = std::filesystem::last_write_time(page);
+            std::ofstream(page, std::ios::binary | std::ios::trunc) << "not a picture";
+            std::filesystem::last_write_time(page, made);
+        }
+        std::filesystem::remove(mTree.Path() / "sheet.png");
+        EXPECT_EQ(Run({"-contact_sheet", "fonts", "sheet.png"}), c.exitCode) << mErrors << mOut;
+        EXPECT_NE(mOut.find(c.count), std::string::npos) << mOut;
+        const ColorArea orange = Areas("sheet.png", {ORANGE})[0];
+        EXPECT_EQ(orange.pixels, c.orangePixels);
+        if (c.sourceBroken)
+        {
+            EXPECT_NE(mOut.find("failed: res/font/face-0.texture\n"), std::string::npos) << mOut;
+            EXPECT_NE(mErrors.find("reimport failed: 'res/font/face-0.texture'"), std::string::npos) << mErrors;
+        }
+        else
+        {
+            EXPECT_EQ(orange.Width(), 32);
+            EXPECT_EQ(orange.Height(), 16);
+        }
+    }
+}
+
 TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet)
 {
     EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1);
