@@ -572,7 +572,7 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
     const std::vector<PageRules> pages = {{"all", {"res/ui/*.texture", "res/font/*.font"}}};
     ASSERT_TRUE(Run(pages));
     XAsset* pPage = PageTexture("all", 0);
-    DefParseMakeStrict();
+    DefParseSetStrict(true);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
