@@ -214,12 +214,10 @@ static bool sEncodeSounds(const ToolCommands& commands)
     return failed == 0;
 }
 
+// The pack maker says its own failure.
 static bool sMakePack(const ToolCommands&)
 {
-    if (CreateXPack())
-        return true;
-    fprintf(stderr, "Failed to write xpack file\n");
-    return false;
+    return CreateXPack();
 }
 
 // Empty when the file cannot be read.

@@ -217,8 +217,10 @@ TEST_F(ToolCommandsTest, TextAssetsSaveLeavesAFileWithARefusedValueAsItIs)
 constexpr int TOOL_PROGRAM_LIMIT_SECONDS = 300;
 
 // The program as a user starts it, in a folder of the scratch tree, its data folder there too. It
-// can make no window (there is no such video driver) and says so when it tries: a refusal seen
-// instead came before any window.
+// can make no window (there is no such video driver) and says so when it comes to the window: a
+// refusal seen instead came before any window.
+const char kNoWindow[] = "No display to show the window on (SDL's video does not start";
+
 class ToolCommandsProgramTest : public testing::Test
 {
 protected:
@@ -297,7 +299,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
         ChildProgramEnd refused = Run(packed, arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(kRefusal), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
         EXPECT_EQ(Files(packed), std::set<std::string>{"Gorb.xpack"});
         // The log says the pack was loaded; nothing else is there.
         std::set<std::string> data = Files(Data());
@@ -349,7 +351,11 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
         ChildProgramEnd refused = Run(tree, c.arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(c.refusal), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
+        // The pack maker says its failure itself; the command adds no second line.
+        size_t packFailure = refused.mOutput.find("Failed to write xpack file");
+        EXPECT_EQ(refused.mOutput.find("Failed to write xpack file", packFailure + 1), std::string::npos)
+            << refused.mOutput;
         std::string log = Read(tree / "log.txt");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         before.insert("log.txt");
@@ -434,7 +440,7 @@ protected:
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         for (const std::string& output : c.mOutput)
             EXPECT_NE(refused.mOutput.find(InTree(output, tree)), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find("CreateWindowExW"), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
         std::string log = Read(tree / "log.txt");
         EXPECT_NE(log.find(InTree(c.mLogged, tree)), std::string::npos) << log;
         EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
@@ -563,7 +569,7 @@ TEST_F(ToolCommandsNeedsTest, EveryRefusalPointingToTheLogFindsItsReasonThere)
 }
 
 // What the world needs all reads in the copy as it is: the editor opens it (here it says it
-// cannot make its window), and so does the viewer each of the named sources.
+// cannot show its window), and so does the viewer each of the named sources.
 TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
 {
     std::filesystem::path tree = CopyOfSources("as-is");
@@ -574,7 +580,7 @@ TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
     {
         SCOPED_TRACE(arguments[1]);
         ChildProgramEnd run = Run(tree, arguments);
-        EXPECT_NE(run.mOutput.find("CreateWindowExW"), std::string::npos) << run.mOutput;
+        EXPECT_NE(run.mOutput.find(kNoWindow), std::string::npos) << run.mOutput;
         EXPECT_EQ(run.mOutput.find("does not read"), std::string::npos) << run.mOutput;
     }
 }
