@@ -165,6 +165,41 @@ TEST_F(AnalyticsTest, AWaitingHitWhoseTrackingIdWasEmptiedIsDropped)
     EXPECT_EQ(request.find("t=event"), std::string::npos) << request;
 }
 
+// The README promises eight: reported while the name is looked up, the first eight wait and go
+// once it is known; the rest are dropped.
+TEST_F(AnalyticsTest, EightEventsWaitForTheHostsNameAndTheRestAreDropped)
+{
+    constexpr int kWaiting = 8;
+    constexpr int kReported = kWaiting + 4;
+    HoldTheResolver();
+    ASSERT_TRUE(AnalyticsSetService(NamedHost().c_str(), "UA-1", "UA-2"));
+    for (int i = 0; i < kReported; i++)
+        AnalyticsReportEvent(("Waiting " + std::to_string(i)).c_str(), i);
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, 0);
+
+    sLetGo = true;
+    ASSERT_TRUE(UpdateUntil([] {
+        AnalyticsUpdate();
+        return gNetwork->mLocs.mUsedCount >= kWaiting;
+    }));
+    UpdateSome();
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, kWaiting);
+    std::string requests;
+    for (int i = 0; i < kWaiting; i++)
+    {
+        RawSocket server;
+        requests += ServeOne(&server);
+    }
+    for (int i = 0; i < kReported; i++)
+    {
+        SCOPED_TRACE(i);
+        bool sent = requests.find("&ea=Waiting%20" + std::to_string(i) + "&") != std::string::npos;
+        EXPECT_EQ(sent, i < kWaiting);
+    }
+}
+
 // No new descriptor can be had while it lives (the soft limit is put at the lowest free one).
 class NoFreeDescriptors
 {
