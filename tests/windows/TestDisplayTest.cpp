@@ -226,7 +226,18 @@ TEST(TestDisplay, TheServerEndsWithAProgramThatDies)
     ChildBeside copy(CopyRunning("DISABLED_HoldsItsPointerAndDies", folder));
     ASSERT_TRUE(copy.Started());
     ASSERT_TRUE(AwaitPath(folder.Path() / kReadyFile)) << "the copy never held its pointer";
-    pid_t server = ServerOf((pid_t)atoi(ReadText(folder.Path() / kReadyFile).c_str()));
+    pid_t program = (pid_t)atoi(ReadText(folder.Path() / kReadyFile).c_str());
+    // Dying, it cannot remove its save folder (tests/support/TestMain.cpp names it).
+    struct SaveFolderRemover
+    {
+        fs::path mFolder;
+        ~SaveFolderRemover()
+        {
+            std::error_code ignored;
+            fs::remove_all(mFolder, ignored);
+        }
+    } saveFolder{fs::temp_directory_path() / ("gorb-test-" + std::to_string(program))};
+    pid_t server = ServerOf(program);
     ASSERT_GT(server, 0);
     WriteText(folder.Path() / kMovedFile, "");
     // Before the copy is waited for: that kills its whole process group, the server with it.
