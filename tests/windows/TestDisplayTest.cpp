@@ -246,4 +246,18 @@ TEST(TestDisplay, TheServerEndsWithAProgramThatDies)
     EXPECT_TRUE(end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == SIGKILL);
 }
 
+// Where the server cannot be had, the program runs no test on a display it was handed: it stops,
+// naming the server and its package.
+TEST(TestDisplay, WithoutTheServerTheProgramStopsSayingWhy)
+{
+    ScratchFolder folder("display");
+    ChildProgram copy = CopyRunning("DISABLED_HoldsItsPointerAndFocus", folder);
+    ChildProgramEnd end = ChildRunProgramIn(folder.Path(), copy.mArguments, {"PATH=" + folder.Path().string()});
+    EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
+    EXPECT_NE(end.mOutput.find("the virtual display server (Xvfb, from the package xvfb) did not start"),
+              std::string::npos)
+        << end.mOutput;
+    EXPECT_EQ(end.mOutput.find("[ RUN"), std::string::npos) << end.mOutput;
+}
+
 }   // namespace
