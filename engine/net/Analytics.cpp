@@ -184,6 +184,16 @@ static void sSendWaitingHits()
     gWaitingHitCount = 0;
 }
 
+// A hit that found no connection is lost, as any hit may be; the line says so without naming the
+// service or its ids.
+static void sNoteMessage(int type)
+{
+    if (type == NETMSG_HTTP_CONNECT_FAILED || type == NETMSG_CONNECT_FAILED)
+        XDebugPrintf("Analytics: no connection to the usage service; the hit is dropped");
+    else if (type != NETMSG_CONNECTED && type != NETMSG_HTTP_RESPONSE && type != NETMSG_HTTP_CLOSED)
+        XDebugPrintf("Analytics unknown message type %d", type);
+}
+
 void AnalyticsUpdate()
 {
     if (gNetwork == nullptr)
@@ -193,9 +203,7 @@ void AnalyticsUpdate()
     while (!pQueue->IsEmpty())
     {
         NetworkMessage* pMessage = pQueue->RemoveHead();
-        int type = pMessage->messageType;
-        if (type != NETMSG_CONNECTED && type != NETMSG_HTTP_RESPONSE && type != NETMSG_HTTP_CLOSED)
-            XDebugPrintf("Analytics unknown message type %d", type);
+        sNoteMessage(pMessage->messageType);
         NetMessageFree(pMessage);
     }
 }

@@ -10,8 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -159,6 +163,96 @@ TEST_F(AnalyticsTest, AWaitingHitWhoseTrackingIdWasEmptiedIsDropped)
     std::string request = ServeOne(&server);
     EXPECT_NE(request.find("tid=UA-2&"), std::string::npos) << request;
     EXPECT_EQ(request.find("t=event"), std::string::npos) << request;
+}
+
+// The README promises eight: reported while the name is looked up, the first eight wait and go
+// once it is known; the rest are dropped.
+TEST_F(AnalyticsTest, EightEventsWaitForTheHostsNameAndTheRestAreDropped)
+{
+    constexpr int kWaiting = 8;
+    constexpr int kReported = kWaiting + 4;
+    HoldTheResolver();
+    ASSERT_TRUE(AnalyticsSetService(NamedHost().c_str(), "UA-1", "UA-2"));
+    for (int i = 0; i < kReported; i++)
+        AnalyticsReportEvent(("Waiting " + std::to_string(i)).c_str(), i);
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, 0);
+
+    sLetGo = true;
+    ASSERT_TRUE(UpdateUntil([] {
+        AnalyticsUpdate();
+        return gNetwork->mLocs.mUsedCount >= kWaiting;
+    }));
+    UpdateSome();
+    AnalyticsUpdate();
+    EXPECT_EQ(gNetwork->mLocs.mUsedCount, kWaiting);
+    std::string requests;
+    for (int i = 0; i < kWaiting; i++)
+    {
+        RawSocket server;
+        requests += ServeOne(&server);
+    }
+    for (int i = 0; i < kReported; i++)
+    {
+        SCOPED_TRACE(i);
+        bool sent = requests.find("&ea=Waiting%20" + std::to_string(i) + "&") != std::string::npos;
+        EXPECT_EQ(sent, i < kWaiting);
+    }
+}
+
+// No new descriptor can be had while it lives (the soft limit is put at the lowest free one).
+class NoFreeDescriptors
+{
+public:
+    NoFreeDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &mSaved);
+        int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        close(lowest);
+        rlimit tight = {(rlim_t)lowest, mSaved.rlim_max};
+        mTight = lowest >= 0 && setrlimit(RLIMIT_NOFILE, &tight) == 0;
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &mSaved); }
+    bool Tight() const { return mTight; }
+
+private:
+    rlimit mSaved;
+    bool mTight;
+};
+
+// A hit that gets no connection is dropped with one line that says so and names neither the
+// service nor its ids: the connection refused (nobody listens on the port), or no socket made.
+TEST_F(AnalyticsTest, AFailedConnectionIsLoggedAsSuchWithoutTheSettings)
+{
+    const std::string kLine = "Analytics: no connection to the usage service; the hit is dropped";
+    const std::string host = LoopbackHost(FreePort(true));
+    ASSERT_TRUE(AnalyticsSetService(host.c_str(), "UA-1", "UA-2"));
+    for (bool socketless : {false, true})
+    {
+        SCOPED_TRACE(socketless ? "no socket" : "refused");
+        DebugClear();
+        {
+            std::optional<NoFreeDescriptors> starved;
+            if (socketless)
+            {
+                ASSERT_TRUE(starved.emplace().Tight());
+            }
+            AnalyticsReportEvent("Game Launched", 1);
+            NetworkUpdate();
+        }
+        ASSERT_TRUE(UpdateUntil([&] {
+            AnalyticsUpdate();
+            return DebugText().find(kLine) != std::string::npos;
+        })) << DebugText();
+        UpdateSome();
+        AnalyticsUpdate();
+        const std::string& text = DebugText();
+        EXPECT_EQ(text.find(kLine), text.rfind(kLine)) << text;
+        EXPECT_EQ(text.find("unknown message type"), std::string::npos) << text;
+        for (const std::string& setting : {std::string("UA-1"), std::string("UA-2"), host})
+            EXPECT_EQ(text.find(setting), std::string::npos) << setting << " in\n" << text;
+        EXPECT_EQ(NetworkMessageQueue()->GetCount(), 0);
+    }
 }
 
 TEST_F(AnalyticsTest, EventsForAHostThatDoesNotResolveAreDropped)

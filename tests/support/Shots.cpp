@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 static void sPngPutWord(std::vector<uint8_t>* pOut, uint32_t word)
@@ -163,6 +164,26 @@ static bool sValidName(const char* name)
     return false;
 }
 
+// Written beside its name, then renamed over it: programs side by side save shots of one name (each
+// league start saves play_league), and a reader of the old one keeps it whole.
+static bool sWriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::string partial = path + "." + std::to_string(getpid()) + ".partial";
+    bool written;
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        written = (bool)file.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        file.close();
+        written = written && !file.fail();
+    }
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(partial, path, error);
+    if (!written || error)
+        std::filesystem::remove(partial, error);
+    return written && !error;
+}
+
 bool TestSavePixels(const char* name, const std::vector<uint8_t>& rgb, int width, int height)
 {
     if (!sValidName(name))
@@ -170,8 +191,7 @@ bool TestSavePixels(const char* name, const std::vector<uint8_t>& rgb, int width
     std::vector<uint8_t> png;
     std::filesystem::create_directories(TEST_SHOTS_DIR);
     std::string path = TestShotPath(name);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!sPngEncode(rgb, width, height, &png) || !file.write((const char*)png.data(), (std::streamsize)png.size()))
+    if (!sPngEncode(rgb, width, height, &png) || !sWriteWhole(path, png))
     {
         ADD_FAILURE() << "cannot write " << path;
         return false;

@@ -15,7 +15,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -64,6 +67,35 @@ TEST_F(ShotsTest, WindowIsSavedAsShownOnTheDisplay)
     ASSERT_TRUE(TestSaveShot("shots_halves"));
     EXPECT_EQ(PixelOf(path, 10, 10), "255,0,0");
     EXPECT_EQ(PixelOf(path, mWidth - 10, 10), "0,0,255");
+}
+
+std::string ReadAll(std::istream& in)
+{
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Programs side by side save shots of one name while others read them: the new picture takes the
+// name whole, and a reader that had opened the old one still reads all of it.
+TEST(Shots, ASavedAgainShotReplacesTheFileWhole)
+{
+    const std::string path = TestShotPath("shots_replaced");
+    ASSERT_TRUE(TestSavePixels("shots_replaced", std::vector<uint8_t>(64 * 48 * 3, 0xFF), 64, 48));
+    std::ifstream copy(path, std::ios::binary);
+    const std::string first = ReadAll(copy);
+    std::ifstream opened(path, std::ios::binary);
+    ASSERT_TRUE(opened.is_open());
+
+    std::vector<uint8_t> blue;
+    for (int i = 0; i < 32 * 24; i++)
+        blue.insert(blue.end(), {0, 0, 0xFF});
+    ASSERT_TRUE(TestSavePixels("shots_replaced", blue, 32, 24));
+    EXPECT_EQ(ReadAll(opened), first) << "the old picture was rewritten in place";
+    EXPECT_EQ(PixelOf(path, 31, 23), "0,0,255");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("shots_replaced", 0) != 0 || name == "shots_replaced.png") << "left behind: " << name;
+    }
 }
 
 TEST_F(ShotsTest, NamesAreLowerCaseWordsJoinedByUnderscores)
