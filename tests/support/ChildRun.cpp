@@ -211,16 +211,6 @@ pid_t WatchGroup(pid_t group, bool joinsGroup)
     return watcher > 0 ? watcher : 0;
 }
 
-std::string ReadAll(FILE* file)
-{
-    std::string text;
-    rewind(file);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
 // The program run to its end or the limit; what it wrote to standard output (and standard error,
 // when asked) goes to *pOutput when given.
 int RunProgram(ChildProgram program, std::string* pOutput, bool errorsWithOutput, int limitSeconds)
@@ -236,7 +226,7 @@ int RunProgram(ChildProgram program, std::string* pOutput, bool errorsWithOutput
     ChildEnd end = child.Wait(limitSeconds);
     if (output != nullptr)
     {
-        *pOutput = ReadAll(output);
+        *pOutput = ChildReadOutput(output);
         fclose(output);
     }
     if (!child.Started())
@@ -394,4 +384,14 @@ ChildProgramEnd ChildRunProgramIn(const std::filesystem::path& folder, const std
     program.mEnvironment = environment;
     end.mExitCode = RunProgram(program, &end.mOutput, true, limitSeconds);
     return end;
+}
+
+std::string ChildReadOutput(FILE* file)
+{
+    std::string text;
+    rewind(file);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        text.append(buffer, n);
+    return text;
 }

@@ -7,6 +7,7 @@
 // one itself, a program with its whole group, what it started included.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,6 +66,9 @@ private:
 
 // body runs in a forked child, which exits with 0 when body returns.
 ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+
+// What a child wrote to a file it was handed, from the file's start.
+std::string ChildReadOutput(FILE* file);
 
 // A program (looked up on PATH) with its arguments; what it writes on standard output goes to
 // *pOutput when given. Its exit status, or -1 when it was killed or outlived the limit (127: it

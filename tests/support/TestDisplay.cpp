@@ -1,5 +1,7 @@
 #include "TestDisplay.h"
 
+#include "ChildRun.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,16 +70,6 @@ int ReadDisplayNumber(int fd)
     return pEnd != text.c_str() && *pEnd == '\n' && number >= 0 ? (int)number : -1;
 }
 
-std::string ReadLog(FILE* log)
-{
-    std::string text;
-    rewind(log);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), log)) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
 // Waits for the server to end, killing it past the limit.
 void Reap(pid_t server)
 {
@@ -131,7 +123,7 @@ bool TestDisplayStart(std::string* pError)
             kill(server, SIGKILL);
             Reap(server);
         }
-        *pError = "the virtual display server (Xvfb, from the package xvfb) did not start:\n" + ReadLog(log);
+        *pError = "the virtual display server (Xvfb, from the package xvfb) did not start:\n" + ChildReadOutput(log);
         fclose(log);
         return false;
     }
