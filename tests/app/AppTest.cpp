@@ -199,8 +199,11 @@ TEST_F(AppFixture, StopRequestLeavesNoGame)
 
 TEST(App, DefaultApplicationStartsAGameAndKeepsCompilingMode)
 {
-    // The pack check only runs for a registered application.
-    std::ofstream("Game.xpack") << "pack";
+    // The pack check only runs for a registered application. Compiling mode moves to the tree's
+    // root, so the pack is removed where it was made: left in the tests' shared folder it would
+    // put another test's registered application in pack mode.
+    const std::filesystem::path pack = std::filesystem::absolute("Game.xpack");
+    std::ofstream(pack) << "pack";
     gGraphicsInterface = new TestGraphics();
     gSoundInterface = new SoundInterface();
     DebugOutputCapture capture;
@@ -218,7 +221,7 @@ TEST(App, DefaultApplicationStartsAGameAndKeepsCompilingMode)
     EXPECT_TRUE(GameIsInitialized());
     AppShutdown();
     EXPECT_EQ(gAppInterface, nullptr);
-    std::filesystem::remove("Game.xpack");
+    EXPECT_TRUE(std::filesystem::remove(pack));
 }
 
 TEST(App, RegisteredApplicationWithItsPackLeavesCompilingMode)
