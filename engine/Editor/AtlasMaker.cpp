@@ -368,6 +368,25 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
     return nullptr;
 }
 
+// A font's page images are sources of its glyphs too: the first layer texture whose compiled file
+// no longer matches its image or side-car.
+static XAsset* sAtlasStaleLayer(XAsset* pAsset)
+{
+    if (pAsset->assetType != ASSET_TYPE_FONT)
+        return nullptr;
+    AssetGetPtr(pAsset);
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+        return nullptr;
+    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        XAsset* pTexture = pFont->pLayers[i].assetTexture;
+        if (pTexture != nullptr && DefLoadXbinIsStale(pTexture))
+            return pTexture;
+    }
+    return nullptr;
+}
+
 static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& assets)
 {
     AtlasPagesOnDisk pages = {};
@@ -386,6 +405,13 @@ static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, cons
         if (change != nullptr)
         {
             XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s'", change, pAsset->assetPath.CStr());
+            return false;
+        }
+        XAsset* pLayer = sAtlasStaleLayer(pAsset);
+        if (pLayer != nullptr)
+        {
+            XDebugPrintf("AtlasMaker: rebuilding page because xbin is out of date for: '%s', a layer of '%s'",
+                         pLayer->assetPath.CStr(), pAsset->assetPath.CStr());
             return false;
         }
     }
