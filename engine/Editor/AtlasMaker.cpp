@@ -737,6 +737,26 @@ static bool sAtlasApplyKeptPlace(XAsset* pAsset, const AtlasKeptPlace& place)
     return true;
 }
 
+// A font off the pages draws from its own page images: those whose glyphs had moved onto a page,
+// and so were compiled without pixels, are compiled afresh from their images.
+static bool sAtlasGiveBackLayerPixels(XAsset* pFont)
+{
+    if (pFont->assetType != ASSET_TYPE_FONT)
+        return true;
+    const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+    bool ok = true;
+    for (int i = 0; i < pDef->layerCount; i++)
+    {
+        XAsset* pTexture = pDef->pLayers[i].assetTexture;
+        if (pTexture == nullptr || pTexture->lockCount > 0)
+            continue;
+        const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+        if (pData != nullptr && pData->atlasKey == ATLAS_KEY_RELEASED_FONT_TEXTURE)
+            ok = AssetCatalogReloadAsWritable(pTexture) && ok;
+    }
+    return ok;
+}
+
 bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
 {
     XASSERT(pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT);
@@ -749,12 +769,12 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
     if (!placed)
-        return true;
+        return sAtlasGiveBackLayerPixels(pAsset);
     if (!sAtlasApplyKeptPlace(pAsset, place))
     {
         XDebugPrintf("AtlasMaker: %s no longer matches its place on its page; left off the page",
                      pAsset->assetPath.CStr());
-        return true;
+        return sAtlasGiveBackLayerPixels(pAsset);
     }
     // The compile wrote the compiled file without the place.
     return DefLoadWriteCompiledFile(pAsset);
