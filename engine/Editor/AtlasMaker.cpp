@@ -368,9 +368,10 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
     return nullptr;
 }
 
-// A font's page images are sources of its glyphs too: the first layer texture whose compiled file
-// no longer matches its image or side-car.
-static XAsset* sAtlasStaleLayer(XAsset* pAsset)
+// A font's page images are sources of its glyphs too. Why a layer texture of the font needs the
+// page made again, with that layer; null when none does. A placed font's layers were written
+// without pixels when the page was made: one that holds its own again was compiled since.
+static const char* sAtlasLayerChange(XAsset* pAsset, XAsset** ppLayer)
 {
     if (pAsset->assetType != ASSET_TYPE_FONT)
         return nullptr;
@@ -378,11 +379,17 @@ static XAsset* sAtlasStaleLayer(XAsset* pAsset)
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return nullptr;
     const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    bool placed = pFont->layerCount > 0 && pFont->pLayers[0].textureAtlasKey != 0;
     for (int i = 0; i < pFont->layerCount; i++)
     {
-        XAsset* pTexture = pFont->pLayers[i].assetTexture;
-        if (pTexture != nullptr && DefLoadXbinIsStale(pTexture))
-            return pTexture;
+        *ppLayer = pFont->pLayers[i].assetTexture;
+        if (*ppLayer == nullptr)
+            continue;
+        if (DefLoadXbinIsStale(*ppLayer))
+            return "xbin is out of date for";
+        const DefTextureImportData* pData = TextureGetDef(*ppLayer)->pTextureImportData;
+        if (placed && (pData == nullptr || pData->atlasKey != ATLAS_KEY_RELEASED_FONT_TEXTURE))
+            return "xbin was compiled afresh for";
     }
     return nullptr;
 }
@@ -407,10 +414,11 @@ static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, cons
             XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s'", change, pAsset->assetPath.CStr());
             return false;
         }
-        XAsset* pLayer = sAtlasStaleLayer(pAsset);
-        if (pLayer != nullptr)
+        XAsset* pLayer = nullptr;
+        change = sAtlasLayerChange(pAsset, &pLayer);
+        if (change != nullptr)
         {
-            XDebugPrintf("AtlasMaker: rebuilding page because xbin is out of date for: '%s', a layer of '%s'",
+            XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s', a layer of '%s'", change,
                          pLayer->assetPath.CStr(), pAsset->assetPath.CStr());
             return false;
         }

@@ -408,37 +408,60 @@ TEST_F(AtlasMakerTest, APageTextureCompiledAfreshRebuildsItsPage)
 }
 
 // A font's page image is a source of its glyphs: changed by hand, its .font.xml as it was, the
-// page is made again from it.
+// page is made again from it; so it is when something compiled it since (a contact sheet, a viewer),
+// which leaves its compiled file fresh.
 TEST_F(AtlasMakerTest, AChangedPageImageOfAFontRebuildsItsPage)
 {
+    struct Case
+    {
+        const char* label;
+        uint32_t seed;
+        bool compiledSince;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"changed", 7, false,
+         "AtlasMaker: rebuilding page because xbin is out of date for: 'res/font/face-0.texture', a layer of "
+         "'res/font/face.font'"},
+        {"changed and compiled since", 8, true,
+         "AtlasMaker: rebuilding page because xbin was compiled afresh for: 'res/font/face-0.texture', a layer of "
+         "'res/font/face.font'"},
+    };
     XAsset* pFont = TestFont("face");
     ASSERT_TRUE(Run({{"all", {"res/font/*.font"}}}));
-    mCapture->Clear();
-    ASSERT_TRUE(AtlasMakerMake(kMaker));
-    ASSERT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
-
-    const std::vector<uint32_t> drawn = ::Picture(128, 64, 7);
-    WritePicture("res/font/face-0.png", 128, 64, drawn);
-    mCapture->Clear();
-    ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
-    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because xbin is out of date for: 'res/font/face-0.texture', "
-                         "a layer of 'res/font/face.font'"),
-              std::string::npos)
-        << Out();
-    AssetCatalogPurgeAsset(pFont);
-    const DefFontGlyph& glyph = FontGetDef(pFont)->pLayers[0].pGlyphs['A' - 32];
-    ImageSpec page = ReadPage("all", 0);
-    int width = (int)(glyph.rectGlyph.x1 - glyph.rectGlyph.x0);
-    int height = (int)(glyph.rectGlyph.y1 - glyph.rectGlyph.y0);
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
-    for (int y = 0; y < height; y++)
+    XAsset* pLayer = AssetPtrFromPath("res/font/face-0.texture", ASSET_TYPE_TEXTURE);
+    for (const Case& c : cases)
     {
-        for (int x = 0; x < width; x++)
+        SCOPED_TRACE(c.label);
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker));
+        ASSERT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+
+        const std::vector<uint32_t> drawn = ::Picture(128, 64, c.seed);
+        WritePicture("res/font/face-0.png", 128, 64, drawn);
+        if (c.compiledSince)
         {
-            size_t source = (size_t)(20 + (int)glyph.nOffsetY + y) * 128 + 8 + (int)glyph.nOffsetX + x;
-            ASSERT_EQ(Word(page, (int)glyph.rectGlyph.x0 + x, (int)glyph.rectGlyph.y0 + y), drawn[source])
-                << x << ", " << y;
+            ASSERT_TRUE(AssetRecompile(pLayer));
+            ASSERT_TRUE(DefLoadWriteCompiledFile(pLayer));
+        }
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_NE(Out().find(c.line), std::string::npos) << Out();
+        AssetCatalogPurgeAsset(pFont);
+        const DefFontGlyph& glyph = FontGetDef(pFont)->pLayers[0].pGlyphs['A' - 32];
+        ImageSpec page = ReadPage("all", 0);
+        int width = (int)(glyph.rectGlyph.x1 - glyph.rectGlyph.x0);
+        int height = (int)(glyph.rectGlyph.y1 - glyph.rectGlyph.y0);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        for (int y = 0; y < height; y++)
+        {
+            for (int x = 0; x < width; x++)
+            {
+                size_t source = (size_t)(20 + (int)glyph.nOffsetY + y) * 128 + 8 + (int)glyph.nOffsetX + x;
+                ASSERT_EQ(Word(page, (int)glyph.rectGlyph.x0 + x, (int)glyph.rectGlyph.y0 + y), drawn[source])
+                    << x << ", " << y;
+            }
         }
     }
 }
