@@ -368,6 +368,32 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
     return nullptr;
 }
 
+// A font's page images are sources of its glyphs too. Why a layer texture of the font needs the
+// page made again, with that layer; null when none does. A placed font's layers were written
+// without pixels when the page was made: one that holds its own again was compiled since.
+static const char* sAtlasLayerChange(XAsset* pAsset, XAsset** ppLayer)
+{
+    if (pAsset->assetType != ASSET_TYPE_FONT)
+        return nullptr;
+    AssetGetPtr(pAsset);
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+        return nullptr;
+    const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
+    bool placed = pFont->layerCount > 0 && pFont->pLayers[0].textureAtlasKey != 0;
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        *ppLayer = pFont->pLayers[i].assetTexture;
+        if (*ppLayer == nullptr)
+            continue;
+        if (DefLoadXbinIsStale(*ppLayer))
+            return "xbin is out of date for";
+        const DefTextureImportData* pData = TextureGetDef(*ppLayer)->pTextureImportData;
+        if (placed && (pData == nullptr || pData->atlasKey != ATLAS_KEY_RELEASED_FONT_TEXTURE))
+            return "xbin was compiled afresh for";
+    }
+    return nullptr;
+}
+
 static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& assets)
 {
     AtlasPagesOnDisk pages = {};
@@ -386,6 +412,14 @@ static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, cons
         if (change != nullptr)
         {
             XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s'", change, pAsset->assetPath.CStr());
+            return false;
+        }
+        XAsset* pLayer = nullptr;
+        change = sAtlasLayerChange(pAsset, &pLayer);
+        if (change != nullptr)
+        {
+            XDebugPrintf("AtlasMaker: rebuilding page because %s: '%s', a layer of '%s'", change,
+                         pLayer->assetPath.CStr(), pAsset->assetPath.CStr());
             return false;
         }
     }
@@ -711,6 +745,26 @@ static bool sAtlasApplyKeptPlace(XAsset* pAsset, const AtlasKeptPlace& place)
     return true;
 }
 
+// A font off the pages draws from its own page images: those whose glyphs had moved onto a page,
+// and so were compiled without pixels, are compiled afresh from their images.
+static bool sAtlasGiveBackLayerPixels(XAsset* pFont)
+{
+    if (pFont->assetType != ASSET_TYPE_FONT)
+        return true;
+    const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+    bool ok = true;
+    for (int i = 0; i < pDef->layerCount; i++)
+    {
+        XAsset* pTexture = pDef->pLayers[i].assetTexture;
+        if (pTexture == nullptr || pTexture->lockCount > 0)
+            continue;
+        const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+        if (pData != nullptr && pData->atlasKey == ATLAS_KEY_RELEASED_FONT_TEXTURE)
+            ok = AssetCatalogReloadAsWritable(pTexture) && ok;
+    }
+    return ok;
+}
+
 bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
 {
     XASSERT(pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT);
@@ -723,12 +777,12 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
     if (!placed)
-        return true;
+        return sAtlasGiveBackLayerPixels(pAsset);
     if (!sAtlasApplyKeptPlace(pAsset, place))
     {
         XDebugPrintf("AtlasMaker: %s no longer matches its place on its page; left off the page",
                      pAsset->assetPath.CStr());
-        return true;
+        return sAtlasGiveBackLayerPixels(pAsset);
     }
     // The compile wrote the compiled file without the place.
     return DefLoadWriteCompiledFile(pAsset);

@@ -28,8 +28,9 @@ bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', 
 
 // Loads a texture or font writable from its source, as a pack is written, and gives it back the
 // place on an atlas page that its fresh compiled file holds (a compile knows nothing of pages); the
-// compiled file is then written again with it. False when no writable data could be loaded or the
-// compiled file could not be written.
+// compiled file is then written again with it. A font without a place gets back the pixels of its
+// page images that a page had taken. False when no writable data could be loaded or the compiled
+// file could not be written.
 bool AtlasMakerReloadKeepingPlace(XAsset* pAsset);
 
 // The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)

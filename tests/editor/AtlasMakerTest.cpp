@@ -407,6 +407,65 @@ TEST_F(AtlasMakerTest, APageTextureCompiledAfreshRebuildsItsPage)
     EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, key);
 }
 
+// A font's page image is a source of its glyphs: changed by hand, its .font.xml as it was, the
+// page is made again from it; so it is when something compiled it since (a contact sheet, a viewer),
+// which leaves its compiled file fresh.
+TEST_F(AtlasMakerTest, AChangedPageImageOfAFontRebuildsItsPage)
+{
+    struct Case
+    {
+        const char* label;
+        uint32_t seed;
+        bool compiledSince;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"changed", 7, false,
+         "AtlasMaker: rebuilding page because xbin is out of date for: 'res/font/face-0.texture', a layer of "
+         "'res/font/face.font'"},
+        {"changed and compiled since", 8, true,
+         "AtlasMaker: rebuilding page because xbin was compiled afresh for: 'res/font/face-0.texture', a layer of "
+         "'res/font/face.font'"},
+    };
+    XAsset* pFont = TestFont("face");
+    ASSERT_TRUE(Run({{"all", {"res/font/*.font"}}}));
+    XAsset* pLayer = AssetPtrFromPath("res/font/face-0.texture", ASSET_TYPE_TEXTURE);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker));
+        ASSERT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+
+        const std::vector<uint32_t> drawn = ::Picture(128, 64, c.seed);
+        WritePicture("res/font/face-0.png", 128, 64, drawn);
+        if (c.compiledSince)
+        {
+            ASSERT_TRUE(AssetRecompile(pLayer));
+            ASSERT_TRUE(DefLoadWriteCompiledFile(pLayer));
+        }
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_NE(Out().find(c.line), std::string::npos) << Out();
+        AssetCatalogPurgeAsset(pFont);
+        const DefFontGlyph& glyph = FontGetDef(pFont)->pLayers[0].pGlyphs['A' - 32];
+        ImageSpec page = ReadPage("all", 0);
+        int width = (int)(glyph.rectGlyph.x1 - glyph.rectGlyph.x0);
+        int height = (int)(glyph.rectGlyph.y1 - glyph.rectGlyph.y0);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        for (int y = 0; y < height; y++)
+        {
+            for (int x = 0; x < width; x++)
+            {
+                size_t source = (size_t)(20 + (int)glyph.nOffsetY + y) * 128 + 8 + (int)glyph.nOffsetX + x;
+                ASSERT_EQ(Word(page, (int)glyph.rectGlyph.x0 + x, (int)glyph.rectGlyph.y0 + y), drawn[source])
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(AtlasMakerTest, AFontMovesWholeToTheNextPageAndDrawsFromIt)
 {
     // Page 0 keeps an 11-row strip, 547 pixels wide beside the second texture: too little for
@@ -547,7 +606,6 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         const char* file;
         std::string text;
         bool loadedBefore;          // and the run does not scan the sources again
-        bool makerWritten;          // a layer texture is read only when its font's page is made again
         const char* line;
     };
     Picture("ui/one", 8, 8, 1);
@@ -559,13 +617,13 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
     ASSERT_NE(refused.find(spacing), std::string::npos);
     refused.replace(refused.find(spacing), spacing.size(), "<nSpacingWidth>8q</nSpacingWidth>");
     const Case cases[] = {
-        {"a font holding a refused value", "res/font/face.font.xml", refused, false, false,
+        {"a font holding a refused value", "res/font/face.font.xml", refused, false,
          "AtlasMaker: can't read res/font/face.font; the pages of all are left as they were\n"},
-        {"a font that failed to load before", "res/font/face.font.xml", refused, true, false,
+        {"a font that failed to load before", "res/font/face.font.xml", refused, true,
          "AtlasMaker: can't read res/font/face.font; the pages of all are left as they were\n"},
-        {"a texture whose image does not read", "res/ui/one.png", "not a picture", false, false,
+        {"a texture whose image does not read", "res/ui/one.png", "not a picture", false,
          "AtlasMaker: can't read res/ui/one.texture; the pages of all are left as they were\n"},
-        {"a layer texture of a font", "res/font/face-1.png", "not a picture", false, true,
+        {"a layer texture of a font", "res/font/face-1.png", "not a picture", false,
          "AtlasMaker: can't read res/font/face-1.texture, a layer of res/font/face.font; the pages of all are left "
          "as they were\n"},
     };
@@ -580,8 +638,6 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
         const auto before = CompiledFiles(TreePath("xbin"));
         WriteFile(c.file, c.text);
-        if (c.makerWritten)
-            WriteFile(kMaker, MakerText(pages));
         if (c.loadedBefore)
         {
             AssetCatalogPurgeAsset(pFont);

@@ -217,6 +217,51 @@ TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
     }
 }
 
+// A font whose source changed after the pages were made has no place on them until the atlas is
+// made again: a pack made meanwhile holds the pixels of its page images, from which it draws.
+TEST_F(XPackMakerTest, AFontThatLostItsPlaceIsPackedWithThePixelsOfItsPageImages)
+{
+    WriteTree();
+    std::map<std::string, Bytes> compiled = CompiledSources();
+    WriteFile("res/atlas/all.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>all</pageName>"
+                                          "<pFileMatch>res/font/*.font</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    ASSERT_TRUE(AtlasMakerMake("res/atlas/all.atlasmaker")) << mCapture->Text();
+    TestFontOptions respaced;
+    respaced.mLineSpacing = 15;
+    WriteFile("res/font/face.font.xml", TestFontText("face", respaced));
+    ASSERT_TRUE(CreateXPack()) << mCapture->Text();
+    XList<PackLocation> locations;
+    ASSERT_TRUE(DefBinReadPackCatalogFile(PackPath().c_str(), &locations, true));
+    int layers = 0;
+    for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        const PackLocation& location = pNode->mValue;
+        std::string path = location.assetPath.CStr();
+        if (path != "res/font/face-0.texture" && path != "res/font/face-1.texture")
+            continue;
+        layers++;
+        EXPECT_EQ(FileRange(PackPath(), location.blobOffset, location.blobSize), compiled[path])
+            << path << " is packed as its image compiles";
+    }
+    EXPECT_EQ(layers, 2);
+
+    RunFromThePackAlone();
+    const Font* pFont = FontGetDef(AssetPtrFromPath("res/font/face.font", ASSET_TYPE_FONT));
+    ASSERT_EQ(pFont->layerCount, 2);
+    EXPECT_EQ(pFont->fontLineSpacing, 15);
+    for (int i = 0; i < pFont->layerCount; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pFont->pLayers[i].assetTextureAtlas, nullptr);
+        EXPECT_EQ(pFont->pLayers[i].textureAtlasKey, 0);
+        ImageSpec image = {};
+        ASSERT_TRUE(TextureGetImageData(pFont->pLayers[i].assetTexture, &image));
+        EXPECT_EQ(image.width, 128);
+        EXPECT_EQ(image.height, 64);
+        ImageSpecFree(&image);
+    }
+}
+
 TEST_F(XPackMakerTest, ALockedAssetIsWrittenFromTheDataItHolds)
 {
     WriteTree();
