@@ -269,6 +269,9 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD dis
     if (access == FILE_APPEND_DATA && disposition == OPEN_ALWAYS)
     {
         int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        // A folder is no file to append to either, whatever the system calls its refusal.
+        if (fd < 0 && errno == EISDIR)
+            errno = ENXIO;
         return sHandleFromDescriptor(sKeepRegularFile(fd));
     }
     else if (access == GENERIC_WRITE && disposition == CREATE_ALWAYS && share == 0)

@@ -62,8 +62,8 @@ BOOL CreateDirectoryA(const char* path, void* securityAttributes);
 // told; one whose hold still cannot be told (another user's, or on a file system that keeps no
 // locks) counts as held for DeleteFileA, and keeps its mode when it stays. Reading opens without
 // waiting: a named pipe opens at once and gives neither bytes nor a size, as a folder does.
-// Appending never waits either, and keeps only a regular file: a named pipe or a device at the path
-// fails at once with ERROR_NOT_A_FILE (a folder fails as the system fails it).
+// Appending never waits either, and keeps only a regular file: a named pipe, a device or a folder at
+// the path fails at once with ERROR_NOT_A_FILE.
 //
 // Unlike Windows, MoveFileExA renames a held file; Windows allows that only through the holding
 // handle itself. The file replacement relies on it: it renames its temporary file while its handle

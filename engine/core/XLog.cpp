@@ -64,13 +64,23 @@ void XOutputDebugString(const char* text)
     OutputDebugStringA(text);
 }
 
-// A log path that names no regular file (a named pipe, a device) turns the log off, said once:
-// writing there could wait for ever, or go nowhere a player looks.
+// Names the log and the system's reason, so the user knows what to mend.
+static void sXLogSayFailure(const char* doing, DWORD error)
+{
+    char line[XLOG_MESSAGE_SIZE];
+    XSnprintf(line, sizeof(line), "Can't %s the log file '%s': %s\n", doing, gLogPath, strerror((int)error));
+    XOutputDebugString(line);
+}
+
+// A log path that names no regular file (a named pipe, a device, a folder) turns the log off, said
+// once: writing there could wait for ever, or go nowhere a player looks. Any other failure may pass
+// (a full disk, a folder made writable), so the next message tries again.
 static void sXLogOpenFailed()
 {
-    if (GetLastError() != ERROR_NOT_A_FILE)
+    DWORD error = GetLastError();
+    if (error != ERROR_NOT_A_FILE)
     {
-        XOutputDebugString("Failed to open log file\n");
+        sXLogSayFailure("open", error);
         return;
     }
     char line[XLOG_MESSAGE_SIZE];
@@ -92,10 +102,13 @@ bool XLogWrite(const char* text)
         return false;
     }
     bool written = WriteFile(file, text, (DWORD)strlen(text), nullptr, nullptr) != FALSE;
-    written = CloseHandle(file) != FALSE && written;
-    if (!written)
-        XOutputDebugString("Failed to write to log file\n");
-    return written;
+    DWORD error = written ? 0 : GetLastError();
+    bool closed = CloseHandle(file) != FALSE;
+    if (written && !closed)
+        error = GetLastError();
+    if (!written || !closed)
+        sXLogSayFailure("write", error);
+    return written && closed;
 }
 
 void XLogCopyDebugOutput(bool copy)

@@ -142,7 +142,7 @@ TEST_F(XCallStackHandedTest, ALogThatCannotBeWrittenFailsTheCopy)
     arguments[0] = inNoFolder.c_str();
     DebugOutputCapture capture;
     EXPECT_EQ(XCallStackLogHandedFrames((int)arguments.size(), arguments.data()), 1);
-    EXPECT_EQ(capture.Text(), "Failed to open log file\n");
+    EXPECT_EQ(capture.Text(), "Can't open the log file '" + inNoFolder + "': No such file or directory\n");
 }
 
 // The copy's input comes from a command line anyone can type: what the crash path never hands is

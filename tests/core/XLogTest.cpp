@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,18 +128,41 @@ TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
     EXPECT_EQ(text, "kept\n");
 }
 
-TEST(XLog, UnwritableLogSaysSoOnTheDebuggerOutput)
+// A log that cannot be opened or written says so on the debugger output, naming the file and the
+// system's reason, at each message: the failure may pass, so the log stays on. Run in a child, as
+// the size limit that makes a write fail must not reach the test program.
+TEST(XLog, ALogThatFailsNamesItselfAndItsReason)
 {
     ScratchFolder folder("nolog");
-    std::filesystem::create_directories(folder.Path() / "log.txt");   // a folder where the file should be
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    XLogInitForApp();
-    std::filesystem::current_path(previous);
-
-    DebugOutputCapture capture;
-    XLogPrintf("lost");
-    EXPECT_EQ(capture.Text(), "Failed to open log file\n");
+    struct Case
+    {
+        const char* mLabel;
+        std::string mPath;
+        std::function<bool()> mPrepare;
+        std::string mSaid;
+    } cases[] = {
+        {"in a folder that is missing", folder.File("missing/log.txt"), [] { return true; },
+         "Can't open the log file '" + folder.File("missing/log.txt") + "': No such file or directory\n"},
+        {"a write past the size this process may write", folder.File("log.txt"),
+         [] {
+             struct rlimit limit = {0, RLIM_INFINITY};
+             return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         "Can't write the log file '" + folder.File("log.txt") + "': File too large\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+            DebugOutputCapture output;
+            bool written = !c.mPrepare() || !XLogInitForCopy(c.mPath.c_str()) || XLogWrite("lost\n");
+            XLogPrintf("again");
+            bool on = XLogGetPath()[0] != 0;
+            fprintf(stderr, "written %d, the log on %d; said: %s", written, on, output.Text().c_str());
+            return !written && on && output.Text() == c.mSaid + c.mSaid;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
 }
 
 // A log path that names no regular file is given up at the first message, said once on standard
@@ -160,6 +185,7 @@ TEST(XLog, ALogThatIsNoRegularFileIsLeftAtOnceAndSaidOnce)
              return reader >= 0;
          }},
         {"a link to a device", [&] { return symlink("/dev/null", path.c_str()) == 0; }},
+        {"a folder", [&] { return mkdir(path.c_str(), 0755) == 0; }},
     };
     const std::string line = "'" + path + "' is not a regular file; the program goes on without a log file\n";
     for (const Case& c : cases)

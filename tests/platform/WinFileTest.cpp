@@ -143,8 +143,7 @@ bool MakeFile(const std::string& path)
 }
 
 // Reading and appending a file named from outside open at once and keep only a regular file: a
-// named pipe, read by someone or not, and a device are refused with ERROR_NOT_A_FILE, as a folder
-// is when read. The checks run in a child that a wait on the pipe would see ended.
+// named pipe, read by someone or not, a device and a folder are refused with ERROR_NOT_A_FILE. The checks run in a child that a wait on the pipe would see ended.
 TEST(WinFile, ReadingAndAppendingKeepOnlyARegularFileAndNeverWait)
 {
     ScratchFolder folder("winfile-kinds");
@@ -155,7 +154,7 @@ TEST(WinFile, ReadingAndAppendingKeepOnlyARegularFileAndNeverWait)
              return MakeFile(path + ".target") && symlink((path + ".target").c_str(), path.c_str()) == 0;
          }, 0, 0},
         {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }, ERROR_NOT_A_FILE,
-         EISDIR},
+         ERROR_NOT_A_FILE},
         {"a named pipe nobody reads", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
          ERROR_NOT_A_FILE, ERROR_NOT_A_FILE},
         {"a named pipe another opening reads", [&](const std::string& path) {
