@@ -328,6 +328,8 @@ static bool sImportXmlSound(DefHeader* pDefHeader, const char* sourcePath)
     DefParseTreeDestroy(pDefHeader->pParseTree);
     pDefHeader->pDefinition = pLoaded->pDefinition;
     pDefHeader->pParseTree = pLoaded->pParseTree;
+    // Built from the set's defaults, it is kept as no compiled file.
+    pDefHeader->flags |= pLoaded->flags & DEF_HEADER_TOOK_DEFAULTS;
     pLoaded->pDefinition = nullptr;
     pLoaded->pParseTree = nullptr;
     XFree(pLoaded);

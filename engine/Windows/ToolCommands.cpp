@@ -122,14 +122,32 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
     return true;
 }
 
-// The web build: every source registered, then the atlases.
+// The sources the web build's scan compiled nothing from (one that another asset refers to holds
+// its failure copy by then), each named; the reader said why above.
+static int sWebSourcesUnread()
+{
+    int unread = 0;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        bool failed = pAsset->assetLocation == ASSET_LOCATION_FAILURE || pAsset->pAssetData == nullptr;
+        if (failed && !AssetPathIsHidden(pAsset->assetPath) && AssetPathFileExists(pAsset->assetPath))
+        {
+            fprintf(stderr, "build_emscripten_assets: %s does not read\n", pAsset->assetPath.CStr());
+            unread++;
+        }
+    }
+    return unread;
+}
+
+// The web build: every source compiled, then the atlases; a source that does not read stops it.
 static bool sBuildWebAssets(const ToolCommands&)
 {
     printf("building emscripten assets...\n");
     fflush(stdout);
     gTargetWeb = true;
     AssetSourceScanAll();
-    if (!AtlasMakerBuildAll())
+    if (sWebSourcesUnread() > 0 || !AtlasMakerBuildAll())
     {
         fprintf(stderr, "Failed to build emscripten assets\n");
         return false;

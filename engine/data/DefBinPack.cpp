@@ -70,6 +70,13 @@ static bool sDefBinPackLockItems(const XList<XAsset*>& assets, XList<PackFileIte
             XDebugPrintf("Can't pack asset that failed to load: '%s'", pAsset->assetPath.CStr());
             ok = false;
         }
+        // Held as the game read it, defaults standing in: the pack would keep them for good.
+        if (pDefHeader->flags & DEF_HEADER_TOOK_DEFAULTS)
+        {
+            XDebugPrintf("Can't pack asset read with defaults for values its source refuses: '%s'",
+                         pAsset->assetPath.CStr());
+            ok = false;
+        }
     }
     return ok;
 }

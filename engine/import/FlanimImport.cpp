@@ -360,6 +360,8 @@ bool FlanimImportFromSource(const char*, DefHeader* pDefHeader, const XString& s
         return false;
     Flanim built = {};
     bool compiled = FlanimDefFromMayaDef((const DefMayaFlanim*)pSource->pDefinition, &built, sourcePath);
+    // Built from the export's defaults, it is kept as no compiled file.
+    pDefHeader->flags |= pSource->flags & DEF_HEADER_TOOK_DEFAULTS;
     DefHeaderFree(pSource);
     if (!compiled)
         return false;

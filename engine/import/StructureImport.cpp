@@ -269,7 +269,7 @@ static bool sStructureImportXOBContents(const XObjHeader* pHeader, DefStructureI
     return true;
 }
 
-static bool sStructureImportXOB(const char* path, DefStructureImportData* pData)
+static bool sStructureImportXOB(const char* path, DefStructureImportData* pData, uint32_t*)
 {
     XObjHeader* pHeader = XOBJRead(path);
     if (pHeader == nullptr)
@@ -306,11 +306,12 @@ static bool sXStructSubMesh(const DefXStructFileSubMesh& source, int index, DefS
     return sSubMeshSetIndices(pSubMesh, (const uint16_t*)source.pIndexArray, source.indexCount, index, path);
 }
 
-static bool sXStructFileImport(const char* path, DefStructureImportData* pData)
+static bool sXStructFileImport(const char* path, DefStructureImportData* pData, uint32_t* pFlags)
 {
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefXStructFileDefMap, path);
     if (pHeader == nullptr)
         return false;
+    *pFlags |= pHeader->flags & DEF_HEADER_TOOK_DEFAULTS;
     const DefXStructFile* pFile = (const DefXStructFile*)pHeader->pDefinition;
     pData->pSubMeshArray = (DefSubMesh*)XMallocZeroOrNull(pFile->subMeshCount * (int)sizeof(DefSubMesh));
     bool read = true;
@@ -536,7 +537,8 @@ static void sStructureReimportSubMeshState(DefStructure* pDef)
 
 // ---- The import operation ----
 
-typedef bool (*StructureReadFunc)(const char* path, DefStructureImportData* pData);
+// A text source's value that took its default marks the flags (DEF_HEADER_TOOK_DEFAULTS).
+typedef bool (*StructureReadFunc)(const char* path, DefStructureImportData* pData, uint32_t* pFlags);
 
 static StructureReadFunc sStructureReader(const char* path)
 {
@@ -563,7 +565,7 @@ bool StructureImportFromSource(const char*, DefHeader* pDefHeader, const XString
         return false;
     }
     DefStructureImportData* pData = (DefStructureImportData*)DefinitionNew(gpDefStructureImportDataDefMap);
-    if (!read(path, pData))
+    if (!read(path, pData, &pDefHeader->flags))
     {
         XDebugPrintf("structure reimport failed to read '%s'", path);
         DefinitionDelete(pData, gpDefStructureImportDataDefMap);

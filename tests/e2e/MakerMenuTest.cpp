@@ -87,6 +87,22 @@ protected:
         ASSERT_TRUE(RunUntil(PACK_STEPS, [&] { return pOutput->Text().find("CreateXPack: done.") != std::string::npos; }));
     }
 
+    // The particle effect holding a value the reader refuses ("12x5" for a number).
+    void RefuseAParticlesCount(const char* path)
+    {
+        fs::path particle = mTree.Path() / path;
+        std::string text;
+        {
+            std::ifstream in(particle, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::string kCount = "<min>125</min>";
+        size_t at = text.find(kCount);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, kCount.size(), "<min>12x5</min>");
+        std::ofstream(particle, std::ios::binary) << text;
+    }
+
     // The popup of that title, once placed, closed with its OK.
     void CloseThePopup(const char* title)
     {
@@ -234,17 +250,7 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
 // popup says so. The game plays on as it did, the particle read with the value's default.
 TEST_F(MakerMenu, TheXPackMakerRefusesAValueItsCommandRefusesAndTheGamePlaysOn)
 {
-    fs::path particle = mTree.Path() / "res/shield_drop.particle";
-    std::string text;
-    {
-        std::ifstream in(particle, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string kCount = "<min>125</min>";
-    size_t at = text.find(kCount);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, kCount.size(), "<min>12x5</min>");
-    std::ofstream(particle, std::ios::binary) << text;
+    ASSERT_NO_FATAL_FAILURE(RefuseAParticlesCount("res/shield_drop.particle"));
 
     DebugOutputCapture output;
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
@@ -259,6 +265,32 @@ TEST_F(MakerMenu, TheXPackMakerRefusesAValueItsCommandRefusesAndTheGamePlaysOn)
     AssetGetPtr(pDrop);
     EXPECT_NE(pDrop->assetLocation, ASSET_LOCATION_FAILURE);
     ASSERT_NO_FATAL_FAILURE(PlayOnFromTheTitle());
+}
+
+// A particle the Particle Viewer shows, read by the game with a refused value's default, is held
+// while it is shown: the menu's XPACK Maker refuses it all the same, as -make_pack does, and the
+// viewer goes on showing it.
+TEST_F(MakerMenu, TheXPackMakerRefusesASourceTheViewerHoldsWithADefault)
+{
+    ASSERT_NO_FATAL_FAILURE(RefuseAParticlesCount("res/particle/barrel_breaking.particle"));
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Particle Viewer"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Particle Viewer", {"res/", "particle/", "barrel_breaking.particle"}));
+    ASSERT_TRUE(RunUntil(20, [] { return EditModeGetViewedAsset() != nullptr; })) << output.Text();
+    XAsset* pDrop = EditModeGetViewedAsset();
+    ASSERT_STREQ(AssetGetPath(pDrop).CStr(), "res/particle/barrel_breaking.particle");
+    ASSERT_GT(pDrop->lockCount, 0) << "the viewer holds what it shows";
+
+    ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
+    EXPECT_FALSE(XPackMakerGetResult().written);
+    EXPECT_NE(output.Text().find("Can't pack asset read with defaults for values its source refuses: "
+                                 "'res/particle/barrel_breaking.particle'"),
+              std::string::npos)
+        << output.Text();
+    EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));
+    EXPECT_EQ(EditModeGetViewedAsset(), pDrop);
+    EXPECT_NE(pDrop->assetLocation, ASSET_LOCATION_FAILURE);
 }
 
 // In pack mode (a folder holding only the pack, made here by the menu's XPACK Maker) each maker

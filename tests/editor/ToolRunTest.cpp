@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -65,6 +66,46 @@ TEST_F(ToolRunTest, AfterTheRunTheProgramReadsAsItReadBefore)
         {
             EXPECT_EQ(pWorld->worldType, 0) << "the default of the refused value";
         }
+    }
+}
+
+// A source that an importer reads as text (a sound set, a flanim's export, a structure's exchange
+// file) is read by the game with a refused value's default, and keeps no compiled file: a tool run
+// after it reads the source again, strictly, and refuses it, where it would have taken the file.
+TEST_F(ToolRunTest, WhatTheGameImportedWithADefaultAToolRunReadsAgainAndRefuses)
+{
+    WriteFile("res/steps.xmlsound", "<Sound>\n  <volume>loud</volume>\n</Sound>\n");
+    WriteFile("res/walker.anim.xml", "<flanim><fps>2x0</fps><frcnt>1</frcnt>"
+                                     "<actLst><act><name>idle</name><start>0</start><end>0</end></act></actLst>"
+                                     "<l><n>body</n><v><f><p>1 2</p></f></v></l></flanim>\n");
+    WriteFile("res/plate.xstructure", "<DefXStructFile><pSubMeshArray><subMeshName>plate</subMeshName>"
+                                      "<pVertexArray><p>0 zero 0</p></pVertexArray><pVertexArray><p>1 0 0</p>"
+                                      "</pVertexArray><pVertexArray><p>0 1 0</p></pVertexArray><pIndexArray>0"
+                                      "</pIndexArray><pIndexArray>1</pIndexArray><pIndexArray>2</pIndexArray>"
+                                      "</pSubMeshArray></DefXStructFile>\n");
+    const struct
+    {
+        const char* mPath;
+        int32_t mAssetType;
+    } kCases[] = {
+        {"res/steps.sound", ASSET_TYPE_SOUND},
+        {"res/walker.flanim", ASSET_TYPE_FLANIM},
+        {"res/plate.structure", ASSET_TYPE_STRUCTURE},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mPath);
+        XAsset* pAsset = AssetPtrFromPath(c.mPath, c.mAssetType);
+        DefParseSetStrict(false);
+        AssetGetPtr(pAsset);
+        ASSERT_NE(pAsset->assetLocation, ASSET_LOCATION_FAILURE) << "the game builds it from the default";
+        EXPECT_FALSE(std::filesystem::exists(TreePath(std::string("xbin/") + c.mPath + ".xbin")));
+
+        AssetCatalogResetAsset(pAsset);
+        ToolRunBegin();
+        AssetGetPtr(pAsset);
+        EXPECT_EQ(pAsset->assetLocation, ASSET_LOCATION_FAILURE) << "the tool run took what the game built";
+        ToolRunEnd();
     }
 }
 

@@ -427,6 +427,33 @@ TEST_F(XPackMakerTest, InsideTheGameASourceHoldingARefusedValueFailsThePackAndTh
     }
 }
 
+// A source the game read with a refused value's default and holds (a viewer or editor of the game
+// has it open) is no source that reads: the menu's pack refuses it as -make_pack would, where it
+// was written from the default the holder reads. The holder keeps what it reads.
+TEST_F(XPackMakerTest, ASourceTheGameHoldsWithADefaultFailsThePack)
+{
+    WriteTree();
+    WriteFile("res/bogus.world.xml", WorldText("Bogus"));
+    XAsset* pBogus = AssetPtrFromPath("res/bogus.world", ASSET_TYPE_WORLD);
+    AssetCatalogLockAsset(pBogus);
+    ASSERT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE) << "the game reads it with the default";
+    ASSERT_TRUE(XPackMakerStart());
+    for (bool more = true; more;)
+    {
+        ToolRunBegin();
+        more = XPackMakerStep(0);
+        ToolRunEnd();
+    }
+    EXPECT_FALSE(XPackMakerGetResult().written);
+    EXPECT_NE(mCapture->Text().find("Can't pack asset read with defaults for values its source refuses: "
+                                    "'res/bogus.world'"),
+              std::string::npos)
+        << mCapture->Text();
+    EXPECT_FALSE(std::filesystem::exists(PackPath()));
+    EXPECT_EQ(((const DefWorld*)pBogus->pAssetData->pDefinition)->worldType, 0);
+    AssetCatalogUnlockAsset(pBogus);
+}
+
 // A pack dropped half made writes nothing and leaves the maker free for the next.
 TEST_F(XPackMakerTest, AStoppedPackWritesNothing)
 {

@@ -451,8 +451,8 @@ const char kBogusTextureFormat[] = "<Texture>\r\n  <textureFormat>Bogus</texture
 
 // Every source a tool run loads is read as strictly as the one named on its command line,
 // whatever loads it: what the named world, structure, flanim or font needs (marker sets, lights,
-// the sky box, materials, textures and their side-cars), a side-car read by an importer, a sound's
-// side-car in the text form's check. A value that does not read stops the run with the one line
+// the sky box, materials, textures and their side-cars), a side-car read by an importer, in a pack
+// or the web build, a sound's side-car in the text form's check. A value that does not read stops the run with the one line
 // and exit 1, names its file, line and field in the log, and nothing is compiled from a default.
 TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
 {
@@ -517,6 +517,11 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          {"-make_pack"}, {"Can't pack asset that failed to load: 'res/sound_new/button_click.sound'"},
          "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'soundFormat': Bogus",
          "xbin/Gorb.xpack"},
+        {"a texture's side-car, built for the web", {"res/first.texture.xml", "", kBogusTextureFormat},
+         {"build_emscripten_assets"},
+         {"build_emscripten_assets: res/first.texture does not read", "Failed to build emscripten assets"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/web/res/first.texture.xbin"},
         {"a texture's side-car, checked", {"res/first.texture.xml", "", kBogusTextureFormat}, {"-text_assets", "check"},
          {"-text_assets: can't write the text form of <tree>/res/first.texture.xml", " 0 differ, 1 failed"},
          "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "xbin/res/first.texture.xbin"},
