@@ -451,8 +451,9 @@ const char kBogusTextureFormat[] = "<Texture>\r\n  <textureFormat>Bogus</texture
 
 // Every source a tool run loads is read as strictly as the one named on its command line,
 // whatever loads it: what the named world, structure, flanim or font needs (marker sets, lights,
-// the sky box, materials, textures and their side-cars), a side-car read by an importer, in a pack
-// or the web build, a sound's side-car in the text form's check. A value that does not read stops the run with the one line
+// the sky box, materials, textures and their side-cars, the engine's own assets it is drawn
+// with), a side-car read by an importer, in a pack or the web build, a sound's side-car in the
+// text form's check. A value that does not read stops the run with the one line
 // and exit 1, names its file, line and field in the log, and nothing is compiled from a default.
 TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
 {
@@ -506,6 +507,15 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          {"-view: <tree>/sys/debugfont.font needs sys/debugfont-0.texture, which does not read"},
          "<tree>/sys/debugfont-0.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
          "xbin/sys/debugfont-0.texture.xbin"},
+        {"the engine's sprite material, viewed", {"sys/sprite.material.xml", "<CullMode>None", "<CullMode>Sideways"},
+         {"-view", "res/ui/mission.flanim"},
+         {"-view: <tree>/res/ui/mission.flanim needs sys/sprite.material, which does not read"},
+         "<tree>/sys/sprite.material.xml(11): DefParse: failed to read 'CullMode': Sideways",
+         "xbin/sys/sprite.material.xbin"},
+        {"the engine's wire frame, laid out", {"sys/spritewireframe.material.xml", "<FillMode>WireFrame", "<FillMode>Lattice"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "sys/spritewireframe.material, which does not read"},
+         "<tree>/sys/spritewireframe.material.xml(11): DefParse: failed to read 'FillMode': Lattice",
+         "xbin/sys/spritewireframe.material.xbin"},
         {"a texture's side-car, made an SDF", {"res/first.texture.xml", "", kBogusTextureFormat},
          {"-make_sdf", "res/first.texture", "2"}, {"Failed to make the SDF of <tree>/res/first.texture"},
          "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "res/first_sdf.png"},
