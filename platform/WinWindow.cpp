@@ -96,6 +96,11 @@ std::string PlatformWindowsUnseenReason()
     return "neither DISPLAY nor WAYLAND_DISPLAY names one that opens";
 }
 
+bool PlatformWindowsReachVideo()
+{
+    return !gHeadless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)

@@ -104,3 +104,5 @@ bool PlatformStartVideo(std::string* pFailure);
 // SDL falls back to its offscreen one (DISPLAY and WAYLAND_DISPLAY name no display that opens) or
 // when SDL_VIDEODRIVER names one.
 std::string PlatformWindowsUnseenReason();
+// True when a window made now reaches SDL's video, which runs: not a headless one.
+bool PlatformWindowsReachVideo();
