@@ -101,6 +101,13 @@ bool PlatformWindowsReachVideo()
     return !gHeadless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+void PlatformWindowsKeepGLLoaded()
+{
+    // A failure here is the next window's too, which says why.
+    if (PlatformWindowsReachVideo())
+        SDL_GL_LoadLibrary(nullptr);
+}
+
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)

@@ -171,6 +171,8 @@ static bool sGraphicsRefused(const ToolCommands& tools, HINSTANCE instance)
     probeClass.hInstance = instance;
     probeClass.lpszClassName = kProbeClassName;
     RegisterClassExW(&probeClass);
+    // The main window then draws with the driver the probe loaded.
+    PlatformWindowsKeepGLLoaded();
     HWND probe = CreateWindowExW(0, kProbeClassName, u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
     // The pixel format reads the application's description.
     AppUseDefaultInterface();
