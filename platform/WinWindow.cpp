@@ -96,6 +96,18 @@ std::string PlatformWindowsUnseenReason()
     return "neither DISPLAY nor WAYLAND_DISPLAY names one that opens";
 }
 
+bool PlatformWindowsReachVideo()
+{
+    return !gHeadless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+void PlatformWindowsKeepGLLoaded()
+{
+    // A failure here is the next window's too, which says why.
+    if (PlatformWindowsReachVideo())
+        SDL_GL_LoadLibrary(nullptr);
+}
+
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)

@@ -104,3 +104,9 @@ bool PlatformStartVideo(std::string* pFailure);
 // SDL falls back to its offscreen one (DISPLAY and WAYLAND_DISPLAY name no display that opens) or
 // when SDL_VIDEODRIVER names one.
 std::string PlatformWindowsUnseenReason();
+// True when a window made now reaches SDL's video, which runs: not a headless one.
+bool PlatformWindowsReachVideo();
+// Loads the driver's OpenGL for the rest of the process: SDL unloads it with the last window that
+// used it, so a window made and gone before the others (the start's probe) would have the next one
+// load the driver afresh, and what the driver keeps for the process would be left in no library.
+void PlatformWindowsKeepGLLoaded();

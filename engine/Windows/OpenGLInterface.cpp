@@ -101,25 +101,54 @@ static PIXELFORMATDESCRIPTOR sPixelFormatRequest()
     return request;
 }
 
+// A context made current on the device context; null, with the reason logged, when it gets none.
+static HGLRC sCurrentContext(HDC deviceContext)
+{
+    HGLRC context = wglCreateContext(deviceContext);
+    if (context != nullptr && wglMakeCurrent(deviceContext, context))
+        return context;
+    if (context != nullptr)
+        wglDeleteContext(context);
+    XDebugLogPrintf("The OpenGL back end cannot run: the window gets no OpenGL context\n");
+    return nullptr;
+}
+
+static void sChoosePixelFormat(HDC deviceContext, PIXELFORMATDESCRIPTOR* pRequest)
+{
+    *pRequest = sPixelFormatRequest();
+    SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, pRequest), pRequest);
+}
+
 // False, with the reason logged, when the window gets no current context that offers what the
 // back end calls.
 static bool sOpenContext(OpenGLInterface* pGL)
 {
-    pGL->mRenderingContext = wglCreateContext(pGL->mDeviceContext);
-    if (pGL->mRenderingContext == nullptr || !wglMakeCurrent(pGL->mDeviceContext, pGL->mRenderingContext))
+    pGL->mRenderingContext = sCurrentContext(pGL->mDeviceContext);
+    return pGL->mRenderingContext != nullptr && GLFunctionsLoad();
+}
+
+bool OpenGLInterfaceCanRunIn(HWND window)
+{
+    HDC deviceContext = GetDC(window);
+    PIXELFORMATDESCRIPTOR request;
+    sChoosePixelFormat(deviceContext, &request);
+    HGLRC context = sCurrentContext(deviceContext);
+    bool runs = context != nullptr && GLFunctionsLoad();
+    if (context != nullptr)
     {
-        XDebugLogPrintf("The OpenGL back end cannot run: the window gets no OpenGL context\n");
-        return false;
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
     }
-    return GLFunctionsLoad();
+    ReleaseDC(window, deviceContext);
+    return runs;
 }
 
 void OpenGLInterface::GraphicsInterfaceAttach(HWND window)
 {
     mWindow = window;
     mDeviceContext = GetDC(window);
-    PIXELFORMATDESCRIPTOR request = sPixelFormatRequest();
-    SetPixelFormat(mDeviceContext, ChoosePixelFormat(mDeviceContext, &request), &request);
+    PIXELFORMATDESCRIPTOR request;
+    sChoosePixelFormat(mDeviceContext, &request);
     if (!sOpenContext(this))
     {
         sReleaseContext(this);

@@ -122,6 +122,9 @@ public:
 extern OpenGLInterface* gOpenGLInterface;   // from OpenGLInterfaceCreate until its dispose
 
 OpenGLInterface* OpenGLInterfaceCreate();   // also made gGraphicsInterface
+// Whether a context on the window offers all the back end calls, tried as the attach tries it and
+// given back: false, with the attach's line in the log, when not. The window's pixel format is set.
+bool OpenGLInterfaceCanRunIn(HWND window);
 
 // The record of a live handle of the type; a stale handle or another type is an assertion.
 OpenGLBufferData* GLGetBufferData(GraphicsHandle handle, OpenGLBufferType type);

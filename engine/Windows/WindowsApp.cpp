@@ -156,6 +156,33 @@ static bool sWindowRefused(const ToolCommands& tools, bool videoMustStart)
     return true;
 }
 
+// Direct3D 9 falls back to the OpenGL back end, so a driver whose OpenGL that back end cannot run
+// on lets neither draw. Tried in a hidden window of its own before anything is read or written, so
+// that such a driver refuses the start as a missing display does; the line says what it lacks. A
+// probe window that cannot be made refuses nothing: the main window's making says why.
+static bool sGraphicsRefused(const ToolCommands& tools, HINSTANCE instance)
+{
+    if (!sMakesWindow(tools) || !PlatformWindowsReachVideo())
+        return false;
+    static const WCHAR kProbeClassName[] = u"GraphicsProbeWindowClass";
+    WNDCLASSEXW probeClass = {};
+    probeClass.cbSize = sizeof(probeClass);
+    probeClass.lpfnWndProc = DefWindowProcW;
+    probeClass.hInstance = instance;
+    probeClass.lpszClassName = kProbeClassName;
+    RegisterClassExW(&probeClass);
+    // The main window then draws with the driver the probe loaded.
+    PlatformWindowsKeepGLLoaded();
+    HWND probe = CreateWindowExW(0, kProbeClassName, u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
+    // The pixel format reads the application's description.
+    AppUseDefaultInterface();
+    bool refused = probe != nullptr && !OpenGLInterfaceCanRunIn(probe);
+    if (probe != nullptr)
+        DestroyWindow(probe);
+    UnregisterClassW(kProbeClassName, instance);
+    return refused;
+}
+
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
@@ -184,13 +211,14 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
 
     registerApp();
     // The log first, for a refusal's line; then nothing is read or written before a start that
-    // makes the window knows it can be seen: the game's refused start leaves the player's profiles
-    // and settings as they were, a tool's compiles nothing. A tool run whose video does not start
-    // learns it once its command passed its own check, which names the command's fault first. The
-    // crash report's test faults right after start-up, before any window, display or not.
+    // makes the window knows it can be seen and drawn in: the game's refused start leaves the
+    // player's profiles and settings as they were, a tool's compiles nothing. A tool run whose video
+    // does not start learns it once its command passed its own check, which names the command's
+    // fault first. The crash report's test faults right after start-up, before any window, display
+    // or not.
     AppInitializeLog();
     bool toolRun = ToolCommandsAsked(tools);
-    if (!crashForTest && sWindowRefused(tools, !toolRun))
+    if (!crashForTest && (sWindowRefused(tools, !toolRun) || sGraphicsRefused(tools, instance)))
     {
         *pExitCode = 1;
         return false;

@@ -222,6 +222,25 @@ TEST(ChildBeside, AChildOfAChildGoesWithTheOuterOnesGroup)
     EXPECT_TRUE(SleeperEndsSoon(ids));
 }
 
+// A test program that dies on purpose never reaches the end of main, which removes its save
+// folder: it removes the folder itself first and names it, so that its parent sees it gone.
+void RemoveOwnSaveFolder()
+{
+    const char* folder = getenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    printf("save folder %s\n", folder);
+}
+
+// The folder the dying program named, checked gone.
+void ExpectSaveFolderGone(const std::string& output)
+{
+    size_t at = output.find("save folder ");
+    ASSERT_NE(at, std::string::npos) << output;
+    std::string folder = output.substr(at + 12, output.find('\n', at) - at - 12);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "left behind: " << folder;
+}
+
 // Run by the next test in a program of its own: the child prints its id, and the program dies
 // without ending it, as a crash would.
 TEST(ChildBeside, DISABLED_StartsAChildAndDies)
@@ -234,7 +253,10 @@ TEST(ChildBeside, DISABLED_StartsAChildAndDies)
         for (;;)
             pause();
     });
-    _exit(child.Heard() ? 3 : 1);
+    bool heard = child.Heard();
+    RemoveOwnSaveFolder();
+    fflush(stdout);
+    _exit(heard ? 3 : 1);
 }
 
 // A forked child leads a group of its own, which the end of the program that forked it does not
@@ -252,6 +274,7 @@ TEST(ChildBeside, AForkedChildDiesWithTheProgramThatForkedIt)
     pid_t child = (pid_t)atoi(output.c_str() + at + 6);
     ASSERT_GT(child, 0) << output;
     EXPECT_TRUE(EndsSoon(child));
+    ExpectSaveFolderGone(output);
 }
 
 // The ways a test starts a program, each run by the helper below when CHILD_RUN_STARTER names it.
@@ -294,6 +317,7 @@ TEST(ChildBeside, DISABLED_StartsAProgramAndAborts)
     char line[64] = {};
     ASSERT_GT(read(ids[0], line, sizeof(line) - 1), 0);
     printf("ids %s", line);
+    RemoveOwnSaveFolder();
     fflush(stdout);
     abort();
 }
@@ -319,6 +343,7 @@ TEST(ChildBeside, AProgramAndWhatItStartedDieWithATestProgramThatAborts)
         ASSERT_GT(sleeper, 0) << end.mOutput;
         EXPECT_TRUE(EndsSoon(shell));
         EXPECT_TRUE(EndsSoon(sleeper));
+        ExpectSaveFolderGone(end.mOutput);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -12,6 +13,9 @@ ScratchFolder::ScratchFolder(const char* tag)
     std::string name = std::string("gorb-") + tag + "-" + std::to_string(getpid());
     if (pTest != nullptr)
         name += std::string("-") + pTest->test_suite_name() + "-" + pTest->name();
+    // A parameterized test's names hold '/': the folder stays one entry of the temporary folder,
+    // which its removal takes whole.
+    std::replace(name.begin(), name.end(), '/', '-');
     mPath = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(mPath);
     std::filesystem::create_directories(mPath);

@@ -402,10 +402,17 @@ size_t Occurrences(const std::string& text, const std::string& part)
 // player1.sav.bad (then .bad.2 and on) before it takes a fresh profile in its place.
 const std::string kDamagedProfile = std::string("\x00\xce\xea\xac\x1e\x00\x00\x00", 8) + "too short";
 
+// Mesa told to offer an old driver's OpenGL 3.0, without base vertices, on the test's display:
+// neither back end can draw with it, and the line says what it lacks.
+const std::vector<std::string> kOldOpenGL = {"SDL_VIDEODRIVER", "MESA_GL_VERSION_OVERRIDE=3.0",
+                                             "MESA_EXTENSION_OVERRIDE=-GL_ARB_draw_elements_base_vertex"};
+const std::string kOpenGLLacks = "The OpenGL back end cannot run on OpenGL 3.0";
+
 // A start refused before the window (no display, a video driver without a screen or one that does
-// not start) says what failed in one line, on standard error and in the log, and leaves the
-// player's save folder as it found it: no profile made, none copied aside, nothing but the log
-// there. The folder is the working one in compiling mode and the per-user one beside a pack.
+// not start, an OpenGL that neither back end can draw with) says what failed in one line, on
+// standard error and in the log, and leaves the player's save folder as it found it: no profile
+// made, none copied aside, nothing but the log there. The folder is the working one in compiling
+// mode and the per-user one beside a pack.
 TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas)
 {
     const std::string kLineStart = "No display to show the window on (";
@@ -413,15 +420,20 @@ TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas
     {
         const char* mLabel;
         std::vector<std::string> mEnvironment;
-        std::string mReason;   // the start of what the line names between its brackets
+        std::string mLine;   // the start of the one line
     } refusals[] = {
         {"no display", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-         "neither DISPLAY nor WAYLAND_DISPLAY names one that opens); -offscreen runs the program in an invisible window"},
+         kLineStart + "neither DISPLAY nor WAYLAND_DISPLAY names one that opens); -offscreen runs the program in an "
+                      "invisible window"},
         {"SDL's dummy video named", {"SDL_VIDEODRIVER=dummy"},
-         "SDL_VIDEODRIVER=dummy picks dummy, a video driver without a screen); -offscreen runs the program"},
+         kLineStart +
+             "SDL_VIDEODRIVER=dummy picks dummy, a video driver without a screen); -offscreen runs the program"},
         {"SDL's offscreen video named", {"SDL_VIDEODRIVER=offscreen"},
-         "SDL_VIDEODRIVER=offscreen picks offscreen, a video driver without a screen); -offscreen runs the program"},
-        {"a video driver that does not start", {"SDL_VIDEODRIVER=no-such-driver"}, "SDL's video does not start: "},
+         kLineStart + "SDL_VIDEODRIVER=offscreen picks offscreen, a video driver without a screen); "
+                      "-offscreen runs the program"},
+        {"a video driver that does not start", {"SDL_VIDEODRIVER=no-such-driver"},
+         kLineStart + "SDL's video does not start: "},
+        {"OpenGL that lacks what the back ends call", kOldOpenGL, kOpenGLLacks},
     };
     const struct
     {
@@ -456,18 +468,42 @@ TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas
                 ChildProgramEnd end = ChildRunProgramIn(work, {TEST_PROGRAM, "-quit_at_title"}, environment);
 
                 EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
-                EXPECT_EQ(Occurrences(end.mOutput, kLineStart), 1u) << end.mOutput;
-                EXPECT_EQ(Occurrences(end.mOutput, kLineStart + refusal.mReason), 1u) << end.mOutput;
+                EXPECT_EQ(Occurrences(end.mOutput, kLineStart) + Occurrences(end.mOutput, kOpenGLLacks), 1u)
+                    << end.mOutput;
+                EXPECT_EQ(Occurrences(end.mOutput, refusal.mLine), 1u) << end.mOutput;
                 std::map<std::string, std::string> after = FilesIn(scratch.Path());
                 std::string logName = std::filesystem::path(mode.mSaveFolder) / "log.txt";
                 std::string log = after[logName];
-                EXPECT_EQ(log.rfind(kLineStart + refusal.mReason, 0), 0u) << log;
+                EXPECT_EQ(log.rfind(refusal.mLine, 0), 0u) << log;
                 EXPECT_EQ(Occurrences(log, "\n"), 1u) << log;
                 after.erase(logName);
                 EXPECT_EQ(Changes(before, after), "");
             }
         }
     }
+}
+
+// A tool run that opens a window is refused on such an OpenGL before it reads its source, as the
+// game is: nothing compiled beside the source, only the log's line.
+TEST(WindowsAppProgram, AViewerOnAnOpenGLNeitherBackEndCanUseIsRefusedBeforeItReadsItsSource)
+{
+    ScratchFolder scratch("refusedviewer");
+    std::filesystem::path tree = scratch.Path() / "tree";
+    std::filesystem::create_directories(tree / "res/fx");
+    std::filesystem::create_directories(tree / "sys");
+    std::ofstream(tree / "res/fx/spark.particle") << "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
+    std::map<std::string, std::string> before = FilesIn(scratch.Path());
+
+    std::vector<std::string> environment = kOldOpenGL;
+    environment.push_back("XDG_DATA_HOME=" + (scratch.Path() / "data").string());
+    ChildProgramEnd end = ChildRunProgramIn(tree, {TEST_PROGRAM, "-view", "res/fx/spark.particle"}, environment);
+
+    EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
+    EXPECT_EQ(Occurrences(end.mOutput, kOpenGLLacks), 1u) << end.mOutput;
+    std::map<std::string, std::string> after = FilesIn(scratch.Path());
+    EXPECT_EQ(after["tree/log.txt"].rfind(kOpenGLLacks, 0), 0u) << after["tree/log.txt"];
+    after.erase("tree/log.txt");
+    EXPECT_EQ(Changes(before, after), "");
 }
 
 } // namespace
