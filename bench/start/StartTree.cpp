@@ -67,8 +67,9 @@ const StartTree& StartTreeGet()
         return sTree;
     }
     fs::rename(sTree.sources / "xbin" / "Gorb.xpack", sTree.packed / "Gorb.xpack");
-    // Neither side is timed while it fills a cold cache of its own.
-    if (StartTimed(sTree.sources, sTree.dataHome, {GORB_PROGRAM, "-quit_at_title"}) < 0.0)
+    // Neither side is timed while it fills a cold cache of its own; unseen, so that the cases
+    // that need no display run without one.
+    if (StartTimed(sTree.sources, sTree.dataHome, {GORB_PROGRAM, "-offscreen", "-quit_at_title"}) < 0.0)
         sTree.error = "the start from the sources failed: see " + (sTree.sources / "bench-child.log").string();
     return sTree;
 }
