@@ -236,6 +236,13 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     std::vector<std::string> paths;
     if (!sReadGroupPaths(group, &paths))
         return false;
+    // A sheet drawn with an engine asset's failure copy would look drawn and show nothing true.
+    if (XAsset* pUnread = AssetUtilLoadEngineAssets())
+    {
+        fprintf(stderr, "-contact_sheet: the sheet is drawn with %s, which does not read (the log says why)\n",
+                pUnread->assetPath.CStr());
+        return false;
+    }
     ContactSheet sheet = {};
     sheet.mPageWidth = gAppInterface->mWidth;
     sheet.mPageHeight = gAppInterface->mHeight;

@@ -26,11 +26,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string_view>
-#include <vector>
 
 static bool sToolArgument(WCHAR* argument, std::string* pText)
 {
@@ -400,29 +398,6 @@ static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
     return false;
 }
 
-// The window draws whatever it shows with the engine's own assets (the sprite materials, the
-// debug font, the wire frame): one that does not read would draw everything as its failure copy.
-// They are listed before any is read, since reading one may enter the assets it refers to.
-static XAsset* sEngineAssetUnread()
-{
-    AssetSourceScanAll();
-    std::vector<XAsset*> engineAssets;
-    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
-    {
-        XAsset* pAsset = AssetCatalogIterNext(iter);
-        if (pAsset->assetLocation == ASSET_LOCATION_SOURCE && pAsset->assetType != ASSET_TYPE_INVALID &&
-            strncmp(pAsset->assetPath.CStr(), "sys/", 4) == 0)
-            engineAssets.push_back(pAsset);
-    }
-    for (XAsset* pAsset : engineAssets)
-    {
-        AssetGetPtr(pAsset);
-        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
-            return pAsset;
-    }
-    return nullptr;
-}
-
 // What the asset refers to, and what that refers to in turn, is laid out or shown with it: a
 // world's marker sets, their structures and lights, a structure's materials and textures, a
 // flanim's or font's pages. The sky box is shown with every world, and everything with the
@@ -437,7 +412,7 @@ static bool sNeededLoad(XAsset* pAsset, const char* shownWith, const char* optio
         pUnread = pShown->assetLocation == ASSET_LOCATION_FAILURE ? pShown : AssetUtilLoadReferences(pShown);
     }
     if (pUnread == nullptr)
-        pUnread = sEngineAssetUnread();
+        pUnread = AssetUtilLoadEngineAssets();
     if (pUnread == nullptr)
         return true;
     fprintf(stderr, "%s: %s needs %s, which does not read (the log says why)\n", option, file.c_str(),

@@ -205,6 +205,27 @@ XAsset* AssetUtilLoadReferences(XAsset* pAsset)
     return nullptr;
 }
 
+// Listed before any is read, since reading one may enter the assets it refers to.
+XAsset* AssetUtilLoadEngineAssets()
+{
+    AssetSourceScanAll();
+    std::vector<XAsset*> engineAssets;
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        if (pAsset->assetLocation == ASSET_LOCATION_SOURCE && pAsset->assetType != ASSET_TYPE_INVALID &&
+            strncmp(pAsset->assetPath.CStr(), "sys/", 4) == 0)
+            engineAssets.push_back(pAsset);
+    }
+    for (XAsset* pAsset : engineAssets)
+    {
+        AssetGetPtr(pAsset);
+        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+            return pAsset;
+    }
+    return nullptr;
+}
+
 // ---- Other ----
 
 Font* FontGetDef(XAsset* assetPtr)

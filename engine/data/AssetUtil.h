@@ -161,6 +161,11 @@ XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pT
 // failure copy, or null when all read. Compiling mode only.
 XAsset* AssetUtilLoadReferences(XAsset* pAsset);
 
+// Loads the engine's own assets under sys/, which a window draws whatever it shows with (the
+// sprite materials, the debug font, the wire frame). The first whose source does not read, or
+// null when all read. Compiling mode only.
+XAsset* AssetUtilLoadEngineAssets();
+
 // ---- Other ----
 
 Font* FontGetDef(XAsset* assetPtr);         // loads on demand; the asset must be a font

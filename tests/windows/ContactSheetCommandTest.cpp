@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,27 @@ TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet
     WriteManifest(kShippedRows);
     EXPECT_EQ(Run({"-contact_sheet", "monsters", "sheet.png"}), 1);
     EXPECT_NE(mErrors.find("has no group \"monsters\""), std::string::npos) << mErrors;
+    EXPECT_FALSE(Exists("sheet.png"));
+}
+
+// The sheet is drawn with the engine's own assets: one that does not read fails the run without a
+// sheet, naming it, where every cell would have been counted drawn over its failure copy.
+TEST_F(ContactSheetCommand, AnEngineAssetThatDoesNotReadFailsTheRunWithoutASheet)
+{
+    WriteManifest(kShippedRows);
+    std::filesystem::path material = mTree.Path() / "sys/sprite.material.xml";
+    std::stringstream text;
+    text << std::ifstream(material).rdbuf();
+    std::string refused = text.str();
+    size_t at = refused.find("<CullMode>None");
+    ASSERT_NE(at, std::string::npos);
+    refused.replace(at, 14, "<CullMode>Sideways");
+    std::ofstream(material, std::ios::binary | std::ios::trunc) << refused;
+
+    EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1) << mErrors;
+    EXPECT_NE(mErrors.find("-contact_sheet: the sheet is drawn with sys/sprite.material, which does not read"),
+              std::string::npos)
+        << mErrors;
     EXPECT_FALSE(Exists("sheet.png"));
 }
 
