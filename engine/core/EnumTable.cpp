@@ -12,12 +12,18 @@ const EnumTableEntry* EnumTableFindName(const EnumTableEntry* pTable, const char
     return nullptr;
 }
 
-const char* EnumTableGetName(const EnumTableEntry* pTable, int value)
+const EnumTableEntry* EnumTableFindValue(const EnumTableEntry* pTable, int value)
 {
     for (const EnumTableEntry* pEntry = pTable; pEntry->mName != nullptr; pEntry++)
     {
         if (pEntry->mValue == value)
-            return pEntry->mName;
+            return pEntry;
     }
-    return "";
+    return nullptr;
+}
+
+const char* EnumTableGetName(const EnumTableEntry* pTable, int value)
+{
+    const EnumTableEntry* pEntry = EnumTableFindValue(pTable, value);
+    return pEntry != nullptr ? pEntry->mName : "";
 }

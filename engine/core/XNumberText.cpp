@@ -1,6 +1,7 @@
 #include "XNumberText.h"
 
 #include <charconv>
+#include <cmath>
 
 bool XNumberTextIsBlankChar(char c)
 {
@@ -76,7 +77,14 @@ bool XNumberTextReadUInt64(const char** pText, uint64_t* pValue)
     return sXNumberRead(pText, pValue);
 }
 
+// No value text means an infinity or a NaN: each would spread through every sum it enters.
 bool XNumberTextReadFloat(const char** pText, float* pValue)
 {
-    return sXNumberRead(pText, pValue);
+    const char* text = *pText;
+    float value;
+    if (!sXNumberRead(&text, &value) || !std::isfinite(value))
+        return false;
+    *pValue = value;
+    *pText = text;
+    return true;
 }

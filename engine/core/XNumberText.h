@@ -14,8 +14,9 @@ int XNumberTextFromInt(char* buffer, int64_t value);
 int XNumberTextFromUInt(char* buffer, uint64_t value);
 
 // Each skips blanks at *pText, reads one number (an optional sign, then decimal digits; a float
-// may have a fraction and an exponent, or be "inf" or "nan") and moves *pText behind it.
-// False, with *pText unchanged, when no number stands there or it lies outside the range.
+// may have a fraction and an exponent) and moves *pText behind it. False, with *pText unchanged,
+// when no number stands there or it lies outside the range: a float must be finite, so "inf",
+// "nan" and what overflows (1e999) are no floats here, although scanf's "%g" takes them.
 bool XNumberTextReadInt(const char** pText, int64_t min, int64_t max, int64_t* pValue);
 bool XNumberTextReadUInt64(const char** pText, uint64_t* pValue);
 bool XNumberTextReadFloat(const char** pText, float* pValue);

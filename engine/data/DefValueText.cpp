@@ -140,35 +140,35 @@ static bool sDefValueFindName(const DefField* pField, const char* name, int32_t*
     return *pValue != -1;
 }
 
-// A number is taken as it is, so values without a name survive a write and a read.
+// Names only, never a number: the code reading the field takes its values from the table (a
+// render layer indexes the renderer's lists), so a number outside it must not come in.
 static bool sDefValueReadNamedInt(const DefField* pField, const char* text, int32_t* pValue)
 {
     // Names are read without the blanks around them.
-    if (sDefValueFindName(pField, XStringTrimBlanks(text), pValue))
-        return true;
-    int64_t value;
-    if (!XNumberTextReadInt(&text, INT32_MIN, INT32_MAX, &value) || !XNumberTextIsBlank(text))
-        return false;
-    *pValue = (int32_t)value;
-    return true;
+    return sDefValueFindName(pField, XStringTrimBlanks(text), pValue);
 }
 
-// "" when the value has no name.
+// Null when the value has no row or tag; a row may be named "".
 static const char* sDefValueIntName(const DefField* pField, int32_t value)
 {
     if (pField->flags & DEF_FLAG_SYMBOL_TABLE)
     {
         XASSERT(pField->itemInfo.pEnumTable);
-        return EnumTableGetName(pField->itemInfo.pEnumTable, value);
+        const EnumTableEntry* pEntry = EnumTableFindValue(pField->itemInfo.pEnumTable, value);
+        return pEntry != nullptr ? pEntry->mName : nullptr;
     }
     XASSERT(pField->itemInfo.pAttribTable);
-    const char* name = AttribTagGetName(pField->itemInfo.pAttribTable, value);
-    return name ? name : "";
+    return AttribTagGetName(pField->itemInfo.pAttribTable, value);
 }
 
-static bool sDefValueIsNamed(const DefMap* pType, const DefField* pField)
+bool DefValueTextIsNamed(const DefMap* pType, const DefField* pField)
 {
     return pType->defType == DT_INT && (pField->flags & (DEF_FLAG_SYMBOL_TABLE | DEF_FLAG_ATTRIB_TAG));
+}
+
+bool DefValueTextHasName(const DefField* pField, int32_t value)
+{
+    return sDefValueIntName(pField, value) != nullptr;
 }
 
 // ---- Reading ----
@@ -237,7 +237,7 @@ bool DefValueTextRead(const DefMap* pType, const DefField* pField, const char* t
     bool read;
     if (format.mKind == DEF_VALUE_ASSET)
         read = DefAssetRefRead(text, pField->fieldAssetType, (XAsset**)value);
-    else if (sDefValueIsNamed(pType, pField))
+    else if (DefValueTextIsNamed(pType, pField))
         read = sDefValueReadNamedInt(pField, text, (int32_t*)value);
     else
         read = sDefValueReadNumbers(format, text, value);
@@ -275,11 +275,13 @@ static void sDefValueWriteNumbers(const DefValueFormat& format, const uint8_t* p
     *pText = text;
 }
 
-// False when the value has no name: it is then written as its number.
+// False when the value has no name. Every reader refuses such a value, so only code can have set
+// it; it is then written as its number, which reading refuses in turn: the field reads as its
+// default, and the line saying so shows the number.
 static bool sDefValueWriteName(const DefField* pField, const uint8_t* pSlot, XString* pText)
 {
     const char* name = sDefValueIntName(pField, DefSlotRead<int32_t>(pSlot));
-    if (name[0] == 0)
+    if (name == nullptr)
         return false;
     *pText = name;
     return true;
@@ -296,6 +298,6 @@ void DefValueTextWrite(const DefMap* pType, const DefField* pField, const void* 
                                                   : DefAssetRefWrite((const XAsset*)pointer);
         return;
     }
-    if (!sDefValueIsNamed(pType, pField) || !sDefValueWriteName(pField, pSlot, pText))
+    if (!DefValueTextIsNamed(pType, pField) || !sDefValueWriteName(pField, pSlot, pText))
         sDefValueWriteNumbers(format, pSlot, pText);
 }

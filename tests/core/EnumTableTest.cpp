@@ -33,24 +33,28 @@ TEST(EnumTable, FindNameIgnoresLetterCase)
     }
 }
 
-TEST(EnumTable, GetNameGivesTheFirstRowOrEmpty)
+// A row named "" is a row: only FindValue tells it from a value without one.
+TEST(EnumTable, FindValueAndGetNameGiveTheFirstRow)
 {
     struct Case
     {
         const char* mLabel;
         int mValue;
-        const char* mExpected;
+        const EnumTableEntry* mRow;
+        const char* mName;
     };
     const Case cases[] = {
-        {"single", 2, "structure"},
-        {"repeated value gives the first", 3, "texture"},
-        {"missing", 4, ""},
-        {"the terminator's value is not a row", 0, ""},
+        {"single", 2, &TEST_TABLE[0], "structure"},
+        {"repeated value gives the first", 3, &TEST_TABLE[1], "texture"},
+        {"a row named empty", 7, &TEST_TABLE[3], ""},
+        {"missing", 4, nullptr, ""},
+        {"the terminator's value is not a row", 0, nullptr, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
-        EXPECT_STREQ(EnumTableGetName(TEST_TABLE, c.mValue), c.mExpected);
+        EXPECT_EQ(EnumTableFindValue(TEST_TABLE, c.mValue), c.mRow);
+        EXPECT_STREQ(EnumTableGetName(TEST_TABLE, c.mValue), c.mName);
     }
 }
 

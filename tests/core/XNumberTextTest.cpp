@@ -98,22 +98,31 @@ TEST(XNumberText, FloatTextsAreShortAndPlain)
     }
 }
 
-TEST(XNumberText, FloatReadingRefusesOutOfRangeAndNonNumberTexts)
+// Only finite numbers: every spelling of an infinity or a NaN that strtod takes is refused.
+TEST(XNumberText, FloatReadingRefusesOutOfRangeNonFiniteAndNonNumberTexts)
 {
     struct Case
     {
         const char* mText;
         bool mRead;
     } cases[] = {
-        {"1e50", false}, {"abc", false}, {"", false}, {".", false}, {"+.5", true}, {"-1.5e3", true},
-        {"inf", true},   {" 2", true},
+        {"1e50", false},     {"1e999", false},     {"-1e39", false},    {"abc", false},  {"", false},
+        {".", false},        {"+.5", true},        {"-1.5e3", true},    {" 2", true},    {"3.4028235e38", true},
+        {"inf", false},      {"INF", false},       {"-inf", false},     {"+inf", false}, {"infinity", false},
+        {"-Infinity", false}, {"nan", false},      {"NAN", false},      {"-nan", false}, {"nan(0x7)", false},
+        {"NaN(1)", false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mText);
         const char* text = c.mText;
-        float value;
+        float value = 0.25f;
         EXPECT_EQ(XNumberTextReadFloat(&text, &value), c.mRead);
+        if (!c.mRead)
+        {
+            EXPECT_EQ(text, c.mText) << "the cursor stays where it was";
+            EXPECT_EQ(value, 0.25f) << "nothing is stored on failure";
+        }
     }
 }
 

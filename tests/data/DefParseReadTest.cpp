@@ -112,7 +112,7 @@ TEST_F(DefParseReadTest, EveryFieldKindSurvivesAWriteAndARead)
     const DefScalarTrack* pTrack = (const DefScalarTrack*)AttribMapGetDef(
         &gParticleAttribTable, &mpRecord->mEmitter, gpDefScalarTrackDefMap, PARTICLE_ATTRIB_PARTICLE_DURATION);
     ASSERT_EQ(pTrack->pCount, 2);
-    EXPECT_EQ(pTrack->p[0].curve, 5) << "a curve type without a name survives as its number";
+    EXPECT_EQ(pTrack->p[0].curve, 6) << "FastInOut, after a gap in the curve table";
     EXPECT_EQ(pTrack->p[1].t, 0.5f);
     EXPECT_TRUE(pTrack->playOnceAndHold);
     DefinitionDelete(pWritten, gpTextRecordDefMap);
@@ -213,8 +213,14 @@ TEST_F(DefParseReadTest, ValuesThatDoNotConvertKeepTheirDefault)
         {"<mColorI>1 2 3 300</mColorI>", "DefParse: failed to read 'mColorI': 1 2 3 300\n"},
         {"<mAsset>../x.png</mAsset>", "DefParse: failed to read 'mAsset': ../x.png\n"},
         {"<mKind>Six</mKind>", "DefParse: failed to read 'mKind': Six\n"},
+        {"<mKind>5</mKind>", "DefParse: failed to read 'mKind': 5\n"},
+        {"<mTag>2</mTag>", "DefParse: failed to read 'mTag': 2\n"},
         {"<pNumbers>1.5</pNumbers>", "DefParse: failed to read 'pNumbers': 1.5\n"},
         {"<mLight><Range>far</Range></mLight>", "DefParse: failed to read 'Range': far\n"},
+        {"<mLight><Type>2</Type></mLight>", "DefParse: failed to read 'Type': 2\n"},
+        {"<mLight><Range>inf</Range></mLight>", "DefParse: failed to read 'Range': inf\n"},
+        {"<mFloat>nan</mFloat>", "DefParse: failed to read 'mFloat': nan\n"},
+        {"<mVec3>1 -infinity 0</mVec3>", "DefParse: failed to read 'mVec3': 1 -infinity 0\n"},
     };
     for (const Case& c : cases)
     {
@@ -226,6 +232,9 @@ TEST_F(DefParseReadTest, ValuesThatDoNotConvertKeepTheirDefault)
         EXPECT_EQ(mpRecord->mColorI.r, 255);
         EXPECT_EQ(mpRecord->mAsset, nullptr);
         EXPECT_EQ(mpRecord->mKind, TEXT_KIND_ONE);
+        EXPECT_EQ(mpRecord->mTag, 0);
+        EXPECT_EQ(mpRecord->mFloat, 2.5f);
+        EXPECT_EQ(mpRecord->mVec3.y, 0.0f);
         EXPECT_EQ(mpRecord->mLight.tagValueCount, 0);
         EXPECT_EQ(mpRecord->mShort, 3);
         DefinitionDelete(mpRecord, gpTextRecordDefMap);
@@ -290,13 +299,6 @@ TEST_F(DefParseReadTest, AssetReferencesRelativeToTheReferenceFolder)
     EXPECT_EQ(TextAssetPath(mpRecord->pAssets[1]), "res/sfx/hit.sound");
     EXPECT_EQ(TextAssetPath(AttribMapGetAssetPtr(&gParticleAttribTable, &mpRecord->mEmitter, PARTICLE_ATTRIB_IMAGE)),
               "res/ui/spark.texture");
-}
-
-TEST_F(DefParseReadTest, EnumerationsAcceptNumbers)
-{
-    ReadRecord("<mKind>3</mKind><mTag>range</mTag>");
-    EXPECT_EQ(mpRecord->mKind, 3);
-    EXPECT_EQ(mpRecord->mTag, LIGHT_ATTRIB_RANGE);
 }
 
 // An array too large for memory is cut at its limit with a message, not an assertion.

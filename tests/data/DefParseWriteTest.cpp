@@ -38,7 +38,7 @@ TEST_F(DefParseWriteTest, ItemsFollowTheSchema)
               "pNumbers=-1 pNumbers=0 pNumbers=2147483647 pAssets=res/sfx/hit.sound pAssets= "
               "mNames=name mNames=n1 & n2 mNames=name mPair[mNumber=11 mLabel=inner] mPair[mNumber=12 mLabel=inner] "
               "pSub[mNumber=9 mLabel=inner] mBone=Spine mLight[Type=Point Color=0.5 0.25 1 1 Range=3.5] "
-              "Name=Sparks & co ParticleDuration[p[min=1 max=2 t=0 curve=5] p[min=3 max=4 t=0.5 curve=EaseIn] "
+              "Name=Sparks & co ParticleDuration[p[min=1 max=2 t=0 curve=FastInOut] p[min=3 max=4 t=0.5 curve=EaseIn] "
               "distribution=Low wobbleFactor=0.25 inherit=0 playOnceAndHold=1] Loops=1 Image=res/fx/spark.texture");
     DefParseTreeDestroy(pParseTree);
 

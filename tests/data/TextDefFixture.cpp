@@ -298,7 +298,7 @@ TextRecord* NewFilledTextRecord()
     AttribMapSetDef(&gLightAttribTable, &pRecord->mLight, LIGHT_ATTRIB_COLOR, &color);
     AttribMapSetFloat(&gLightAttribTable, &pRecord->mLight, LIGHT_ATTRIB_RANGE, 3.5f);
 
-    static ParamRange keys[] = {{1.0f, 2.0f, 0.0f, 5}, {3.0f, 4.0f, 0.5f, 2}};
+    static ParamRange keys[] = {{1.0f, 2.0f, 0.0f, 6}, {3.0f, 4.0f, 0.5f, 2}};
     DefScalarTrack track = {keys, 2, 1, 0.25f, false, true};
     AttribMapSetString(&gParticleAttribTable, &pRecord->mEmitter, PARTICLE_ATTRIB_NAME, "Sparks & co");
     AttribMapSetDef(&gParticleAttribTable, &pRecord->mEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION, &track);

@@ -221,20 +221,19 @@ TEST_F(ParticleDefTest, TheFailureParticleIsOneSpinningPlaceholder)
     ASSERT_EQ(pMissing->mEmitterCount, 1);
 }
 
-// Codes a file may hold that no curve or distribution has: read as Linear and Uniform, with one
-// message for the asset.
-TEST_F(ParticleDefTest, UnknownCurveAndDistributionCodesReadAsLinearAndUniform)
+// Numbers a file may hold for a curve or a distribution, named or not, are refused each with its
+// line and read as the defaults, Linear and Uniform; names stay.
+TEST_F(ParticleDefTest, NumbersForCurvesAndDistributionsReadAsLinearAndUniform)
 {
     XAsset* pAsset = NewParticle(
-        "codes", {ParticleTrack("Scale", {ParamRange{0, 0, 0, 1}, ParamRange{10, 10, 1, 8}}, "<distribution>9</distribution>") +
+        "codes", {ParticleTrack("Scale", {ParamRange{0, 0, 0, 1}, ParamRange{10, 10, 1, 8}}, "<distribution>2</distribution>") +
                   ParticleTrack("Alpha", {ParamRange{1, 1, 0, 99}}) + ParticleTrack("Red", {ParamRange{0, 1, 0, 3}})});
     DebugOutputCapture capture;
     ParticleSystem* pSystem = Create(pAsset);
-    const std::string message =
-        "Particle res/fx/codes.particle: 3 unknown curve or distribution codes read as Linear or Uniform\n";
-    size_t at = capture.Text().find(message);
-    ASSERT_NE(at, std::string::npos) << capture.Text();
-    EXPECT_EQ(capture.Text().find("unknown curve", at + message.size()), std::string::npos) << "one message";
+    for (const char* refused : {"'curve': 8\n", "'distribution': 2\n", "'curve': 99\n"})
+        EXPECT_NE(capture.Text().find(std::string("res/fx/codes.particle(2): DefParse: failed to read ") + refused),
+                  std::string::npos)
+            << capture.Text();
     ParticleEmitter* pEmitter = Launcher(pSystem);
     const DefScalarTrack* pScale = EmitterGetTrack(pEmitter, PARTICLE_ATTRIB_SCALE);
     EXPECT_EQ(pScale->distribution, TRACK_DISTRIBUTION_UNIFORM);

@@ -1,11 +1,15 @@
 #include "ParticleFixture.h"
 
+#include "core/EnumTable.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefMap.h"
+#include "data/ParticleSchema.h"
 #include "math/Random.h"
 #include "render/Sprite.h"
 #include "support/ImageFiles.h"
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -77,6 +81,21 @@ std::vector<ParticleQuad> ParticleFixture::DrawQuads(ParticleSystem* pSystem, co
     return quads;
 }
 
+// A curve by its name, as the file holds it; a code without one as its number, which the file's
+// reading refuses.
+static std::string sCurveText(int32_t curve)
+{
+    for (int i = 0; i < gpParamRangeDefMap->fieldCount; i++)
+    {
+        const DefField& field = gpParamRangeDefMap->pFields[i];
+        if (strcmp(field.fieldName, "curve") != 0)
+            continue;
+        const EnumTableEntry* pRow = EnumTableFindValue(field.itemInfo.pEnumTable, curve);
+        return pRow != nullptr ? std::string(pRow->mName) : std::to_string(curve);
+    }
+    return std::to_string(curve);
+}
+
 std::string ParticleTrack(const char* attribute, const std::vector<ParamRange>& keys, const std::string& extra)
 {
     std::ostringstream text;
@@ -86,7 +105,7 @@ std::string ParticleTrack(const char* attribute, const std::vector<ParamRange>& 
     {
         text << "<p><min>" << key.min << "</min><max>" << key.max << "</max><t>" << key.t << "</t>";
         if (key.curve != 1)
-            text << "<curve>" << key.curve << "</curve>";
+            text << "<curve>" << sCurveText(key.curve) << "</curve>";
         text << "</p>";
     }
     text << extra << "</" << attribute << ">";

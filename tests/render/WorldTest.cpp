@@ -296,7 +296,8 @@ TEST_F(WorldTest, ContentThePoolsCannotTakeIsSkippedWithAMessage)
         std::string markers;
         size_t structuresMade;
     } cases[] = {
-        {"unknown marker type", "<pMarkers><markerType>7</markerType></pMarkers>" + StructureMarker("res/box.structure", "0 0 0"), 1},
+        {"a number for the marker type: a structure without one",
+         "<pMarkers><markerType>7</markerType></pMarkers>" + StructureMarker("res/box.structure", "0 0 0"), 1},
         {"structure marker without a structure", "<pMarkers><markerType>Structure</markerType></pMarkers>", 0},
     };
     int n = 0;

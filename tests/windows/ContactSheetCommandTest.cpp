@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -178,17 +180,23 @@ TEST_F(ContactSheetCommand, TheGroupsTexturesAreDrawnWholeAtTheirSizeOrShrunkToT
     }
 }
 
-// A file that is not there loads as the failure texture and a path the catalog refuses as
-// nothing: each is named, counted and makes the run fail, while the rest is still drawn.
+// A file that is not there loads as the failure texture, a path the catalog refuses as nothing
+// and a source holding a value the reader refuses (a number for a render layer) as its failure
+// copy: each is named, counted and makes the run fail, while the rest is still drawn.
 TEST_F(ContactSheetCommand, MissingAndRefusedRowsAreReportedAndFailTheRun)
 {
-    WriteManifest(std::string(kShippedRows) + "res/ui/missing.texture\tui\tmake\ttable\tthe test\n"
+    WriteManifest(std::string(kShippedRows) + "res/ui/layer.material\tui\tmake\ttable\tthe test\n"
+                                              "res/ui/missing.texture\tui\tmake\ttable\tthe test\n"
                                               "res/ui/notes.unknownext\tui\tmake\ttable\tthe test\n");
+    std::ofstream(mTree.Path() / "res/ui/layer.material.xml")
+        << "<Material><pPassArray><pVariationArray><RenderLayer>9</RenderLayer></pVariationArray></pPassArray>"
+           "</Material>\n";
     EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1);
+    EXPECT_NE(mOut.find("failed: res/ui/layer.material\n"), std::string::npos) << mOut;
     EXPECT_NE(mOut.find("failed: res/ui/missing.texture\n"), std::string::npos) << mOut;
     EXPECT_NE(mOut.find("failed: res/ui/notes.unknownext\n"), std::string::npos) << mOut;
     EXPECT_EQ(mOut.find("failed: res/ui/red.texture"), std::string::npos) << mOut;
-    EXPECT_NE(mOut.find("ui: 2 drawn, 2 failed\n"), std::string::npos) << mOut;
+    EXPECT_NE(mOut.find("ui: 2 drawn, 3 failed\n"), std::string::npos) << mOut;
     std::vector<ColorArea> areas = Areas("sheet.png", {RED});
     EXPECT_EQ(areas[0].pixels, 40 * 30) << "the rows that load are drawn all the same";
 }
@@ -290,25 +298,33 @@ TEST_F(ContactSheetCommand, AGroupTheManifestLacksOrNoManifestFailsWithoutASheet
     EXPECT_FALSE(Exists("sheet.png"));
 }
 
-// The sheet is drawn with the engine's own assets: one that does not read fails the run without a
-// sheet, naming it, where every cell would have been counted drawn over its failure copy.
+// The sheet is drawn with the engine's own assets: one that does not read (a word or a number for
+// a name) fails the run without a sheet, naming it, where every cell would have been counted drawn
+// over its failure copy.
 TEST_F(ContactSheetCommand, AnEngineAssetThatDoesNotReadFailsTheRunWithoutASheet)
 {
     WriteManifest(kShippedRows);
     std::filesystem::path material = mTree.Path() / "sys/sprite.material.xml";
     std::stringstream text;
     text << std::ifstream(material).rdbuf();
-    std::string refused = text.str();
-    size_t at = refused.find("<CullMode>None");
-    ASSERT_NE(at, std::string::npos);
-    refused.replace(at, 14, "<CullMode>Sideways");
-    std::ofstream(material, std::ios::binary | std::ios::trunc) << refused;
+    const std::string shipped = text.str();
+    const std::pair<const char*, const char*> kChanges[] = {{"<CullMode>None", "<CullMode>Sideways"},
+                                                            {"<RenderLayer>Sprite", "<RenderLayer>42"}};
+    for (const auto& [from, to] : kChanges)
+    {
+        SCOPED_TRACE(to);
+        std::string refused = shipped;
+        size_t at = refused.find(from);
+        ASSERT_NE(at, std::string::npos);
+        refused.replace(at, strlen(from), to);
+        std::ofstream(material, std::ios::binary | std::ios::trunc) << refused;
 
-    EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1) << mErrors;
-    EXPECT_NE(mErrors.find("-contact_sheet: the sheet is drawn with sys/sprite.material, which does not read"),
-              std::string::npos)
-        << mErrors;
-    EXPECT_FALSE(Exists("sheet.png"));
+        EXPECT_EQ(Run({"-contact_sheet", "ui", "sheet.png"}), 1) << mErrors;
+        EXPECT_NE(mErrors.find("-contact_sheet: the sheet is drawn with sys/sprite.material, which does not read"),
+                  std::string::npos)
+            << mErrors;
+        EXPECT_FALSE(Exists("sheet.png"));
+    }
 }
 
 // A named pipe where the manifest should be is refused at once with its line: the run fails without

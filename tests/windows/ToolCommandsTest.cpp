@@ -448,17 +448,31 @@ protected:
 };
 
 const char kBogusTextureFormat[] = "<Texture>\r\n  <textureFormat>Bogus</textureFormat>\r\n</Texture>\r\n";
+const char kNumberedTextureFormat[] = "<Texture>\r\n  <textureFormat>99</textureFormat>\r\n</Texture>\r\n";
+// A particle effect of one key, on its fourth line.
+std::string ParticleText(const char* key)
+{
+    return std::string("<Particle>\r\n  <emitter>\r\n    <SpawnMin>\r\n      ") + key +
+           "\r\n    </SpawnMin>\r\n  </emitter>\r\n</Particle>\r\n";
+}
 
 // Every source a tool run loads is read as strictly as the one named on its command line,
 // whatever loads it: what the named world, structure, flanim or font needs (marker sets, lights,
 // the sky box, materials, textures and their side-cars, the engine's own assets it is drawn
 // with), a side-car read by an importer, in a pack or the web build, a sound's side-car in the
-// text form's check. A value that does not read stops the run with the one line
-// and exit 1, names its file, line and field in the log, and nothing is compiled from a default.
+// text form's check. A value that does not read (a word for a number or a name, a number for a
+// name, a number that is not finite) stops the run with the one line and exit 1, names its file,
+// line and field in the log, and nothing is compiled from a default.
 TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
 {
     const std::string kWorldNeeds = "-edit: <tree>/res/first.world needs ";
     const std::string kStructureNeeds = "-view: <tree>/res/first.structure needs ";
+    const std::string kSkyBoxNeeds = "-view: <tree>/res/skybox.structure needs ";
+    const SourceChange kNumberedSkyLayer = {"res/skybox.material.xml", "<RenderLayer>SkyBox", "<RenderLayer>9"};
+    const std::string kNumberedSkyLayerLogged = "<tree>/res/skybox.material.xml(5): DefParse: failed to read "
+                                                "'RenderLayer': 9";
+    const std::string kNumberedCurve = ParticleText("<p><min>5</min><max>5</max><t>0</t><curve>99</curve></p>");
+    const std::string kNaNLow = ParticleText("<p><min>nan</min><max>5</max><t>0</t><curve>Linear</curve></p>");
     const RefusalCase kCases[] = {
         {"a marker's position", {"res/first.markerset.xml", "<position>9 0 4</position>", "<position>9 zero 4</position>"},
          {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read (the log says why)"},
@@ -540,6 +554,68 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          {"-text_assets: can't write the text form of <tree>/res/sound_new/button_click.sound.xml", " 0 differ, 1 failed"},
          "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'volume': loud",
          "xbin/res/sound_new/button_click.sound.xbin"},
+        {"a number for the sky box's render layer, laid out", kNumberedSkyLayer, {"-edit", "res/first.world"},
+         {kWorldNeeds + "res/skybox.material, which does not read"}, kNumberedSkyLayerLogged,
+         "xbin/res/skybox.material.xbin"},
+        {"a number for the sky box's render layer, viewed", kNumberedSkyLayer, {"-view", "res/skybox.structure"},
+         {kSkyBoxNeeds + "res/skybox.material, which does not read"}, kNumberedSkyLayerLogged,
+         "xbin/res/skybox.material.xbin"},
+        {"a number for the sky box's render layer, packed", kNumberedSkyLayer, {"-make_pack"},
+         {"Can't pack asset that failed to load: 'res/skybox.material'"}, kNumberedSkyLayerLogged, "xbin/Gorb.xpack"},
+        {"a number for the sky box's render layer, built for the web", kNumberedSkyLayer, {"build_emscripten_assets"},
+         {"build_emscripten_assets: res/skybox.material does not read", "Failed to build emscripten assets"},
+         kNumberedSkyLayerLogged, "xbin/web/res/skybox.material.xbin"},
+        {"a number for the sky box's render layer, checked", kNumberedSkyLayer, {"-text_assets", "check"},
+         {"-text_assets: can't write the text form of <tree>/res/skybox.material.xml", " 0 differ, 1 failed"},
+         kNumberedSkyLayerLogged, "xbin/res/skybox.material.xbin"},
+        {"a number for the engine's sprite layer",
+         {"sys/sprite.material.xml", "<RenderLayer>Sprite", "<RenderLayer>42"},
+         {"-view", "res/ui/mission.flanim"},
+         {"-view: <tree>/res/ui/mission.flanim needs sys/sprite.material, which does not read"},
+         "<tree>/sys/sprite.material.xml(5): DefParse: failed to read 'RenderLayer': 42",
+         "xbin/sys/sprite.material.xbin"},
+        {"a number for a marker's type", {"res/first.markerset.xml", "<markerType>Structure", "<markerType>77"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read"},
+         "<tree>/res/first.markerset.xml(6): DefParse: failed to read 'markerType': 77",
+         "xbin/res/first.markerset.xbin"},
+        {"a number for a light's type", {"res/first.light.xml", "<Type>Point", "<Type>9"}, {"-edit", "res/first.world"},
+         {kWorldNeeds + "res/first.light, which does not read"},
+         "<tree>/res/first.light.xml(4): DefParse: failed to read 'Type': 9", "xbin/res/first.light.xbin"},
+        {"a number for the world's type", {"res/first.world.xml", "<worldType>Normal", "<worldType>12"},
+         {"-edit", "res/first.world"}, {"-edit: <tree>/res/first.world does not read"},
+         "<tree>/res/first.world.xml(7): DefParse: failed to read 'worldType': 12", "xbin/res/first.world.xbin"},
+        {"a number for a texture's format", {"res/first.texture.xml", "", kNumberedTextureFormat},
+         {"-view", "res/first.structure"}, {kStructureNeeds + "res/first.texture, which does not read"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': 99",
+         "xbin/res/first.texture.xbin"},
+        {"a number for a particle key's curve", {"res/fx/spark.particle", "", kNumberedCurve.c_str()},
+         {"-view", "res/fx/spark.particle"}, {"-view: <tree>/res/fx/spark.particle does not read"},
+         "<tree>/res/fx/spark.particle(4): DefParse: failed to read 'curve': 99", "xbin/res/fx/spark.particle.xbin"},
+        {"a number for a font page's format",
+         {"res/font/n.fontmaker", "",
+          "<DefFontMaker><fontTypefaceName>DejaVu Sans Mono</fontTypefaceName><fontPoints>9</fontPoints><pFontLayers>"
+          "<generatedTextureFormat>99</generatedTextureFormat></pFontLayers></DefFontMaker>\r\n"},
+         {"-make_font", "res/font/n.fontmaker"}, {"Failed to make the font of <tree>/res/font/n.fontmaker"},
+         "<tree>/res/font/n.fontmaker(1): DefParse: failed to read 'generatedTextureFormat': 99",
+         "res/font/n-0.texture.xml"},
+        {"a NaN for a marker's scale", {"res/first.markerset.xml", "<scale>0.5</scale>", "<scale>nan</scale>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.markerset, which does not read"},
+         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': nan", "xbin/res/first.markerset.xbin"},
+        {"an infinite marker's scale, checked", {"res/first.markerset.xml", "<scale>0.5</scale>", "<scale>inf</scale>"},
+         {"-text_assets", "check"},
+         {"-text_assets: can't write the text form of <tree>/res/first.markerset.xml", " 0 differ, 1 failed"},
+         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': inf", "xbin/res/first.markerset.xbin"},
+        {"an infinite marker's scale, packed",
+         {"res/first.markerset.xml", "<scale>1</scale>", "<scale>-Infinity</scale>"},
+         {"-make_pack"}, {"Can't pack asset that failed to load: 'res/first.markerset'"},
+         "<tree>/res/first.markerset.xml(4): DefParse: failed to read 'scale': -Infinity", "xbin/Gorb.xpack"},
+        {"an infinite light's range", {"res/first.light.xml", "<Range>12</Range>", "<Range>inf</Range>"},
+         {"-edit", "res/first.world"}, {kWorldNeeds + "res/first.light, which does not read"},
+         "<tree>/res/first.light.xml(6): DefParse: failed to read 'Range': inf", "xbin/res/first.light.xbin"},
+        {"a NaN for a particle key's low", {"res/fx/spark.particle", "", kNaNLow.c_str()},
+         {"-view", "res/fx/spark.particle"},
+         {"-view: <tree>/res/fx/spark.particle does not read"},
+         "<tree>/res/fx/spark.particle(4): DefParse: failed to read 'min': nan", "xbin/res/fx/spark.particle.xbin"},
         {"a sound's side-car setting, checked",
          {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<soundFormat>Bogus</soundFormat>"},
          {"-text_assets", "check"},

@@ -11,9 +11,14 @@
 #include "render/SkyBox.h"
 #include "render/Structure.h"
 
+#include "support/DebugOutputCapture.h"
 #include "support/Shots.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -44,6 +49,17 @@ protected:
         int x = (int)(screen.x * (float)image.width / (float)mApp.mWidth);
         int y = (int)(screen.y * (float)image.height / (float)mApp.mHeight);
         return image.At(x, y);
+    }
+
+    static std::string ReadText(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    static void WriteText(const std::filesystem::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
 
     WindowImage DrawGame()
@@ -104,6 +120,51 @@ TEST_F(WorldDisplay, TheFirstWorldShowsSkyAroundTheCrateLitByItsLamp)
 
         GameDispose();
         StopShell();
+        std::filesystem::remove_all(mTree.Path() / "xbin");
+    }
+}
+
+// The game takes a value its sources refuse as the field's default, says so with the file, line
+// and field, and draws the world: a number for the sky box's render layer (past the renderer's
+// lists), a marker's scale or a lamp's range that is no finite number, a number for a lamp's type.
+TEST_F(WorldDisplay, TheFirstWorldHoldingRefusedValuesDrawsWithTheirDefaults)
+{
+    struct Case
+    {
+        const char* mPath;
+        const char* mFrom;
+        const char* mTo;
+        const char* mLogged;                 // after the file's path
+    } cases[] = {
+        {"res/skybox.material.xml", "<RenderLayer>SkyBox", "<RenderLayer>9",
+         "(5): DefParse: failed to read 'RenderLayer': 9"},
+        {"res/first.markerset.xml", "<scale>1</scale>", "<scale>nan</scale>",
+         "(4): DefParse: failed to read 'scale': nan"},
+        {"res/first.light.xml", "<Range>12</Range>", "<Range>inf</Range>",
+         "(6): DefParse: failed to read 'Range': inf"},
+        {"res/first.light.xml", "<Type>Point", "<Type>2", "(4): DefParse: failed to read 'Type': 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLogged);
+        std::filesystem::path file = mTree.Path() / c.mPath;
+        std::string original = ReadText(file);
+        std::string changed = original;
+        size_t at = changed.find(c.mFrom);
+        ASSERT_NE(at, std::string::npos);
+        WriteText(file, changed.replace(at, strlen(c.mFrom), c.mTo));
+        DebugOutputCapture output;
+        ASSERT_TRUE(StartShell(false));
+        GameInitialize(AssetPtrFromPath("res/first.world", ASSET_TYPE_WORLD));
+        WindowImage image = DrawGame();
+        EXPECT_NE(output.Text().find(file.string() + c.mLogged), std::string::npos) << output.Text();
+        EXPECT_TRUE(IsSky(image.At(image.width / 2, 10)));
+        EXPECT_FALSE(IsSky(PixelAt(image, Vec3{0, 4, 0}))) << "the crate is drawn";
+        GameDispose();
+        StopShell();
+        WriteText(file, original);
+        std::string compiled = std::string("xbin/") + std::string(c.mPath, strlen(c.mPath) - 4) + ".xbin";
+        EXPECT_FALSE(std::filesystem::exists(mTree.Path() / compiled)) << "no compiled file is kept of a default";
         std::filesystem::remove_all(mTree.Path() / "xbin");
     }
 }
