@@ -4,6 +4,7 @@
 #include "AttribMap.h"
 #include "AttribTable.h"
 #include "DefMap.h"
+#include "DefValueText.h"
 #include "core/XAssert.h"
 #include "core/XCrc.h"
 #include "core/XLog.h"
@@ -18,15 +19,17 @@ static bool sDefBinIsFlat(const DefMap* pType)
     return !DefTypeIsDeepStructure(pType) && pType->defType != DT_ASSET_PTR;
 }
 
-// Whether a value of the type holds anything to relocate. Arrays of values without are left as
-// they are: a glyph table, say, costs one look at its schema instead of a walk per element.
-static bool sDefBinHasPointers(const DefMap* pType)
+// Whether a value of the type holds anything to relocate or check: a pointer, or an int written
+// by name. Arrays of values without are left as they are: a glyph table, say, costs one look at
+// its schema instead of a walk per element.
+static bool sDefBinHasFixups(const DefMap* pType)
 {
     if (DefTypeIsBuiltIn(pType))
         return !sDefBinIsFlat(pType);
     for (int32_t iter = DefMapFieldIterBegin(pType); iter != -1;)
     {
-        if (sDefBinHasPointers(DefMapFieldIterNext(pType, &iter)->pDefMap))
+        const DefField* pField = DefMapFieldIterNext(pType, &iter);
+        if (DefValueTextIsNamed(pField->pDefMap, pField) || sDefBinHasFixups(pField->pDefMap))
             return true;
     }
     return false;
@@ -366,13 +369,27 @@ static bool sDefBinFixupCheckTagsOnce(DefBinFixup* pFix, const AttribMap* pMap, 
     return true;
 }
 
-static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* pType, int32_t assetType,
+// The code that reads an enumeration or a tag takes its values from the table (a render layer
+// indexes the renderer's lists, a vertex format its layouts), as the text form holds nothing else.
+static bool sDefBinFixupNamedInt(const uint8_t* pValue, const DefField* pField, uint64_t offset)
+{
+    if (DefValueTextHasName(pField, DefSlotRead<int32_t>(pValue)))
+        return true;
+    XDebugPrintf("DefBinReadFixup: '%s' holds %d, which names nothing (blob offset %llu)", pField->fieldName,
+                 DefSlotRead<int32_t>(pValue), (unsigned long long)offset);
+    return false;
+}
+
+// pField gives the value's flags, name table and asset type (an array's field for its elements).
+static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* pType, const DefField* pField,
                               const AttribTable* pTable)
 {
     if (pType->defType == DT_ASSET_PTR)
-        return sDefBinFixupAsset(pFix, pValue, assetType);
+        return sDefBinFixupAsset(pFix, pValue, pField->fieldAssetType);
     if (pType->defType == DT_STRING)
         return sDefBinFixupString(pFix, pValue);
+    if (DefValueTextIsNamed(pType, pField))
+        return sDefBinFixupNamedInt(pValue, pField, (uint64_t)(pValue - pFix->pBase));
     if (sDefBinIsFlat(pType))
         return true;
     XASSERT(!DefTypeIsBuiltIn(pType));
@@ -387,12 +404,12 @@ static bool sDefBinFixupElements(DefBinFixup* pFix, uint8_t* pFirst, int64_t cou
                                  const AttribTable* pTable)
 {
     const DefMap* pType = pField->pSubDefMap;
-    if (!sDefBinHasPointers(pType))
+    if (!sDefBinHasFixups(pType) && !DefValueTextIsNamed(pType, pField))
         return true;
     int64_t size = DefinitionGetSize(pType);
     for (int64_t i = 0; i < count; i++)
     {
-        if (!sDefBinFixupValue(pFix, pFirst + i * size, pType, pField->fieldAssetType, pTable))
+        if (!sDefBinFixupValue(pFix, pFirst + i * size, pType, pField, pTable))
             return false;
     }
     return true;
@@ -431,7 +448,7 @@ static bool sDefBinFixupTagValue(DefBinFixup* pFix, uint8_t* pRecord, const DefF
         return sDefBinFixupFail("a tag outside its attribute table", (uint64_t)(pSlot - pFix->pBase));
     const DefMap* pType = pAttribField->pDefMap;
     if (DefTypeIsBuiltIn(pType))
-        return sDefBinFixupValue(pFix, pSlot, pType, pAttribField->fieldAssetType, nullptr);
+        return sDefBinFixupValue(pFix, pSlot, pType, pAttribField, nullptr);
     uint64_t offset = DefSlotRead<uint64_t>(pSlot);
     if (!sDefBinFixupClaim(pFix, offset, 1, DefinitionGetSize(pType), pFix->loaded))
         return false;
@@ -466,7 +483,7 @@ static bool sDefBinFixupField(DefBinFixup* pFix, uint8_t* pRecord, const DefFiel
         return sDefBinFixupVariableArray(pFix, pSlot, DefSlotRead<uint64_t>(pSlot) != 0 ? 1 : 0, pField, nullptr);
     case DT_HASHED_NAME: return sDefBinFixupHashedName(pFix, pRecord, pField);
     case DT_TAG_VALUE: return sDefBinFixupTagValue(pFix, pRecord, pField, pTable);
-    default: return sDefBinFixupValue(pFix, pSlot, pType, pField->fieldAssetType, sDefBinNestedTable(pField));
+    default: return sDefBinFixupValue(pFix, pSlot, pType, pField, sDefBinNestedTable(pField));
     }
 }
 

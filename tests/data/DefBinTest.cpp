@@ -1,6 +1,7 @@
 #include "data/DefBin.h"
 
 #include "DataFixture.h"
+#include "core/EnumTable.h"
 #include "core/XCrc.h"
 #include "core/XMemory.h"
 #include "data/AssetCatalog.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -59,6 +61,8 @@ struct BinRecord
     bool mFlag;                              // two bytes of padding follow
     float mFloat;
     uint64_t mTime;
+    int32_t mKind;                           // a row of sBinKindTable
+    int32_t mTag;                            // a Light attribute tag
     const char* mText;
     XAsset* mTexture;
     XAsset* mAnyAsset;                       // of the type its extension names
@@ -118,12 +122,17 @@ DefField sBinWideFields[] = {DEF_FIXED_ARRAY(BinWide, mValues, "int")};
 DefMap sBinWideDefMap = DefMapMake("BinWide", sizeof(BinWide), sBinWideFields);
 DefMap* gpBinWideDefMap = RegisterDefMapBeforeMain(&sBinWideDefMap);
 
+const EnumTableEntry sBinKindTable[] = {{0, "Zero"}, {2, "Two"}, {0, nullptr}};
+
 DefField sBinRecordFields[] = {
     DEF_INT(BinRecord, mInt, 0),
     DEF_UINT8(BinRecord, mByte, 0),
     DEF_BOOL(BinRecord, mFlag, false),
     DEF_FLOAT(BinRecord, mFloat, 0.0f),
     DEF_UINT64(BinRecord, mTime),
+    DEF_ENUM(BinRecord, mKind, 0, sBinKindTable),
+    DefField{.offset = DEF_OFFSET(BinRecord, mTag, int32_t), .fieldName = "mTag", .typeName = "int",
+             .itemInfo = {.pAttribTable = &gLightAttribTable}, .flags = DEF_FLAG_ATTRIB_TAG, .fieldSize = 4},
     DEF_STRING(BinRecord, mText, ""),
     DEF_ASSET(BinRecord, mTexture, ASSET_TYPE_TEXTURE, ""),
     DEF_ASSET(BinRecord, mAnyAsset, 0, ""),
@@ -169,6 +178,8 @@ BinRecord* NewFilledBinRecord(int byteCount)
     pRecord->mFlag = true;
     pRecord->mFloat = 1.5f;
     pRecord->mTime = 0x0123456789ABCDEFull;
+    pRecord->mKind = 2;
+    pRecord->mTag = LIGHT_ATTRIB_RANGE;
     SetText(&pRecord->mText, "hello");
     pRecord->mTexture = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
     pRecord->mAnyAsset = AssetPtrFromPath("res/sfx/hit.sound", ASSET_TYPE_SOUND);
@@ -198,7 +209,7 @@ BinRecord* NewFilledBinRecord(int byteCount)
     ColorRgba color = {0.5f, 0.25f, 1.0f, 1.0f};
     AttribMapSetDef(&gLightAttribTable, &pRecord->mLight, LIGHT_ATTRIB_COLOR, &color);
     AttribMapSetFloat(&gLightAttribTable, &pRecord->mLight, LIGHT_ATTRIB_RANGE, 3.5f);
-    static ParamRange keys[] = {{1.0f, 2.0f, 0.0f, 5}, {3.0f, 4.0f, 0.5f, 2}};
+    static ParamRange keys[] = {{1.0f, 2.0f, 0.0f, 6}, {3.0f, 4.0f, 0.5f, 2}};
     DefScalarTrack track = {keys, 2, 1, 0.25f, false, true};
     AttribMapSetString(&gParticleAttribTable, &pRecord->mEmitter, PARTICLE_ATTRIB_NAME, "Sparks");
     AttribMapSetDef(&gParticleAttribTable, &pRecord->mEmitter, PARTICLE_ATTRIB_PARTICLE_DURATION, &track);
@@ -344,6 +355,8 @@ TEST_F(DefBinTest, SerializeFixupSerializeIsByteIdentical)
 
     const BinRecord* pLoaded = (const BinRecord*)loaded.data();
     EXPECT_STREQ(pLoaded->mText, "hello");
+    EXPECT_EQ(pLoaded->mKind, 2);
+    EXPECT_EQ(pLoaded->mTag, LIGHT_ATTRIB_RANGE);
     EXPECT_EQ(pLoaded->mTexture, mpRecord->mTexture);
     EXPECT_EQ(pLoaded->mAnyAsset, mpRecord->mAnyAsset);
     EXPECT_STREQ(pLoaded->mInner.mLabel, "inner one");
@@ -415,6 +428,11 @@ TEST_F(DefBinTest, CorruptBlobsFailCleanly)
     const uint64_t anyPathAt = ReadSlot(good, offsetof(BinRecord, mAnyAsset));
     const size_t colorPair = pairsAt + sizeof(AttribTagValuePair);
     const int64_t size = (int64_t)good.size();
+    // The first key of the emitter's track, whose fields no schema walk but the check's reaches.
+    const ParamRange firstKey = {1.0f, 2.0f, 0.0f, 6};
+    const size_t firstKeyAt = (size_t)(std::search(good.begin(), good.end(), (const uint8_t*)&firstKey,
+                                                   (const uint8_t*)(&firstKey + 1)) - good.begin());
+    ASSERT_LT(firstKeyAt, good.size());
     struct Case
     {
         const char* label;
@@ -445,6 +463,14 @@ TEST_F(DefBinTest, CorruptBlobsFailCleanly)
          [&](Blob& b) { WriteInt(b, colorPair + sizeof(AttribTagValuePair), LIGHT_ATTRIB_TYPE); }, 0},
         {"tag value past the end",
          [&](Blob& b) { WriteSlot(b, colorPair + offsetof(AttribTagValuePair, value), (size + 8) & ~7ll); }, 0},
+        {"enumeration naming no row", [](Blob& b) { WriteInt(b, offsetof(BinRecord, mKind), 1); }, 0},
+        {"enumeration past its table", [](Blob& b) { WriteInt(b, offsetof(BinRecord, mKind), 99); }, 0},
+        {"attribute tag field naming no attribute", [](Blob& b) { WriteInt(b, offsetof(BinRecord, mTag), 999); }, 0},
+        {"attribute tag field of none", [](Blob& b) { WriteInt(b, offsetof(BinRecord, mTag), -1); }, 0},
+        {"enumeration attribute naming no row",
+         [&](Blob& b) { WriteInt(b, pairsAt + offsetof(AttribTagValuePair, value), 9); }, 0},
+        {"enumeration in an array element naming no row",
+         [&](Blob& b) { WriteInt(b, firstKeyAt + offsetof(ParamRange, curve), 5); }, 0},
         {"asset path with ..", [&](Blob& b) { memcpy(b.data() + texturePathAt, "res/../panel", 12); }, 0},
         {"asset path of an unknown type", [&](Blob& b) { memcpy(b.data() + anyPathAt, "res/sfx/hit.sounx", 17); }, 0},
         {"asset path of another type", [&](Blob& b) { memcpy(b.data() + texturePathAt, "res/ui/panel.sound", 19); }, 0},
