@@ -6,6 +6,7 @@
 #include "XPlatform.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -122,14 +123,15 @@ static bool sPropertyReadToken(PropertyScan* pScan, PropertyToken* pToken)
     return true;
 }
 
-// The whole token must be a number: "1.5x" sets nothing.
+// The whole token must be a finite number: "1.5x" sets nothing, nor do "nan", "inf" and what
+// overflows, which strtof takes.
 static bool sPropertyParseNumber(const PropertyToken* pToken, float* pValue)
 {
     if (pToken->mTooLong || pToken->mText[0] == 0)
         return false;
     char* pEnd;
     *pValue = strtof(pToken->mText, &pEnd);
-    return *pEnd == 0;
+    return *pEnd == 0 && std::isfinite(*pValue);
 }
 
 static void sPropertyApply(const char* path, const PropertyToken* pName, float value)

@@ -2,6 +2,7 @@
 
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XNumberText.h"
 #include "core/XString.h"
 #include "data/AnimSchema.h"
 #include "data/DefHeader.h"
@@ -11,7 +12,6 @@
 #include "math/RigidTransform.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,14 +63,20 @@ static bool sXanCopyLine(XanLines* pLines, char (&line)[XAN_LINE_MAX + 1])
     return true;
 }
 
-// Exactly three numbers must be read from the line.
+// Exactly three finite numbers separated by blanks: a NaN or an infinity in a key would spread
+// through every bone below it.
 static bool sXanReadLine(XanLines* pLines, float* pValues)
 {
     char line[XAN_LINE_MAX + 1];
     if (!sXanCopyLine(pLines, line))
         return false;
-    float ignored;
-    return sscanf(line, "%f %f %f %f", &pValues[0], &pValues[1], &pValues[2], &ignored) == 3;
+    const char* text = line;
+    for (int i = 0; i < 3; i++)
+    {
+        if ((i > 0 && !XNumberTextIsBlankChar(*text)) || !XNumberTextReadFloat(&text, &pValues[i]))
+            return false;
+    }
+    return XNumberTextIsBlank(text);
 }
 
 // A whole number (its first word); anything out of the 64-bit range fails.

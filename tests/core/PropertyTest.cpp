@@ -96,6 +96,9 @@ TEST_F(Property, LinesSetRegisteredProperties)
         {"a malformed number sets nothing", "TestWalkSpeed 1.5x\nTestZoom 7\n", 1.0f, 7.0f},
         {"the failed token reads as the next name", "TestWalkSpeed TestZoom 6\n", 1.0f, 6.0f},
         {"a word for a number", "TestWalkSpeed fast TestZoom 6\n", 1.0f, 6.0f},
+        {"no finite number", "TestWalkSpeed nan\nTestZoom inf\n", 1.0f, 3.0f},
+        {"other spellings of none", "TestWalkSpeed -Infinity\nTestZoom NAN(1)\n", 1.0f, 3.0f},
+        {"an overflow", "TestWalkSpeed 1e999\nTestZoom 0x1p999\n", 1.0f, 3.0f},
         {"empty file", "", 1.0f, 3.0f},
     };
     for (const Case& c : cases)
