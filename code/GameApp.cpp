@@ -106,7 +106,7 @@ void GameAppInit(GameApp* pGameApp)
     gpRendererAppData->clearColor = GAME_CLEAR_COLOR;
     gpRendererAppData->clearTarget = false;
     // The developer flag belongs to a development tree, never to a packed game.
-    pGameApp->debug = gCompilingMode && !XFileExists(gAppInterface->mPackFile);
+    pGameApp->debug = gCompilingMode && XFileGetKind(gAppInterface->mPackFile) != XFILE_KIND_REGULAR;
     pGameApp->requestedMode = GAME_MODE_TITLE;
     sGameAppLoadPlayers();
     GameSettingsLoad();

@@ -361,6 +361,22 @@ BOOL CloseHandle(HANDLE handle)
     return close(sDescriptorFromHandle(handle)) == 0 ? TRUE : FALSE;
 }
 
+BOOL PlatformIsRegularFile(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) == 0)
+    {
+        if (S_ISREG(info.st_mode))
+            return TRUE;
+        errno = ENXIO;
+        return FALSE;
+    }
+    // The name is there when only what it leads to is not: a link to nothing, or a loop of links.
+    int error = errno;
+    errno = lstat(path, &info) == 0 ? ENXIO : error;
+    return FALSE;
+}
+
 FILE* PlatformOpenFileToRead(const char* path)
 {
     int fd = sKeepRegularFile(open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

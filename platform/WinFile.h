@@ -128,6 +128,11 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;        // ENOENT
 constexpr DWORD ERROR_NOT_A_FILE = 6;            // ENXIO: a folder, a named pipe or a device
 constexpr DWORD ERROR_SHARING_VIOLATION = 16;    // EBUSY: a handle holds the file
 
+// Whether a regular file (a link to one included) is at the path, told without opening it: FALSE
+// with ERROR_FILE_NOT_FOUND when nothing is there, ERROR_NOT_A_FILE for anything else (a folder, a
+// named pipe, a device, a socket, a link to nothing), or the system's reason when it cannot be told.
+BOOL PlatformIsRegularFile(const char* path);
+
 // A file named from outside (settings, profiles, content, sources) read through the C library's
 // stream calls, in binary mode. The opening never waits, and only a regular file (a link to one
 // included) is kept: anything else fails at once with ERROR_NOT_A_FILE, so a named pipe put at the

@@ -29,10 +29,12 @@
 AppData* gpAppData = nullptr;
 
 static bool gInAppUpdate = false;
+static XFileKind gPackPathKind = XFILE_KIND_NONE;   // what the last AppInitializeLog found at the pack's path
 
 void AppInitializeLog()
 {
-    if (gAppInterface != nullptr && XFileExists(gAppInterface->mPackFile))
+    gPackPathKind = gAppInterface != nullptr ? XFileGetKind(gAppInterface->mPackFile) : XFILE_KIND_NONE;
+    if (gPackPathKind == XFILE_KIND_REGULAR)
         gCompilingMode = false;
     XLogInitForApp();
 }
@@ -41,6 +43,9 @@ void AppInitialize()
 {
     uint64_t startStamp = TimerGetTicks();
     AppInitializeLog();
+    // Said once a start goes on, so that a refused one says only why it was refused.
+    if (gPackPathKind == XFILE_KIND_OTHER)
+        XFileSayNotRegular(gAppInterface->mPackFile);
     // The modules below read the application's description (the renderer its screen size).
     AppUseDefaultInterface();
 

@@ -24,8 +24,9 @@ constexpr int APP_INACTIVE_SLEEP_MS = 20;
 extern AppData* gpAppData;
 
 // Start-up's first steps, which a start refused before the rest needs for its line: compiling mode
-// settled by the application's pack, then the log in the save folder. AppInitialize takes them
-// again, to the same end.
+// settled by the application's pack (only a regular file, or a link to one, is the pack), then the
+// log in the save folder. AppInitialize takes them again, to the same end, and names anything else
+// found at the pack's path, which is no pack.
 void AppInitializeLog();
 void AppInitialize();
 void AppShutdown();

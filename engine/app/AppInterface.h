@@ -24,7 +24,7 @@ public:
     virtual void UpcallReserved2() {}
 
     // Texts are borrowed: the application keeps them alive.
-    const char* mPackFile;    // its presence turns compiling mode off
+    const char* mPackFile;    // a regular file of this name in the working folder turns compiling mode off
     const char* mAppName;     // names the save folder
     const char* mTitle;       // UTF-8 window caption
     const char* mVersion;

@@ -79,11 +79,23 @@ bool XFileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+XFileKind XFileGetKind(const char* path)
+{
+    if (PlatformIsRegularFile(path))
+        return XFILE_KIND_REGULAR;
+    return GetLastError() == ERROR_NOT_A_FILE ? XFILE_KIND_OTHER : XFILE_KIND_NONE;
+}
+
+void XFileSayNotRegular(const char* path)
+{
+    XDebugLogPrintf("'%s' is not a regular file; it is not read", path);
+}
+
 FILE* XFileOpenToRead(const char* path)
 {
     FILE* pFile = PlatformOpenFileToRead(path);
     if (pFile == nullptr && GetLastError() == ERROR_NOT_A_FILE)
-        XDebugLogPrintf("'%s' is not a regular file; it is not read", path);
+        XFileSayNotRegular(path);
     return pFile;
 }
 

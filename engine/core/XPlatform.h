@@ -6,7 +6,8 @@
 
 #include "WinFile.h"
 
-// True at load; the application controller clears it when the application's pack file exists.
+// True at load; the application controller clears it when the application's pack file is a
+// regular file (XFileGetKind).
 extern bool gCompilingMode;
 
 // "" while compiling (files go to the working folder); otherwise the per-user folder
@@ -17,6 +18,18 @@ const char* XGetSaveGameFolder();
 void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 
 bool XFileExists(const char* path);       // a file or a folder
+
+// What is at a path for a reader that takes only a regular file, told without opening it.
+enum XFileKind
+{
+    XFILE_KIND_NONE,       // nothing, or nothing that can be told
+    XFILE_KIND_REGULAR,    // a regular file, or a link to one
+    XFILE_KIND_OTHER,      // a folder, a named pipe, a device, a socket, a link to nothing
+};
+XFileKind XFileGetKind(const char* path);
+// The readers' one line for what is no regular file at the path, on the debugger output and in
+// the log.
+void XFileSayNotRegular(const char* path);
 // A file named from outside opened to read, in binary mode, without ever waiting on it. What is no
 // regular file (a folder, a named pipe, a device) is refused at once with one line naming it, on
 // the debugger output and in the log; null then, as for a missing or unreadable file, which the

@@ -6,6 +6,8 @@
 #include "sound/SoundInterface.h"
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/NotRegularFile.h"
+#include "support/ScratchFolder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +239,36 @@ TEST(App, RegisteredApplicationWithItsPackLeavesCompilingMode)
     AppShutdown();
     gCompilingMode = true;
     std::filesystem::remove("present.xpack");
+}
+
+// Only a regular file is the pack: anything else at its path is named once, and the start goes on in
+// compiling mode as without it.
+TEST(App, WhatIsNoRegularFileAtThePacksPathIsNamedAndLeavesCompilingMode)
+{
+    ScratchFolder folder("apppack");
+    int index = 0;
+    for (const NotRegularFileKind& kind : NotRegularFileKinds())
+    {
+        SCOPED_TRACE(kind.mLabel);
+        const std::string pack = folder.File(("other" + std::to_string(index++) + ".xpack").c_str());
+        ASSERT_TRUE(kind.mMake(pack));
+        const std::filesystem::path working = std::filesystem::current_path();
+        CountingApp app;
+        app.mPackFile = pack.c_str();
+        AppSetInterface(&app);
+        gGraphicsInterface = new TestGraphics();
+        gSoundInterface = new SoundInterface();
+        DebugOutputCapture capture;
+        AppInitialize();
+        EXPECT_TRUE(gCompilingMode);
+        const std::string line = "'" + pack + "' is not a regular file; it is not read\n";
+        EXPECT_EQ(capture.Text().find(line), capture.Text().rfind(line)) << capture.Text();
+        EXPECT_NE(capture.Text().find(line), std::string::npos) << capture.Text();
+        AppShutdown();
+        gCompilingMode = true;
+        // Compiling mode moves to the tree's root.
+        std::filesystem::current_path(working);
+    }
 }
 
 TEST(App, SecondInitializeAsserts)

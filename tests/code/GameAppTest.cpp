@@ -13,6 +13,7 @@
 
 #include "support/DoubleRecorder.h"
 #include "support/GameFixture.h"
+#include "support/NamedPipe.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -135,26 +136,38 @@ TEST_F(GameAppTest, StartUpAppliesTheSavedSettings)
     EXPECT_EQ(mFolder.Read("gamesettings.xml"), "<GameSettings><MuteMusic>1</MuteMusic></GameSettings>");
 }
 
-// The developer flag belongs to a development tree: compiling mode without the pack.
+// The developer flag belongs to a development tree: compiling mode without the pack, which only a
+// regular file is.
 TEST_F(GameAppTest, DeveloperFlagOnlyWhileCompilingWithoutThePack)
 {
+    enum PackPath
+    {
+        NOTHING,
+        PACK,
+        PIPE,
+    };
     struct Case
     {
         const char* label;
         bool compiling;
-        bool pack;
+        PackPath pack;
         bool debug;
     } cases[] = {
-        {"development tree", true, false, true},
-        {"pack present", true, true, false},
-        {"not compiling", false, false, false},
+        {"development tree", true, NOTHING, true},
+        {"pack present", true, PACK, false},
+        {"a named pipe at the pack's path", true, PIPE, true},
+        {"not compiling", false, NOTHING, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
         std::filesystem::remove(mFolder.File("Gorb.xpack"));
-        if (c.pack)
+        if (c.pack == PACK)
             std::ofstream(mFolder.File("Gorb.xpack")) << "pack";
+        if (c.pack == PIPE)
+        {
+            ASSERT_TRUE(NamedPipeMake(mFolder.File("Gorb.xpack")));
+        }
         gCompilingMode = c.compiling;
         GameApp app = {};
         GameAppInit(&app);

@@ -5,6 +5,7 @@
 #include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/NamedPipe.h"
+#include "support/NotRegularFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,38 @@ TEST_F(XPlatformFiles, ExistsForFilesAndFolders)
     EXPECT_TRUE(XFileExists(Path("file.txt").c_str()));
     EXPECT_TRUE(XFileExists(mFolder.Path().string().c_str()));
     EXPECT_FALSE(XFileExists(Path("missing.txt").c_str()));
+}
+
+// Only a regular file, or a link to one, is the kind a reader takes; whatever else is at the path
+// is told from nothing there, and nothing is opened to tell it (a named pipe would hold the opening).
+TEST_F(XPlatformFiles, KindTellsARegularFileFromNothingAndFromAnythingElse)
+{
+    std::ofstream(Path("file.txt")) << "x";
+    ASSERT_EQ(symlink(Path("file.txt").c_str(), Path("link.txt").c_str()), 0);
+    const struct
+    {
+        const char* mLabel;
+        std::string mPath;
+        XFileKind mKind;
+    } kCases[] = {
+        {"a regular file", Path("file.txt"), XFILE_KIND_REGULAR},
+        {"a link to a regular file", Path("link.txt"), XFILE_KIND_REGULAR},
+        {"nothing", Path("missing.txt"), XFILE_KIND_NONE},
+        {"below a file", Path("file.txt") + "/inside.txt", XFILE_KIND_NONE},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(XFileGetKind(c.mPath.c_str()), c.mKind);
+    }
+    int index = 0;
+    for (const NotRegularFileKind& kind : NotRegularFileKinds())
+    {
+        SCOPED_TRACE(kind.mLabel);
+        const std::string path = Path(("other" + std::to_string(index++)).c_str());
+        ASSERT_TRUE(kind.mMake(path));
+        EXPECT_EQ(XFileGetKind(path.c_str()), XFILE_KIND_OTHER);
+    }
 }
 
 TEST_F(XPlatformFiles, LastWriteTimeIsAWindowsFileTime)

@@ -1,9 +1,10 @@
 // The program as a user starts it, on the display, in a scratch copy of the game's content
 // (compiling mode: the working folder holds its log, settings and profiles): a named pipe where one
 // of those files should be never holds the start. It says one line naming the pipe and goes on as
-// without the file, to its first title frame.
+// without the file, to its first title frame; so does one whose pack's path holds no regular file.
 #include "support/ChildRun.h"
 #include "support/NamedPipe.h"
+#include "support/NotRegularFile.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,32 @@ TEST_F(ProgramStartTest, ANamedPipeAtAPlayerFileIsNamedAndTheStartGoesOn)
         EXPECT_TRUE(fs::is_fifo(mTree.Path() / c.mPipe)) << "the pipe stays as it was";
         // A new profile, under the number after every one the folder holds.
         EXPECT_TRUE(fs::is_regular_file(mTree.Path() / "player6.sav"));
+    }
+}
+
+// What is no regular file at the pack's path is no pack: the start names it in one line and goes on
+// in compiling mode with the working folder's player data, its profile read and its log written,
+// and leaves the per-user folder alone.
+TEST_F(ProgramStartTest, WhatIsNoRegularFileAtThePacksPathIsNamedAndThePlayerDataStaysInTheWorkingFolder)
+{
+    const std::string line = NamedPipeRefusal("Gorb.xpack");
+    const fs::path pack = mTree.Path() / "Gorb.xpack";
+    for (const NotRegularFileKind& kind : NotRegularFileKinds())
+    {
+        SCOPED_TRACE(kind.mLabel);
+        RemovePlayerData();
+        std::ofstream(mTree.File("player5.sav")) << "cut";
+        ASSERT_TRUE(kind.mMake(pack.string()));
+        const fs::file_type type = fs::symlink_status(pack).type();
+        ChildProgramEnd end = StartToTheTitle();
+        EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
+        EXPECT_EQ(CountOf(end.mOutput, line), 1) << end.mOutput;
+        EXPECT_EQ(CountOf(mTree.Read("log.txt"), line), 1) << mTree.Read("log.txt");
+        // The profile cut short was read there: refused, and a new one made under the number after it.
+        EXPECT_EQ(mTree.Read("player5.sav"), "cut");
+        EXPECT_TRUE(fs::is_regular_file(mTree.Path() / "player6.sav"));
+        EXPECT_FALSE(fs::exists(mTree.Path() / "data")) << "the per-user folder was made";
+        EXPECT_EQ(fs::symlink_status(pack).type(), type) << "what is at the pack's path stays as it was";
     }
 }
 
