@@ -824,6 +824,8 @@ void EditModeRender()
 {
     if (gpEditModeData == nullptr)
         return;
+    // The world or the asset shows from this frame on: "-quit_at_title" ends a tool's start here.
+    AppMarkFirstScreenShown();
     int mode = EditorControlsGetMode();
     if (mode != EDITOR_CONTROLS_FLY && mode != EDITOR_CONTROLS_ORBIT)
         return;

@@ -139,14 +139,13 @@ static bool sMakesWindow(const ToolCommands& tools)
 // Without a display the window would go to SDL's offscreen video and the program would run unseen
 // until killed, and without video it could not be made at all: a run that makes the window stops
 // at once instead, saying what failed, unless the command line asked for an invisible window
-// (-offscreen). Video that does not start refuses the run only when it must start now.
-static bool sWindowRefused(const ToolCommands& tools, bool videoMustStart)
+// (-offscreen).
+static bool sWindowRefused(const ToolCommands& tools)
 {
     if (!sMakesWindow(tools))
         return false;
     std::string reason;
-    if (!PlatformStartVideo(&reason) && !videoMustStart)
-        return false;
+    PlatformStartVideo(&reason);
     if (reason.empty())
         reason = PlatformWindowsUnseenReason();
     if (reason.empty())
@@ -212,13 +211,11 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     // The log first, for a refusal's line; then nothing is read or written before a start that
     // makes the window knows it can be seen and drawn in: the game's refused start leaves the
-    // player's profiles and settings as they were, a tool's compiles nothing. A tool run whose video
-    // does not start learns it once its command passed its own check, which names the command's
-    // fault first. The crash report's test faults right after start-up, before any window, display
-    // or not.
+    // player's profiles and settings as they were, a tool's compiles nothing. The crash report's
+    // test faults right after start-up, before any window, display or not.
     AppInitializeLog();
     bool toolRun = ToolCommandsAsked(tools);
-    if (!crashForTest && (sWindowRefused(tools, !toolRun) || sGraphicsRefused(tools, instance)))
+    if (!crashForTest && (sWindowRefused(tools) || sGraphicsRefused(tools, instance)))
     {
         *pExitCode = 1;
         return false;
@@ -231,9 +228,9 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     AppInitialize();
     if (crashForTest)
         sCrashForTest();
-    // A tool run's own check needs the start-up; it and the window's come before any command runs
-    // or the window is made, so that a refused command writes nothing.
-    if (toolRun && (!ToolCommandsCheck(&tools) || sWindowRefused(tools, true)))
+    // A tool run's own check needs the start-up; it comes before any command runs or the window is
+    // made, so that a refused command writes nothing.
+    if (toolRun && !ToolCommandsCheck(&tools))
     {
         *pExitCode = 1;
         return false;

@@ -41,9 +41,9 @@ void AppSetActive(bool active);
 void AppSetOneStepPerFrame(bool oneStep);
 bool AppIsInEditMode();
 // Timed starts: the program quits after the first presented frame in which the game marked its
-// first screen as drawn.
+// first screen as drawn (the edit mode its world or asset).
 void AppSetQuitAtFirstScreen(bool quit);
-void AppMarkFirstScreenShown();     // by the game while it draws its first screen
+void AppMarkFirstScreenShown();     // by the game while it draws its first screen, by the edit mode
 
 // Hot keys F5, F6 and F10; they need a running game.
 void AppResume();

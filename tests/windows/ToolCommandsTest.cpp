@@ -216,20 +216,18 @@ TEST_F(ToolCommandsTest, TextAssetsSaveLeavesAFileWithARefusedValueAsItIs)
 
 constexpr int TOOL_PROGRAM_LIMIT_SECONDS = 300;
 
-// The program as a user starts it, in a folder of the scratch tree, its data folder there too. It
-// can make no window (there is no such video driver) and says so when it comes to the window: a
-// refusal seen instead came before any window.
-const char kNoWindow[] = "No display to show the window on (SDL's video does not start";
-
+// The program as a user starts it, in a folder of the scratch tree, its data folder there too. A
+// command that opens a window opens an invisible one (-offscreen) and ends with 0 after the first
+// frame that shows its world or asset (-quit_at_title): a run that exits with 1 and its refusal was
+// refused before any window.
 class ToolCommandsProgramTest : public testing::Test
 {
 protected:
     ChildProgramEnd Run(const std::filesystem::path& folder, std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), TEST_PROGRAM);
-        return ChildRunProgramIn(folder, arguments,
-                                 {"SDL_VIDEODRIVER=no-window-for-tests", "XDG_DATA_HOME=" + Data().string()},
-                                 TOOL_PROGRAM_LIMIT_SECONDS);
+        arguments.insert(arguments.end(), {"-offscreen", "-quit_at_title"});
+        return ChildRunProgramIn(folder, arguments, {"XDG_DATA_HOME=" + Data().string()}, TOOL_PROGRAM_LIMIT_SECONDS);
     }
 
     std::filesystem::path Folder(const char* name) const
@@ -299,7 +297,6 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
         ChildProgramEnd refused = Run(packed, arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(kRefusal), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
         EXPECT_EQ(Files(packed), std::set<std::string>{"Gorb.xpack"});
         // The log says the pack was loaded; nothing else is there.
         std::set<std::string> data = Files(Data());
@@ -351,7 +348,6 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
         ChildProgramEnd refused = Run(tree, c.arguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         EXPECT_NE(refused.mOutput.find(c.refusal), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
         // The pack maker says its failure itself; the command adds no second line.
         size_t packFailure = refused.mOutput.find("Failed to write xpack file");
         EXPECT_EQ(refused.mOutput.find("Failed to write xpack file", packFailure + 1), std::string::npos)
@@ -440,7 +436,6 @@ protected:
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         for (const std::string& output : c.mOutput)
             EXPECT_NE(refused.mOutput.find(InTree(output, tree)), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(refused.mOutput.find(kNoWindow), std::string::npos) << refused.mOutput;
         std::string log = Read(tree / "log.txt");
         EXPECT_NE(log.find(InTree(c.mLogged, tree)), std::string::npos) << log;
         EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
@@ -659,8 +654,8 @@ TEST_F(ToolCommandsNeedsTest, EveryRefusalPointingToTheLogFindsItsReasonThere)
         ExpectRefused(c, index++);
 }
 
-// What the world needs all reads in the copy as it is: the editor opens it (here it says it
-// cannot show its window), and so does the viewer each of the named sources.
+// What the world needs all reads in the copy as it is: the editor opens it and shows its first
+// frame, and so does the viewer each of the named sources.
 TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
 {
     std::filesystem::path tree = CopyOfSources("as-is");
@@ -671,7 +666,7 @@ TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
     {
         SCOPED_TRACE(arguments[1]);
         ChildProgramEnd run = Run(tree, arguments);
-        EXPECT_NE(run.mOutput.find(kNoWindow), std::string::npos) << run.mOutput;
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
         EXPECT_EQ(run.mOutput.find("does not read"), std::string::npos) << run.mOutput;
     }
 }

@@ -354,20 +354,31 @@ TEST(WindowsApp, WindowThatCannotBeMadeEndsWithFailure)
 
 // ---- The program itself ----
 
-// Every file below the folder, by its path inside it, with its bytes.
+// Every entry below the folder, by its path inside it: a file with its bytes and its time, a folder
+// as itself (its path ends in '/').
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder)
 {
     std::map<std::string, std::string> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
     {
+        std::string name = std::filesystem::relative(entry.path(), folder).string();
         if (entry.is_directory())
+        {
+            files[name + "/"] = "";
             continue;
+        }
         std::ifstream file(entry.path(), std::ios::binary);
-        files[std::filesystem::relative(entry.path(), folder).string()] =
-            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        files[name] = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()) + "\ntime " +
+                      std::to_string(entry.last_write_time().time_since_epoch().count());
     }
     return files;
+}
+
+// The log's text, its time left out.
+std::string LogText(const std::string& entry)
+{
+    return entry.substr(0, entry.rfind("\ntime "));
 }
 
 // The files added, gone or changed between the two, one a line.
@@ -408,6 +419,48 @@ const std::vector<std::string> kOldOpenGL = {"SDL_VIDEODRIVER", "MESA_GL_VERSION
                                              "MESA_EXTENSION_OVERRIDE=-GL_ARB_draw_elements_base_vertex"};
 const std::string kOpenGLLacks = "The OpenGL back end cannot run on OpenGL 3.0";
 
+const std::string kLineStart = "No display to show the window on (";
+
+// A start that would open the window where it cannot be seen or drawn in, and the start of the one
+// line that says why.
+struct VideoRefusal
+{
+    const char* mLabel;
+    std::vector<std::string> mEnvironment;
+    std::string mLine;
+};
+
+const VideoRefusal kVideoRefusals[] = {
+    {"no display", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+     kLineStart + "neither DISPLAY nor WAYLAND_DISPLAY names one that opens); -offscreen runs the program in an "
+                  "invisible window"},
+    {"SDL's dummy video named", {"SDL_VIDEODRIVER=dummy"},
+     kLineStart + "SDL_VIDEODRIVER=dummy picks dummy, a video driver without a screen); -offscreen runs the program"},
+    {"SDL's offscreen video named", {"SDL_VIDEODRIVER=offscreen"},
+     kLineStart + "SDL_VIDEODRIVER=offscreen picks offscreen, a video driver without a screen); "
+                  "-offscreen runs the program"},
+    {"a video driver that does not start", {"SDL_VIDEODRIVER=no-such-driver"},
+     kLineStart + "SDL's video does not start: no-such-driver not available"},
+    {"a video driver that does not start, without a display", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=bogus"},
+     kLineStart + "SDL's video does not start: bogus not available"},
+    {"OpenGL that lacks what the back ends call", kOldOpenGL, kOpenGLLacks},
+};
+
+// The refused start's end: exit code 1, the one line on standard error and alone in the log, and
+// every other entry of the scratch folder as it was before.
+void ExpectRefused(const VideoRefusal& refusal, const ChildProgramEnd& end, const std::map<std::string, std::string>& before,
+                   std::map<std::string, std::string> after, const std::string& logName)
+{
+    EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
+    EXPECT_EQ(Occurrences(end.mOutput, kLineStart) + Occurrences(end.mOutput, kOpenGLLacks), 1u) << end.mOutput;
+    EXPECT_EQ(Occurrences(end.mOutput, refusal.mLine), 1u) << end.mOutput;
+    std::string log = LogText(after[logName]);
+    EXPECT_EQ(log.rfind(refusal.mLine, 0), 0u) << log;
+    EXPECT_EQ(Occurrences(log, "\n"), 1u) << log;
+    after.erase(logName);
+    EXPECT_EQ(Changes(before, after), "");
+}
+
 // A start refused before the window (no display, a video driver without a screen or one that does
 // not start, an OpenGL that neither back end can draw with) says what failed in one line, on
 // standard error and in the log, and leaves the player's save folder as it found it: no profile
@@ -415,26 +468,6 @@ const std::string kOpenGLLacks = "The OpenGL back end cannot run on OpenGL 3.0";
 // mode and the per-user one beside a pack.
 TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas)
 {
-    const std::string kLineStart = "No display to show the window on (";
-    const struct
-    {
-        const char* mLabel;
-        std::vector<std::string> mEnvironment;
-        std::string mLine;   // the start of the one line
-    } refusals[] = {
-        {"no display", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-         kLineStart + "neither DISPLAY nor WAYLAND_DISPLAY names one that opens); -offscreen runs the program in an "
-                      "invisible window"},
-        {"SDL's dummy video named", {"SDL_VIDEODRIVER=dummy"},
-         kLineStart +
-             "SDL_VIDEODRIVER=dummy picks dummy, a video driver without a screen); -offscreen runs the program"},
-        {"SDL's offscreen video named", {"SDL_VIDEODRIVER=offscreen"},
-         kLineStart + "SDL_VIDEODRIVER=offscreen picks offscreen, a video driver without a screen); "
-                      "-offscreen runs the program"},
-        {"a video driver that does not start", {"SDL_VIDEODRIVER=no-such-driver"},
-         kLineStart + "SDL's video does not start: "},
-        {"OpenGL that lacks what the back ends call", kOldOpenGL, kOpenGLLacks},
-    };
     const struct
     {
         const char* mLabel;
@@ -444,7 +477,7 @@ TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas
         {"compiling mode", false, "work"},
         {"pack mode", true, "data/Brindlecove/Gorb"},
     };
-    for (const auto& refusal : refusals)
+    for (const VideoRefusal& refusal : kVideoRefusals)
     {
         for (const auto& mode : modes)
         {
@@ -466,19 +499,57 @@ TEST(WindowsAppProgram, ARefusedStartSaysWhatFailedAndLeavesTheSaveFolderAsItWas
                 environment.push_back("XDG_DATA_HOME=" + (scratch.Path() / "data").string());
                 // -quit_at_title: a start that is not refused ends by itself where it can.
                 ChildProgramEnd end = ChildRunProgramIn(work, {TEST_PROGRAM, "-quit_at_title"}, environment);
-
-                EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
-                EXPECT_EQ(Occurrences(end.mOutput, kLineStart) + Occurrences(end.mOutput, kOpenGLLacks), 1u)
-                    << end.mOutput;
-                EXPECT_EQ(Occurrences(end.mOutput, refusal.mLine), 1u) << end.mOutput;
-                std::map<std::string, std::string> after = FilesIn(scratch.Path());
-                std::string logName = std::filesystem::path(mode.mSaveFolder) / "log.txt";
-                std::string log = after[logName];
-                EXPECT_EQ(log.rfind(refusal.mLine, 0), 0u) << log;
-                EXPECT_EQ(Occurrences(log, "\n"), 1u) << log;
-                after.erase(logName);
-                EXPECT_EQ(Changes(before, after), "");
+                ExpectRefused(refusal, end, before, FilesIn(scratch.Path()),
+                              std::filesystem::path(mode.mSaveFolder) / "log.txt");
             }
+        }
+    }
+}
+
+// A copy of the sources the first world, its structure and the contact sheet's list are made from,
+// with the engine's own assets.
+void CopySources(const std::filesystem::path& tree)
+{
+    const std::filesystem::path repository = std::filesystem::path(TEST_DATA_DIR) / "../../..";
+    std::filesystem::copy(repository / "sys", tree / "sys", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(repository / "res/manifest.txt", tree / "res/manifest.txt");
+    for (const auto& entry : std::filesystem::directory_iterator(repository / "res"))
+    {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("first.", 0) == 0 || name.rfind("skybox.", 0) == 0)
+            std::filesystem::copy_file(entry.path(), tree / "res" / name);
+    }
+}
+
+// Every start that opens a window, the tools' as the game's, is refused so before it reads or
+// writes anything: nothing compiled, no folder made, the sources and the data folder byte for byte
+// and time for time as they were, and only the one line in the log.
+TEST(WindowsAppProgram, EveryStartThatOpensAWindowIsRefusedBeforeItReadsOrWritesAnything)
+{
+    const std::vector<std::string> kCommands[] = {
+        {"-quit_at_title"},
+        {"-edit", "res/first.world"},
+        {"-view", "res/first.structure"},
+        {"-contact_sheet", "ui", "sheet.png"},
+    };
+    for (const VideoRefusal& refusal : kVideoRefusals)
+    {
+        for (const std::vector<std::string>& command : kCommands)
+        {
+            SCOPED_TRACE(std::string(refusal.mLabel) + ", " + command[0]);
+            ScratchFolder scratch("refusedcommand");
+            std::filesystem::path tree = scratch.Path() / "tree";
+            std::filesystem::create_directories(tree / "res");
+            std::filesystem::create_directories(scratch.Path() / "data");
+            CopySources(tree);
+            std::map<std::string, std::string> before = FilesIn(scratch.Path());
+
+            std::vector<std::string> environment = refusal.mEnvironment;
+            environment.push_back("XDG_DATA_HOME=" + (scratch.Path() / "data").string());
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.begin(), TEST_PROGRAM);
+            ChildProgramEnd end = ChildRunProgramIn(tree, arguments, environment);
+            ExpectRefused(refusal, end, before, FilesIn(scratch.Path()), "tree/log.txt");
         }
     }
 }
@@ -501,7 +572,7 @@ TEST(WindowsAppProgram, AViewerOnAnOpenGLNeitherBackEndCanUseIsRefusedBeforeItRe
     EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
     EXPECT_EQ(Occurrences(end.mOutput, kOpenGLLacks), 1u) << end.mOutput;
     std::map<std::string, std::string> after = FilesIn(scratch.Path());
-    EXPECT_EQ(after["tree/log.txt"].rfind(kOpenGLLacks, 0), 0u) << after["tree/log.txt"];
+    EXPECT_EQ(LogText(after["tree/log.txt"]).rfind(kOpenGLLacks, 0), 0u) << after["tree/log.txt"];
     after.erase("tree/log.txt");
     EXPECT_EQ(Changes(before, after), "");
 }
