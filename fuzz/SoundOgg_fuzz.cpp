@@ -1,8 +1,9 @@
-// The Ogg Vorbis reader over any stored stream: the facts SoundOggGetInfo finds, then the
-// decoded sound read in pieces, which must equal one whole read. A stream that does not open
-// reads as silence. Decoding stops at a bound, so a stream claiming hours stays quick.
+// The Ogg Vorbis reader over any stored stream: whether it is whole, the facts SoundOggGetInfo
+// finds, then the decoded sound read in pieces, which must equal one whole read. A stream that does
+// not open reads as silence. Decoding stops at a bound, so a stream claiming hours stays quick.
 #include "FuzzSupport.h"
 
+#include "core/XString.h"
 #include "data/SoundSchema.h"
 #include "sound/SoundOgg.h"
 
@@ -47,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sound.bitsCount = (int32_t)size;
     sound.numChannels = 1;
     SoundOggGetInfo(sound);
+
+    // As a tool run reads the stream first: a cut one is named.
+    XString cut;
+    if (SoundOggIsWhole(pBytes, (int)size, &cut) != cut.IsEmpty())
+        FuzzFail("a cut stream without its reason, or a whole one with one");
 
     int frameBytes = 2 * sound.numChannels;
     int decodedSize = std::min(sound.decodedSize, FUZZ_MAX_DECODED_BYTES);

@@ -55,10 +55,25 @@ static int64_t sBytesLeft(FILE* pFile)
     return end > here ? end - here : 0;
 }
 
+// The line naming what of the file is missing: a chunk that claims more bytes than follow it.
+static void sReportCutChunk(const char* sourcePath, const uint8_t* pId, uint32_t size, int64_t left)
+{
+    char id[5] = {};
+    for (int i = 0; i < 4; i++)
+        id[i] = pId[i] >= ' ' && pId[i] < 0x7F ? (char)pId[i] : '?';
+    for (int i = 3; i > 0 && id[i] == ' '; i--)
+        id[i] = 0;
+    XDebugLogPrintf("%s is cut short: its %s chunk holds %u bytes, the file %lld", sourcePath, id, size,
+                    (long long)left);
+}
+
 // The "fmt " chunk; PCM of one or two channels of 8 or 16 bits at a rate the back ends play.
 static bool sReadWavFormat(FILE* pFile, uint32_t size, const char* sourcePath, DefSoundImportData* pData)
 {
     uint8_t format[SOUND_IMPORT_WAV_FORMAT_MAX];
+    int64_t left = sBytesLeft(pFile);
+    if (size <= SOUND_IMPORT_WAV_FORMAT_MAX && (int64_t)size > left)
+        sReportCutChunk(sourcePath, (const uint8_t*)"fmt ", size, left);
     if (size < SOUND_IMPORT_WAV_FORMAT_MIN || size > SOUND_IMPORT_WAV_FORMAT_MAX || fread(format, 1, size, pFile) != size)
     {
         XDebugPrintf("failed to read wav format: %s", sourcePath);
@@ -79,11 +94,18 @@ static bool sReadWavFormat(FILE* pFile, uint32_t size, const char* sourcePath, D
     return true;
 }
 
-// The samples: as many whole frames as the chunk claims and the file really holds.
+// The samples: as many whole frames as the chunk claims and the file really holds. Read strictly,
+// a chunk the file does not hold whole is refused.
 static bool sReadWavData(FILE* pFile, uint32_t size, const char* sourcePath, DefSoundImportData* pData)
 {
     int frameBytes = pData->numChannels * pData->bitsPerSample / 8;
-    int64_t count = std::min<int64_t>(size, sBytesLeft(pFile));
+    int64_t left = sBytesLeft(pFile);
+    if ((int64_t)size > left && DefParseIsStrict())
+    {
+        sReportCutChunk(sourcePath, (const uint8_t*)"data", size, left);
+        return false;
+    }
+    int64_t count = std::min<int64_t>(size, left);
     count -= count % frameBytes;
     if (count <= 0 || count > SOUND_IMPORT_MAX_BYTES)
     {
@@ -133,7 +155,8 @@ static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportDa
             XDebugPrintf("failed to read wav format: %s", sourcePath);
             return false;
         }
-        if (memcmp(header, "fmt ", 4) == 0)
+        bool format = memcmp(header, "fmt ", 4) == 0;
+        if (format)
         {
             if (!sReadWavFormat(pFile, size, sourcePath, pData))
                 return false;
@@ -142,6 +165,8 @@ static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportDa
         }
         if (!sSkipWavChunk(pFile, size))
         {
+            if (!format)
+                sReportCutChunk(sourcePath, header, size, sBytesLeft(pFile));
             XDebugPrintf("failed to read unknown wav data: %s", sourcePath);
             return false;
         }
@@ -160,6 +185,23 @@ static void sStoreWavData(DefSoundImportData* pData, const DefSoundImportSpec* p
         XDebugPrintf("can't convert sound storage type %s", sourcePath);
 }
 
+// The RIFF chunk holds every chunk: one it claims past the file's end, after the samples, is cut.
+// A file of odd length may lack its last pad byte.
+static bool sRiffIsWhole(FILE* pFile, const uint8_t* pRiff, const char* sourcePath)
+{
+    uint32_t size = sReadLE(pRiff + 4, 4);
+    if (fseek(pFile, WAV_RIFF_HEADER_SIZE - 4, SEEK_SET) != 0)
+    {
+        XDebugPrintf("failed to read wav file (riff): %s", sourcePath);
+        return false;
+    }
+    int64_t left = sBytesLeft(pFile);
+    if ((int64_t)size <= left + (left & 1))
+        return true;
+    sReportCutChunk(sourcePath, pRiff, size, left);
+    return false;
+}
+
 bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)
 {
     FILE* pFile = XFileOpenToRead(sourcePath);
@@ -172,7 +214,8 @@ bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundIm
             fclose(pFile);
         return false;
     }
-    bool read = sReadWavChunks(pFile, sourcePath, pData);
+    bool read = sReadWavChunks(pFile, sourcePath, pData) &&
+                (!DefParseIsStrict() || sRiffIsWhole(pFile, riff, sourcePath));
     fclose(pFile);
     if (read)
         sStoreWavData(pData, pSpec, sourcePath);
@@ -194,6 +237,12 @@ bool SoundImportOgg(const char* sourcePath, DefSoundImportData* pData, const Def
     if (!sReadWholeFile(sourcePath, &pData->bits, &pData->bitsCount))
     {
         XDebugPrintf("failed to read ogg file: %s", sourcePath);
+        return false;
+    }
+    XString cut;
+    if (DefParseIsStrict() && !SoundOggIsWhole(pData->bits, pData->bitsCount, &cut))
+    {
+        XDebugLogPrintf("%s is cut short: %s", sourcePath, cut.CStr());
         return false;
     }
     pData->soundStorageFormat = SOUND_STORAGE_OGG;
@@ -266,9 +315,18 @@ static int sSourceKind(const char* sourcePath)
 }
 
 // The encoder opens its input itself: a source that is no regular file (a named pipe would hold it
-// for ever) is refused before it starts.
+// for ever) is refused before it starts, and so is a WAVE source the import does not read (read
+// strictly, one cut short).
 static bool sSourceIsReadableFile(const char* sourcePath)
 {
+    if (sSourceKind(sourcePath) == SOUND_STORAGE_WAV)
+    {
+        DefSoundImportData* pData = (DefSoundImportData*)DefinitionNew(gpDefSoundImportDataDefMap);
+        DefSoundImportSpec spec = {SOUND_STORAGE_PCM};
+        bool read = ReadWav(sourcePath, pData, &spec);
+        DefinitionDelete(pData, gpDefSoundImportDataDefMap);
+        return read;
+    }
     FILE* pFile = XFileOpenToRead(sourcePath);
     if (pFile != nullptr)
         fclose(pFile);

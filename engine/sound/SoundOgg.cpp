@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 constexpr float OGG_QUALITY = 0.4f;
 constexpr int OGG_ENCODE_FRAMES = 1024;       // frames handed to the encoder at a time
@@ -339,6 +340,99 @@ bool SoundOggGetInfo(DefSoundImportData& soundData)
     }
     ov_clear(&file);
     return decodedSize >= 0;
+}
+
+// ---- whole streams
+
+constexpr int OGG_PAGE_HEADER_SIZE = 27;     // up to the segment count; the lacing values follow
+constexpr int OGG_CHECK_PIECE = 65536;       // bytes handed to the page finder at a time
+
+// How a logical stream met in the bytes has ended so far.
+struct OggStreamEnd
+{
+    int mSerial;
+    bool mEnded;                              // its end-of-stream page came
+    bool mPacketOpen;                         // its last page ends inside a packet
+};
+
+static void sOggNotePage(std::vector<OggStreamEnd>* pStreams, ogg_page* pPage)
+{
+    int serial = ogg_page_serialno(pPage);
+    auto found = std::find_if(pStreams->begin(), pStreams->end(),
+                              [serial](const OggStreamEnd& stream) { return stream.mSerial == serial; });
+    if (found == pStreams->end())
+        found = pStreams->insert(pStreams->end(), OggStreamEnd{serial, false, false});
+    int segments = pPage->header[OGG_PAGE_HEADER_SIZE - 1];
+    // A lacing value of 255 last means the packet goes on in the next page.
+    found->mPacketOpen = segments > 0 && pPage->header[OGG_PAGE_HEADER_SIZE + segments - 1] == 255;
+    found->mEnded = ogg_page_eos(pPage) != 0;
+}
+
+// The bytes a page's header promises, or 0 while its header and lacing values are cut as well.
+static long sOggPagePromised(const uint8_t* pPage, long count)
+{
+    if (count < OGG_PAGE_HEADER_SIZE || count < OGG_PAGE_HEADER_SIZE + pPage[OGG_PAGE_HEADER_SIZE - 1])
+        return 0;
+    int segments = pPage[OGG_PAGE_HEADER_SIZE - 1];
+    long size = OGG_PAGE_HEADER_SIZE + segments;
+    for (int i = 0; i < segments; i++)
+        size += pPage[OGG_PAGE_HEADER_SIZE + i];
+    return size;
+}
+
+// Bytes left after the last whole page that begin as a page does: a page cut off.
+static bool sOggTailIsCutPage(const uint8_t* pTail, long count, XString* pWhat)
+{
+    if (count <= 0 || memcmp(pTail, "OggS", (size_t)std::min(count, 4L)) != 0)
+        return false;
+    long promised = sOggPagePromised(pTail, count);
+    *pWhat = promised > 0 ? XStringFormat("its last page holds %ld of its %ld bytes", count, promised)
+                          : XStringFormat("its last page stops inside its header");
+    return true;
+}
+
+// The next piece of the bytes for the page finder; false once all were handed over.
+static bool sOggFeed(ogg_sync_state* pSync, const uint8_t* pBytes, int byteCount, int* pFed)
+{
+    int piece = std::min(OGG_CHECK_PIECE, byteCount - *pFed);
+    char* pBuffer = piece > 0 ? ogg_sync_buffer(pSync, piece) : nullptr;
+    if (pBuffer == nullptr)
+        return false;
+    memcpy(pBuffer, pBytes + *pFed, (size_t)piece);
+    ogg_sync_wrote(pSync, piece);
+    *pFed += piece;
+    return true;
+}
+
+bool SoundOggIsWhole(const uint8_t* pBytes, int byteCount, XString* pWhat)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    std::vector<OggStreamEnd> streams;
+    long taken = 0;                           // bytes of whole pages and of what lies between them
+    for (int fed = 0;;)
+    {
+        ogg_page page;
+        long result = ogg_sync_pageseek(&sync, &page);
+        taken += result < 0 ? -result : result;
+        if (result > 0)
+            sOggNotePage(&streams, &page);
+        else if (result == 0 && !sOggFeed(&sync, pBytes, byteCount, &fed))
+            break;
+    }
+    ogg_sync_clear(&sync);
+    if (sOggTailIsCutPage(pBytes + taken, byteCount - taken, pWhat))
+        return false;
+    for (const OggStreamEnd& stream : streams)
+    {
+        if (stream.mPacketOpen || !stream.mEnded)
+        {
+            *pWhat = stream.mPacketOpen ? "its stream ends inside a packet"
+                                        : "its stream ends without its end-of-stream page";
+            return false;
+        }
+    }
+    return true;
 }
 
 // The reader and its decoder share one block.

@@ -8,6 +8,7 @@ struct DefSoundImportData;
 struct OggVorbis_File;
 struct SoundInstance;
 struct XAsset;
+class XString;
 
 // The decoder of one stream. It reads the stored bytes of its asset's sound data, or of a
 // record in memory when it has no asset.
@@ -28,6 +29,11 @@ bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int seria
 // Fills rate, channels, 16 bits and decodedSize from the record's Ogg Vorbis bits; false when
 // the stream does not open or decodes to more than 2 GB.
 bool SoundOggGetInfo(DefSoundImportData& soundData);
+
+// Whether stored bytes hold their streams whole: each logical stream closed by its end-of-stream
+// page, no packet left open, no page cut off. When not, *pWhat says what is missing ("its last page
+// holds 100 of its 4000 bytes"). Bytes that are no Ogg pages at all are for the decoder to refuse.
+bool SoundOggIsWhole(const uint8_t* pBytes, int byteCount, XString* pWhat);
 
 // The instance's decoder over its played sound; the first read opens it.
 void SoundOggReadBits(SoundInstance& instance, int offset, void* pDestination, int size);

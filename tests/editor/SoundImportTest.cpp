@@ -6,6 +6,7 @@
 #include "Windows/WindowsApp.h"
 #include "core/XString.h"
 #include "data/DefHeader.h"
+#include "data/DefParse.h"
 #include "data/Definition.h"
 #include "data/SoundSchema.h"
 #include "sound/SoundOgg.h"
@@ -167,6 +168,65 @@ TEST_F(SoundImportTest, TheDataChunkGivesOnlyTheWholeFramesTheFileHolds)
     EXPECT_EQ(pData->decodedSize, 100);
     EXPECT_EQ(pData->numChannels, 2);
     DefinitionDelete(pData, gpDefSoundImportDataDefMap);
+}
+
+// A source whose own header promises more than the file holds: the game takes what is there, as
+// before; a tool run, reading strictly, refuses it with a line naming the file and what is short.
+// A part the reader cannot do without is refused by both, with the same line.
+TEST_F(SoundImportTest, ASourceCutShortIsTakenByTheGameAndRefusedByATool)
+{
+    std::string samples(1764, '\x20');
+    std::string wave = Riff(Format(1, 1, 22050, 16) + Chunk("data", samples));
+    std::string tagged = Riff(Format(1, 1, 22050, 16) + Chunk("data", samples) + Chunk("LIST", std::string(40, 'i')));
+    std::string odd = Riff(Format(1, 1, 8000, 8) + Chunk("data", EightBitTone(101)));
+    ASSERT_TRUE(Import("tone.wav", Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(44100)))));
+    std::string ogg((const char*)Data()->bits, (size_t)Data()->bitsCount);
+    size_t lastPage = ogg.rfind("OggS");
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        std::string bytes;
+        bool gameReads;
+        bool toolReads;
+        std::string what;                    // after "<file> is cut short: "; empty for none
+    };
+    const Case cases[] = {
+        {"data chunk past the end", "x.wav", wave.substr(0, 60), true, false,
+         "its data chunk holds 1764 bytes, the file 16"},
+        {"data chunk claiming the most", "x.wav", Riff(Format(1, 1, 22050, 16) + Chunk("data", samples, 0xFFFFFFFF)),
+         true, false, "its data chunk holds 4294967295 bytes, the file 1764"},
+        {"a chunk after the samples cut", "x.wav", tagged.substr(0, tagged.size() - 10), true, false,
+         "its RIFF chunk holds " + std::to_string(tagged.size() - 8) + " bytes, the file " +
+             std::to_string(tagged.size() - 18)},
+        {"format chunk cut", "x.wav", wave.substr(0, 12 + 8 + 6), false, false,
+         "its fmt chunk holds 16 bytes, the file 6"},
+        {"a chunk before the format cut", "x.wav", Riff(Chunk("LIST", std::string(40, 'i'))).substr(0, 12 + 8 + 20),
+         false, false, "its LIST chunk holds 40 bytes, the file 20"},
+        {"only the last pad byte missing", "x.wav", odd.substr(0, odd.size() - 1), true, true, ""},
+        {"Ogg cut inside its last page", "x.ogg", ogg.substr(0, ogg.size() - 5), true, false,
+         "its last page holds " + std::to_string(ogg.size() - 5 - lastPage) + " of its " +
+             std::to_string(ogg.size() - lastPage) + " bytes"},
+        {"Ogg without its last page", "x.ogg", ogg.substr(0, lastPage), true, false, "its stream ends "},
+        {"Ogg whole", "x.ogg", ogg, true, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool strict : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.label) + (strict ? ", in a tool run" : ", in the game"));
+            DefParseSetStrict(strict);
+            mpOutput->Clear();
+            bool reads = strict ? c.toolReads : c.gameReads;
+            EXPECT_EQ(Import(c.name, c.bytes), reads) << mpOutput->Text();
+            std::string line = File(c.name) + " is cut short: " + c.what;
+            if (reads)
+                EXPECT_EQ(mpOutput->Text().find(" is cut short: "), std::string::npos) << mpOutput->Text();
+            else
+                EXPECT_NE(mpOutput->Text().find(line), std::string::npos) << mpOutput->Text();
+        }
+    }
+    DefParseSetStrict(false);
 }
 
 TEST_F(SoundImportTest, BrokenOrUnplayableWaveFilesAreRefusedWithTheirMessage)

@@ -1,6 +1,7 @@
 #include "sound/SoundOgg.h"
 
 #include "core/XMemory.h"
+#include "core/XString.h"
 #include "data/SoundSchema.h"
 
 #include "support/AssertCapture.h"
@@ -239,6 +240,99 @@ TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
     std::vector<int16_t> garbage = DecodeAll(&sound.mData, 64);
     EXPECT_EQ(garbage, std::vector<int16_t>(32, 0));
     EXPECT_NE(capture.Text().find("failed to read ogg"), std::string::npos);
+}
+
+// The pages of one logical stream made by libogg itself: each packet (of the given size) flushed onto
+// pages of its own, so a packet longer than a page's most spans two; with `ended` the last packet
+// ends the stream.
+std::string OggPages(int serial, const std::vector<int>& packetSizes, bool ended)
+{
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    std::string bytes;
+    for (size_t i = 0; i < packetSizes.size(); i++)
+    {
+        std::vector<unsigned char> body((size_t)packetSizes[i], (unsigned char)('a' + i));
+        bool last = i + 1 == packetSizes.size();
+        ogg_packet packet = {body.data(), packetSizes[i], i == 0, ended && last, (ogg_int64_t)i, (ogg_int64_t)i};
+        ogg_stream_packetin(&stream, &packet);
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page) != 0)
+        {
+            bytes.append((const char*)page.header, (size_t)page.header_len);
+            bytes.append((const char*)page.body, (size_t)page.body_len);
+        }
+    }
+    ogg_stream_clear(&stream);
+    return bytes;
+}
+
+// Where each page starts, found by its capture pattern.
+std::vector<size_t> PageStarts(const std::string& bytes)
+{
+    std::vector<size_t> starts;
+    for (size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1))
+        starts.push_back(at);
+    return starts;
+}
+
+// The page at `start` marked as its stream's last, its check sum made again.
+std::string MarkedLast(std::string bytes, size_t start)
+{
+    ogg_page page;
+    page.header = (unsigned char*)&bytes[start];
+    page.header_len = 27 + page.header[26];
+    page.body = page.header + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < page.header[26]; i++)
+        page.body_len += page.header[27 + i];
+    page.header[5] |= 0x04;
+    ogg_page_checksum_set(&page);
+    return bytes;
+}
+
+// A stream that ends as it began is whole; one the file stops short of says what is missing.
+TEST_F(SoundOggTest, AStreamIsWholeOnlyWithEveryPageItsEndAndItsLastPacket)
+{
+    const std::string whole = OggPages(7, {30, 4000, 200}, true);
+    const size_t lastPage = PageStarts(whole).back();
+    const std::string spanning = OggPages(7, {30, 70000, 10}, true);
+    ASSERT_EQ(PageStarts(spanning).size(), 4u) << "the long packet spans two pages";
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        std::string what;                    // empty when whole
+    };
+    const Case cases[] = {
+        {"whole", whole, ""},
+        {"junk after the end", whole + "junk", ""},
+        {"not Ogg at all", "not a stream at all, whatever it is", ""},
+        {"cut inside its last page", whole.substr(0, whole.size() - 50),
+         "its last page holds " + std::to_string(whole.size() - 50 - lastPage) + " of its " +
+             std::to_string(whole.size() - lastPage) + " bytes"},
+        {"cut inside its last page's header", whole.substr(0, lastPage + 10), "its last page stops inside its header"},
+        {"cut inside the capture pattern", whole + "Og", "its last page stops inside its header"},
+        {"without its end-of-stream page", OggPages(7, {30, 4000, 200}, false),
+         "its stream ends without its end-of-stream page"},
+        {"cut between the pages of a packet", spanning.substr(0, PageStarts(spanning)[2]),
+         "its stream ends inside a packet"},
+        {"marked ended inside a packet",
+         MarkedLast(spanning.substr(0, PageStarts(spanning)[2]), PageStarts(spanning)[1]),
+         "its stream ends inside a packet"},
+        {"a second stream without its end", whole + OggPages(8, {30, 200}, false),
+         "its stream ends without its end-of-stream page"},
+        {"two whole streams", whole + OggPages(8, {30, 200}, true), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // An exact-size copy, so a look past the end is caught.
+        std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        XString what;
+        EXPECT_EQ(SoundOggIsWhole(bytes.data(), (int)bytes.size(), &what), c.what.empty());
+        EXPECT_EQ(std::string(what.CStr()), c.what);
+    }
 }
 
 TEST_F(SoundOggTest, ReadsMustKeepToWholeFrames)
