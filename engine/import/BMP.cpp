@@ -98,7 +98,10 @@ static bool sBMPReadPixels(const uint8_t* pBytes, int byteCount, const char* nam
         return false;
     }
     int64_t sourcePitch = ((int64_t)header.width * header.bitCount + 31) / 32 * 4;
-    if (header.width < 0 || (int64_t)header.bfOffBits + sourcePitch * header.height > byteCount)
+    int64_t end = (int64_t)header.bfOffBits + sourcePitch * header.height;
+    if (header.width >= 0 && end > byteCount)
+        ImageReportCut(name, "pixel data", end, byteCount);
+    if (header.width < 0 || end > byteCount)
         return sBMPFail("failed to read bmp data", name);
     int storedFormat = header.bitCount == 24 ? TEXTUREFORMAT_RGB888 : format;
     ImageSpec source = {(uint8_t*)pBytes + header.bfOffBits, header.width, header.height, (int)sourcePitch,

@@ -163,8 +163,12 @@ bool DdsReadBits(const uint8_t* pBytes, int byteCount, const char* name, DdsImag
         return false;
     if (!sDdsLevelsAreWholeBlocks(pImage))
         return sDdsFail("DDS compressed levels must be whole blocks", name);
-    if (DDS_HEADER_SIZE + sDdsFaceBytes(pImage) * pImage->faceCount > byteCount)
+    int64_t end = DDS_HEADER_SIZE + sDdsFaceBytes(pImage) * pImage->faceCount;
+    if (end > byteCount)
+    {
+        ImageReportCut(name, pImage->mipLevelCount > 1 ? "mip chain" : "pixel data", end, byteCount);
         return sDdsFail("DDS file is shorter than its levels", name);
+    }
     return true;
 }
 

@@ -29,6 +29,12 @@ bool ImageSpecAllocate(ImageSpec* pSpec, int width, int height, int format, cons
     return true;
 }
 
+void ImageReportCut(const char* name, const char* what, int64_t end, int64_t byteCount)
+{
+    XDebugLogPrintf("%s is cut short: its %s runs to byte %lld, the file holds %lld", name, what, (long long)end,
+                    (long long)byteCount);
+}
+
 void ImageSpecFree(ImageSpec* pSpec)
 {
     XFree(pSpec->pImage);

@@ -51,6 +51,10 @@ void ImageBufferCopyFileRows(const ImageSpec* pSourceSpec, const ImageSpec* pDes
 // the image unchanged, when the new buffer would be too large.
 bool ImageBufferConvertToFormat(ImageSpec* pSpec, int format);
 
+// The line for a file whose header places a part of it past its end: "<name> is cut short: its
+// <what> runs to byte <end>, the file holds <byteCount>".
+void ImageReportCut(const char* name, const char* what, int64_t end, int64_t byteCount);
+
 // Little-endian fields of file headers.
 uint16_t ImageBytesU16(const uint8_t* pBytes);
 uint32_t ImageBytesU32(const uint8_t* pBytes);

@@ -31,6 +31,15 @@ static void sJpgErrorExit(j_common_ptr cinfo)
     longjmp(((JpgErrorManager*)cinfo->err)->jump, 1);
 }
 
+// What the decoder reads at a time, for the line of a file that ends early. The decoder reads its
+// image data a few bytes ahead, so a file that lacks only its EOI marker may end inside it too.
+enum JpgPart
+{
+    JPG_PART_HEADER = 0,
+    JPG_PART_IMAGE = 1,
+    JPG_PART_END = 2,
+};
+
 // The whole image is handed over at the first request for data; a second request means the
 // data ended early, which fails the decode instead of suspending it.
 struct JpgMemorySource
@@ -39,7 +48,21 @@ struct JpgMemorySource
     const uint8_t* pBytes;
     size_t byteCount;
     bool handedOver;
+    const char* name;                        // for messages
+    JpgPart part;
 };
+
+static void sJpgReportCut(j_decompress_ptr cinfo)
+{
+    const JpgMemorySource* pSource = (const JpgMemorySource*)cinfo->src;
+    if (pSource->part == JPG_PART_HEADER)
+        XDebugLogPrintf("%s is cut short: it ends inside its header", pSource->name);
+    else if (pSource->part == JPG_PART_IMAGE)
+        XDebugLogPrintf("%s is cut short: it ends without its EOI marker, inside its image data at row %u of %u",
+                        pSource->name, cinfo->output_scanline, cinfo->output_height);
+    else
+        XDebugLogPrintf("%s is cut short: it ends without its EOI marker", pSource->name);
+}
 
 static void sJpgInitSource(j_decompress_ptr cinfo)
 {
@@ -50,7 +73,10 @@ static boolean sJpgFillInputBuffer(j_decompress_ptr cinfo)
 {
     JpgMemorySource* pSource = (JpgMemorySource*)cinfo->src;
     if (pSource->handedOver)
+    {
+        sJpgReportCut(cinfo);
         ERREXIT(cinfo, JERR_INPUT_EOF);
+    }
     if (pSource->byteCount == 0)
         ERREXIT(cinfo, JERR_INPUT_EMPTY);
     pSource->pub.next_input_byte = pSource->pBytes;
@@ -142,6 +168,7 @@ static bool sJpgReadRows(JpgDecoder* pDecoder)
 static bool sJpgDecodeImage(JpgDecoder* pDecoder)
 {
     jpeg_decompress_struct* pInfo = &pDecoder->cinfo;
+    pDecoder->source.part = JPG_PART_HEADER;
     jpeg_read_header(pInfo, TRUE);
     jpeg_calc_output_dimensions(pInfo);
     if (!sJpgCheckImage(pDecoder))
@@ -149,9 +176,11 @@ static bool sJpgDecodeImage(JpgDecoder* pDecoder)
     if (pDecoder->allocate && !ImageSpecAllocate(pDecoder->pDest, (int)pInfo->output_width,
                                                  (int)pInfo->output_height, TEXTUREFORMAT_ARGB0888, pDecoder->name))
         return false;
+    pDecoder->source.part = JPG_PART_IMAGE;
     jpeg_start_decompress(pInfo);
     if (!sJpgReadRows(pDecoder))
         return false;
+    pDecoder->source.part = JPG_PART_END;
     jpeg_finish_decompress(pInfo);
     return true;
 }
@@ -178,6 +207,7 @@ static bool sJpgDecode(JpgDecoder* pDecoder, const uint8_t* pBytes, int byteCoun
     pDecoder->source.pub.term_source = sJpgTermSource;
     pDecoder->source.pBytes = pBytes;
     pDecoder->source.byteCount = (size_t)byteCount;
+    pDecoder->source.name = pDecoder->name;
     bool decoded = sJpgDecodeGuarded(pDecoder);
     jpeg_destroy_decompress(&pDecoder->cinfo);
     return decoded;

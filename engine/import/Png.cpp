@@ -6,6 +6,7 @@
 #include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XString.h"
 #include "data/TextureSchema.h"
 #include "render/TextureFormat.h"
 
@@ -46,11 +47,59 @@ struct PngReader
     bool allocate;                           // the file reader makes the destination's buffer
 };
 
+constexpr int PNG_SIGNATURE_SIZE = 8;
+constexpr int PNG_CHUNK_OVERHEAD = 12;      // length and type before the data, check sum after
+
+static uint32_t sPngBytesU32(const uint8_t* pBytes)
+{
+    return (uint32_t)pBytes[0] << 24 | (uint32_t)pBytes[1] << 16 | (uint32_t)pBytes[2] << 8 | pBytes[3];
+}
+
+// A chunk's type as text; a byte no type may hold shows as '?'.
+static void sPngChunkType(const uint8_t* pType, char* pOut)
+{
+    for (int i = 0; i < 4; i++)
+        pOut[i] = pType[i] >= ' ' && pType[i] < 0x7F ? (char)pType[i] : '?';
+    pOut[4] = 0;
+}
+
+// The line for a file that ended early, by its chunks: the first the file does not hold whole, or
+// the IEND chunk that should follow the last. None when every chunk up to IEND is whole.
+static void sPngReportCut(const char* name, const uint8_t* pBytes, int32_t count)
+{
+    if (count < PNG_SIGNATURE_SIZE)
+    {
+        ImageReportCut(name, "signature", PNG_SIGNATURE_SIZE, count);
+        return;
+    }
+    XString last = "signature";
+    for (int64_t at = PNG_SIGNATURE_SIZE; at + 8 <= count;)
+    {
+        char type[5];
+        sPngChunkType(pBytes + at + 4, type);
+        int64_t end = at + PNG_CHUNK_OVERHEAD + sPngBytesU32(pBytes + at);
+        if (end > count)
+        {
+            ImageReportCut(name, XStringFormat("%s chunk", type), end, count);
+            return;
+        }
+        if (strcmp(type, "IEND") == 0)
+            return;
+        last = XStringFormat("%s chunk", type);
+        at = end;
+    }
+    XDebugLogPrintf("%s is cut short: it ends after its %s, without an IEND chunk", name, last.CStr());
+}
+
 static void sPngReadData(png_structp png, png_bytep pOut, size_t length)
 {
-    PngMemoryStream* pStream = (PngMemoryStream*)png_get_io_ptr(png);
+    PngReader* pReader = (PngReader*)png_get_io_ptr(png);
+    PngMemoryStream* pStream = &pReader->stream;
     if (length > (size_t)(pStream->dataLen - pStream->currentOffset))
+    {
+        sPngReportCut(pReader->name, pStream->pData, pStream->dataLen);
         png_error(png, "the data ends early");
+    }
     memcpy(pOut, pStream->pData + pStream->currentOffset, length);
     pStream->currentOffset += (int32_t)length;
 }
@@ -163,7 +212,7 @@ static bool sPngRead(PngReader* pReader)
     bool read = false;
     if (pReader->info != nullptr)
     {
-        png_set_read_fn(pReader->png, &pReader->stream, sPngReadData);
+        png_set_read_fn(pReader->png, pReader, sPngReadData);
         read = sPngReadGuarded(pReader);
     }
     png_destroy_read_struct(&pReader->png, &pReader->info, nullptr);

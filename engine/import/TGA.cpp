@@ -89,6 +89,7 @@ static bool sTGAReadPixels(const uint8_t* pBytes, int byteCount, const char* nam
     int64_t dataSize = (int64_t)header.width * header.height * bytesPerPixel;
     if (TGA_HEADER_SIZE + header.idLength + dataSize > byteCount)
     {
+        ImageReportCut(name, "pixel data", TGA_HEADER_SIZE + header.idLength + dataSize, byteCount);
         XDebugPrintf("failed to read tga data: %s", name);
         return false;
     }

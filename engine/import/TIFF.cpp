@@ -61,6 +61,13 @@ static bool sTIFFFail(const TIFFImage* pImage, const char* what)
     return false;
 }
 
+// A part the file's own header places past its end: the line saying so, then the reader's message.
+static bool sTIFFCut(const TIFFImage* pImage, const char* what, uint64_t end)
+{
+    ImageReportCut(pImage->name, what, (int64_t)end, pImage->byteCount);
+    return sTIFFFail(pImage, "failed to read tiff file");
+}
+
 // Value i of an entry of unsigned SHORT or LONG values.
 static bool sTIFFValue(const TIFFImage* pImage, const TIFFEntry& entry, uint32_t index, uint32_t* pValue)
 {
@@ -73,8 +80,9 @@ static bool sTIFFValue(const TIFFImage* pImage, const TIFFEntry& entry, uint32_t
     const uint8_t* pValues = entry.pEntry + 8;
     if ((uint64_t)entry.count * size > 4)
     {
-        if ((uint64_t)entry.dwOffset + (uint64_t)entry.count * size > (uint64_t)pImage->byteCount)
-            return sTIFFFail(pImage, "failed to read tiff file");
+        uint64_t end = (uint64_t)entry.dwOffset + (uint64_t)entry.count * size;
+        if (end > (uint64_t)pImage->byteCount)
+            return sTIFFCut(pImage, "tag data", end);
         pValues = pImage->pBytes + entry.dwOffset;
     }
     *pValue = size == 2 ? ImageBytesU16(pValues + index * 2) : ImageBytesU32(pValues + index * 4);
@@ -146,7 +154,7 @@ static bool sTIFFReadHeader(TIFFImage* pImage, uint32_t* pDirectory)
 {
     const uint8_t* pBytes = pImage->pBytes;
     if (pImage->byteCount < TIFF_HEADER_SIZE)
-        return sTIFFFail(pImage, "failed to read tiff file");
+        return sTIFFCut(pImage, "header", TIFF_HEADER_SIZE);
     if (pBytes[0] != 'I' || pBytes[1] != 'I')
         return sTIFFFail(pImage, "tiff needs IBM byte order");
     if (ImageBytesU16(pBytes + 2) != 42)
@@ -161,11 +169,11 @@ static bool sTIFFReadDirectory(TIFFImage* pImage)
     if (!sTIFFReadHeader(pImage, &directory))
         return false;
     if ((uint64_t)directory + 2 > (uint64_t)pImage->byteCount)
-        return sTIFFFail(pImage, "failed to read tiff file");
+        return sTIFFCut(pImage, "directory", (uint64_t)directory + 2);
     int entryCount = ImageBytesU16(pImage->pBytes + directory);
     uint64_t end = (uint64_t)directory + 2 + (uint64_t)entryCount * TIFF_ENTRY_SIZE;
     if (end + 4 > (uint64_t)pImage->byteCount)
-        return sTIFFFail(pImage, "failed to read tiff file");
+        return sTIFFCut(pImage, "directory", end + 4);
     for (int i = 0; i < entryCount; i++)
     {
         const uint8_t* p = pImage->pBytes + directory + 2 + i * TIFF_ENTRY_SIZE;
@@ -202,7 +210,7 @@ static bool sTIFFCheckStrips(const TIFFImage* pImage)
     {
         uint64_t end = (uint64_t)pImage->dwDataOffset[i] + pImage->dwBytesPerStrip[i];
         if (end > (uint64_t)pImage->byteCount)
-            return sTIFFFail(pImage, "failed to read tiff file");
+            return sTIFFCut(pImage, "strip data", end);
         total += pImage->dwBytesPerStrip[i];
     }
     if (total < (uint64_t)pImage->width * pImage->height * pImage->samplesPerPixel)

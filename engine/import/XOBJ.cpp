@@ -5,6 +5,7 @@
 #include "core/XAssert.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XString.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -123,6 +124,7 @@ static bool sLoadBlock(const XObjSource& source, uint32_t offset, uint64_t size,
 {
     if ((uint64_t)offset + size > source.size)
     {
+        ImageReportCut(source.name, XStringFormat("%s block", what), (int64_t)offset + (int64_t)size, source.size);
         XDebugPrintf("XOB %s block lies outside the file: %s", what, source.name);
         return false;
     }
@@ -156,6 +158,8 @@ static bool sReadSubObjects(const XObjSource& source, XObjHeader* pHeader, int v
         descriptor.size = (uint32_t)((uint64_t)descriptor.count * XOBJ_SUBOBJECT_SIZE);
         if ((uint64_t)descriptor.count * XOBJ_SUBOBJECT_SIZE > source.size)
         {
+            ImageReportCut(source.name, "sub-object block",
+                           XOBJ_OLD_HEADER_SIZE + (int64_t)descriptor.count * XOBJ_SUBOBJECT_SIZE, source.size);
             XDebugPrintf("XOB sub-object block lies outside the file: %s", source.name);
             return false;
         }
@@ -206,6 +210,7 @@ static bool sRead(const XObjSource& source, XObjHeader* pHeader, int version)
     int headerSize = version <= 4 ? XOBJ_OLD_HEADER_SIZE : XOBJ_HEADER_SIZE;
     if (source.size < (uint32_t)headerSize)
     {
+        ImageReportCut(source.name, "header", headerSize, source.size);
         XDebugPrintf("XOB header is cut short: %s", source.name);
         return false;
     }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -256,6 +257,70 @@ TEST_F(TextureImportTest, ASettingThatDoesNotConvertIsNamedWithItsFileAndLine)
     EXPECT_FALSE(Import("a.png", png, raw + "<textureFormat>Bogus</textureFormat>"));
     EXPECT_NE(output.Text().find(message), std::string::npos) << output.Text();
     EXPECT_EQ(Data(), nullptr);
+}
+
+Bytes Cut(const Bytes& bytes, size_t size)
+{
+    return Bytes(bytes.begin(), bytes.begin() + (ptrdiff_t)size);
+}
+
+uint32_t BigEndian32(const Bytes& bytes, size_t at)
+{
+    return (uint32_t)bytes[at] << 24 | (uint32_t)bytes[at + 1] << 16 | (uint32_t)bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+// A source whose header places a part of it past the file's end does not import, in the game as in
+// a tool run: a line names the file and what is short.
+TEST_F(TextureImportTest, ASourceCutShortIsRefusedNamingWhatIsShort)
+{
+    const Bytes png = TestPngFile(TEST_PNG_RGB, 16, 16).bytes;
+    const size_t idat = (size_t)(std::search(png.begin(), png.end(), "IDAT", "IDAT" + 4) - png.begin()) - 4;
+    const size_t idatEnd = idat + 12 + BigEndian32(png, idat);
+    const Bytes jpeg = TestJpegFile(64, 64, false).bytes;
+    const Bytes tga = TestTgaFile(4, 4, {}).bytes;
+    const Bytes bmp = TestBmpFile(4, 4, {}).bytes;
+    const Bytes dds = TestDdsFile(8, 8, {.format = TEXTUREFORMAT_DXT1, .mipLevels = 4}).bytes;
+    const Bytes tiff = TestTiffFile(4, 4, {}).bytes;
+    const size_t directory = ImageBytesU32(tiff.data() + 4);
+    const size_t directoryEnd = directory + 2 + 12 * ImageBytesU16(tiff.data() + directory) + 4;
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        Bytes bytes;
+        std::string what;                    // after "<file> is cut short: "
+    };
+    const Case cases[] = {
+        {"PNG without its IEND chunk", "a.png", Cut(png, png.size() - 12),
+         "it ends after its IDAT chunk, without an IEND chunk"},
+        {"PNG cut inside its IDAT chunk", "a.png", Cut(png, idat + 20),
+         "its IDAT chunk runs to byte " + std::to_string(idatEnd) + ", the file holds " + std::to_string(idat + 20)},
+        {"PNG cut inside its signature", "a.png", Cut(png, 5), "its signature runs to byte 8, the file holds 5"},
+        {"JPEG without its EOI marker", "a.jpg", Cut(jpeg, jpeg.size() - 2), "it ends without its EOI marker"},
+        {"JPEG cut inside its scan", "a.jpg", Cut(jpeg, jpeg.size() - 200),
+         "it ends without its EOI marker, inside its image data at row "},
+        {"JPEG cut inside its header", "a.jpg", Cut(jpeg, 30), "it ends inside its header"},
+        {"TGA pixels cut", "a.tga", Cut(tga, 40), "its pixel data runs to byte 66, the file holds 40"},
+        {"BMP rows cut", "a.bmp", Cut(bmp, 80), "its pixel data runs to byte 102, the file holds 80"},
+        {"DDS mip chain cut", "a.dds", Cut(dds, dds.size() - 8),
+         "its mip chain runs to byte " + std::to_string(dds.size()) + ", the file holds " +
+             std::to_string(dds.size() - 8)},
+        {"TIFF directory cut", "a.tif", Cut(tiff, directoryEnd - 4),
+         "its directory runs to byte " + std::to_string(directoryEnd) + ", the file holds " +
+             std::to_string(directoryEnd - 4)},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool strict : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.label) + (strict ? ", in a tool run" : ", in the game"));
+            DefParseSetStrict(strict);
+            DebugOutputCapture output;
+            EXPECT_FALSE(Import(c.name, c.bytes));
+            std::string line = mFolder.File(c.name) + " is cut short: " + c.what;
+            EXPECT_NE(output.Text().find(line), std::string::npos) << output.Text();
+        }
+    }
 }
 
 TEST_F(TextureImportTest, ACubeFromAStripKeepsTheStripWhole)

@@ -164,6 +164,7 @@ TEST_F(XOBJTest, BrokenFilesAreRefusedWithAMessage)
     }
 }
 
+// Past the required header, the refusal names what the cut left out: the header or a block.
 TEST_F(XOBJTest, EveryCutOfAFileIsRefused)
 {
     for (int version : {1, 4, 9})
@@ -174,8 +175,14 @@ TEST_F(XOBJTest, EveryCutOfAFileIsRefused)
         {
             // An exact-size copy, so a read past the cut is caught.
             Bytes cut(bytes.begin(), bytes.begin() + (ptrdiff_t)size);
+            output.Clear();
             ASSERT_EQ(XOBJReadBytes(cut.data(), (uint32_t)cut.size(), "cut.xob"), nullptr)
                 << "version " << version << ", " << size << " bytes";
+            if (size >= XOBJ_REQUIRED_HEADER_SIZE)
+            {
+                ASSERT_NE(output.Text().find("cut.xob is cut short: its "), std::string::npos)
+                    << "version " << version << ", " << size << " bytes: " << output.Text();
+            }
         }
     }
 }
