@@ -14,6 +14,7 @@
 #include "support/ChildRun.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
+#include "support/XobFiles.h"
 
 #include "WinMain.h"
 
@@ -364,12 +365,14 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
 const std::filesystem::path kRepository = std::filesystem::path(TEST_DATA_DIR) / "../../..";
 
 // One file of the copy changed: its first `from` made `to`, or, with `from` empty, the whole
-// file written as `to`.
+// file written as `to`; then, with a cut, the file keeps only its first `cutTo` bytes (with `from`
+// and `to` both empty, the file as the copy holds it).
 struct SourceChange
 {
     const char* mPath;
     const char* mFrom;
-    const char* mTo;
+    std::string mTo;
+    long mCutTo = -1;
 };
 
 // A tool run that a changed source stops: the one line, the reason in the log the line points
@@ -385,7 +388,8 @@ struct RefusalCase
 };
 
 // Copies from the repository of the sources that the first world, the sky box, the quests
-// panel's flanim, the debug font and a button's click are made from, each case in a fresh copy.
+// panel's flanim, the debug font and a button's click are made from, each case in a fresh copy,
+// with the manifest's rows of what was copied.
 class ToolCommandsNeedsTest : public ToolCommandsProgramTest
 {
 protected:
@@ -404,18 +408,39 @@ protected:
                     std::filesystem::copy_file(entry.path(), tree / folder / entry.path().filename());
             }
         }
+        std::ifstream manifest(kRepository / "res/manifest.txt");
+        std::string rows;
+        for (std::string row; std::getline(manifest, row);)
+        {
+            for (const auto& [folder, prefix] : kPrefixes)
+            {
+                if (row.rfind("sys/", 0) == 0 || row.rfind(std::string(folder) + "/" + prefix, 0) == 0)
+                {
+                    rows += row + "\n";
+                    break;
+                }
+            }
+        }
+        Write(tree / "res/manifest.txt", rows);
         return tree;
     }
 
     static void Change(const std::filesystem::path& tree, const SourceChange& change)
     {
         std::string text = change.mTo;
+        bool asCopied = change.mFrom[0] == 0 && change.mTo.empty() && change.mCutTo >= 0;
+        if (change.mFrom[0] != 0 || asCopied)
+            text = Read(tree / change.mPath);
         if (change.mFrom[0] != 0)
         {
-            text = Read(tree / change.mPath);
             size_t at = text.find(change.mFrom);
             ASSERT_NE(at, std::string::npos) << change.mPath << " holds no " << change.mFrom;
             text.replace(at, strlen(change.mFrom), change.mTo);
+        }
+        if (change.mCutTo >= 0)
+        {
+            ASSERT_LT((size_t)change.mCutTo, text.size()) << change.mPath << " is no longer than its cut";
+            text.resize((size_t)change.mCutTo);
         }
         Write(tree / change.mPath, text);
     }
@@ -648,6 +673,45 @@ TEST_F(ToolCommandsNeedsTest, EveryRefusalPointingToTheLogFindsItsReasonThere)
          {"-view", "res/first.structure"},
          {"-view: <tree>/res/first.structure needs res/first.texture, which does not read (the log says why)"},
          "texture reimport failed to read '<tree>/res/first.png'", "xbin/res/first.texture.xbin"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+// A binary source whose own header promises more than the file holds is one that does not read
+// to every command that loads it, as a text source holding a refused value is: a sound's samples
+// cut (the data chunk of the button's click claims 1,764 bytes), a texture's picture cut inside
+// its chunks, a structure's mesh cut inside its blocks. The log names the file and what is short.
+TEST_F(ToolCommandsNeedsTest, ABinarySourceCutShortStopsTheRun)
+{
+    const std::string kClickCut =
+        "<tree>/res/sound_new/button_click.wav is cut short: its data chunk holds 1764 bytes, the file 16";
+    const std::string kPictureCut = "<tree>/res/first.png is cut short: its ";
+    const std::string kMeshCut = "<tree>/res/first.xob is cut short: its ";
+    const std::vector<uint8_t> mesh = XobTestWrite(XobTestStrip(), 9);
+    const std::string xob(mesh.begin(), mesh.end());
+    const long kMeshCutTo = (long)xob.size() - 100;
+    const RefusalCase kCases[] = {
+        {"a sound's samples, packed", {"res/sound_new/button_click.wav", "", "", 60}, {"-make_pack"},
+         {"Can't pack asset that failed to load: 'res/sound_new/button_click.sound'"}, kClickCut, "xbin/Gorb.xpack"},
+        {"a sound's samples, on the contact sheet", {"res/sound_new/button_click.wav", "", "", 60},
+         {"-contact_sheet", "sounds", "sheet.png"},
+         {"failed: res/sound_new/button_click.sound\n", "sounds: 0 drawn, 1 failed\n"}, kClickCut,
+         "xbin/res/sound_new/button_click.sound.xbin"},
+        {"a sound's samples, built for the web", {"res/sound_new/button_click.wav", "", "", 60},
+         {"build_emscripten_assets"}, {"build_emscripten_assets: res/sound_new/button_click.sound does not read"},
+         kClickCut, "xbin/web/res/sound_new/button_click.sound.xbin"},
+        {"a texture's picture, packed", {"res/first.png", "", "", 100}, {"-make_pack"},
+         {"Can't pack asset that failed to load: 'res/first.texture'"}, kPictureCut, "xbin/Gorb.xpack"},
+        {"a texture's picture, viewed", {"res/first.png", "", "", 100}, {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure needs res/first.texture, which does not read (the log says why)"},
+         kPictureCut, "xbin/res/first.texture.xbin"},
+        {"a structure's mesh, viewed", {"res/first.xob", "", xob, kMeshCutTo}, {"-view", "res/first.structure"},
+         {"-view: <tree>/res/first.structure does not read (the log says why)"}, kMeshCut,
+         "xbin/res/first.structure.xbin"},
+        {"a structure's mesh, packed", {"res/first.xob", "", xob, kMeshCutTo}, {"-make_pack"},
+         {"Can't pack asset that failed to load: 'res/first.structure'"}, kMeshCut, "xbin/Gorb.xpack"},
     };
     int index = 0;
     for (const RefusalCase& c : kCases)
