@@ -126,13 +126,15 @@ static bool sReadWavData(FILE* pFile, uint32_t size, const char* sourcePath, Def
     return true;
 }
 
-// Skips a chunk and the pad byte that follows an odd-sized one (absent at the file's end).
-static bool sSkipWavChunk(FILE* pFile, uint32_t size)
+// Skips the rest of a chunk of which `read` bytes were read, and the pad byte that follows an
+// odd-sized one (absent at the file's end).
+static bool sSkipWavChunk(FILE* pFile, uint32_t size, uint32_t read)
 {
     int64_t left = sBytesLeft(pFile);
-    if ((int64_t)size > left)
+    int64_t rest = (int64_t)size - read;
+    if (rest > left)
         return false;
-    int64_t skip = std::min<int64_t>((int64_t)size + (size & 1), left);
+    int64_t skip = std::min<int64_t>(rest + (size & 1), left);
     return fseek(pFile, (long)skip, SEEK_CUR) == 0;
 }
 
@@ -161,9 +163,8 @@ static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportDa
             if (!sReadWavFormat(pFile, size, sourcePath, pData))
                 return false;
             haveFormat = true;
-            size = size & 1;   // only its pad byte is left
         }
-        if (!sSkipWavChunk(pFile, size))
+        if (!sSkipWavChunk(pFile, size, format ? size : 0))
         {
             if (!format)
                 sReportCutChunk(sourcePath, header, size, sBytesLeft(pFile));

@@ -272,9 +272,21 @@ TEST_F(SoundImportTest, BrokenOrUnplayableWaveFilesAreRefusedWithTheirMessage)
 TEST_F(SoundImportTest, AnOddChunkIsFollowedByItsPadByte)
 {
     std::string samples = EightBitTone(300);
-    std::string wav = Riff(Chunk("LIST", "INFOabc") + Format(1, 1, 11025, 8) + Chunk("junk", "x") + Chunk("data", samples));
-    ASSERT_TRUE(Import("x.wav", wav, "<Sound><soundFormat>PCM</soundFormat></Sound>\n")) << mpOutput->Text();
-    EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), samples);
+    const struct
+    {
+        const char* label;
+        std::string wav;
+    } kCases[] = {
+        {"odd chunks around the format",
+         Riff(Chunk("LIST", "INFOabc") + Format(1, 1, 11025, 8) + Chunk("junk", "x") + Chunk("data", samples))},
+        {"an odd format", Riff(Format(1, 1, 11025, 8, 17) + Chunk("data", samples))},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Import("x.wav", c.wav, "<Sound><soundFormat>PCM</soundFormat></Sound>\n")) << mpOutput->Text();
+        EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), samples);
+    }
 }
 
 TEST_F(SoundImportTest, OggSourcesAreTakenWholeAndOtherKindsAreRefused)
