@@ -281,45 +281,47 @@ TEST(ChildBeside, AForkedChildDiesWithTheProgramThatForkedIt)
 const struct
 {
     const char* mName;
-    bool mWaits;   // runs the program to its end
     void (*mStart)(const std::vector<std::string>& arguments);
 } kProgramStarters[] = {
-    {"beside", false,
+    {"beside",
      [](const std::vector<std::string>& arguments) {
          ChildProgram program;
          program.mArguments = arguments;
          static std::optional<ChildBeside> child;
          child.emplace(program);
      }},
-    {"run", true, [](const std::vector<std::string>& arguments) { ChildRunProgram(arguments); }},
-    {"run in a folder", true,
-     [](const std::vector<std::string>& arguments) { ChildRunProgramIn("/", arguments, {}); }},
+    {"run", [](const std::vector<std::string>& arguments) { ChildRunProgram(arguments); }},
+    {"run in a folder", [](const std::vector<std::string>& arguments) { ChildRunProgramIn("/", arguments, {}); }},
 };
 
 // Run by the next test in a program of its own: it starts a shell, which starts "sleep 600" and
-// writes both ids, the way CHILD_RUN_STARTER names (a run to its end on a thread of its own, which
-// stays waiting for it), prints the ids and dies without unwinding, as an ASan report or a kill does.
+// writes both ids, the way CHILD_RUN_STARTER names. The start is held where it ends, once the
+// program may run, until the ids come; the program prints them and dies there without unwinding,
+// as an ASan report or a kill does: whatever the start does after that point never happens.
 TEST(ChildBeside, DISABLED_StartsAProgramAndAborts)
 {
-    int ids[2];
+    static int ids[2];
     ASSERT_EQ(pipe(ids), 0);
     const std::vector<std::string> arguments = {
         "sh", "-c", "sleep 600 & echo $$ $! >/dev/fd/" + std::to_string(ids[1]) + "; wait"};
     const char* starter = getenv("CHILD_RUN_STARTER");
     ASSERT_NE(starter, nullptr);
+    ChildRunSetStartedHook([] {
+        char line[64] = {};
+        if (read(ids[0], line, sizeof(line) - 1) <= 0)
+            _exit(1);
+        printf("ids %s", line);
+        RemoveOwnSaveFolder();
+        fflush(stdout);
+        abort();
+    });
     for (const auto& start : kProgramStarters)
     {
-        if (strcmp(start.mName, starter) == 0 && start.mWaits)
-            std::thread([&] { start.mStart(arguments); }).detach();
-        else if (strcmp(start.mName, starter) == 0)
+        if (strcmp(start.mName, starter) == 0)
             start.mStart(arguments);
     }
-    char line[64] = {};
-    ASSERT_GT(read(ids[0], line, sizeof(line) - 1), 0);
-    printf("ids %s", line);
-    RemoveOwnSaveFolder();
-    fflush(stdout);
-    abort();
+    ChildRunSetStartedHook(nullptr);
+    FAIL() << "no start of " << starter << " reached its end";
 }
 
 // A program a test started, and what that started, go with the test program when it dies

@@ -27,6 +27,8 @@ constexpr int kPollMilliseconds = 10;
 
 // Set in every forked child: the children it starts stay in its group.
 bool gInChild = false;
+// Set by a test of this helper; run as each program's start ends.
+std::function<void()> gStartedHook;
 
 // Whether the child ended within the limit; it is left unreaped either way, so that its process
 // id, which names its group, cannot be taken by another process before the group is killed.
@@ -118,9 +120,12 @@ struct ProgramStart
 
 // In the forked child until the program replaces it. It dies when the thread that started it
 // ends (with the test program, should that die first), also when that happened before this call.
+// It runs the program only once the parent says so on release: the watcher of its group is in
+// place by then.
 [[noreturn]] void ExecInChild(const ChildProgram& program, const ProgramStart& start, bool ownGroup, pid_t parent,
-                              int report)
+                              int report, const int release[2])
 {
+    close(release[1]);
     if (ownGroup)
         setpgid(0, 0);
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
@@ -130,6 +135,13 @@ struct ProgramStart
     if (program.mOutput >= 0 && dup2(program.mOutput, STDOUT_FILENO) < 0)
         FailInChild(report);
     if (program.mErrors >= 0 && dup2(program.mErrors, STDERR_FILENO) < 0)
+        FailInChild(report);
+    char go = 0;
+    ssize_t got;
+    while ((got = read(release[0], &go, 1)) < 0 && errno == EINTR)
+    {
+    }
+    if (got != 1)
         FailInChild(report);
     execve(start.mFile.c_str(), start.mArgv.data(), start.mEnvp.data());
     FailInChild(report);
@@ -144,43 +156,6 @@ bool ExecSucceeded(int report)
     {
     }
     return read == 0;
-}
-
-// Forked rather than spawned, so that the program's life is tied to the test program's before it
-// runs. Its process id, 0 when it could not be started.
-pid_t Spawn(const ChildProgram& program, bool ownGroup)
-{
-    if (program.mArguments.empty())
-        return 0;
-    ProgramStart start;
-    start.mFile = ProgramFile(program.mArguments[0]);
-    if (start.mFile.empty())
-        return 0;
-    start.mArguments = program.mArguments;
-    start.mEnvironment = ChildEnvironment(program.mEnvironment);
-    start.mArgv = Pointers(start.mArguments);
-    start.mEnvp = Pointers(start.mEnvironment);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
-        return 0;
-    pid_t parent = getpid();
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0)
-        ExecInChild(program, start, ownGroup, parent, report[1]);
-    close(report[1]);
-    // From both sides, so the group is there whichever runs first.
-    if (child > 0 && ownGroup)
-        setpgid(child, child);
-    bool started = child > 0 && ExecSucceeded(report[0]);
-    close(report[0]);
-    if (child > 0 && !started)
-    {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
-        {
-        }
-    }
-    return started ? child : 0;
 }
 
 // The program's group goes when the thread that started the program ends (with the test
@@ -209,6 +184,66 @@ pid_t WatchGroup(pid_t group, bool joinsGroup)
     if (watcher > 0 && joinsGroup)
         setpgid(watcher, group);
     return watcher > 0 ? watcher : 0;
+}
+
+void Reap(pid_t pid)
+{
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// Forked rather than spawned, so that the program's life is tied to the test program's before it
+// runs: the child waits until its group's watcher (*pWatcher) is in place, so that a test program
+// that dies right after the start takes along what the program started too. Its process id, 0
+// when it could not be started.
+pid_t Spawn(const ChildProgram& program, bool ownGroup, pid_t* pWatcher)
+{
+    if (program.mArguments.empty())
+        return 0;
+    ProgramStart start;
+    start.mFile = ProgramFile(program.mArguments[0]);
+    if (start.mFile.empty())
+        return 0;
+    start.mArguments = program.mArguments;
+    start.mEnvironment = ChildEnvironment(program.mEnvironment);
+    start.mArgv = Pointers(start.mArguments);
+    start.mEnvp = Pointers(start.mEnvironment);
+    int report[2], release[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return 0;
+    if (pipe2(release, O_CLOEXEC) != 0)
+    {
+        close(report[0]);
+        close(report[1]);
+        return 0;
+    }
+    pid_t parent = getpid();
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0)
+        ExecInChild(program, start, ownGroup, parent, report[1], release);
+    close(report[1]);
+    close(release[0]);
+    // From both sides, so the group is there whichever runs first.
+    if (child > 0 && ownGroup)
+        setpgid(child, child);
+    pid_t watcher = child > 0 ? WatchGroup(ownGroup ? child : getpgrp(), ownGroup) : 0;
+    // Closed unwritten when there is no watcher: the child then fails without running the program.
+    char go = 1;
+    bool released = watcher > 0 && write(release[1], &go, 1) == 1;
+    close(release[1]);
+    bool started = released && ExecSucceeded(report[0]);
+    close(report[0]);
+    if (child > 0 && !started)
+        Reap(child);
+    if (watcher > 0 && !started)
+    {
+        kill(watcher, SIGKILL);
+        Reap(watcher);
+    }
+    *pWatcher = started ? watcher : 0;
+    return started ? child : 0;
 }
 
 // The program run to its end or the limit; what it wrote to standard output (and standard error,
@@ -278,10 +313,10 @@ ChildBeside::ChildBeside(const std::function<void(ChildBeside&)>& body) : mLeads
 
 ChildBeside::ChildBeside(const ChildProgram& program) : mLeadsGroup(!gInChild)
 {
-    mPid = Spawn(program, mLeadsGroup);
+    mPid = Spawn(program, mLeadsGroup, &mWatcher);
     mStarted = mPid > 0;
-    if (mStarted)
-        mWatcher = WatchGroup(mLeadsGroup ? mPid : getpgrp(), mLeadsGroup);
+    if (mStarted && gStartedHook)
+        gStartedHook();
 }
 
 ChildBeside::~ChildBeside()
@@ -359,6 +394,11 @@ int ChildBeside::EndNow()
         mWatcher = 0;
     }
     return status;
+}
+
+void ChildRunSetStartedHook(const std::function<void()>& hook)
+{
+    gStartedHook = hook;
 }
 
 ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds)

@@ -64,6 +64,10 @@ private:
     int mChannel = -1;        // this side's end of the socket pair between child and test
 };
 
+// hook runs on the starting thread at the end of each program's start, when the program may run:
+// a test of this helper dies there, as a test program may die right after a start. Empty: none.
+void ChildRunSetStartedHook(const std::function<void()>& hook);
+
 // body runs in a forked child, which exits with 0 when body returns.
 ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 
