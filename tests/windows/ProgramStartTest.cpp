@@ -90,7 +90,9 @@ TEST_F(ProgramStartTest, ANamedPipeAtAPlayerFileIsNamedAndTheStartGoesOn)
         EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
         EXPECT_EQ(CountOf(end.mOutput, c.mLine), 1) << end.mOutput;
         if (c.mLogged)
+        {
             EXPECT_EQ(CountOf(mTree.Read("log.txt"), c.mLine), 1) << mTree.Read("log.txt");
+        }
         EXPECT_TRUE(fs::is_fifo(mTree.Path() / c.mPipe)) << "the pipe stays as it was";
         // A new profile, under the number after every one the folder holds.
         EXPECT_TRUE(fs::is_regular_file(mTree.Path() / "player6.sav"));
