@@ -9,6 +9,7 @@
 #include "WinWindowRecord.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
@@ -90,18 +91,19 @@ void ShellWindowTest::TearDown()
     TestShellStop();
 }
 
-// Takes the server's events into the window's queue until the condition holds (by default ten
-// seconds at the most: a busy machine may be slow to deliver them).
-static bool sPumpUntil(const std::function<bool()>& done, int tries = 5000)
+// Takes the server's events into the window's queue until the condition holds, for as long as a
+// busy machine may take to deliver them: a minute of wall time, at the most, by default.
+static bool sPumpUntil(const std::function<bool()>& done, Uint64 limitMs = 60000)
 {
-    for (int i = 0; i < tries; i++)
+    for (const Uint64 end = SDL_GetTicks64() + limitMs;;)
     {
         PlatformPumpSdlEvents();
         if (done())
             return true;
+        if (SDL_GetTicks64() >= end)
+            return false;
         SDL_Delay(2);
     }
-    return false;
 }
 
 static bool sPointerAt(int x, int y)
@@ -192,13 +194,35 @@ static int sKeysHeld()
     return held;
 }
 
+// A tap's keys stay down while xdotool starts again to let them go, on a busy machine longer than
+// the server waits before it repeats a held key, and each repeat is one more press to the program
+// (a second F11 closes the Game Editor the first opened): the server repeats no key during a tap,
+// as it repeats none of a hand's quick tap.
+static bool sWithoutAutorepeat(const std::function<bool()>& tap)
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return false;
+    XKeyboardState before;
+    XGetKeyboardControl(pDisplay, &before);
+    XAutoRepeatOff(pDisplay);
+    XSync(pDisplay, False);
+    bool tapped = tap();
+    if (before.global_auto_repeat == AutoRepeatModeOn)
+        XAutoRepeatOn(pDisplay);
+    XCloseDisplay(pDisplay);
+    return tapped;
+}
+
 bool TestShellXKeys(const char* combination)
 {
     int keys = 1;
     for (const char* p = combination; *p != 0; p++)
         keys += *p == '+' ? 1 : 0;
-    return sXdotool({"keydown", combination}) && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
-           sXdotool({"keyup", combination}) && sPumpUntil([] { return sKeysHeld() == 0; });
+    return sWithoutAutorepeat([&] {
+        return sXdotool({"keydown", combination}) && sPumpUntil([&] { return sKeysHeld() == keys; }) &&
+               sXdotool({"keyup", combination}) && sPumpUntil([] { return sKeysHeld() == 0; });
+    });
 }
 
 bool TestShellXKey(const char* key, bool down)
@@ -220,7 +244,7 @@ bool TestShellXAwaitRepeat()
 {
     int repeats = 0;
     SDL_AddEventWatch(sCountRepeat, &repeats);
-    bool repeated = sPumpUntil([&repeats] { return repeats > 0; }, 10000);
+    bool repeated = sPumpUntil([&repeats] { return repeats > 0; });
     SDL_DelEventWatch(sCountRepeat, &repeats);
     return repeated;
 }

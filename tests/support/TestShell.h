@@ -32,7 +32,8 @@ bool TestShellXButton(bool down);
 // The pointer moved by the X server to a point off the client area (in client pixels), waiting
 // until the program has taken its leaving the window.
 bool TestShellXMoveOut(int x, int y);
-// The keys of an xdotool combination ("alt+Return") pressed together on the X server, then released.
+// The keys of an xdotool combination ("alt+Return") pressed together on the X server, then released:
+// a quick tap, each key one press to the program however long the tap takes (the server repeats none).
 bool TestShellXKeys(const char* combination);
 // One key of xdotool's naming pressed or released on the X server, as a slow hand does it.
 bool TestShellXKey(const char* key, bool down);
