@@ -938,6 +938,10 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
         made += pageMade ? 1 : 0;
         assets.swap(leftovers);
     }
+    // A page that could not be written leaves the pages after those made as they were: only a
+    // group made to its end has pages left over from before to remove.
+    if (!ok)
+        return false;
     for (XAsset* pAsset : assets)
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
     sAtlasDeleteStalePages(*pJob, pageName, made);

@@ -6,9 +6,10 @@
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
 
+#include "WinSignal.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
@@ -130,7 +131,8 @@ TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
 
 // A log that cannot be opened or written says so on the debugger output, naming the file and the
 // system's reason, at each message: the failure may pass, so the log stays on. Run in a child, as
-// the size limit that makes a write fail must not reach the test program.
+// the size limit that makes a write fail must not reach the test program; the child takes the
+// limit as the program does from its start.
 TEST(XLog, ALogThatFailsNamesItselfAndItsReason)
 {
     ScratchFolder folder("nolog");
@@ -146,7 +148,8 @@ TEST(XLog, ALogThatFailsNamesItselfAndItsReason)
         {"a write past the size this process may write", folder.File("log.txt"),
          [] {
              struct rlimit limit = {0, RLIM_INFINITY};
-             return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+             PlatformTakeFileSizeLimitAsFailure();
+             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
          },
          "Can't write the log file '" + folder.File("log.txt") + "': File too large\n"},
     };

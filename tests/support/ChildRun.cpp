@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,9 @@ struct ProgramStart
     if (program.mOutput >= 0 && dup2(program.mOutput, STDOUT_FILENO) < 0)
         FailInChild(report);
     if (program.mErrors >= 0 && dup2(program.mErrors, STDERR_FILENO) < 0)
+        FailInChild(report);
+    struct rlimit limit = {(rlim_t)program.mFileSizeLimit, (rlim_t)program.mFileSizeLimit};
+    if (program.mFileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
         FailInChild(report);
     char go = 0;
     ssize_t got;
@@ -424,6 +428,59 @@ ChildProgramEnd ChildRunProgramIn(const std::filesystem::path& folder, const std
     program.mEnvironment = environment;
     end.mExitCode = RunProgram(program, &end.mOutput, true, limitSeconds);
     return end;
+}
+
+ChildWatched::ChildWatched(ChildProgram program)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+    {
+        ADD_FAILURE() << "pipe: " << strerror(errno);
+        return;
+    }
+    program.mOutput = program.mErrors = ends[1];
+    mChild = std::make_unique<ChildBeside>(program);
+    // The program's copy is then the only writer: the pipe closes with the program.
+    close(ends[1]);
+    mPipe = ends[0];
+}
+
+ChildWatched::~ChildWatched()
+{
+    mChild.reset();
+    if (mPipe >= 0)
+        close(mPipe);
+}
+
+bool ChildWatched::Started() const
+{
+    return mChild != nullptr && mChild->Started();
+}
+
+bool ChildWatched::ReadSome(int milliseconds)
+{
+    pollfd entry = {mPipe, POLLIN, 0};
+    int ready = poll(&entry, 1, milliseconds);
+    if (ready <= 0)
+        return ready == 0 || errno == EINTR;
+    char buffer[4096];
+    ssize_t read = ::read(mPipe, buffer, sizeof(buffer));
+    if (read > 0)
+        mOutput.append(buffer, (size_t)read);
+    return read > 0 || (read < 0 && errno == EINTR);
+}
+
+ChildProgramEnd ChildWatched::End(int limitSeconds)
+{
+    if (!Started())
+        return ChildProgramEnd{kNotStartedExit, mOutput};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (ReadSome(100) && std::chrono::steady_clock::now() < end)
+    {
+    }
+    ChildEnd childEnd = mChild->Wait(limitSeconds);
+    int exitCode = childEnd.mInTime && WIFEXITED(childEnd.mStatus) ? WEXITSTATUS(childEnd.mStatus) : -1;
+    return ChildProgramEnd{exitCode, mOutput};
 }
 
 std::string ChildReadOutput(FILE* file)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -31,6 +32,7 @@ struct ChildProgram
     std::vector<std::string> mEnvironment;   // over this process's: "NAME=value" set, a bare "NAME" unset
     int mOutput = -1;                        // its standard output goes here; negative: this process's
     int mErrors = -1;                        // its standard error likewise
+    long long mFileSizeLimit = -1;           // bytes a file it writes may reach (RLIMIT_FSIZE); negative: none set
 };
 
 // A child that runs beside the test while the test goes on. However the test leaves its scope (a
@@ -84,6 +86,29 @@ struct ChildProgramEnd
 {
     int mExitCode;         // as ChildRunProgram's
     std::string mOutput;   // standard output and standard error, as they were written
+};
+
+// A program running beside the test whose standard output and error come through a pipe, read
+// as they come: no file-size limit of the program's reaches them. Killed with its group should the
+// test leave first.
+class ChildWatched
+{
+public:
+    explicit ChildWatched(ChildProgram program);
+    ~ChildWatched();
+    ChildWatched(const ChildWatched&) = delete;
+    ChildWatched& operator=(const ChildWatched&) = delete;
+
+    bool Started() const;
+    // Reads the rest and waits for the program's end; its exit code as ChildRunProgram's.
+    ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+
+private:
+    bool ReadSome(int milliseconds);   // false once the pipe is closed
+
+    std::unique_ptr<ChildBeside> mChild;
+    int mPipe = -1;                    // the read end
+    std::string mOutput;
 };
 
 // The program as a user starts it from a shell: in the folder, with the environment changes.
