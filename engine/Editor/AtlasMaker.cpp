@@ -26,6 +26,8 @@
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
 
+#include "WinSignal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -182,9 +184,10 @@ static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
     return pJob->fontTextures.count(pAsset) != 0 || pJob->structureTextures.count(pAsset) != 0;
 }
 
+// Loads the texture, compiling it when need be; none is once a stop signal came.
 static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
 {
-    if (pAsset->assetType != ASSET_TYPE_TEXTURE)
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE || PlatformStopSignal() != 0)
         return false;
     const DefTextureImportData* pData = ((Texture*)AssetGetPtr(pAsset))->pTextureImportData;
     return pData != nullptr && (pData->width > size || pData->height > size);
@@ -801,7 +804,8 @@ static AtlasPlaceAssetResult sAtlasPlaceAsset(AtlasPage* pPage, XAsset* pAsset)
 }
 
 // Places what fits on page number n and writes it; the rest become the leftovers. False when the
-// page could not be written. *pMade tells whether a page was written at all.
+// page could not be written, or a stop signal came while the first was laid out. *pMade tells
+// whether a page was written at all.
 static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int number, std::vector<XAsset*> assets,
                                  std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts, bool* pMade)
 {
@@ -812,21 +816,25 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
     page.stamp = sAtlasBuildStamp();
     page.pPixels = (uint8_t*)XMallocZero(ATLAS_PAGE_PITCH * ATLAS_PAGE_SIZE);
     AtlasAssetOrder(&assets);
-    for (XAsset* pAsset : assets)
+    // A stop signal leaves the group's first page unwritten, and so the pages as they were; once
+    // one is written the group is made to its end, so that its pages and places agree.
+    auto stopped = [number] { return number == 0 && PlatformStopSignal() != 0; };
+    for (size_t i = 0; i < assets.size() && !stopped(); i++)
     {
-        AtlasPlaceAssetResult result = sAtlasPlaceAsset(&page, pAsset);
+        AtlasPlaceAssetResult result = sAtlasPlaceAsset(&page, assets[i]);
         if (result == ATLAS_ASSET_NO_ROOM)
-            pLeftovers->push_back(pAsset);
+            pLeftovers->push_back(assets[i]);
     }
+    bool stop = stopped();
     bool empty = page.textures.empty() && page.fonts.empty();
     // Whatever an empty page could not take, no page can.
-    if (empty)
+    if (empty && !stop)
     {
         for (XAsset* pAsset : *pLeftovers)
             XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
         pLeftovers->clear();
     }
-    bool ok = empty || sAtlasWritePage(page);
+    bool ok = !stop && (empty || sAtlasWritePage(page));
     *pMade = !empty && ok;
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
@@ -891,6 +899,12 @@ static bool sAtlasLoadAssets(const char* pageName, const std::vector<XAsset*>& l
         AssetCompileInMemory inMemory;
         for (XAsset* pAsset : listed)
         {
+            // A stop signal ends the group as a source that does not read would.
+            if (PlatformStopSignal() != 0)
+            {
+                read = false;
+                break;
+            }
             AtlasLoadResult result = sAtlasReloadAsset(pAsset, pageName, &reloaded);
             if (result == ATLAS_LOAD_READ)
                 pLoaded->push_back(pAsset);
@@ -938,8 +952,8 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
         made += pageMade ? 1 : 0;
         assets.swap(leftovers);
     }
-    // A page that could not be written leaves the pages after those made as they were: only a
-    // group made to its end has pages left over from before to remove.
+    // A page that could not be written, or a stop signal, leaves the pages after those made as they
+    // were: only a group made to its end has pages left over from before to remove.
     if (!ok)
         return false;
     for (XAsset* pAsset : assets)
@@ -990,9 +1004,14 @@ bool AtlasMakerMakeNoScan(const char* path)
     sAtlasReleaseStructureTextures(&job);
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
     bool ok = true;
-    for (int i = 0; i < pMaker->atlasPageCount; i++)
+    for (int i = 0; i < pMaker->atlasPageCount && PlatformStopSignal() == 0; i++)
         ok = sAtlasMakerMakePage(&job, pMaker->pAtlasPages[i], &pool) && ok;
     DefHeaderFree(pHeader);
+    if (PlatformStopSignal() != 0)
+    {
+        XDebugPrintf("AtlasMaker: stopped.");
+        return false;
+    }
     XDebugPrintf(ok ? "AtlasMaker: done." : "AtlasMaker: failed.");
     return ok;
 }

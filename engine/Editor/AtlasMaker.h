@@ -20,7 +20,9 @@ constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 i
 // made again only when the file, or one of its assets' sources, changed since, or an asset lost its
 // place on the pages. False when the file cannot be read, a page name is refused or a page or
 // compiled file cannot be written; assets left out for their own reasons are reported but are no
-// failure.
+// failure. A stop signal (PlatformStopSignal) ends it between two assets, with "AtlasMaker:
+// stopped." and false: a group whose sources were being read, or whose first page was being laid
+// out, keeps its pages as they were; one that wrote a page is made to its end first.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"

@@ -17,6 +17,8 @@
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
 
+#include "WinSignal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -108,8 +110,9 @@ static XAsset* sLoadRow(const std::string& path, bool* pFailed)
 
 static void sAddRows(ContactSheet* pSheet, const std::vector<std::string>& paths, XAsset* pLabelFont)
 {
-    for (const std::string& path : paths)
+    for (size_t i = 0; i < paths.size() && PlatformStopSignal() == 0; i++)
     {
+        const std::string& path = paths[i];
         bool failed = false;
         XAsset* pAsset = sLoadRow(path, &failed);
         if (failed)
@@ -214,6 +217,9 @@ static bool sWriteSheet(const ContactSheet& sheet, const char* title, XAsset* pL
     int partHeight = CONTACT_PART_SCREENS * sheet.mPageHeight;
     for (int part = 0; part * partHeight < sheet.mHeight; part++)
     {
+        // A stop signal leaves this part unwritten, and those after it.
+        if (PlatformStopSignal() != 0)
+            return false;
         std::string file = sPartFile(outputFile, part);
         int top = part * partHeight;
         ImageSpec image = {};
@@ -261,6 +267,9 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     }
     if (ownGame)
         GameDispose();
+    // The counts of a sheet a stop signal cut short would pass for the group's.
+    if (PlatformStopSignal() != 0)
+        return false;
     printf("%s: %d drawn, %d failed\n", group, sheet.mDrawn, sheet.mFailed);
     fflush(stdout);
     return written && sheet.mFailed == 0;

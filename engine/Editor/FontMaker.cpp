@@ -21,6 +21,7 @@
 #include "render/TextureFormat.h"
 
 #include "WinGdi.h"
+#include "WinSignal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,8 +310,9 @@ static bool sFontCreateTexturePage(const FontMakerLayerState& state)
     state.mpLayer->pGlyphs = (DefFontGlyph*)XMallocZero(FONT_MAKER_CHARACTER_COUNT * (int)sizeof(DefFontGlyph));
     int count = 0;
     bool made = true;
+    // A stop signal ends the page between two glyphs, the font unmade.
     for (int i = 0; i < FONT_MAKER_CHARACTER_COUNT && made; i++)
-        made = sFontMakerGlyph(state, &cursor, gFontMakerCharacters[i], &count);
+        made = PlatformStopSignal() == 0 && sFontMakerGlyph(state, &cursor, gFontMakerCharacters[i], &count);
     state.mpLayer->glyphCount = count;
     if (count == 0)
     {
@@ -388,7 +390,8 @@ static void FontApplyStroke(uint32_t* pPage, int width, int height, float radius
 {
     uint64_t start = TimerGetTicks();
     std::vector<uint32_t> copy(pPage, pPage + (size_t)FONT_MAKER_BITMAP_SIZE * height);
-    for (int y = 0; y < height; y++)
+    // A stop signal ends it between two rows; the font is then not written.
+    for (int y = 0; y < height && PlatformStopSignal() == 0; y++)
     {
         for (int x = 0; x < width; x++)
         {
@@ -649,6 +652,9 @@ static XAsset* sFontMakerMakeRegular(const FontMakerJob& job)
     bool made = true;
     for (int i = 0; i < pFont->layerCount && made; i++)
         made = FontMakerMakeLayer(job, &pSettings->pFontLayers[i], pFont, &pFont->pLayers[i], i, &pages[i]);
+    // The last moment a stop signal counts: once its first page is written the font is written
+    // whole, its no-outline copy included.
+    made = made && PlatformStopSignal() == 0;
     for (int i = 0; i < pFont->layerCount && made; i++)
         made = FontCreateTextureFromBits(job, pages[i], i);
     if (!made)

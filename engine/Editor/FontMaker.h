@@ -7,7 +7,8 @@
 //
 // Every check comes first: a face that is not installed, a glyph taller than the line, a full
 // page, a supersampled glyph too large, or a page that cannot be written fail the font with a
-// message naming the settings file, and nothing is saved.
+// message naming the settings file, and nothing is saved. A stop signal (PlatformStopSignal)
+// before its first page is written ends it between two glyphs or outline rows: nothing is saved.
 #pragma once
 
 #include "core/XString.h"

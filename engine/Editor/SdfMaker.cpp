@@ -16,6 +16,8 @@
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
 
+#include "WinSignal.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -93,7 +95,7 @@ uint32_t SdfEncodeDistance(float distance)
     return 0xFF000000u | ((uint32_t)red << 16) | ((uint32_t)green << 8);
 }
 
-void SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border)
+bool SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border)
 {
     std::vector<SdfLineSeg> segments;
     // Each cell adds at most one segment.
@@ -106,6 +108,8 @@ void SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border
     uint32_t* pWords = (uint32_t*)pOutput->pImage;
     for (int y = 0; y < pOutput->height; y++)
     {
+        if (PlatformStopSignal() != 0)
+            return false;
         for (int x = 0; x < pOutput->width; x++)
         {
             Vec2 p = {(float)x, (float)y};
@@ -122,6 +126,7 @@ void SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border
             pWords[(size_t)y * pOutput->width + x] = SdfEncodeDistance(distance);
         }
     }
+    return true;
 }
 
 // The texture's one stored image, decoded to ARGB8888; false when it is anything else.
@@ -173,9 +178,14 @@ XAsset* SdfCreate(XAsset* pTexture, int border)
         return sSdfFail("load", pTexture->assetPath);
     }
     uint64_t start = TimerGetTicks();
-    SdfCreateFromImage(&source, &output, border);
+    bool made = SdfCreateFromImage(&source, &output, border);
     XDebugPrintf("sdf generation time %d ms", TimerGetElapsedMs(start));
     ImageSpecFree(&source);
+    if (!made)
+    {
+        ImageSpecFree(&output);
+        return nullptr;
+    }
     XString fullPath = FullPathFromAssetPath(AssetPathNormalize(sdfName + ".png"));
     MakeDirectoriesInFullPath(fullPath);
     bool written = PngWriteImageSpecToFile(&output, fullPath);

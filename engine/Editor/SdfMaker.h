@@ -26,10 +26,12 @@ constexpr int SDF_INSIDE_ALPHA = 127;                // alpha bytes above it are
 constexpr int SDF_ZERO_GREEN = 127;
 
 // The SDF texture's handle, or null with "SdfCreate: failed to load %s" (a source that is not one
-// PNG or JPEG image of at least 2 × 2 pixels) or "SdfCreate: failed to write %s".
+// PNG or JPEG image of at least 2 × 2 pixels) or "SdfCreate: failed to write %s"; null, with
+// nothing written, when a stop signal came first.
 XAsset* SdfCreate(XAsset* pTexture, int border);
 // Source ARGB8888 tightly pitched; the output (source size + 2 × border each way) is the caller's.
-void SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border);
+// False when a stop signal (PlatformStopSignal) ended it between two rows.
+bool SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border);
 // The segment of the cell at (x, y) of the source, when its case has one.
 void SdfFindMarchingCubeLines(const ImageSpec* pSource, int x, int y, std::vector<SdfLineSeg>* pSegments, int border);
 float SdfSqrDistToSegment(Vec2 p, const SdfLineSeg& segment);

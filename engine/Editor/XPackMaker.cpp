@@ -12,6 +12,8 @@
 #include "data/AssetType.h"
 #include "data/DefBinPack.h"
 
+#include "WinSignal.h"
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -197,12 +199,18 @@ void XPackMakerStop()
     XDebugPrintf("CreateXPack: stopped.");
 }
 
+// A step at a time: a stop signal ends the pack between two assets, before the write.
 bool CreateXPack()
 {
     if (!XPackMakerStart())
         return false;
-    while (XPackMakerStep(UINT32_MAX))
+    while (XPackMakerStep(0))
     {
+        if (PlatformStopSignal() != 0)
+        {
+            XPackMakerStop();
+            return false;
+        }
     }
     return gXPackMakerResult.written;
 }

@@ -51,5 +51,6 @@ const XPackMakerResult& XPackMakerGetResult();   // of the last pack that ended
 void XPackMakerStop();
 
 // Start and steps to the end. False, after "Failed to write xpack file", when the pack could not
-// be written; the progress lines end with "CreateXPack: done." either way.
+// be written; the progress lines end with "CreateXPack: done." either way. A stop signal
+// (PlatformStopSignal) ends it between two assets with "CreateXPack: stopped.", writing nothing.
 bool CreateXPack();

@@ -21,6 +21,7 @@
 #include "Editor/XPackMaker.h"
 #include "render/SkyBox.h"
 
+#include "WinSignal.h"
 #include "WinString.h"
 
 #include <algorithm>
@@ -147,8 +148,12 @@ static bool sBuildWebAssets(const ToolCommands&)
     fflush(stdout);
     gTargetWeb = true;
     AssetSourceScanAll();
+    if (PlatformStopSignal() != 0)
+        return false;
     if (sWebSourcesUnread() > 0 || !AtlasMakerBuildAll())
     {
+        if (PlatformStopSignal() != 0)
+            return false;
         fprintf(stderr, "Failed to build emscripten assets\n");
         return false;
     }
@@ -163,7 +168,9 @@ static bool sMakeFonts(const ToolCommands& commands)
     int failed = 0;
     for (const std::string& file : commands.fontFiles)
     {
-        if (FontMakerMakeFontFromFile(AssetPathFromFullPath(file.c_str())) == nullptr)
+        if (PlatformStopSignal() != 0)
+            return false;
+        if (FontMakerMakeFontFromFile(AssetPathFromFullPath(file.c_str())) == nullptr && PlatformStopSignal() == 0)
         {
             fprintf(stderr, "Failed to make the font of %s\n", file.c_str());
             failed++;
@@ -186,7 +193,7 @@ static bool sMakeAtlas(const ToolCommands& commands)
         XString assetPath = AssetPathFromChosenFile(file.c_str());
         made = !assetPath.IsEmpty() && AtlasMakerMake(assetPath);
     }
-    if (!made)
+    if (!made && PlatformStopSignal() == 0)
         fprintf(stderr, "Failed to make the atlas of %s\n", file.c_str());
     return made;
 }
@@ -214,6 +221,8 @@ static bool sMakeSdf(const ToolCommands& commands)
     }
     if (SdfCreate(pTexture, commands.sdfBorder) != nullptr)
         return true;
+    if (PlatformStopSignal() != 0)
+        return false;
     fprintf(stderr, "Failed to make the SDF of %s\n", file.c_str());
     return false;
 }
@@ -223,6 +232,8 @@ static bool sEncodeSounds(const ToolCommands& commands)
     int failed = 0;
     for (const auto& [wavFile, oggFile] : commands.soundFiles)
     {
+        if (PlatformStopSignal() != 0)
+            return false;
         if (!SoundEncodeWavFile(wavFile.c_str(), oggFile.c_str()))
         {
             fprintf(stderr, "Failed to encode %s as %s\n", wavFile.c_str(), oggFile.c_str());
@@ -236,6 +247,11 @@ static bool sEncodeSounds(const ToolCommands& commands)
 static bool sMakePack(const ToolCommands&)
 {
     return CreateXPack();
+}
+
+static bool sContactSheet(const ToolCommands& commands)
+{
+    return ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
 }
 
 // Empty when the file cannot be read.
@@ -283,6 +299,8 @@ static bool sTextAssets(const ToolCommands& commands)
     std::map<std::string, XAsset*> files = sTextAssetFiles();
     for (const auto& [file, pAsset] : files)
     {
+        if (PlatformStopSignal() != 0)
+            break;
         std::string form;
         if (AssetUtilWriteTextForm(pAsset, written.c_str()))
             form = sFileBytes(written.c_str());
@@ -301,6 +319,8 @@ static bool sTextAssets(const ToolCommands& commands)
         }
     }
     std::filesystem::remove_all(scratch);
+    if (PlatformStopSignal() != 0)
+        return false;
     printf("text assets: %d read, %d %s, %d failed\n", (int)files.size(), differ, save ? "rewritten" : "differ",
            failed);
     return failed == 0 && (save || differ == 0);
@@ -321,22 +341,27 @@ struct ToolCommandRow
 {
     ToolCommandWhen mWhen;
     bool mNeedsSources;                                  // reads or writes the asset folders
+    const char* mOption;                                 // as the command line names it
     bool (*mAsked)(const ToolCommands& commands);
-    bool (*mRun)(const ToolCommands& commands);          // the batch commands'; null for the others
+    bool (*mRun)(const ToolCommands& commands);          // null for the edit mode's
 };
 
 static const ToolCommandRow kToolCommandRows[] = {
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return c.buildWebAssets; }, sBuildWebAssets},
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.fontFiles.empty(); }, sMakeFonts},
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.atlasFile.empty(); }, sMakeAtlas},
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.sdfTexture.empty(); }, sMakeSdf},
+    {TOOL_COMMAND_BATCH, true, "build_emscripten_assets", [](const ToolCommands& c) { return c.buildWebAssets; },
+     sBuildWebAssets},
+    {TOOL_COMMAND_BATCH, true, "-make_font", [](const ToolCommands& c) { return !c.fontFiles.empty(); }, sMakeFonts},
+    {TOOL_COMMAND_BATCH, true, "-make_atlas", [](const ToolCommands& c) { return !c.atlasFile.empty(); }, sMakeAtlas},
+    {TOOL_COMMAND_BATCH, true, "-make_sdf", [](const ToolCommands& c) { return !c.sdfTexture.empty(); }, sMakeSdf},
     // Reads and writes the files it names, none of the asset folders.
-    {TOOL_COMMAND_BATCH, false, [](const ToolCommands& c) { return !c.soundFiles.empty(); }, sEncodeSounds},
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return !c.textAssets.empty(); }, sTextAssets},
-    {TOOL_COMMAND_BATCH, true, [](const ToolCommands& c) { return c.makePack; }, sMakePack},
-    {TOOL_COMMAND_DRAWS, true, [](const ToolCommands& c) { return !c.contactGroup.empty(); }, nullptr},
-    {TOOL_COMMAND_EDITOR, true, [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr},
-    {TOOL_COMMAND_EDITOR, true, [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr},
+    {TOOL_COMMAND_BATCH, false, "-encode_sound", [](const ToolCommands& c) { return !c.soundFiles.empty(); },
+     sEncodeSounds},
+    {TOOL_COMMAND_BATCH, true, "-text_assets", [](const ToolCommands& c) { return !c.textAssets.empty(); },
+     sTextAssets},
+    {TOOL_COMMAND_BATCH, true, "-make_pack", [](const ToolCommands& c) { return c.makePack; }, sMakePack},
+    {TOOL_COMMAND_DRAWS, true, "-contact_sheet", [](const ToolCommands& c) { return !c.contactGroup.empty(); },
+     sContactSheet},
+    {TOOL_COMMAND_EDITOR, true, "-edit", [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr},
+    {TOOL_COMMAND_EDITOR, true, "-view", [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr},
 };
 
 bool ToolCommandsAsked(const ToolCommands& commands)
@@ -477,24 +502,48 @@ bool ToolCommandsCheck(ToolCommands* pCommands)
     return sSourcesAvailable(*pCommands) && sEditorTargetsRead(pCommands);
 }
 
-int ToolCommandsRun(const ToolCommands& commands)
+bool ToolCommandsStopBySignal(const ToolCommands& commands)
 {
-    // The web build compiles into a folder of its own, alone.
-    if (commands.buildWebAssets)
-        return sBuildWebAssets(commands) ? 0 : 1;
-    bool ok = true;
+    return sAskedWhen(commands, TOOL_COMMAND_BATCH) || sAskedWhen(commands, TOOL_COMMAND_DRAWS);
+}
+
+// A stop signal, caught before the commands began, ends the run between two of them, and each
+// between its pieces; the command under way (or the next) says so. The shell's code for a
+// process a signal ended is 128 and the signal.
+static int sRunCommand(const ToolCommandRow& row, const ToolCommands& commands)
+{
+    bool ok = PlatformStopSignal() == 0 && row.mRun(commands);
+    int signal = PlatformStopSignal();
+    if (signal == 0)
+        return ok ? 0 : 1;
+    fprintf(stderr, "%s: stopped by %s; nothing more is written\n", row.mOption, PlatformSignalName(signal));
+    return 128 + signal;
+}
+
+static int sRunCommandsWhen(const ToolCommands& commands, ToolCommandWhen when)
+{
+    int exitCode = 0;
     for (const ToolCommandRow& row : kToolCommandRows)
     {
-        if (row.mRun != nullptr && row.mAsked(commands))
-            ok = row.mRun(commands) && ok;
+        // The web build compiles into a folder of its own, alone.
+        bool alone = when == TOOL_COMMAND_BATCH && commands.buildWebAssets && row.mRun != sBuildWebAssets;
+        if (row.mWhen != when || !row.mAsked(commands) || alone)
+            continue;
+        exitCode = std::max(exitCode, sRunCommand(row, commands));
+        if (PlatformStopSignal() != 0)
+            break;
     }
-    return ok ? 0 : 1;
+    return exitCode;
+}
+
+int ToolCommandsRun(const ToolCommands& commands)
+{
+    return sRunCommandsWhen(commands, TOOL_COMMAND_BATCH);
 }
 
 int ToolCommandsRunWithWindow(const ToolCommands& commands)
 {
-    bool ok = ContactSheetRun(commands.contactGroup.c_str(), commands.contactFile.c_str());
-    return ok ? 0 : 1;
+    return sRunCommandsWhen(commands, TOOL_COMMAND_DRAWS);
 }
 
 void ToolCommandsStartEditor(const ToolCommands& commands)

@@ -15,6 +15,12 @@
 // and the edit mode's world or asset must be one it can take, whose source reads, as must the
 // sources of what it needs. A tool run reads every source it loads strictly: one holding a value
 // the reader refuses does not read, where the game takes the value's default.
+//
+// A command that ends by itself stops on SIGINT (Ctrl+C) or SIGTERM between its pieces (an asset,
+// a page, a glyph, a file), before the next file is written: it says "<option>: stopped by
+// <signal>; nothing more is written" and the run ends with 128 and the signal (130 for SIGINT,
+// 143 for SIGTERM). Every file stays whole: one being replaced stays as it was. The edit mode's
+// window closes on them as on its close button.
 #pragma once
 
 #include "WinTypes.h"
@@ -50,6 +56,9 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands);
 bool ToolCommandsAsked(const ToolCommands& commands);        // any command at all
 bool ToolCommandsAny(const ToolCommands& commands);          // a command without a window
 bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that draws, then ends
+// Any command that ends by itself, which stops on a stop signal once it is caught
+// (PlatformCatchStopSignals, before the start-up).
+bool ToolCommandsStopBySignal(const ToolCommands& commands);
 // After AppInitialize, before any command runs: false, with one line on standard error, when a
 // command made from the sources is asked in pack mode ("Content is made from the sources: remove
 // <pack> from the working folder first"), or when the world or asset for the edit mode is none it
@@ -59,7 +68,8 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that d
 // commands. From here on the sources are read strictly.
 bool ToolCommandsCheck(ToolCommands* pCommands);
 // After AppInitialize: the web build alone when asked, else every command without a window, in
-// this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code.
+// this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code (a stop signal's when
+// one came: the commands after it do not run).
 int ToolCommandsRun(const ToolCommands& commands);
 // Once the graphics back end is attached to the main window; the exit code.
 int ToolCommandsRunWithWindow(const ToolCommands& commands);

@@ -19,6 +19,7 @@
 #include "DbgHelp.h"
 #include "WinCommandLine.h"
 #include "WinDisplay.h"
+#include "WinSignal.h"
 #include "WinString.h"
 
 #include <cstdlib>
@@ -220,6 +221,10 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         *pExitCode = 1;
         return false;
     }
+    // A tool command stops between its pieces on SIGINT or SIGTERM from here on; caught once the
+    // video has started, whose own handling (the window's close) the edit mode gets back.
+    if (ToolCommandsStopBySignal(tools))
+        PlatformCatchStopSignals();
     // A tool run is no game: the game's application, which makes and saves the player's profile,
     // never starts; the tools run under the edit mode's.
     if (toolRun)
@@ -236,7 +241,8 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     }
     int toolExitCode = ToolCommandsAny(tools) ? ToolCommandsRun(tools) : 0;
-    if (!sMakesWindow(tools))
+    // Commands a stop signal ended (their code is then 128 and the signal) end the run too.
+    if (!sMakesWindow(tools) || toolExitCode > 1)
     {
         *pExitCode = toolExitCode;
         return false;
@@ -249,6 +255,7 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     if (ToolCommandsNeedWindow(tools))
         return sRunWindowTools(tools, toolExitCode, pExitCode);
+    PlatformReleaseStopSignals();
     gSoundInterface->SoundInterfaceAttach();
     if (!sAttachGraphics(gMainWindow))
     {

@@ -17,6 +17,7 @@
 #include "Windows/WindowsApp.h"
 
 #include "WinProcess.h"
+#include "WinSignal.h"
 
 #include <cstring>
 #include <new>
@@ -355,9 +356,10 @@ static void sAssetSourceAddFile(const XString& fullPath)
         AssetCatalogNewSourceAsset(assetPath, assetType, nullptr);
         return;
     }
-    // The web build compiles every asset into its compiled folder, and keeps it loaded.
+    // The web build compiles every asset into its compiled folder, and keeps it loaded; a stop
+    // signal ends the compiles between two assets.
     XAsset* pAsset = AssetPtrFromPath(assetPath, assetType);
-    if (pAsset->pAssetData == nullptr)
+    if (pAsset->pAssetData == nullptr && PlatformStopSignal() == 0)
         DefinitionLoadAsset(pAsset, false);
 }
 

@@ -46,7 +46,9 @@ const char* AssetSourceGetSysRoot();            // "" before start-up
 XString AssetSourceGetRelativeDir();
 void AssetSourceSetRelativeDir(const XString& relativeDirectory);
 
-void AssetSourceScanAll();   // registers every asset file of the source and compiled folders
+// Registers every asset file of the source and compiled folders; the web build (gTargetWeb) also
+// compiles each, until a stop signal (PlatformStopSignal) comes.
+void AssetSourceScanAll();
 // The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
 XString AssetPathFromSourceFile(const char* path);
 

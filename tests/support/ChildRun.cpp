@@ -140,6 +140,14 @@ struct ProgramStart
     struct rlimit limit = {(rlim_t)program.mFileSizeLimit, (rlim_t)program.mFileSizeLimit};
     if (program.mFileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
         FailInChild(report);
+    // Ctrl+C and a termination reach it as they reach a program a shell runs in the foreground,
+    // whatever this process was started ignoring.
+    for (int signal : {SIGINT, SIGTERM})
+    {
+        struct sigaction fallback = {};
+        fallback.sa_handler = SIG_DFL;
+        sigaction(signal, &fallback, nullptr);
+    }
     char go = 0;
     ssize_t got;
     while ((got = read(release[0], &go, 1)) < 0 && errno == EINTR)
@@ -380,6 +388,11 @@ int ChildBeside::Kill()
     return mPid > 0 ? EndNow() : 0;
 }
 
+bool ChildBeside::Signal(int signal)
+{
+    return mPid > 0 && kill(mPid, signal) == 0;
+}
+
 int ChildBeside::EndNow()
 {
     kill(mLeadsGroup ? -mPid : mPid, SIGKILL);
@@ -468,6 +481,27 @@ bool ChildWatched::ReadSome(int milliseconds)
     if (read > 0)
         mOutput.append(buffer, (size_t)read);
     return read > 0 || (read < 0 && errno == EINTR);
+}
+
+bool ChildWatched::Await(const std::function<bool(const std::string& output)>& seen, int limitSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (Started() && !seen(mOutput))
+    {
+        if (!ReadSome(100))
+            return seen(mOutput);
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            ADD_FAILURE() << "a child program did not show what was awaited within " << limitSeconds << " s";
+            return false;
+        }
+    }
+    return Started();
+}
+
+bool ChildWatched::Signal(int signal)
+{
+    return Started() && mChild->Signal(signal);
 }
 
 ChildProgramEnd ChildWatched::End(int limitSeconds)

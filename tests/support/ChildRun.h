@@ -55,6 +55,7 @@ public:
     // Its end within the limit (a failure says so otherwise); its group is killed either way.
     ChildEnd Wait(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     int Kill();   // at once, with its group; its wait status (0 when it had already been reaped)
+    bool Signal(int signal);   // to the child alone, not its group; false when it is gone
 
 private:
     int EndNow();
@@ -89,8 +90,8 @@ struct ChildProgramEnd
 };
 
 // A program running beside the test whose standard output and error come through a pipe, read
-// as they come: no file-size limit of the program's reaches them. Killed with its group should the
-// test leave first.
+// as they come: the test can wait for what shows the run under way, and no file-size limit of the
+// program's reaches them. Killed with its group should the test leave first.
 class ChildWatched
 {
 public:
@@ -100,6 +101,11 @@ public:
     ChildWatched& operator=(const ChildWatched&) = delete;
 
     bool Started() const;
+    // Reads what comes until seen() holds, given all the program wrote so far: false when the
+    // program closed its output first or the limit passed (a failure says so).
+    bool Await(const std::function<bool(const std::string& output)>& seen,
+               int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+    bool Signal(int signal);   // to the program alone, as kill(1) sends it
     // Reads the rest and waits for the program's end; its exit code as ChildRunProgram's.
     ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 

@@ -1,7 +1,9 @@
 // The program as a user starts it, given what the system sends a process from outside. Under a
 // file-size limit (RLIMIT_FSIZE, set in the child; the test ignores no signal) a write past it fails
 // as any failed write does, with its line, and the program goes on: the log, a save, a compiled
-// file and each maker's output. Every file stays whole: an older one stays byte for byte as it was,
+// file and each maker's output. A tool command given Ctrl+C (SIGINT) or SIGTERM once its run is
+// under way ends soon with the line saying so and the shell's code for it, and the edit mode closes
+// as its window's close does. Every file stays whole: an older one stays byte for byte as it was,
 // a new one is not half written, and no temporary file is left.
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +271,160 @@ TEST_F(ProgramSignalsTest, AWritePastTheFileSizeLimitFailsWithItsLineAndTheRunGo
             EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
         for (const char* absent : c.mAbsent)
             EXPECT_FALSE(fs::exists(tree / absent)) << absent;
+        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
+    }
+}
+
+// ---- Stop signals ----
+
+// Every font settings file of the content, in name order.
+std::vector<std::string> FontArguments(const fs::path& tree)
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tree / "res/font"))
+    {
+        if (entry.path().extension() == ".fontmaker")
+            files.push_back("res/font/" + entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> arguments;
+    for (const std::string& file : files)
+        arguments.insert(arguments.end(), {"-make_font", file});
+    return arguments;
+}
+
+std::vector<std::string> SoundArguments(int count)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i <= count; i++)
+        arguments.insert(arguments.end(), {"-encode_sound", "noise.wav", "sound/" + std::to_string(i) + ".ogg"});
+    return arguments;
+}
+
+// A particle effect in the written form but for its line ends, which "-text_assets save" rewrites.
+const char kBareLineEnds[] = "<Particle>\n  <emitter>\n  </emitter>\n</Particle>\n";
+
+// Text definitions for "-text_assets save" to go through in path order: first one it rewrites,
+// then many more, and last another it would rewrite.
+void WriteTextAssets(const fs::path& tree)
+{
+    Write(tree / "res/aaa.particle", kBareLineEnds);
+    std::string particle = Read(tree / "res/particle/torch.particle");
+    for (int i = 0; i < 1000; i++)
+        Write(tree / "res/many" / ("p" + std::to_string(i) + ".particle"), particle);
+    Write(tree / "sys/zz.particle", kBareLineEnds);
+}
+
+auto Says(const char* line)
+{
+    return [line](const fs::path&, const std::string& output) { return output.find(line) != std::string::npos; };
+}
+
+auto Fixed(std::vector<std::string> arguments)
+{
+    return [arguments](const fs::path&) { return arguments; };
+}
+
+struct StopCase
+{
+    const char* mLabel;
+    std::function<std::vector<std::string>(const fs::path& tree)> mArguments;
+    std::function<void(const fs::path& tree)> mPrepare;   // more content, older outputs
+    // What shows the run under way, with work left for seconds.
+    std::function<bool(const fs::path& tree, const std::string& output)> mUnderWay;
+    int mSignal;
+    const char* mStopped;             // the option the line names; null: the window closes, exit 0
+    std::vector<const char*> mKept;   // files that stay byte for byte as they were
+    // What shows that the run went no further, beyond the files kept; null for nothing more.
+    std::function<bool(const fs::path& tree, const std::string& output)> mWentNoFurther;
+};
+
+// The atlas maker stopped while it picked the textures of its first page group, the characters',
+// reading each: it compiled none of the monsters', which come after some two hundred others, and
+// began no other group.
+bool AtlasWentNoFurther(const fs::path& tree, const std::string& output)
+{
+    return !fs::exists(tree / "xbin/res/monster") && output.find("AtlasMaker: making page ui") == std::string::npos;
+}
+
+// The web build stopped while it compiled the sources: some picture of res/ has no compiled file.
+bool WebBuildWentNoFurther(const fs::path& tree, const std::string&)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree / "res"))
+    {
+        fs::path relative = fs::relative(entry.path(), tree);
+        fs::path compiled = tree / "xbin/web" / relative.replace_extension(".texture.xbin");
+        if (entry.path().extension() == ".png" && !fs::exists(compiled))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ProgramSignalsTest, AStopSignalEndsAToolRunSoonLeavingEveryFileWhole)
+{
+    const StopCase cases[] = {
+        {"-make_pack", Fixed({"-make_pack"}), Older({"xbin/Gorb.xpack"}), Says("CreateXPack: purging..."), SIGINT,
+         "-make_pack", {"xbin/Gorb.xpack"}, nullptr},
+        {"-make_atlas", Fixed({"-make_atlas", "all"}), Older({"xbin/atlases/res/atlas/game-ui-0.png"}),
+         Says("AtlasMaker: making page characters"), SIGTERM, "-make_atlas", {"xbin/atlases/res/atlas/game-ui-0.png"},
+         AtlasWentNoFurther},
+        {"build_emscripten_assets", Fixed({"build_emscripten_assets"}),
+         Older({"xbin/web/atlases/res/atlas/game-ui-0.png"}), Says("building emscripten assets..."), SIGINT,
+         "build_emscripten_assets", {"xbin/web/atlases/res/atlas/game-ui-0.png"}, WebBuildWentNoFurther},
+        {"-make_font", FontArguments, Older({"res/font/manatee36.font.xml"}), Says(" generation time: "), SIGTERM,
+         "-make_font", {"res/font/manatee36.font.xml"}, nullptr},
+        {"-make_sdf", Fixed({"-make_sdf", "res/ui/disc.png", "64"}),
+         [](const fs::path& tree) {
+             WriteDisc(tree / "res/ui/disc.png", 512);
+             Older({"res/ui/disc_sdf.png"})(tree);
+         },
+         Says("/res/ui/disc.png\n"), SIGINT, "-make_sdf", {"res/ui/disc_sdf.png"}, nullptr},
+        {"-encode_sound", Fixed(SoundArguments(40)),
+         [](const fs::path& tree) {
+             WriteNoiseWave(tree / "noise.wav");
+             Older({"sound/40.ogg"})(tree);
+         },
+         [](const fs::path& tree, const std::string&) { return fs::exists(tree / "sound/1.ogg"); }, SIGTERM,
+         "-encode_sound", {"sound/40.ogg"}, nullptr},
+        {"-text_assets", Fixed({"-text_assets", "save"}), WriteTextAssets,
+         [](const fs::path& tree, const std::string&) { return Read(tree / "res/aaa.particle") != kBareLineEnds; },
+         SIGINT, "-text_assets", {"sys/zz.particle"}, nullptr},
+        {"-contact_sheet", Fixed({"-offscreen", "-contact_sheet", "monsters", "sheet.png"}), Older({"sheet.png"}),
+         Says("/res/monster/"), SIGTERM, "-contact_sheet", {"sheet.png"}, nullptr},
+        {"-view", Fixed({"-offscreen", "-view", "res/font/manatee18.font"}), [](const fs::path&) {},
+         Says("AppInitialize time"), SIGINT, nullptr, {}, nullptr},
+        {"-edit", Fixed({"-offscreen", "-edit", "res/first.world"}), [](const fs::path&) {},
+         Says("AppInitialize time"), SIGTERM, nullptr, {}, nullptr},
+    };
+    for (const StopCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        fs::path tree = Tree(c.mLabel, true);
+        c.mPrepare(tree);
+        std::vector<std::string> before;
+        for (const char* kept : c.mKept)
+            before.push_back(Read(tree / kept));
+        ChildWatched* pRun = Start(tree, c.mArguments(tree));
+        ASSERT_TRUE(pRun->Await([&](const std::string& output) { return c.mUnderWay(tree, output); },
+                                SIGNALS_PROGRAM_LIMIT_SECONDS))
+            << pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS).mOutput;
+        ASSERT_TRUE(pRun->Signal(c.mSignal));
+        ChildProgramEnd end = pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS);
+        if (c.mStopped == nullptr)
+        {
+            EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
+            EXPECT_EQ(end.mOutput.find("stopped by"), std::string::npos) << end.mOutput;
+        }
+        else
+        {
+            EXPECT_EQ(end.mExitCode, 128 + c.mSignal) << end.mOutput;
+            const char* name = c.mSignal == SIGINT ? "SIGINT" : "SIGTERM";
+            std::string line = std::string(c.mStopped) + ": stopped by " + name + "; nothing more is written\n";
+            EXPECT_NE(end.mOutput.find(line), std::string::npos) << end.mOutput;
+        }
+        for (size_t i = 0; i < c.mKept.size(); i++)
+            EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
+        EXPECT_TRUE(c.mWentNoFurther == nullptr || c.mWentNoFurther(tree, end.mOutput)) << end.mOutput;
         EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     }
 }
