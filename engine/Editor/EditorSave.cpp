@@ -21,6 +21,8 @@ static void sRebuildParseTree(XAsset* pAsset)
     XString previous = AssetSourceGetRelativeDir();
     AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(pAsset->assetPath));
     pDefHeader->pParseTree = DefParseTreeNewFromDefinition(pDefHeader->pDefinition, pDefHeader->pDefMap);
+    // Defaults the definition took for refused values are now what its text says.
+    DefHeaderSettleDefaults(pDefHeader);
     AssetSourceSetRelativeDir(previous);
 }
 

@@ -58,6 +58,16 @@ DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path)
     return pDefHeader;
 }
 
+void DefHeaderSettleDefaults(DefHeader* pDefHeader)
+{
+    int32_t refused = 0;
+    void* pRead = DefinitionNewFromFileTree(pDefHeader->pParseTree, pDefHeader->pDefMap, nullptr, false, &refused);
+    DefinitionDelete(pRead, pDefHeader->pDefMap);
+    pDefHeader->flags &= ~DEF_HEADER_TOOK_DEFAULTS;
+    if (refused > 0)
+        pDefHeader->flags |= DEF_HEADER_TOOK_DEFAULTS;
+}
+
 void* DefHeaderNewSettings(DefHeader* pDefHeader, const DefMap* pSettingsDefMap)
 {
     DefParseTree* pParseTree = pDefHeader->pParseTree;

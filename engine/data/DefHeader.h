@@ -35,6 +35,10 @@ void DefHeaderFree(DefHeader* pDefHeader);   // with its definition (unless pack
 // default (DEF_HEADER_TOOK_DEFAULTS); read strictly (DefParseSetStrict), such a file gives null too.
 DefHeader* DefHeaderLoadFromXMLFile(DefMap* pDefMap, const char* path);
 DefHwBuffers DefHeaderGetHwBuffers(const DefHeader* pDefHeader);
+// For a parse tree made anew from the header's definition (to save it): the definition holds
+// what that tree says, so it took defaults (DEF_HEADER_TOOK_DEFAULTS) only while a value of the
+// tree does not convert. References in the tree are read against the relative directory.
+void DefHeaderSettleDefaults(DefHeader* pDefHeader);
 // A new definition of another schema (an importer's settings) read from the header's parse tree,
 // defaults where it has none; the tree keeps its own schema. XMalloc'd. Its values are taken as
 // DefHeaderLoadFromXMLFile takes the file's, reported with the tree's file and line: strictly, null

@@ -201,8 +201,13 @@ void DefinitionCompileAndLoadAsset(DefHeader* pDefHeader, XAsset* pAsset)
     if (pInfo->detachFunc != nullptr && pAsset->attached)
         pInfo->detachFunc(pAsset, pDefHeader->pDefinition);
     DefinitionDelete(pDefHeader->pDefinition, pDefHeader->pDefMap, DefHeaderGetHwBuffers(pDefHeader));
-    pDefHeader->pDefinition = DefinitionNewFromParseTree(pDefHeader->pParseTree, pDefHeader->pDefMap);
-    pDefHeader->flags &= ~DEF_HEADER_HW_BUFFERS_IN_FILE;
+    int32_t refused = 0;
+    pDefHeader->pDefinition =
+        DefinitionNewFromFileTree(pDefHeader->pParseTree, pDefHeader->pDefMap, nullptr, false, &refused);
+    // Built from the edited tree alone: defaults stand in only for what it still refuses.
+    pDefHeader->flags &= ~(DEF_HEADER_HW_BUFFERS_IN_FILE | DEF_HEADER_TOOK_DEFAULTS);
+    if (refused > 0)
+        pDefHeader->flags |= DEF_HEADER_TOOK_DEFAULTS;
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(pAsset->assetPath, pDefHeader->pDefinition);
     pAsset->attached = true;

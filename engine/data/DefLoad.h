@@ -31,5 +31,6 @@ bool DefinitionSaveAsset(XAsset* pAsset);
 // (DEF_HEADER_TOOK_DEFAULTS) is not written: the source is read again at its next load.
 bool DefLoadWriteCompiledFile(XAsset* pAsset);
 // Rebuilds a writable asset's definition from its (edited) parse tree, detaching the old one and
-// attaching the new.
+// attaching the new. It took defaults (DEF_HEADER_TOOK_DEFAULTS) only while the tree still holds a
+// value the reader refuses.
 void DefinitionCompileAndLoadAsset(DefHeader* pDefHeader, XAsset* pAsset);

@@ -328,6 +328,40 @@ TEST_F(DefLoadTest, SaveWritesTheTextAndAFreshCompiledFile)
     EXPECT_EQ(WorldOf(pAsset)->worldType, 1);
 }
 
+// Read as the game reads it, a refused value takes its default, and such data is no compiled file:
+// the next load reads the source again. That is no failed write, so the save succeeds. An edit of
+// the tree that leaves no refused value makes data that stands for its source again.
+TEST_F(DefLoadTest, AnEditedTreeThatReadsWholeIsCompiledAgain)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mWorldType;               // the text the edit gives the refused field
+        bool mTookDefaults;
+    } kCases[] = {
+        {"the refused value mended", "Loading", false},
+        {"the refused value left", "Bogus", true},
+    };
+    XAsset* pAsset = AssetPtrFromPath("res/bogus.world", ASSET_TYPE_WORLD);
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        fs::remove_all(TreePath("xbin"));
+        WriteFile("res/bogus.world.xml", WorldText("Bogus"));
+        ASSERT_TRUE(AssetCatalogReloadAsWritable(pAsset));
+        ASSERT_NE(pAsset->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS, 0u);
+        DefParseTreeSetItemString(pAsset->pAssetData->pParseTree, "worldType", c.mWorldType);
+        DefinitionCompileAndLoadAsset(pAsset->pAssetData, pAsset);
+        EXPECT_EQ((pAsset->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS) != 0, c.mTookDefaults);
+
+        DebugOutputCapture output;
+        EXPECT_TRUE(AssetCatalogSave(pAsset)) << output.Text();
+        EXPECT_EQ(fs::exists(TreePath("xbin/res/bogus.world.xbin")), !c.mTookDefaults);
+        const std::string kept = "No compiled file for res/bogus.world: defaults stand for values its source refuses\n";
+        EXPECT_EQ(output.Text().find(kept) != std::string::npos, c.mTookDefaults) << output.Text();
+    }
+}
+
 TEST_F(DefLoadTest, TheWebBuildCompilesEveryScannedAssetIntoItsOwnFolder)
 {
     WriteFile("res/town.world.xml", WorldText("Loading"));

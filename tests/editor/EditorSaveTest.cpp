@@ -5,6 +5,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/DefBinPack.h"
+#include "data/DefHeader.h"
 #include "support/AssetFixture.h"
 #include "support/ChildCheck.h"
 #include "support/ScriptedToolUi.h"
@@ -111,6 +112,22 @@ TEST_F(EditorSaveTest, AnEarlierFailuresReasonIsNeverShown)
     EXPECT_FALSE(EditorSaveAsset(pEffect));
     ASSERT_FALSE(mUi.mAsked.empty());
     EXPECT_EQ(mUi.mAsked.back(), "Can't save: Failed to save '" + TreePath(path) + "'; the program's output says why.");
+}
+
+// What the tools save is written from the definition, each refused value's default spelled out:
+// the file then reads whole, so the data stands for its source and is compiled.
+TEST_F(EditorSaveTest, ASavedDefaultIsNoLongerOneStandingForARefusedValue)
+{
+    WriteFile("res/fx/bogus.particle", "<Particle>\n  <emitter>\n    <SpawnMin>\n      <p><min>5</min><max>5</max>"
+                                       "<t>0</t><curve>Bogus</curve></p>\n    </SpawnMin>\n  </emitter>\n</Particle>\n");
+    XAsset* pEffect = AssetPtrFromPath("res/fx/bogus.particle", ASSET_TYPE_PARTICLE);
+    AssetGetPtr(pEffect);
+    ASSERT_NE(pEffect->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS, 0u) << "read as the game reads it";
+    EXPECT_TRUE(EditorSaveAsset(pEffect));
+    EXPECT_EQ(pEffect->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS, 0u);
+    EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/res/fx/bogus.particle.xbin")));
+    EXPECT_NE(mTree.Read("res/fx/bogus.particle").find("<curve>Linear</curve>"), std::string::npos)
+        << mTree.Read("res/fx/bogus.particle");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/DefBin.h"
 #include "data/DefBinPack.h"
 #include "data/DefHeader.h"
+#include "data/DefParse.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
 #include "data/WorldSchema.h"
@@ -452,6 +453,48 @@ TEST_F(XPackMakerTest, ASourceTheGameHoldsWithADefaultFailsThePack)
     EXPECT_FALSE(std::filesystem::exists(PackPath()));
     EXPECT_EQ(((const DefWorld*)pBogus->pAssetData->pDefinition)->worldType, 0);
     AssetCatalogUnlockAsset(pBogus);
+}
+
+// Mended in the editor that holds it (its tree edited, its definition built again from the tree),
+// the source the game read with a default reads whole: the pack takes what the holder has. An edit
+// that leaves the refused value in place leaves the source refused.
+TEST_F(XPackMakerTest, ASourceMendedWhileHeldIsPackedOnceItReadsWhole)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mWorldType;               // the text the edit gives the refused field
+        bool mWritten;
+    } kCases[] = {
+        {"the refused value mended", "Loading", true},
+        {"the refused value left", "Bogus", false},
+    };
+    WriteTree();
+    StartUtilities();
+    XAsset* pBogus = AssetPtrFromPath("res/bogus.world", ASSET_TYPE_WORLD);
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        WriteFile("res/bogus.world.xml", WorldText("Bogus"));
+        DefParseTree* pTree = AssetUtilGetParseTreeAndMarkDirty(pBogus);
+        ASSERT_NE(pTree, nullptr);
+        DefParseTreeSetItemString(pTree, "worldType", c.mWorldType);
+        AssetUtilRecompileDirtyAsset(pBogus);
+        std::filesystem::remove(PackPath());
+        mCapture->Clear();
+        ASSERT_TRUE(XPackMakerStart());
+        for (bool more = true; more;)
+        {
+            ToolRunBegin();
+            more = XPackMakerStep(0);
+            ToolRunEnd();
+        }
+        EXPECT_EQ(XPackMakerGetResult().written, c.mWritten) << mCapture->Text();
+        EXPECT_EQ(std::filesystem::exists(PackPath()), c.mWritten);
+        const std::string refusal = "Can't pack asset read with defaults for values its source refuses: 'res/bogus.world'";
+        EXPECT_EQ(mCapture->Text().find(refusal) != std::string::npos, !c.mWritten) << mCapture->Text();
+        AssetUtilDropDirtyAsset(pBogus);
+    }
 }
 
 // A pack dropped half made writes nothing and leaves the maker free for the next.
