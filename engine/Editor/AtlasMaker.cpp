@@ -45,6 +45,7 @@ struct AtlasJob
     bool keptOffKnown;
     std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
+    std::map<XAsset*, AssetSourceTimes> readTimes;   // each source a page group read, as it was then
 };
 
 // A texture's place, kept until the page image is written.
@@ -159,6 +160,8 @@ static void sAtlasFindKeptOffTextures(AtlasJob* pJob)
     if (pJob->keptOffKnown)
         return;
     pJob->keptOffKnown = true;
+    // Looking writes nothing: a run that fails leaves every compiled file as it was.
+    AssetCompileInMemory inMemory;
     XList<XAsset*> fonts;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
     for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
@@ -455,11 +458,12 @@ enum AtlasLoadResult
 
 // One asset of a page group (or a layer of the font given), from its source, writable: its
 // compiled file can be written again.
-static AtlasLoadResult sAtlasReloadSource(XAsset* pAsset, const XAsset* pFont, const char* pageName,
+static AtlasLoadResult sAtlasReloadSource(AtlasJob* pJob, XAsset* pAsset, const XAsset* pFont, const char* pageName,
                                           std::vector<XAsset*>* pReloaded)
 {
     if (sAtlasInUse(pAsset))
         return ATLAS_LOAD_LEFT_OUT;
+    pJob->readTimes[pAsset] = AssetUtilSourceTimes(pAsset);
     if (AssetCatalogReloadAsWritable(pAsset))
     {
         pReloaded->push_back(pAsset);
@@ -472,9 +476,10 @@ static AtlasLoadResult sAtlasReloadSource(XAsset* pAsset, const XAsset* pFont, c
 }
 
 // A font with its layer textures.
-static AtlasLoadResult sAtlasReloadAsset(XAsset* pAsset, const char* pageName, std::vector<XAsset*>* pReloaded)
+static AtlasLoadResult sAtlasReloadAsset(AtlasJob* pJob, XAsset* pAsset, const char* pageName,
+                                         std::vector<XAsset*>* pReloaded)
 {
-    AtlasLoadResult result = sAtlasReloadSource(pAsset, nullptr, pageName, pReloaded);
+    AtlasLoadResult result = sAtlasReloadSource(pJob, pAsset, nullptr, pageName, pReloaded);
     if (result != ATLAS_LOAD_READ || pAsset->assetType != ASSET_TYPE_FONT)
         return result;
     const Font* pFont = (const Font*)pAsset->pAssetData->pDefinition;
@@ -482,7 +487,7 @@ static AtlasLoadResult sAtlasReloadAsset(XAsset* pAsset, const char* pageName, s
     {
         XAsset* pTexture = pFont->pLayers[i].assetTexture;
         if (pTexture != nullptr)
-            result = sAtlasReloadSource(pTexture, pAsset, pageName, pReloaded);
+            result = sAtlasReloadSource(pJob, pTexture, pAsset, pageName, pReloaded);
     }
     if (result == ATLAS_LOAD_LEFT_OUT)
         XDebugPrintf("AtlasMaker: a layer texture of %s is in use; font left out", pAsset->assetPath.CStr());
@@ -637,6 +642,15 @@ static AtlasPlaceAssetResult sAtlasPlaceFont(AtlasPage* pPage, XAsset* pFont)
 
 // ---- Writing ----
 
+// A source the run read is written as compiled from what it read: one edited since keeps no
+// compiled file, so its next use compiles it again and the next run makes its page again.
+static bool sAtlasWriteCompiled(const AtlasJob& job, XAsset* pAsset)
+{
+    auto found = job.readTimes.find(pAsset);
+    return found != job.readTimes.end() ? AssetUtilWriteCompiledFile(pAsset, found->second)
+                                        : DefLoadWriteCompiledFile(pAsset);
+}
+
 static void sAtlasDeleteImages(XAsset* pTexture)
 {
     DefTextureImportData* pData = ((Texture*)pTexture->pAssetData->pDefinition)->pTextureImportData;
@@ -658,13 +672,13 @@ static void sAtlasLinkTexture(XAsset* pTexture, XAsset* pPage, int32_t key, Vec2
         sAtlasDeleteImages(pTexture);
 }
 
-static bool sAtlasApplyTexture(const AtlasPage& page, const AtlasTexturePlacement& placement)
+static bool sAtlasApplyTexture(const AtlasJob& job, const AtlasPage& page, const AtlasTexturePlacement& placement)
 {
     sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.stamp, placement.place);
-    return DefLoadWriteCompiledFile(placement.pTexture);
+    return sAtlasWriteCompiled(job, placement.pTexture);
 }
 
-static bool sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& placement)
+static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const AtlasFontPlacement& placement)
 {
     Font* pFont = (Font*)placement.pFont->pAssetData->pDefinition;
     for (int i = 0; i < pFont->layerCount; i++)
@@ -681,7 +695,7 @@ static bool sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& pla
             layer.pGlyphs[g].nOffsetY = (float)glyph.offset.y;
         }
     }
-    return DefLoadWriteCompiledFile(placement.pFont);
+    return sAtlasWriteCompiled(job, placement.pFont);
 }
 
 // The page texture compiled from the image just written, with the build stamp.
@@ -695,7 +709,7 @@ static bool sAtlasCompilePageTexture(const AtlasPage& page)
 }
 
 // The image first: until it is on disk every asset keeps its own pixels.
-static bool sAtlasWritePage(const AtlasPage& page)
+static bool sAtlasWritePage(const AtlasJob& job, const AtlasPage& page)
 {
     XString fullPath = FullPathFromAssetPath(page.name + ".png");
     MakeDirectoriesInFullPath(fullPath);
@@ -708,9 +722,9 @@ static bool sAtlasWritePage(const AtlasPage& page)
     }
     bool ok = true;
     for (const AtlasTexturePlacement& placement : page.textures)
-        ok = sAtlasApplyTexture(page, placement) && ok;
+        ok = sAtlasApplyTexture(job, page, placement) && ok;
     for (const AtlasFontPlacement& placement : page.fonts)
-        ok = sAtlasApplyFont(page, placement) && ok;
+        ok = sAtlasApplyFont(job, page, placement) && ok;
     return sAtlasCompilePageTexture(page) && ok;
 }
 
@@ -776,6 +790,7 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
     AssetGetPtr(pAsset);
     AtlasKeptPlace place = {};
     bool placed = pAsset->assetLocation != ASSET_LOCATION_FAILURE && sAtlasReadPlace(pAsset, &place);
+    AssetSourceTimes timesRead = AssetUtilSourceTimes(pAsset);
     AssetCatalogMakeWritable(pAsset);
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
@@ -788,7 +803,7 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
         return sAtlasGiveBackLayerPixels(pAsset);
     }
     // The compile wrote the compiled file without the place.
-    return DefLoadWriteCompiledFile(pAsset);
+    return AssetUtilWriteCompiledFile(pAsset, timesRead);
 }
 
 // ---- Pages ----
@@ -834,7 +849,7 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
             XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
         pLeftovers->clear();
     }
-    bool ok = !stop && (empty || sAtlasWritePage(page));
+    bool ok = !stop && (empty || sAtlasWritePage(*pJob, page));
     *pMade = !empty && ok;
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
@@ -844,7 +859,7 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
 }
 
 // A placed font's layer textures no longer need their pixels: the font draws from its page.
-static bool sAtlasReleaseFontTextures(XAsset* pFont)
+static bool sAtlasReleaseFontTextures(const AtlasJob& job, XAsset* pFont)
 {
     const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
     bool ok = true;
@@ -854,7 +869,7 @@ static bool sAtlasReleaseFontTextures(XAsset* pFont)
         if (pTexture == nullptr || pTexture->pAssetData == nullptr || pTexture->assetLocation == ASSET_LOCATION_FAILURE)
             continue;
         sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
-        ok = DefLoadWriteCompiledFile(pTexture) && ok;
+        ok = sAtlasWriteCompiled(job, pTexture) && ok;
     }
     return ok;
 }
@@ -889,8 +904,9 @@ static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
 // Every source the page group needs is read, into memory, before any file changes. When one does
 // not read, no page is made: what was read loads its compiled file again, as the pages still hold
 // it. Otherwise each compiled file is written as its compile would have written it; those placed on
-// a page are written again with their place.
-static bool sAtlasLoadAssets(const char* pageName, const std::vector<XAsset*>& listed, std::vector<XAsset*>* pLoaded)
+// a page are written again with their place. One that cannot be written fails the group.
+static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
+                             std::vector<XAsset*>* pLoaded)
 {
     uint64_t start = TimerGetTicks();
     std::vector<XAsset*> reloaded;
@@ -905,21 +921,26 @@ static bool sAtlasLoadAssets(const char* pageName, const std::vector<XAsset*>& l
                 read = false;
                 break;
             }
-            AtlasLoadResult result = sAtlasReloadAsset(pAsset, pageName, &reloaded);
+            AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, &reloaded);
             if (result == ATLAS_LOAD_READ)
                 pLoaded->push_back(pAsset);
             read = read && result != ATLAS_LOAD_UNREADABLE;
         }
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
+    bool written = true;
     for (XAsset* pAsset : reloaded)
     {
         if (!read)
             AssetCatalogPurgeAsset(pAsset);
-        else
-            DefLoadWriteCompiledFile(pAsset);
+        else if (!sAtlasWriteCompiled(*pJob, pAsset))
+        {
+            XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
+                         pAsset->assetPath.CStr(), pageName);
+            written = false;
+        }
     }
-    return read;
+    return read && written;
 }
 
 static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
@@ -929,17 +950,21 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     if (!sAtlasPageNameIsUsable(*pJob, pageName))
         return false;
     std::vector<XAsset*> listed;
-    for (int i = 0; i < pageDef.fileMatchCount; i++)
-        sAtlasApplyRule(pJob, pageDef.pFileMatch[i] != nullptr ? pageDef.pFileMatch[i] : "", pPool, &listed);
-    if (listed.empty())
     {
-        XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
-        return true;
+        // Looking writes nothing: a run that fails leaves every compiled file as it was.
+        AssetCompileInMemory inMemory;
+        for (int i = 0; i < pageDef.fileMatchCount; i++)
+            sAtlasApplyRule(pJob, pageDef.pFileMatch[i] != nullptr ? pageDef.pFileMatch[i] : "", pPool, &listed);
+        if (listed.empty())
+        {
+            XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
+            return true;
+        }
+        if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
+            return true;
     }
-    if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
-        return true;
     std::vector<XAsset*> assets;
-    if (!sAtlasLoadAssets(pageName, listed, &assets))
+    if (!sAtlasLoadAssets(pJob, pageName, listed, &assets))
         return false;
     std::vector<XAsset*> placedFonts;
     bool ok = true;
@@ -960,7 +985,7 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
     sAtlasDeleteStalePages(*pJob, pageName, made);
     for (XAsset* pFont : placedFonts)
-        ok = sAtlasReleaseFontTextures(pFont) && ok;
+        ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
     return ok;
 }
 

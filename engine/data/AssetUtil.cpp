@@ -111,31 +111,22 @@ static bool sAssetUtilRunImport(AssetImportFunc import, DefHeader* pDefHeader, c
     return imported;
 }
 
-// Last-write times of the source and side-car files; 0 for a missing one.
-struct AssetSourceTimes
-{
-    uint64_t source;
-    uint64_t sideCar;
-};
-
-static AssetSourceTimes sAssetUtilSourceTimes(const XString& assetPath, int32_t assetType)
+AssetSourceTimes AssetUtilSourceTimes(const XAsset* pAsset)
 {
     AssetSourceTimes times = {};
-    XGetFileLastWriteTime(AssetSourceGetFullPath(assetPath, assetType), &times.source);
-    XString sideCarPath = AssetSideCarMakeFullPath(assetPath, assetType);
+    XGetFileLastWriteTime(AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType), &times.source);
+    XString sideCarPath = AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType);
     if (!sideCarPath.IsEmpty())
         XGetFileLastWriteTime(sideCarPath, &times.sideCar);
     return times;
 }
 
-// The compiled file records the times found when it is written; an edit made while compiling
-// would then pass for compiled. Such a file is dropped, so the next use compiles again.
-static bool sAssetUtilWriteCompiled(XAsset* pAsset, const AssetSourceTimes& timesBefore)
+bool AssetUtilWriteCompiledFile(XAsset* pAsset, const AssetSourceTimes& timesRead)
 {
     if (!DefLoadWriteCompiledFile(pAsset))
         return false;
-    AssetSourceTimes timesAfter = sAssetUtilSourceTimes(pAsset->assetPath, pAsset->assetType);
-    if (timesAfter.source == timesBefore.source && timesAfter.sideCar == timesBefore.sideCar)
+    AssetSourceTimes timesAfter = AssetUtilSourceTimes(pAsset);
+    if (timesAfter.source == timesRead.source && timesAfter.sideCar == timesRead.sideCar)
         return true;
     XDebugPrintf("Sources of %s changed while compiling; its compiled file is dropped", pAsset->assetPath.CStr());
     DeleteFileA(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
@@ -148,7 +139,7 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
     const AssetTypeInfo* pInfo = AssetTypeGetInfo(assetType);
     XAsset* pAsset = AssetPtrFromPath(assetPath, assetType);
     AssetCatalogPurgeAsset(pAsset);
-    AssetSourceTimes timesBefore = sAssetUtilSourceTimes(assetPath, assetType);
+    AssetSourceTimes timesBefore = AssetUtilSourceTimes(pAsset);
     XString importSource;
     DefHeader* pDefHeader = sAssetUtilImportStart(sourcePath, assetPath, assetType, &importSource);
     if (pDefHeader == nullptr)
@@ -158,7 +149,7 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
     AssetCatalogNewSourceAsset(assetPath, assetType, pDefHeader);
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(assetPath, pDefHeader->pDefinition);
-    if (!sAssetUtilCompileInMemory && !sAssetUtilWriteCompiled(pAsset, timesBefore))
+    if (!sAssetUtilCompileInMemory && !AssetUtilWriteCompiledFile(pAsset, timesBefore))
         return false;
     XDebugPrintf("Imported source asset %s", sourcePath.CStr());
     return true;

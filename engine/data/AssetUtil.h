@@ -78,6 +78,18 @@ public:
 private:
     bool mPrevious;
 };
+// Last-write times of an asset's source and side-car files; 0 for a missing one.
+struct AssetSourceTimes
+{
+    uint64_t source;
+    uint64_t sideCar;
+};
+AssetSourceTimes AssetUtilSourceTimes(const XAsset* pAsset);
+// Writes the asset's compiled file, of data compiled from its sources as they were at the times
+// given (taken before they were read). The file records the times found when it is written, so
+// an edit made since would pass for compiled: such a file is removed, with a message, and the next
+// use compiles again. False, with a message, only when the write fails.
+bool AssetUtilWriteCompiledFile(XAsset* pAsset, const AssetSourceTimes& timesRead);
 // A header whose parse tree is empty and whose definition holds the schema defaults.
 DefHeader* DefHeaderNewDefault(int32_t assetType);
 // Gives the type's failure asset default data and the type's built-in content.

@@ -1,4 +1,5 @@
 #include "Editor/AtlasMaker.h"
+#include "Editor/AtlasPacker.h"
 
 #include "core/XTime.h"
 #include "data/AssetCatalog.h"
@@ -596,8 +597,10 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> C
 
 // A source that a page group needs and that does not read (the sources read strictly, as a tool
 // run reads them) fails the run with one line naming it: the pages and every compiled file stay as
-// they were, so what was on the pages keeps its place there. One that failed to load before the
-// run is tried again, not passed over. Once it reads again, its pages are made again.
+// they were, so what was on the pages keeps its place there, also one of a source that reads but
+// needs one that does not (a font whose page has no source), and one of a picture edited since
+// that the run looks at to match its rules. One that failed to load before the run is tried again,
+// not passed over. Once it reads again, its pages are made again.
 TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFileAsItWas)
 {
     struct Case
@@ -610,12 +613,16 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
     };
     Picture("ui/one", 8, 8, 1);
     Picture("ui/two", 6, 6, 2);
+    Picture("ui/three", 5, 5, 3);
     XAsset* pFont = TestFont("face");
     const std::string fontText = TestFontText("face", {});
     std::string refused = fontText;
     const std::string spacing = "<nSpacingWidth>8</nSpacingWidth>";
     ASSERT_NE(refused.find(spacing), std::string::npos);
     refused.replace(refused.find(spacing), spacing.size(), "<nSpacingWidth>8q</nSpacingWidth>");
+    std::string pageless = fontText;
+    ASSERT_NE(pageless.find("face-1.texture"), std::string::npos);
+    pageless.replace(pageless.find("face-1.texture"), 14, "face-9.texture");
     const Case cases[] = {
         {"a font holding a refused value", "res/font/face.font.xml", refused, false,
          "AtlasMaker: can't read res/font/face.font; the pages of all are left as they were\n"},
@@ -626,14 +633,20 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         {"a layer texture of a font", "res/font/face-1.png", "not a picture", false,
          "AtlasMaker: can't read res/font/face-1.texture, a layer of res/font/face.font; the pages of all are left "
          "as they were\n"},
+        {"a font whose page has no source", "res/font/face.font.xml", pageless, false,
+         "AtlasMaker: can't read res/font/face-9.texture, a layer of res/font/face.font; the pages of all are left "
+         "as they were\n"},
     };
-    const std::vector<PageRules> pages = {{"all", {"res/ui/*.texture", "res/font/*.font"}}};
+    // The size rule reads each texture of the group to match it.
+    const std::vector<PageRules> pages = {{"all", {"res/ui/*.texture", "!1024", "res/font/*.font"}}};
     ASSERT_TRUE(Run(pages));
     XAsset* pPage = PageTexture("all", 0);
     DefParseSetStrict(true);
+    const std::filesystem::path edited = TreePath("res/ui/three.png");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
+        std::filesystem::last_write_time(edited, std::filesystem::last_write_time(edited) + std::chrono::seconds(1));
         std::ifstream source(TreePath(c.file), std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
         const auto before = CompiledFiles(TreePath("xbin"));
@@ -643,6 +656,11 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
             AssetCatalogPurgeAsset(pFont);
             FontGetDef(pFont);
             ASSERT_EQ(pFont->assetLocation, ASSET_LOCATION_FAILURE);
+        }
+        else
+        {
+            // As a new run of the program finds them: nothing loaded yet.
+            AssetCatalogPurgeAllUnlocked();
         }
         mCapture->Clear();
         EXPECT_FALSE(c.loadedBefore ? AtlasMakerMakeNoScan(kMaker) : AtlasMakerMake(kMaker));
@@ -657,6 +675,88 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         EXPECT_NE(Out().find("AtlasMaker: done."), std::string::npos) << Out();
         EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, pPage);
     }
+}
+
+// The texture import, run by a stand-in that moves a source's time on while it runs, as an edit
+// made while the run reads its sources would.
+AssetImportFunc gRealTextureImport = nullptr;
+std::string gEditedDuringImport;              // the source file; emptied once edited
+
+bool ImportEditingASource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath)
+{
+    bool imported = gRealTextureImport(assetPath, pDefHeader, sourcePath);
+    if (!gEditedDuringImport.empty() && gEditedDuringImport == sourcePath.CStr())
+    {
+        std::filesystem::path path = gEditedDuringImport;
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+        gEditedDuringImport.clear();
+    }
+    return imported;
+}
+
+// The run reads its sources, then writes their compiled files and pages: a source edited in
+// between keeps no compiled file of what was read before the edit, which would pass for one of
+// the edit, whether the page took it or it was left off. The next run reads it again.
+TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mName;
+        int mWidth;
+        bool mPlaced;
+    } kCases[] = {
+        {"placed on a page", "ui/one", 8, true},
+        {"left off the pages, too wide for one", "ui/wide", ATLAS_PAGE_SIZE + 4, false},
+    };
+    Picture("ui/two", 6, 6, 2);
+    WriteFile(kMaker, MakerText({{"ui", {"res/ui/*.texture"}}}));
+    StartSources();
+    mStarted = true;
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo(ASSET_TYPE_TEXTURE);
+    const AssetTypeOps real = {pInfo->attachFunc, pInfo->detachFunc, pInfo->importFunc, pInfo->makeFailureFunc};
+    gRealTextureImport = real.importFunc;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        Picture(c.mName, c.mWidth, 4, 1);
+        const std::string texture = std::string("res/") + c.mName + ".texture";
+        gEditedDuringImport = TreePath(std::string("res/") + c.mName + ".png");
+        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, AssetTypeOps{real.attachFunc, real.detachFunc,
+                                                                    ImportEditingASource, real.makeFailureFunc});
+        mCapture->Clear();
+        bool made = AtlasMakerMake(kMaker);
+        AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, real);
+        ASSERT_TRUE(made) << Out();
+        ASSERT_TRUE(gEditedDuringImport.empty()) << "the run never read the picture";
+        XAsset* pEdited = AssetPtrFromPath(texture.c_str(), ASSET_TYPE_TEXTURE);
+        EXPECT_TRUE(DefLoadXbinIsStale(pEdited));
+        EXPECT_NE(Out().find("Sources of " + texture + " changed while compiling; its compiled file is dropped"),
+                  std::string::npos)
+            << Out();
+        EXPECT_FALSE(DefLoadXbinIsStale(AssetPtrFromPath("res/ui/two.texture", ASSET_TYPE_TEXTURE)));
+
+        mCapture->Clear();
+        EXPECT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_FALSE(DefLoadXbinIsStale(pEdited));
+        EXPECT_EQ(Reloaded(texture.c_str())->atlasTexture != nullptr, c.mPlaced);
+    }
+}
+
+// A compiled file the run cannot write (a folder in its place) fails the page group before its
+// pages are made, naming it; the other files of the group are what their sources give.
+TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPages)
+{
+    Picture("ui/one", 8, 8, 1);
+    Picture("ui/two", 6, 6, 2);
+    std::filesystem::create_directories(TreePath("xbin/res/ui/one.texture.xbin"));
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: can't write the compiled file of res/ui/one.texture; the pages of ui are left "
+                         "as they were\n"),
+              std::string::npos)
+        << Out();
+    EXPECT_FALSE(PageExists("ui", 0));
+    EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
 }
 
 TEST_F(AtlasMakerTest, AnUnwritablePageLeavesEveryTextureAsItWas)
