@@ -120,11 +120,6 @@ void XCallStackSetCopyLimit(unsigned milliseconds)
     gCopyLimitMilliseconds = milliseconds;
 }
 
-unsigned XCallStackGetCopyLimit()
-{
-    return gCopyLimitMilliseconds;
-}
-
 // The copy runs the same files at other addresses, so each frame goes as its module and the
 // offset within it; true once the copy has written the lines.
 static bool sLogFramesInCopy(const XCallStack* pCallStack, const CONTEXT* pContext)

@@ -32,7 +32,6 @@ void XCallStackLogContext(const EXCEPTION_POINTERS* pPointers);
 constexpr unsigned XCALLSTACK_COPY_LIMIT_MS = 30000;
 // Tests shorten the wait, so that a copy that never ends shows the limit at work within the test.
 void XCallStackSetCopyLimit(unsigned milliseconds);
-unsigned XCallStackGetCopyLimit();   // the wait the next fault takes, in milliseconds
 // The copy's work: arguments are what follows the switch. At most XCALLSTACK_MAX_FRAMES frames,
 // each offset lower-case hexadecimal; a module that cannot be read ("" for an address in none)
 // names its frame "unknown symbol". 0 once the lines are in the log; 1, with the reason on the

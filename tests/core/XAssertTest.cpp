@@ -279,6 +279,24 @@ TEST_F(XAssertReportTest, ACopyThatNeverEndsIsKilledAtTheLimitAndTheRawLinesAreL
     EXPECT_NE(log.find("+0x"), std::string::npos) << log;
 }
 
+// A busy machine's copy may take seconds to name the frames: by default the crashed process waits
+// for one slower than the limit the test above sets, and the lines are the copy's, not raw names.
+TEST_F(XAssertReportTest, ACopySlowerThanASecondIsWaitedForByDefault)
+{
+    const std::string program = WriteCopy("sleep 3; exit 0");
+    ChildEnd end = Crash(
+        [&] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            PlatformSetCopyProgram(program.c_str());
+            raise(SIGSEGV);
+        },
+        60);
+    EXPECT_TRUE(DiedBy(end, SIGSEGV));
+    EXPECT_EQ(mFolder.Read("calls.txt").rfind("-crash_stack|", 0), 0u) << mFolder.Read("calls.txt");
+    EXPECT_EQ(Log(), "\nUnhandled Exception\n\nStack:\n") << "raw names: the copy was not waited for";
+}
+
 TEST(XAssert, PassingCheckReportsNothing)
 {
     AssertCapture capture;

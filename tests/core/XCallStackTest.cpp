@@ -57,14 +57,6 @@ protected:
     ScratchFolder mFolder{"handed"};
 };
 
-// A copy that has hung holds the crashed process no longer than 30 s, and a busy machine's copy
-// has that long to name the frames. The test of the limit at work shortens it, so only this one
-// sees what a fault waits unless told otherwise.
-TEST(XCallStack, AFaultWaitsThirtySecondsForItsCopyByDefault)
-{
-    EXPECT_EQ(XCallStackGetCopyLimit(), 30u * 1000u);
-}
-
 TEST_F(XCallStackHandedTest, FramesOfTwoModulesAreNamedWithFileAndLine)
 {
     std::vector<std::string> frames = Frame((const void*)&HandedFrameTarget);
