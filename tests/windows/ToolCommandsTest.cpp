@@ -384,12 +384,12 @@ struct RefusalCase
     std::vector<std::string> mArguments;
     std::vector<std::string> mOutput;         // in the program's output; "<tree>" stands for the copy
     std::string mLogged;                      // in log.txt
-    const char* mNotWritten;                  // a file of the copy that must not exist afterwards
+    const char* mNotWritten;                  // a file or folder of the copy that must not exist afterwards
 };
 
 // Copies from the repository of the sources that the first world, the sky box, the quests
-// panel's flanim, the debug font and a button's click are made from, each case in a fresh copy,
-// with the manifest's rows of what was copied.
+// panel's flanim, the engine's assets, an 18-pixel font and a button's click are made from, each
+// case in a fresh copy, with the manifest's rows of what was copied.
 class ToolCommandsNeedsTest : public ToolCommandsProgramTest
 {
 protected:
@@ -398,7 +398,9 @@ protected:
         std::filesystem::path tree = Folder(name.c_str());
         std::filesystem::copy(kRepository / "sys", tree / "sys", std::filesystem::copy_options::recursive);
         const std::pair<const char*, const char*> kPrefixes[] = {
-            {"res", "first."}, {"res", "skybox."}, {"res/ui", "mission"}, {"res/sound_new", "button_click."}};
+            {"res", "first."},           {"res", "skybox."},
+            {"res/ui", "mission"},       {"res/sound_new", "button_click."},
+            {"res/font", "manatee18"}};
         for (const auto& [folder, prefix] : kPrefixes)
         {
             std::filesystem::create_directories(tree / folder);
@@ -541,6 +543,17 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          {"-view: <tree>/sys/debugfont.font needs sys/debugfont-0.texture, which does not read"},
          "<tree>/sys/debugfont-0.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
          "xbin/sys/debugfont-0.texture.xbin"},
+        // A font of res/: the engine's own assets, read anyway, do not hold its page.
+        {"a game font's page's side-car", {"res/font/manatee18-1.texture.xml", "", kBogusTextureFormat},
+         {"-view", "res/font/manatee18nooutline.font"},
+         {"-view: <tree>/res/font/manatee18nooutline.font needs res/font/manatee18-1.texture, which does not read"},
+         "<tree>/res/font/manatee18-1.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
+         "xbin/res/font/manatee18-1.texture.xbin"},
+        {"the engine's debug font, viewed", {"sys/debugfont.font.xml", "<fontHeight>14<", "<fontHeight>14q<"},
+         {"-view", "res/ui/mission.flanim"},
+         {"-view: <tree>/res/ui/mission.flanim needs sys/debugfont.font, which does not read"},
+         "<tree>/sys/debugfont.font.xml(2): DefParse: failed to read 'fontHeight': 14q",
+         "xbin/sys/debugfont.font.xbin"},
         {"the engine's sprite material, viewed", {"sys/sprite.material.xml", "<CullMode>None", "<CullMode>Sideways"},
          {"-view", "res/ui/mission.flanim"},
          {"-view: <tree>/res/ui/mission.flanim needs sys/sprite.material, which does not read"},
@@ -724,8 +737,9 @@ TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
 {
     std::filesystem::path tree = CopyOfSources("as-is");
     const std::vector<std::string> kArguments[] = {
-        {"-edit", "res/first.world"}, {"-view", "res/first.structure"}, {"-view", "res/ui/mission.flanim"},
-        {"-view", "sys/debugfont.font"}};
+        {"-edit", "res/first.world"},     {"-view", "res/first.structure"},
+        {"-view", "res/ui/mission.flanim"}, {"-view", "sys/debugfont.font"},
+        {"-view", "res/skybox.structure"}, {"-view", "res/font/manatee18nooutline.font"}};
     for (const std::vector<std::string>& arguments : kArguments)
     {
         SCOPED_TRACE(arguments[1]);
