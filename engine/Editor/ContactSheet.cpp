@@ -92,8 +92,10 @@ static bool sReadGroupPaths(const char* group, std::vector<std::string>* pPaths)
 
 // Through the catalog as the game loads it; null for a path the catalog refuses. A texture's atlas
 // link is checked as its first draw would check it: a font's page whose glyphs moved onto an atlas
-// page is loaded again from its source, and counts as failed when that fails.
-static XAsset* sLoadRow(const std::string& path, bool* pFailed)
+// page is loaded again from its source, and counts as failed when that fails. What the asset refers
+// to is loaded too: one that holds its failure copy (its source missing or refused, a font's page,
+// a sound's permutation) is drawn or played in its place, so the row fails, naming it in *pWhy.
+static XAsset* sLoadRow(const std::string& path, bool* pFailed, std::string* pWhy)
 {
     XAsset* pAsset = nullptr;
     if (!AssetPtrFromPathChecked(path.c_str(), 0, &pAsset) || pAsset == nullptr)
@@ -105,6 +107,12 @@ static XAsset* sLoadRow(const std::string& path, bool* pFailed)
     if (pAsset->assetType == ASSET_TYPE_TEXTURE)
         TextureCheckAtlas(pAsset);
     *pFailed = pAsset->assetLocation == ASSET_LOCATION_FAILURE;
+    XAsset* pReferred = *pFailed ? nullptr : AssetUtilFindFailedReference(pAsset);
+    if (pReferred != nullptr)
+    {
+        *pFailed = true;
+        *pWhy = std::string(" needs ") + pReferred->assetPath.CStr() + ", which does not read";
+    }
     return pAsset;
 }
 
@@ -114,10 +122,11 @@ static void sAddRows(ContactSheet* pSheet, const std::vector<std::string>& paths
     {
         const std::string& path = paths[i];
         bool failed = false;
-        XAsset* pAsset = sLoadRow(path, &failed);
+        std::string why;
+        XAsset* pAsset = sLoadRow(path, &failed, &why);
         if (failed)
         {
-            printf("failed: %s\n", path.c_str());
+            printf("failed: %s%s\n", path.c_str(), why.c_str());
             pSheet->mFailed++;
         }
         else

@@ -177,7 +177,7 @@ static void sAssetUtilNoteReferencesOf(XAsset* pAsset, AssetUtilReferences* pRef
                           sAssetUtilNoteReference, pReferences);
 }
 
-XAsset* AssetUtilLoadReferences(XAsset* pAsset)
+static XAsset* sAssetUtilFirstFailedReference(XAsset* pAsset, bool withoutSource)
 {
     XASSERT(pAsset->pAssetData != nullptr);
     AssetUtilReferences references;
@@ -186,7 +186,7 @@ XAsset* AssetUtilLoadReferences(XAsset* pAsset)
     for (size_t i = 0; i < references.mPending.size(); i++)
     {
         XAsset* pReferred = references.mPending[i];
-        if (!AssetPathFileExists(pReferred->assetPath))
+        if (!withoutSource && !AssetPathFileExists(pReferred->assetPath))
             continue;
         AssetGetPtr(pReferred);
         if (pReferred->assetLocation == ASSET_LOCATION_FAILURE)
@@ -194,6 +194,16 @@ XAsset* AssetUtilLoadReferences(XAsset* pAsset)
         sAssetUtilNoteReferencesOf(pReferred, &references);
     }
     return nullptr;
+}
+
+XAsset* AssetUtilLoadReferences(XAsset* pAsset)
+{
+    return sAssetUtilFirstFailedReference(pAsset, false);
+}
+
+XAsset* AssetUtilFindFailedReference(XAsset* pAsset)
+{
+    return sAssetUtilFirstFailedReference(pAsset, true);
 }
 
 // Listed before any is read, since reading one may enter the assets it refers to.

@@ -172,6 +172,9 @@ XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pT
 // (it loads as its failure copy when used). The first whose source does not read, holding its
 // failure copy, or null when all read. Compiling mode only.
 XAsset* AssetUtilLoadReferences(XAsset* pAsset);
+// The same walk, one without a source file loaded too: the first asset referred to that holds its
+// failure copy, which whatever draws or plays the asset uses in its place; null when none does.
+XAsset* AssetUtilFindFailedReference(XAsset* pAsset);
 
 // Loads the engine's own assets under sys/, which a window draws whatever it shows with (the
 // sprite materials, the debug font, the wire frame). The first whose source does not read, or

@@ -230,7 +230,7 @@ TEST_F(ContactSheetCommand, ALongSheetGoesOnInAnotherFileWithEveryCellOnceAndWho
 
 // A font's page whose glyphs the atlas maker moved onto an atlas page has no pixels of its own in
 // its compiled file: drawn by itself it is read from its source, whole, and counted drawn; when its
-// source no longer reads, it is counted failed with the reason.
+// source no longer reads, it is counted failed with the reason, and so is the font it is a page of.
 TEST_F(ContactSheetCommand, AFontPageWhoseGlyphsMovedOntoAnAtlasPageIsDrawnOrCountedFailed)
 {
     constexpr ColorRgbaI ORANGE = {230, 140, 20, 255};
@@ -244,7 +244,7 @@ TEST_F(ContactSheetCommand, AFontPageWhoseGlyphsMovedOntoAnAtlasPageIsDrawnOrCou
     };
     const Case cases[] = {
         {"its source reads", false, 0, "fonts: 2 drawn, 0 failed\n", 32 * 16},
-        {"its source no longer reads", true, 1, "fonts: 1 drawn, 1 failed\n", 0},
+        {"its source no longer reads", true, 1, "fonts: 0 drawn, 2 failed\n", 0},
     };
     std::filesystem::create_directories(mTree.Path() / "res/font");
     std::filesystem::create_directories(mTree.Path() / "res/atlas");
@@ -278,6 +278,9 @@ TEST_F(ContactSheetCommand, AFontPageWhoseGlyphsMovedOntoAnAtlasPageIsDrawnOrCou
         if (c.sourceBroken)
         {
             EXPECT_NE(mOut.find("failed: res/font/face-0.texture\n"), std::string::npos) << mOut;
+            EXPECT_NE(mOut.find("failed: res/font/face.font needs res/font/face-0.texture, which does not read\n"),
+                      std::string::npos)
+                << mOut;
             EXPECT_NE(mErrors.find("reimport failed: 'res/font/face-0.texture'"), std::string::npos) << mErrors;
         }
         else
@@ -285,6 +288,67 @@ TEST_F(ContactSheetCommand, AFontPageWhoseGlyphsMovedOntoAnAtlasPageIsDrawnOrCou
             EXPECT_EQ(orange.Width(), 32);
             EXPECT_EQ(orange.Height(), 16);
         }
+    }
+}
+
+// A row whose asset loads but needs one that does not (its source gone), at any depth, is drawn or
+// played with that one's failure copy: it is counted failed, named with what it needs. With every
+// source there the same rows are all drawn.
+TEST_F(ContactSheetCommand, ARowDrawnWithAFailureCopyOfWhatItNeedsIsCountedFailed)
+{
+    const std::filesystem::path kSounds = std::filesystem::path(TEST_DATA_DIR "/../../../res/sound_new");
+    std::filesystem::create_directories(mTree.Path() / "res/font");
+    std::filesystem::create_directories(mTree.Path() / "res/sound_new");
+    struct Case
+    {
+        const char* mLabel;
+        const char* mGroup;
+        const char* mFile;
+        const char* mText;
+        const char* mRows;
+        const char* mNeeded;                  // the source removed
+        const char* mFailed;
+        const char* mDrawnCount;              // with every source there
+        const char* mFailedCount;             // without the one needed
+    };
+    const Case cases[] = {
+        {"a font's page", "fonts", "res/font/face.font.xml",
+         "<Font><fontHeight>16</fontHeight><pLayers><assetTexture>res/font/face-0.texture</assetTexture><pGlyphs>"
+         "<unicodeChar>84</unicodeChar><rectGlyph>0 0 8 16</rectGlyph><nSpacingWidth>8</nSpacingWidth></pGlyphs>"
+         "</pLayers></Font>\n",
+         "res/font/face.font\tfonts\tmake\ttable\tthe test\n", "res/font/face-0.png",
+         "failed: res/font/face.font needs res/font/face-0.texture, which does not read\n",
+         "fonts: 1 drawn, 0 failed\n", "fonts: 0 drawn, 1 failed\n"},
+        {"a flanim's picture", "ui", "res/ui/wave.anim.xml",
+         "<flanim><fps>10</fps><frcnt>1</frcnt><actLst><act><name>a</name><start>0</start><end>0</end></act></actLst>"
+         "<l><n>body</n><v><f><p>0 0</p><s>1 1</s><i>glow.texture</i></f></v></l></flanim>\n",
+         "res/ui/red.texture\tui\tmake\ttable\tthe test\nres/ui/wave.flanim\tui\tmake\ttable\tthe test\n",
+         "res/ui/glow.png", "failed: res/ui/wave.flanim needs res/ui/glow.texture, which does not read\n",
+         "ui: 2 drawn, 0 failed\n", "ui: 1 drawn, 1 failed\n"},
+        {"a sound's permutation", "sounds", "res/sound_new/tap.xmlsound",
+         "<Sound><permutation><soundasset>res/sound_new/tap_01.sound</soundasset></permutation><permutation>"
+         "<soundasset>res/sound_new/tap_02.sound</soundasset></permutation></Sound>\n",
+         "res/sound_new/tap.sound\tsounds\tmake\ttable\tthe test\n", "res/sound_new/tap_02.wav",
+         "failed: res/sound_new/tap.sound needs res/sound_new/tap_02.sound, which does not read\n",
+         "sounds: 1 drawn, 0 failed\n", "sounds: 0 drawn, 1 failed\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        WriteSolid("res/font/face-0.png", 16, 16, RED);
+        WriteSolid("res/ui/glow.png", 16, 16, GREEN);
+        for (const char* name : {"tap_01.wav", "tap_02.wav"})
+            std::filesystem::copy_file(kSounds / "button_click.wav", mTree.Path() / "res/sound_new" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        WriteManifest(c.mRows);
+        std::ofstream(mTree.Path() / c.mFile) << c.mText;
+        EXPECT_EQ(Run({"-contact_sheet", c.mGroup, "sheet.png"}), 0) << mErrors << mOut;
+        EXPECT_NE(mOut.find(c.mDrawnCount), std::string::npos) << mOut;
+
+        std::filesystem::remove(mTree.Path() / c.mNeeded);
+        EXPECT_EQ(Run({"-contact_sheet", c.mGroup, "sheet.png"}), 1) << mErrors << mOut;
+        EXPECT_NE(mOut.find(c.mFailed), std::string::npos) << mOut;
+        EXPECT_NE(mOut.find(c.mFailedCount), std::string::npos) << mOut;
     }
 }
 
