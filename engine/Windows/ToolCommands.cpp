@@ -266,12 +266,19 @@ static std::string sFileBytes(const char* path)
     return bytes;
 }
 
-// Every source asset with a text definition, by the file's path; collected before any is read,
-// since reading one may enter the assets it refers to.
-static std::map<std::string, XAsset*> sTextAssetFiles()
+// Every source asset with a text definition, by the file's path, and every text export the engine
+// reads but never writes; collected before any is read, since reading one may enter the assets it
+// refers to.
+struct TextAssetFiles
+{
+    std::map<std::string, XAsset*> mForms;
+    std::map<std::string, XAsset*> mExports;
+};
+
+static TextAssetFiles sTextAssetFiles()
 {
     AssetSourceScanAll();
-    std::map<std::string, XAsset*> files;
+    TextAssetFiles files;
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
@@ -279,13 +286,62 @@ static std::map<std::string, XAsset*> sTextAssetFiles()
             continue;
         XString textFile = AssetUtilTextFile(pAsset);
         if (!textFile.IsEmpty())
-            files[textFile.CStr()] = pAsset;
+            files.mForms[textFile.CStr()] = pAsset;
+        XString exportFile = AssetUtilExportFile(pAsset);
+        if (!exportFile.IsEmpty())
+            files.mExports[exportFile.CStr()] = pAsset;
     }
     return files;
 }
 
+struct TextAssetCounts
+{
+    int mDiffer;
+    int mFailed;
+};
+
+static void sTextAssetUnread(const std::string& file, TextAssetCounts* pCounts)
+{
+    fprintf(stderr, "-text_assets: %s does not read (the lines before say why)\n", file.c_str());
+    pCounts->mFailed++;
+}
+
+// The text form written into the scratch file and compared with the file: "check" names a file that
+// differs, "save" puts the written form in its place. A file that does not read is left alone.
+static void sTextAssetForm(const std::string& file, XAsset* pAsset, const std::string& written, bool save,
+                           TextAssetCounts* pCounts)
+{
+    AssetTextFormResult result = AssetUtilWriteTextForm(pAsset, written.c_str());
+    std::string form = result == ASSET_TEXT_FORM_WRITTEN ? sFileBytes(written.c_str()) : std::string();
+    if (result == ASSET_TEXT_FORM_UNREAD)
+        sTextAssetUnread(file, pCounts);
+    else if (form.empty())
+    {
+        fprintf(stderr, "-text_assets: can't write the text form of %s into %s\n", file.c_str(), written.c_str());
+        pCounts->mFailed++;
+    }
+    else if (form != sFileBytes(file.c_str()))
+    {
+        pCounts->mDiffer++;
+        if (!save)
+            fprintf(stderr, "%s differs from the form a save writes\n", file.c_str());
+        else if (!XFileReplaceWithBytes(file.c_str(), form.data(), form.size()))
+            pCounts->mFailed++;
+    }
+}
+
+// An export has no form a save writes: it is read as its importer reads it, into memory.
+static void sTextAssetExport(const std::string& file, XAsset* pAsset, TextAssetCounts* pCounts)
+{
+    AssetCompileInMemory inMemory;
+    bool read = pAsset->lockCount > 0 ? pAsset->assetLocation != ASSET_LOCATION_FAILURE
+                                      : AssetCatalogReloadAsWritable(pAsset);
+    if (!read)
+        sTextAssetUnread(file, pCounts);
+}
+
 // Each text definition written as a save writes it, into a scratch folder, and compared with the
-// file: "check" names each that differs, "save" puts the written form in its place.
+// file; each export read.
 static bool sTextAssets(const ToolCommands& commands)
 {
     bool save = commands.textAssets == "save";
@@ -294,36 +350,26 @@ static bool sTextAssets(const ToolCommands& commands)
     if (error || mkdtemp(scratch.data()) == nullptr)
         return sToolCommandsFail("-text_assets: can't make a scratch folder");
     std::string written = scratch + "/written.xml";
-    int differ = 0;
-    int failed = 0;
-    std::map<std::string, XAsset*> files = sTextAssetFiles();
-    for (const auto& [file, pAsset] : files)
+    TextAssetCounts counts = {};
+    TextAssetFiles files = sTextAssetFiles();
+    for (const auto& [file, pAsset] : files.mForms)
     {
         if (PlatformStopSignal() != 0)
             break;
-        std::string form;
-        if (AssetUtilWriteTextForm(pAsset, written.c_str()))
-            form = sFileBytes(written.c_str());
-        if (form.empty())
-        {
-            fprintf(stderr, "-text_assets: can't write the text form of %s\n", file.c_str());
-            failed++;
-        }
-        else if (form != sFileBytes(file.c_str()))
-        {
-            differ++;
-            if (!save)
-                fprintf(stderr, "%s differs from the form a save writes\n", file.c_str());
-            else if (!XFileReplaceWithBytes(file.c_str(), form.data(), form.size()))
-                failed++;
-        }
+        sTextAssetForm(file, pAsset, written, save, &counts);
+    }
+    for (const auto& [file, pAsset] : files.mExports)
+    {
+        if (PlatformStopSignal() != 0)
+            break;
+        sTextAssetExport(file, pAsset, &counts);
     }
     std::filesystem::remove_all(scratch);
     if (PlatformStopSignal() != 0)
         return false;
-    printf("text assets: %d read, %d %s, %d failed\n", (int)files.size(), differ, save ? "rewritten" : "differ",
-           failed);
-    return failed == 0 && (save || differ == 0);
+    printf("text assets: %d read, %d %s, %d failed\n", (int)(files.mForms.size() + files.mExports.size()),
+           counts.mDiffer, save ? "rewritten" : "differ", counts.mFailed);
+    return counts.mFailed == 0 && (save || counts.mDiffer == 0);
 }
 
 // ---- The commands ----

@@ -3,7 +3,8 @@
 // "-make_atlas <file.atlasmaker|all>", "-make_sdf <texture> <border>", "-make_pack" and
 // "-encode_sound <in.wav> <out.ogg>" (repeatable), "-text_assets check|save" (every text
 // definition and side-car of the asset folders against the form a save of it writes: "check"
-// lists each that differs, "save" rewrites it so), and
+// lists each that differs, "save" rewrites it so; every text export read as its import reads it;
+// one that does not read is named and left alone), and
 // "-contact_sheet <group> <file.png>", which draws in the window once it is attached. Each ends
 // the process: 0 on success, 1 with the reason on standard error. "-edit <world>" and
 // "-view <asset>" start the program in the edit mode instead of the game, laying out the world or

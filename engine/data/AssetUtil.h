@@ -141,12 +141,23 @@ bool AssetRename(XAsset* pAsset, const char* newAssetName);
 // side-car, when one exists; else the source, when that is the definition itself; "" for none
 // (a flanim's source is an export the engine reads but never writes). Compiling mode only.
 XString AssetUtilTextFile(const XAsset* pAsset);
+// The asset's source when it is a text export the engine reads but never writes (a flanim's
+// ".anim.xml", a structure's exchange file ".xstructure"); "" for any other. Compiling mode only.
+XString AssetUtilExportFile(const XAsset* pAsset);
+
+enum AssetTextFormResult
+{
+    ASSET_TEXT_FORM_WRITTEN,
+    // The file does not read (missing, malformed, or holding a value the reader refuses, in a
+    // side-car as the type's schema or its importer's settings take it, which a save would write
+    // as its default): it has no form. Said on the debugger output.
+    ASSET_TEXT_FORM_UNREAD,
+    ASSET_TEXT_FORM_UNWRITTEN,                // outPath could not be written
+};
 // Writes to outPath the asset's text file as saving the unchanged asset writes it: a definition
 // as its fields read (every value spelled out, references relative to its folder), side-car
-// settings as read. False, with a message, when the file cannot be read or outPath written, or
-// holds a value the reader refuses (in a side-car, as the type's schema or its importer's settings
-// take it), which a save would write as its default.
-bool AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath);
+// settings as read.
+AssetTextFormResult AssetUtilWriteTextForm(const XAsset* pAsset, const char* outPath);
 
 // ---- Relative references ----
 // Against the relative directory (AssetSourceGetRelativeDir).

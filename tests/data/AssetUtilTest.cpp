@@ -392,7 +392,7 @@ TEST_F(AssetUtilTest, TheTextFormIsWhatASaveWritesAndSavesUnchanged)
     EXPECT_STREQ(AssetUtilTextFile(AssetPtrFromPath("res/ui/plain.texture", ASSET_TYPE_TEXTURE)).CStr(), "");
     std::string form = TreePath("form.xml");
 
-    ASSERT_TRUE(AssetUtilWriteTextForm(pSet, form.c_str()));
+    ASSERT_EQ(AssetUtilWriteTextForm(pSet, form.c_str()), ASSET_TEXT_FORM_WRITTEN);
     std::string setForm = mTree.Read("form.xml");
     EXPECT_NE(setForm, MarkerSetText("./lamp.light"));
     EXPECT_NE(setForm.find("\r\n"), std::string::npos);
@@ -401,18 +401,37 @@ TEST_F(AssetUtilTest, TheTextFormIsWhatASaveWritesAndSavesUnchanged)
     AssetSourceSetRelativeDir("");
     ASSERT_TRUE(AssetUtilReplaceDefinition(pSet, pRead));
     EXPECT_EQ(mTree.Read("res/fx/lamps.markerset.xml"), setForm);
-    ASSERT_TRUE(AssetUtilWriteTextForm(pSet, form.c_str()));
+    ASSERT_EQ(AssetUtilWriteTextForm(pSet, form.c_str()), ASSET_TEXT_FORM_WRITTEN);
     EXPECT_EQ(mTree.Read("form.xml"), setForm);
 
     EXPECT_STREQ(AssetUtilTextFile(pButton).CStr(), TreePath("res/ui/button.texture.xml").c_str());
-    ASSERT_TRUE(AssetUtilWriteTextForm(pButton, form.c_str()));
+    ASSERT_EQ(AssetUtilWriteTextForm(pButton, form.c_str()), ASSET_TEXT_FORM_WRITTEN);
     EXPECT_EQ(mTree.Read("form.xml"), "<Texture>\r\n  <textureFormat>ARGB4444</textureFormat>\r\n</Texture>\r\n");
     ASSERT_NE(AssetUtilMarkDirty(pButton), nullptr);
     ASSERT_TRUE(AssetUtilSaveDirtyAsset(pButton));
     EXPECT_EQ(mTree.Read("res/ui/button.texture.xml"), mTree.Read("form.xml"));
 
+    // A file that does not read has no form; one that reads may still fail to be written.
     WriteFile("res/fx/broken.markerset.xml", "<MarkerSet><pMarkers>");
-    EXPECT_FALSE(AssetUtilWriteTextForm(AssetPtrFromPath("res/fx/broken.markerset", ASSET_TYPE_MARKERSET), form.c_str()));
+    WriteFile("res/fx/bogus.world.xml", WorldText("Bogus"));
+    const struct
+    {
+        const char* mLabel;
+        XAsset* mpAsset;
+        std::string mOut;
+        AssetTextFormResult mResult;
+    } kCases[] = {
+        {"malformed", AssetPtrFromPath("res/fx/broken.markerset", ASSET_TYPE_MARKERSET), form, ASSET_TEXT_FORM_UNREAD},
+        {"a refused value", AssetPtrFromPath("res/fx/bogus.world", ASSET_TYPE_WORLD), form, ASSET_TEXT_FORM_UNREAD},
+        {"a side-car's refused value", pButton, form, ASSET_TEXT_FORM_UNREAD},
+        {"written over a folder", pSet, TreePath("res/fx"), ASSET_TEXT_FORM_UNWRITTEN},
+    };
+    WriteFile("res/ui/button.texture.xml", "<Texture>\n  <textureFormat>Bogus</textureFormat>\n</Texture>\n");
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(AssetUtilWriteTextForm(c.mpAsset, c.mOut.c_str()), c.mResult);
+    }
 }
 
 TEST_F(AssetUtilTest, UniqueNamesCountOnFromTheName)

@@ -206,7 +206,7 @@ TEST_F(ToolCommandsTest, TextAssetsSaveLeavesAFileWithARefusedValueAsItIs)
     const std::string text = "<World>\r\n  <worldType>Bogus</worldType>\r\n</World>\r\n";
     std::ofstream(mTree.Path() / "res/bogus.world.xml", std::ios::binary) << text;
     EXPECT_EQ(Run({"-text_assets", "save"}), 1);
-    EXPECT_NE(mErrors.find("can't write the text form of " + (mTree.Path() / "res/bogus.world.xml").string()),
+    EXPECT_NE(mErrors.find("-text_assets: " + (mTree.Path() / "res/bogus.world.xml").string() + " does not read"),
               std::string::npos)
         << mErrors;
     std::ifstream file(mTree.Path() / "res/bogus.world.xml", std::ios::binary);
@@ -336,7 +336,7 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
          zeroWorld + ".xml(3): DefParse: failed to read 'position': 0 zero 0"},
         {{"-view", "res/fx/bogus.particle"}, "-view: " + bogusParticle + " does not read",
          bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
-        {{"-text_assets", "check"}, "-text_assets: can't write the text form of " + bogusParticle,
+        {{"-text_assets", "check"}, "-text_assets: " + bogusParticle + " does not read",
          bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
         {{"-make_pack"}, "Can't pack asset that failed to load: 'res/bogus.world'",
          bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"},
@@ -580,13 +580,13 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus",
          "xbin/web/res/first.texture.xbin"},
         {"a texture's side-car, checked", {"res/first.texture.xml", "", kBogusTextureFormat}, {"-text_assets", "check"},
-         {"-text_assets: can't write the text form of <tree>/res/first.texture.xml", " 0 differ, 1 failed"},
-         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "xbin/res/first.texture.xbin"},
+         {"-text_assets: <tree>/res/first.texture.xml does not read", " 0 differ, 1 failed"},
+         "<tree>/res/first.texture.xml(2): DefParse: failed to read 'textureFormat': Bogus", "xbin"},
         {"a sound's side-car, checked", {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<volume>loud</volume>"},
          {"-text_assets", "check"},
-         {"-text_assets: can't write the text form of <tree>/res/sound_new/button_click.sound.xml", " 0 differ, 1 failed"},
+         {"-text_assets: <tree>/res/sound_new/button_click.sound.xml does not read", " 0 differ, 1 failed"},
          "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'volume': loud",
-         "xbin/res/sound_new/button_click.sound.xbin"},
+         "xbin"},
         {"a number for the sky box's render layer, laid out", kNumberedSkyLayer, {"-edit", "res/first.world"},
          {kWorldNeeds + "res/skybox.material, which does not read"}, kNumberedSkyLayerLogged,
          "xbin/res/skybox.material.xbin"},
@@ -599,8 +599,8 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          {"build_emscripten_assets: res/skybox.material does not read", "Failed to build emscripten assets"},
          kNumberedSkyLayerLogged, "xbin/web/res/skybox.material.xbin"},
         {"a number for the sky box's render layer, checked", kNumberedSkyLayer, {"-text_assets", "check"},
-         {"-text_assets: can't write the text form of <tree>/res/skybox.material.xml", " 0 differ, 1 failed"},
-         kNumberedSkyLayerLogged, "xbin/res/skybox.material.xbin"},
+         {"-text_assets: <tree>/res/skybox.material.xml does not read", " 0 differ, 1 failed"},
+         kNumberedSkyLayerLogged, "xbin"},
         {"a number for the engine's sprite layer",
          {"sys/sprite.material.xml", "<RenderLayer>Sprite", "<RenderLayer>42"},
          {"-view", "res/ui/mission.flanim"},
@@ -636,8 +636,8 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
          "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': nan", "xbin/res/first.markerset.xbin"},
         {"an infinite marker's scale, checked", {"res/first.markerset.xml", "<scale>0.5</scale>", "<scale>inf</scale>"},
          {"-text_assets", "check"},
-         {"-text_assets: can't write the text form of <tree>/res/first.markerset.xml", " 0 differ, 1 failed"},
-         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': inf", "xbin/res/first.markerset.xbin"},
+         {"-text_assets: <tree>/res/first.markerset.xml does not read", " 0 differ, 1 failed"},
+         "<tree>/res/first.markerset.xml(13): DefParse: failed to read 'scale': inf", "xbin"},
         {"an infinite marker's scale, packed",
          {"res/first.markerset.xml", "<scale>1</scale>", "<scale>-Infinity</scale>"},
          {"-make_pack"}, {"Can't pack asset that failed to load: 'res/first.markerset'"},
@@ -652,9 +652,16 @@ TEST_F(ToolCommandsNeedsTest, ARefusedValueInASourceTheNamedOneNeedsStopsTheRun)
         {"a sound's side-car setting, checked",
          {"res/sound_new/button_click.sound.xml", "<volume>1</volume>", "<soundFormat>Bogus</soundFormat>"},
          {"-text_assets", "check"},
-         {"-text_assets: can't write the text form of <tree>/res/sound_new/button_click.sound.xml", " 0 differ, 1 failed"},
+         {"-text_assets: <tree>/res/sound_new/button_click.sound.xml does not read", " 0 differ, 1 failed"},
          "<tree>/res/sound_new/button_click.sound.xml(3): DefParse: failed to read 'soundFormat': Bogus",
-         "xbin/res/sound_new/button_click.sound.xbin"},
+         "xbin"},
+        // The exports the engine reads but never writes have no form to compare: they are read.
+        {"a flanim's export, checked", {"res/ui/mission.anim.xml", "<fps>24</fps>", "<fps>2x4</fps>"},
+         {"-text_assets", "check"}, {"-text_assets: <tree>/res/ui/mission.anim.xml does not read", " 0 differ, 1 failed"},
+         "<tree>/res/ui/mission.anim.xml(3): DefParse: failed to read 'fps': 2x4", "xbin"},
+        {"a structure's exchange file, checked", {"res/first.xstructure", "<p>-2 4 -2</p>", "<p>-2 four -2</p>"},
+         {"-text_assets", "check"}, {"-text_assets: <tree>/res/first.xstructure does not read", " 0 differ, 1 failed"},
+         "<tree>/res/first.xstructure(5): DefParse: failed to read 'p': -2 four -2", "xbin"},
     };
     int index = 0;
     for (const RefusalCase& c : kCases)
