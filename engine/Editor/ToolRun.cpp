@@ -3,6 +3,7 @@
 #include "app/AppInterface.h"
 #include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
+#include "data/AssetSource.h"
 #include "data/DefParse.h"
 
 #include <unordered_set>
@@ -29,12 +30,17 @@ static std::unordered_set<XAsset*> sFailureCopies()
     return failed;
 }
 
-XString ToolRunPackModeRefusal()
+XString ToolRunSourcesRefusal()
 {
-    if (gCompilingMode)
-        return XString();
-    const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
-    return XStringFormat("Content is made from the sources: remove %s from the working folder first", packFile);
+    if (!gCompilingMode)
+    {
+        const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
+        return XStringFormat("Content is made from the sources: remove %s from the working folder first", packFile);
+    }
+    if (!AssetSourceFoldersFound())
+        return XStringFormat("Content is made from the sources: no res/ or sys/ folder found from %s",
+                             AssetSourceGetWorkingDirectory());
+    return XString();
 }
 
 void ToolRunBegin()

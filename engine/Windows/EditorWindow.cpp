@@ -258,7 +258,7 @@ static XString sMakerSource(const char* tool, const std::string& path)
 // popup and on the program's output, and does nothing.
 static bool sMakerMayRun(const char* tool)
 {
-    XString refusal = ToolRunPackModeRefusal();
+    XString refusal = ToolRunSourcesRefusal();
     if (refusal.IsEmpty())
         return true;
     XDebugPrintf("%s: %s", tool, refusal.CStr());

@@ -432,10 +432,11 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands)
     return sAskedWhen(commands, TOOL_COMMAND_DRAWS);
 }
 
-// Pack mode has no asset sources, and its assets must not be looked for there.
+// Pack mode has no asset sources, and its assets must not be looked for there; nor has a folder
+// with neither res/ nor sys/.
 static bool sSourcesAvailable(const ToolCommands& commands)
 {
-    XString refusal = ToolRunPackModeRefusal();
+    XString refusal = ToolRunSourcesRefusal();
     for (const ToolCommandRow& row : kToolCommandRows)
     {
         if (row.mNeedsSources && row.mAsked(commands) && !refusal.IsEmpty())

@@ -61,8 +61,8 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that d
 // (PlatformCatchStopSignals, before the start-up).
 bool ToolCommandsStopBySignal(const ToolCommands& commands);
 // After AppInitialize, before any command runs: false, with one line on standard error, when a
-// command made from the sources is asked in pack mode ("Content is made from the sources: remove
-// <pack> from the working folder first"), or when the world or asset for the edit mode is none it
+// command made from the sources is asked where there are none (ToolRunSourcesRefusal: in pack
+// mode, or with neither res/ nor sys/ found), or when the world or asset for the edit mode is none it
 // can take, or its source or that of an asset it needs does not read ("<option>: <file> needs
 // <asset>, which does not read (the log says why)"; what reading them said is in the log).
 // Otherwise the edit mode's world and asset are loaded, with what they need, and kept in the

@@ -242,6 +242,14 @@ const char* AssetSourceGetSysRoot()
     return gpAssetSourceAppData != nullptr ? gpAssetSourceAppData->sysRoot.CStr() : "";
 }
 
+bool AssetSourceFoldersFound()
+{
+    const char* workingDirectory = AssetSourceGetWorkingDirectory();
+    const char* sysRoot = AssetSourceGetSysRoot();
+    return (workingDirectory[0] != 0 && XFileExists(XStringFormat("%s/res", workingDirectory))) ||
+           (sysRoot[0] != 0 && XFileExists(XStringFormat("%s/sys", sysRoot)));
+}
+
 XString AssetSourceGetRelativeDir()
 {
     XASSERT(gpAssetSourceAppData != nullptr);

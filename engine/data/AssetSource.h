@@ -39,6 +39,8 @@ void AssetSourceDisposeForApp();
 void AssetCatalogSetWorkingDirectory();
 const char* AssetSourceGetWorkingDirectory();   // "" before start-up
 const char* AssetSourceGetSysRoot();            // "" before start-up
+// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder.
+bool AssetSourceFoldersFound();
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references
 // resolve while a definition is read or written; empty when none. Whoever sets it for an

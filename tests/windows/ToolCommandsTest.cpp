@@ -267,9 +267,11 @@ protected:
     ScratchFolder mTree{"toolprogram"};
 };
 
-// In a folder holding only the pack, each command made from the sources refuses with the one line
-// and writes nothing: no profile in the data folder, nothing beside the pack.
-TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWritingNothing)
+// Where there are no sources to make content from, each command made from them refuses with the
+// one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
+// data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
+// log there.
+TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
 {
     std::filesystem::path source = Folder("source");
     Write(source / "res/fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
@@ -279,9 +281,21 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
     EXPECT_FALSE(std::filesystem::exists(source / "player1.sav")) << "a tool run makes no profile";
     std::filesystem::path packed = Folder("packed");
     std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
+    std::filesystem::path bare = Folder("bare");
 
-    const char* const kRefusal = "Content is made from the sources: remove Gorb.xpack from the working folder first\n";
-    const std::vector<std::string> cases[] = {
+    const struct
+    {
+        const char* mLabel;
+        std::filesystem::path mFolder;
+        std::string mRefusal;
+        std::set<std::string> mFilesAfter;
+    } kPlaces[] = {
+        {"pack mode", packed,
+         "Content is made from the sources: remove Gorb.xpack from the working folder first\n", {"Gorb.xpack"}},
+        {"neither res/ nor sys/", bare,
+         "Content is made from the sources: no res/ or sys/ folder found from " + bare.string() + "\n", {"log.txt"}},
+    };
+    const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
         {"-view", "res/fx/spark.particle"},
         {"build_emscripten_assets"},
@@ -292,17 +306,21 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesPackModeWri
         {"-make_pack"},
         {"-contact_sheet", "ui", "sheet.png"},
     };
-    for (const std::vector<std::string>& arguments : cases)
+    for (const auto& place : kPlaces)
     {
-        SCOPED_TRACE(arguments[0]);
-        ChildProgramEnd refused = Run(packed, arguments);
-        EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
-        EXPECT_NE(refused.mOutput.find(kRefusal), std::string::npos) << refused.mOutput;
-        EXPECT_EQ(Files(packed), std::set<std::string>{"Gorb.xpack"});
-        // The log says the pack was loaded; nothing else is there.
-        std::set<std::string> data = Files(Data());
-        data.erase("Brindlecove/Gorb/log.txt");
-        EXPECT_TRUE(data.empty()) << *data.begin();
+        SCOPED_TRACE(place.mLabel);
+        for (const std::vector<std::string>& arguments : kCommands)
+        {
+            SCOPED_TRACE(arguments[0]);
+            ChildProgramEnd refused = Run(place.mFolder, arguments);
+            EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
+            EXPECT_NE(refused.mOutput.find(place.mRefusal), std::string::npos) << refused.mOutput;
+            EXPECT_EQ(Files(place.mFolder), place.mFilesAfter);
+            // The log says the pack was loaded, or that there are no sources; nothing else is there.
+            std::set<std::string> data = Files(Data());
+            data.erase("Brindlecove/Gorb/log.txt");
+            EXPECT_TRUE(data.empty()) << *data.begin();
+        }
     }
 }
 
