@@ -1058,37 +1058,19 @@ static bool sAtlasHasMakerExtension(const char* name)
     return dot != nullptr && XAsciiEqualNoCase(dot, ".atlasmaker");
 }
 
+static void sAtlasMakeFoundFile(const XString& fullPath, void* pContext)
+{
+    XString assetPath = AssetPathFromFullPath(fullPath);
+    if (AssetPathIsHidden(assetPath) || !sAtlasHasMakerExtension(fullPath))
+        return;
+    bool* pOk = (bool*)pContext;
+    *pOk = AtlasMakerMakeNoScan(assetPath) && *pOk;
+}
+
 bool AtlasMakerSearchFolder(const XString& folder)
 {
     bool ok = true;
-    std::vector<XString> files;
-    std::vector<XString> folders;
-    XFindFileData data;
-    if (XFindFirstFile(folder, &data))
-    {
-        do
-        {
-            const char* name = XFindFileGetName(&data);
-            if (XFindFileIsLink(&data))
-                continue;
-            if (!XFindFileIsDirectory(&data))
-                files.push_back(XString(name));
-            else if (name[0] != '.')
-                folders.push_back(XString(name));
-        } while (XFindNextFile(&data));
-        XFindClose(&data);
-    }
-    XString folderAssetPath = AssetPathFromFullPath(folder);
-    AssetSourceSetRelativeDir(folderAssetPath);
-    for (const XString& name : files)
-    {
-        XString assetPath = folderAssetPath + name;
-        if (!AssetPathIsHidden(assetPath) && sAtlasHasMakerExtension(name))
-            ok = AtlasMakerMakeNoScan(assetPath) && ok;
-    }
-    AssetSourceSetRelativeDir(XString());
-    for (const XString& name : folders)
-        ok = AtlasMakerSearchFolder(folder + name + "/") && ok;
+    AssetSourceWalkFolder(folder, sAtlasMakeFoundFile, &ok);
     return ok;
 }
 

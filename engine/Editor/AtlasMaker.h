@@ -26,7 +26,7 @@ constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 i
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
-bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', recursive
+bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', walked as the scan walks it
 
 // Loads a texture or font writable from its source, as a pack is written, and gives it back the
 // place on an atlas page that its fresh compiled file holds (a compile knows nothing of pages); the

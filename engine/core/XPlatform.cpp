@@ -116,6 +116,24 @@ bool XGetFileLastWriteTime(const char* path, uint64_t* pTime)
     return true;
 }
 
+bool XFileGetIdentity(const char* path, XFileIdentity* pIdentity)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool known = GetFileInformationByHandle(file, &info) == TRUE;
+    CloseHandle(file);
+    if (known)
+        *pIdentity = XFileIdentity{info.dwVolumeSerialNumber, ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow};
+    return known;
+}
+
+bool XFileIdentityEqual(const XFileIdentity& a, const XFileIdentity& b)
+{
+    return a.volume == b.volume && a.index == b.index;
+}
+
 void MakeDirectoriesInFullPath(const char* path)
 {
     char prefix[MAX_PATH];

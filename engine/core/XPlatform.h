@@ -36,6 +36,15 @@ void XFileSayNotRegular(const char* path);
 // caller reports its own way.
 FILE* XFileOpenToRead(const char* path);
 bool XGetFileLastWriteTime(const char* path, uint64_t* pTime);   // Windows file time; 0 on failure
+// Which file or folder a path names, links followed: two paths naming the same one give equal
+// identities while it exists. False when the path names nothing that opens.
+struct XFileIdentity
+{
+    uint64_t volume;
+    uint64_t index;
+};
+bool XFileGetIdentity(const char* path, XFileIdentity* pIdentity);
+bool XFileIdentityEqual(const XFileIdentity& a, const XFileIdentity& b);
 // Creates every missing folder along a file path; the last component is the file's name.
 void MakeDirectoriesInFullPath(const char* path);
 
@@ -48,7 +57,8 @@ struct XFindFileData
 bool XFindFirstFile(const char* folder, XFindFileData* pData);
 bool XFindNextFile(XFindFileData* pData);
 bool XFindFileIsDirectory(const XFindFileData* pData);
-bool XFindFileIsLink(const XFindFileData* pData);        // a symbolic link: walkers do not follow it
+// A symbolic link; its other attributes are those of what it leads to (none for a dangling one).
+bool XFindFileIsLink(const XFindFileData* pData);
 const char* XFindFileGetName(const XFindFileData* pData);
 uint64_t XFindFileGetLastWriteTime(const XFindFileData* pData);
 void XFindClose(XFindFileData* pData);

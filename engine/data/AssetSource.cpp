@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 struct AssetSourceAppData
 {
@@ -359,50 +360,102 @@ static void sAssetSourceAddFile(const XString& fullPath)
     if (pExisting != nullptr && AssetIsSourceOrPack(pExisting))
         return;
     int32_t assetType = AssetTypeFromPath(assetPath);
-    if (!gTargetWeb)
+    AssetCatalogNewSourceAsset(assetPath, assetType, nullptr);
+    // The web build compiles every asset into its compiled folder, and keeps it loaded; one whose
+    // sources do not read stays a source without data. A stop signal ends the compiles between two
+    // assets.
+    if (gTargetWeb && PlatformStopSignal() == 0)
+        DefinitionLoadAsset(AssetPtrFromPath(assetPath, assetType), false);
+}
+
+// What one folder of the scan holds, by name: the files to enter and the folders to visit. A link
+// stands for what it leads to, as for every read of the game. Anything but a folder is entered (a
+// dangling link, a device or a named pipe too), and so is a folder named as a source file: the
+// read of such a source refuses it with its line, as the game's does.
+struct AssetSourceEntries
+{
+    std::vector<XString> files;
+    std::vector<XString> folders;
+};
+
+static void sAssetSourceSortEntry(const XString& folder, const XFindFileData& data, AssetSourceEntries* pEntries)
+{
+    const char* name = XFindFileGetName(&data);
+    bool isFolder = XFindFileIsDirectory(&data);
+    if (isFolder && name[0] == '.')
+        return;
+    if (!sAssetSourceNameIsLowerCase(name))
     {
-        AssetCatalogNewSourceAsset(assetPath, assetType, nullptr);
+        XDebugPrintf("Content names are lower-case; skipped '%s%s'", folder.CStr(), name);
         return;
     }
-    // The web build compiles every asset into its compiled folder, and keeps it loaded; a stop
-    // signal ends the compiles between two assets.
-    XAsset* pAsset = AssetPtrFromPath(assetPath, assetType);
-    if (pAsset->pAssetData == nullptr && PlatformStopSignal() == 0)
-        DefinitionLoadAsset(pAsset, false);
+    if (isFolder)
+        pEntries->folders.push_back(XString(name));
+    if (!isFolder || !AssetPathFromSourceFile(folder + name).IsEmpty())
+        pEntries->files.push_back(XString(name));
 }
 
-// Entries of one folder that are neither links nor capitalised; folders or files as asked.
-template <typename Visit>
-static void sAssetSourceForEachEntry(const XString& folder, bool wantFolders, Visit visit)
+static AssetSourceEntries sAssetSourceReadFolder(const XString& folder)
 {
+    AssetSourceEntries entries;
     XFindFileData data;
     if (!XFindFirstFile(folder, &data))
-        return;
+        return entries;
     do
     {
-        const char* name = XFindFileGetName(&data);
-        if (XFindFileIsLink(&data) || XFindFileIsDirectory(&data) != wantFolders || (wantFolders && name[0] == '.'))
-            continue;
-        if (sAssetSourceNameIsLowerCase(name))
-            visit(name);
-        else
-            XDebugPrintf("Content names are lower-case; skipped '%s%s'", folder.CStr(), name);
+        sAssetSourceSortEntry(folder, data, &entries);
     } while (XFindNextFile(&data));
     XFindClose(&data);
+    return entries;
 }
 
-// Files are entered before sub-folders are visited; the relative folder is set only meanwhile.
-static void sAssetSourceScanFolder(const XString& folder)
+// A linked folder that leads back to a folder the scan is in would be scanned for ever.
+static bool sAssetSourceEntersLoop(const XString& folder, const XFileIdentity& identity,
+                                   const std::vector<XFileIdentity>& chain)
 {
+    for (const XFileIdentity& above : chain)
+    {
+        if (XFileIdentityEqual(above, identity))
+        {
+            XDebugPrintf("Content folder '%s' leads back into a folder that holds it; skipped", folder.CStr());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The chain holds the folders from the walk's root down to this one.
+static void sAssetSourceWalk(const XString& folder, AssetSourceVisitFile visit, void* pContext,
+                             std::vector<XFileIdentity>* pChain)
+{
+    XFileIdentity identity;
+    if (!XFileGetIdentity(folder, &identity) || sAssetSourceEntersLoop(folder, identity, *pChain))
+        return;
+    AssetSourceEntries entries = sAssetSourceReadFolder(folder);
     AssetSourceSetRelativeDir(AssetPathFromFullPath(folder));
-    sAssetSourceForEachEntry(folder, false, [&](const char* name) { sAssetSourceAddFile(folder + name); });
+    for (const XString& name : entries.files)
+        visit(folder + name, pContext);
     AssetSourceSetRelativeDir(XString());
-    sAssetSourceForEachEntry(folder, true, [&](const char* name) { sAssetSourceScanFolder(folder + name + "/"); });
+    pChain->push_back(identity);
+    for (const XString& name : entries.folders)
+        sAssetSourceWalk(folder + name + "/", visit, pContext, pChain);
+    pChain->pop_back();
+}
+
+void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext)
+{
+    std::vector<XFileIdentity> chain;
+    sAssetSourceWalk(folder, visit, pContext, &chain);
+}
+
+static void sAssetSourceScanRoot(const XString& folder)
+{
+    AssetSourceWalkFolder(folder, [](const XString& fullPath, void*) { sAssetSourceAddFile(fullPath); }, nullptr);
 }
 
 void AssetSourceScanAll()
 {
-    sAssetSourceScanFolder(FullPathFromAssetPath("sys/"));
-    sAssetSourceScanFolder(FullPathFromAssetPath("res/"));
-    sAssetSourceScanFolder(FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder())));
+    sAssetSourceScanRoot(FullPathFromAssetPath("sys/"));
+    sAssetSourceScanRoot(FullPathFromAssetPath("res/"));
+    sAssetSourceScanRoot(FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder())));
 }

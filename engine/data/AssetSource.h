@@ -51,6 +51,16 @@ void AssetSourceSetRelativeDir(const XString& relativeDirectory);
 // Registers every asset file of the source and compiled folders; the web build (gTargetWeb) also
 // compiles each, until a stop signal (PlatformStopSignal) comes.
 void AssetSourceScanAll();
+
+// Visits every file of a source folder (an OS path ending in '/') and its sub-folders as the scan
+// does: a folder's files before its sub-folders, with the relative folder set to the folder's
+// meanwhile. A symbolic link stands for what it leads to, as for every read of the game; a linked
+// folder that leads back into one the walk is in is skipped with a message, and so are names
+// holding capitals; sub-folders whose names begin with '.' are left out. A "file" is anything but
+// a folder (a dangling link, a device or a named pipe too), or a folder named as a source file:
+// whoever reads it refuses what is no regular file.
+typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
+void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
 // The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
 XString AssetPathFromSourceFile(const char* path);
 

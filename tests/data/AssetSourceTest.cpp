@@ -2,6 +2,7 @@
 
 #include "AssetFixture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/SourceForm.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetType.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -127,6 +129,9 @@ TEST_F(AssetSourceTest, SourceAndSideCarPathsByType)
     EXPECT_EQ(extensions, nullptr);
 }
 
+// A link stands for what it leads to, as for the game's reads: a link to a file is that file, a
+// link to a folder that folder (unless it leads back into one the scan is in). Anything else named
+// as a source is entered, for its read to refuse.
 TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
 {
     StartSources();
@@ -142,6 +147,18 @@ TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
     WriteFile("elsewhere/far.world.xml", WorldText("Normal"));
     std::filesystem::create_directory_symlink(mTree.Path() / "elsewhere", mTree.Path() / "res" / "linked");
     std::filesystem::create_symlink(TreePath("elsewhere/far.world.xml"), TreePath("res/near.world.xml"));
+    std::filesystem::create_directory_symlink(mTree.Path() / "res", mTree.Path() / "elsewhere" / "back");
+    std::set<std::string> expected = {"res/ui/button.texture", "res/ui/lone.texture",  "sys/failureasset.world",
+                                      "xbin/atlases/page.texture", "res/linked/far.world", "res/near.world"};
+    int number = 0;
+    for (const SourceFormRow& form : kSourceFormsThatDoNotRead)
+    {
+        std::string path = "res/forms/f" + std::to_string(number++) + ".world";
+        WriteFile(path + ".xml", WorldText("Normal"));
+        ASSERT_TRUE(SourceFormPut(TreePath(path + ".xml"), form.mForm)) << form.mLabel;
+        if (form.mForm != SOURCE_FORM_REMOVED)
+            expected.insert(path);
+    }
 
     DebugOutputCapture output;
     AssetSourceScanAll();
@@ -153,9 +170,12 @@ TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
         EXPECT_FALSE(AssetIsLoaded(pAsset));
         found.insert(AssetGetPath(pAsset).CStr());
     }
-    EXPECT_EQ(found, (std::set<std::string>{"res/ui/button.texture", "res/ui/lone.texture", "sys/failureasset.world",
-                                            "xbin/atlases/page.texture"}));
+    EXPECT_EQ(found, expected);
     EXPECT_NE(output.Text().find("Capital.world.xml"), std::string::npos);
+    EXPECT_NE(output.Text().find("Content folder '" + TreePath("res/linked/back/") +
+                                 "' leads back into a folder that holds it; skipped"),
+              std::string::npos)
+        << output.Text();
 }
 
 TEST_F(AssetSourceTest, ScanLeavesPackLocatedAssetsAlone)

@@ -1,0 +1,52 @@
+// What can stand where a source file belongs besides the file itself: the forms that are no
+// regular file, which a tool run refuses as a source that does not read, and a link to the file,
+// which reads as the file does.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+enum SourceForm
+{
+    SOURCE_FORM_REMOVED,
+    SOURCE_FORM_FOLDER,
+    SOURCE_FORM_DANGLING_LINK,
+    SOURCE_FORM_DEVICE_LINK,                 // a link to /dev/null
+    SOURCE_FORM_NAMED_PIPE,
+    SOURCE_FORM_LINK_TO_FILE,                // the file kept beside under another name, a link in its place
+};
+
+struct SourceFormRow
+{
+    SourceForm mForm;
+    const char* mLabel;
+    const char* mReason;                     // in what reading it says; "" for a form that reads
+};
+
+inline constexpr SourceFormRow kSourceFormsThatDoNotRead[] = {
+    {SOURCE_FORM_REMOVED, "removed", "doesn't exist"},
+    {SOURCE_FORM_FOLDER, "a folder", "not a regular file"},
+    {SOURCE_FORM_DANGLING_LINK, "a dangling link", "doesn't exist"},
+    {SOURCE_FORM_DEVICE_LINK, "a link to a device", "not a regular file"},
+    {SOURCE_FORM_NAMED_PIPE, "a named pipe", "not a regular file"},
+};
+
+// A test parameter is named by its label.
+inline void PrintTo(const SourceFormRow& row, std::ostream* pStream)
+{
+    *pStream << row.mLabel;
+}
+
+inline constexpr SourceFormRow kSourceFormLinkToFile = {SOURCE_FORM_LINK_TO_FILE, "a link to the file", ""};
+
+// The row of a form that does not read.
+const SourceFormRow& SourceFormRowOf(SourceForm form);
+
+// Puts the form at the path in place of the file there (a link to the file needs one); false when
+// it cannot. The file a link leads to is "<path>.real", which stands for no asset.
+bool SourceFormPut(const std::filesystem::path& path, SourceForm form);
+// Runs a check of a reader over the form: in a bounded child for a named pipe, which a reader that
+// waited on it would hang, else here. Whether it passed; the check says why it did not on
+// standard error.
+bool SourceFormCheck(SourceForm form, const std::function<bool()>& check);
