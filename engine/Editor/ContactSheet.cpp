@@ -4,6 +4,7 @@
 
 #include "app/AppInterface.h"
 #include "app/GameState.h"
+#include "core/XLog.h"
 #include "core/XMemory.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
@@ -107,7 +108,7 @@ static XAsset* sLoadRow(const std::string& path, bool* pFailed, std::string* pWh
     if (pAsset->assetType == ASSET_TYPE_TEXTURE)
         TextureCheckAtlas(pAsset);
     *pFailed = pAsset->assetLocation == ASSET_LOCATION_FAILURE;
-    XAsset* pReferred = *pFailed ? nullptr : AssetUtilFindFailedReference(pAsset);
+    XAsset* pReferred = *pFailed ? nullptr : AssetUtilLoadReferences(pAsset);
     if (pReferred != nullptr)
     {
         *pFailed = true;
@@ -252,7 +253,11 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     if (!sReadGroupPaths(group, &paths))
         return false;
     // A sheet drawn with an engine asset's failure copy would look drawn and show nothing true.
-    if (XAsset* pUnread = AssetUtilLoadEngineAssets())
+    // What reading them says goes to the log too, where the refusal points for the reason.
+    XLogCopyDebugOutput(true);
+    XAsset* pUnread = AssetUtilLoadEngineAssets(nullptr, 0);
+    XLogCopyDebugOutput(false);
+    if (pUnread != nullptr)
     {
         fprintf(stderr, "-contact_sheet: the sheet is drawn with %s, which does not read (the log says why)\n",
                 pUnread->assetPath.CStr());

@@ -10,12 +10,14 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefBinPack.h"
 
 #include "WinSignal.h"
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 // The pack under way. Assets are handles the catalog keeps for the program's life, so the list
@@ -103,6 +105,33 @@ static void sXPackMakerCompileRefusedAgain()
     }
 }
 
+// A definition that names an asset the pack lacks would find only its failure copy in pack mode:
+// each such is said, and the first is the reason the pack is not written; "" when none. A failure
+// copy names nothing true, and the writer refuses it with its own line.
+static std::string sXPackMakerLackedReferences()
+{
+    std::unordered_set<XAsset*> packed(gXPackMakerJob.assets.begin(), gXPackMakerJob.assets.end());
+    std::string first;
+    for (XAsset* pAsset : gXPackMakerJob.assets)
+    {
+        if (pAsset->pAssetData == nullptr || pAsset->assetLocation == ASSET_LOCATION_FAILURE)
+            continue;
+        XList<XAsset*> references;
+        AssetUtilGetReferences(pAsset, &references);
+        for (XListNode<XAsset*>* pNode = references.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+        {
+            if (packed.count(pNode->mValue) != 0)
+                continue;
+            XString lacked = XStringFormat("%s names %s, which the pack lacks", pAsset->assetPath.CStr(),
+                                           pNode->mValue->assetPath.CStr());
+            XDebugPrintf("Can't pack asset: %s", lacked.CStr());
+            if (first.empty())
+                first = lacked.CStr();
+        }
+    }
+    return first;
+}
+
 static void sXPackMakerWrite()
 {
     XDebugPrintf("CreateXPack: writing...");
@@ -111,15 +140,16 @@ static void sXPackMakerWrite()
     for (XAsset* pAsset : gXPackMakerJob.assets)
         assets.AddTail(pAsset);
     sXPackMakerCompileRefusedAgain();
+    std::string lacked = sXPackMakerLackedReferences();
     XFileReplaceClearFailure();
-    bool written = DefBinWritePack(assets, path);
+    bool written = lacked.empty() && DefBinWritePack(assets, path);
     if (!written)
         XDebugPrintf("Failed to write xpack file");
-    XDebugPrintf("CreateXPack: done.");
+    XDebugPrintf(written ? "CreateXPack: done." : "CreateXPack: failed.");
     std::error_code error;
     uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
-    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes,
-                         written ? "" : XFileReplaceGetFailure()};
+    std::string failure = written ? "" : !lacked.empty() ? lacked : XFileReplaceGetFailure();
+    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes, failure};
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);

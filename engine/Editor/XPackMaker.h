@@ -30,7 +30,8 @@ struct XPackMakerProgress
 };
 
 // What the last pack made: its path, assets and bytes; written false after "Failed to write xpack
-// file", with the reason a file write that failed gave (empty when none did).
+// file", with the reason: a definition that names an asset the pack lacks, or what a file write
+// that failed gave (empty when neither).
 struct XPackMakerResult
 {
     bool written;
@@ -43,7 +44,8 @@ struct XPackMakerResult
 // Starts a pack: "CreateXPack: scanning..." follows at the first step. False when one is under way.
 bool XPackMakerStart();
 // Works on for about budgetMs (at least one asset or phase); true while there is more to do. The
-// last step writes the file, ending with "CreateXPack: done.".
+// last step writes the file, ending with "CreateXPack: done.", or "CreateXPack: failed." when the
+// pack is not written.
 bool XPackMakerStep(uint32_t budgetMs);
 XPackMakerProgress XPackMakerGetProgress();
 const XPackMakerResult& XPackMakerGetResult();   // of the last pack that ended
@@ -51,6 +53,7 @@ const XPackMakerResult& XPackMakerGetResult();   // of the last pack that ended
 void XPackMakerStop();
 
 // Start and steps to the end. False, after "Failed to write xpack file", when the pack could not
-// be written; the progress lines end with "CreateXPack: done." either way. A stop signal
-// (PlatformStopSignal) ends it between two assets with "CreateXPack: stopped.", writing nothing.
+// be written: an asset whose sources do not read, or a definition that names an asset the pack
+// lacks (nothing is written then). A stop signal (PlatformStopSignal) ends it between two assets
+// with "CreateXPack: stopped.", writing nothing.
 bool CreateXPack();

@@ -20,6 +20,7 @@
 #include "Editor/ToolRun.h"
 #include "Editor/XPackMaker.h"
 #include "render/SkyBox.h"
+#include "render/Structure.h"
 
 #include "WinSignal.h"
 #include "WinString.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string_view>
 
@@ -123,20 +125,50 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands)
     return true;
 }
 
+static bool sWebAssetRead(const XAsset* pAsset)
+{
+    return pAsset->pAssetData != nullptr && pAsset->assetLocation != ASSET_LOCATION_FAILURE;
+}
+
+// What a compiled asset names that did not read (nothing found it, or its sources do not), each
+// named; the web build would load its failure copy.
+static int sWebReferencesUnread(XAsset* pAsset)
+{
+    XList<XAsset*> references;
+    AssetUtilGetReferences(pAsset, &references);
+    int unread = 0;
+    for (XListNode<XAsset*>* pNode = references.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    {
+        if (sWebAssetRead(pNode->mValue))
+            continue;
+        fprintf(stderr, "build_emscripten_assets: %s names %s, which does not read\n", pAsset->assetPath.CStr(),
+                pNode->mValue->assetPath.CStr());
+        unread++;
+    }
+    return unread;
+}
+
 // The sources the web build's scan compiled nothing from (one that another asset refers to holds
-// its failure copy by then), each named; the reader said why above.
+// its failure copy by then), each named, the reader said why above; then what the compiled ones
+// name that did not read.
 static int sWebSourcesUnread()
 {
     int unread = 0;
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
-        bool failed = pAsset->assetLocation == ASSET_LOCATION_FAILURE || pAsset->pAssetData == nullptr;
-        if (failed && !AssetPathIsHidden(pAsset->assetPath) && AssetPathFileExists(pAsset->assetPath))
+        bool found = pAsset->assetLocation == ASSET_LOCATION_SOURCE || pAsset->assetLocation == ASSET_LOCATION_FAILURE;
+        if (found && !sWebAssetRead(pAsset) && !AssetPathIsHidden(pAsset->assetPath))
         {
             fprintf(stderr, "build_emscripten_assets: %s does not read\n", pAsset->assetPath.CStr());
             unread++;
         }
+    }
+    for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+    {
+        XAsset* pAsset = AssetCatalogIterNext(iter);
+        if (sWebAssetRead(pAsset) && !AssetPathIsHidden(pAsset->assetPath))
+            unread += sWebReferencesUnread(pAsset);
     }
     return unread;
 }
@@ -446,15 +478,14 @@ static bool sSourcesAvailable(const ToolCommands& commands)
 }
 
 // The asset of a file named on the command line, by its asset path or its source file; null when
-// it is none of the asset folders'.
+// it is none of the asset folders'. Whether its source is there and reads, its load tells.
 static XAsset* sNamedAsset(const std::string& file)
 {
     XString assetPath = AssetPathFromFullPath(file.c_str());
     if (AssetTypeFromPath(assetPath) == ASSET_TYPE_INVALID)
         assetPath = AssetPathFromSourceFile(file.c_str());
     int32_t assetType = AssetTypeFromPath(assetPath);
-    if (!AssetPathIsValid(assetPath) || assetType == ASSET_TYPE_INVALID || AssetPathIsHidden(assetPath) ||
-        !AssetPathFileExists(assetPath))
+    if (!AssetPathIsValid(assetPath) || assetType == ASSET_TYPE_INVALID || AssetPathIsHidden(assetPath))
         return nullptr;
     return AssetPtrFromPath(assetPath, assetType);
 }
@@ -470,6 +501,10 @@ static bool sLoads(XAsset* pAsset, const char* option, const std::string& file)
     return false;
 }
 
+// Besides those of every window, the edit mode draws with its wire frame, and a structure's
+// sub-mesh without a material with the default one.
+static const char* const kEditorDrawnWith[] = {kEditorViewerWireframe, kStructureDefaultMaterial};
+
 // What the asset refers to, and what that refers to in turn, is laid out or shown with it: a
 // world's marker sets, their structures and lights, a structure's materials and textures, a
 // flanim's or font's pages. The sky box is shown with every world, and everything with the
@@ -484,7 +519,7 @@ static bool sNeededLoad(XAsset* pAsset, const char* shownWith, const char* optio
         pUnread = pShown->assetLocation == ASSET_LOCATION_FAILURE ? pShown : AssetUtilLoadReferences(pShown);
     }
     if (pUnread == nullptr)
-        pUnread = AssetUtilLoadEngineAssets();
+        pUnread = AssetUtilLoadEngineAssets(kEditorDrawnWith, (int)std::size(kEditorDrawnWith));
     if (pUnread == nullptr)
         return true;
     fprintf(stderr, "%s: %s needs %s, which does not read (the log says why)\n", option, file.c_str(),

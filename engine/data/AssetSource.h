@@ -61,6 +61,7 @@ void AssetSourceScanAll();
 // whoever reads it refuses what is no regular file.
 typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
+
 // The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
 XString AssetPathFromSourceFile(const char* path);
 

@@ -69,12 +69,16 @@ void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset)
 }
 
 // A text definition (the asset's own, or a side-car's settings); null, reported, when unreadable.
+// The reader says why, but not for a missing file.
 static DefHeader* sAssetUtilReadDefinition(const XString& readPath, const XString& assetPath, int32_t assetType)
 {
     DefHeader* pDefHeader = DefHeaderLoadFromXMLFile(AssetTypeGetDefMap(assetType), readPath);
-    if (pDefHeader == nullptr && !sAssetUtilIsFailureAsset(assetPath))
-        XDebugPrintf("reimport %s failed to read: '%s'", assetPath.CStr(), readPath.CStr());
-    return pDefHeader;
+    if (pDefHeader != nullptr || sAssetUtilIsFailureAsset(assetPath))
+        return pDefHeader;
+    if (!XFileExists(readPath))
+        XDebugPrintf("reimport failed because file doesn't exist: '%s'", readPath.CStr());
+    XDebugPrintf("reimport %s failed to read: '%s'", assetPath.CStr(), readPath.CStr());
+    return nullptr;
 }
 
 // What the import starts from: settings or defaults, and the file it reads (empty for types
@@ -177,7 +181,7 @@ static void sAssetUtilNoteReferencesOf(XAsset* pAsset, AssetUtilReferences* pRef
                           sAssetUtilNoteReference, pReferences);
 }
 
-static XAsset* sAssetUtilFirstFailedReference(XAsset* pAsset, bool withoutSource)
+XAsset* AssetUtilLoadReferences(XAsset* pAsset)
 {
     XASSERT(pAsset->pAssetData != nullptr);
     AssetUtilReferences references;
@@ -186,8 +190,6 @@ static XAsset* sAssetUtilFirstFailedReference(XAsset* pAsset, bool withoutSource
     for (size_t i = 0; i < references.mPending.size(); i++)
     {
         XAsset* pReferred = references.mPending[i];
-        if (!withoutSource && !AssetPathFileExists(pReferred->assetPath))
-            continue;
         AssetGetPtr(pReferred);
         if (pReferred->assetLocation == ASSET_LOCATION_FAILURE)
             return pReferred;
@@ -196,21 +198,40 @@ static XAsset* sAssetUtilFirstFailedReference(XAsset* pAsset, bool withoutSource
     return nullptr;
 }
 
-XAsset* AssetUtilLoadReferences(XAsset* pAsset)
+void AssetUtilGetReferences(XAsset* pAsset, XList<XAsset*>* pReferences)
 {
-    return sAssetUtilFirstFailedReference(pAsset, false);
+    XASSERT(pAsset->pAssetData != nullptr);
+    AssetUtilReferences references;
+    references.mSeen.insert(pAsset);
+    sAssetUtilNoteReferencesOf(pAsset, &references);
+    for (XAsset* pReferred : references.mPending)
+        pReferences->AddTail(pReferred);
 }
 
-XAsset* AssetUtilFindFailedReference(XAsset* pAsset)
+// The engine's own assets the sprite batcher and the renderer draw every window with, by name
+// (Sprite.cpp, Renderer.cpp): known here whether or not a scan finds their sources.
+static const char* const kAssetUtilEngineAssets[] = {
+    "sys/sprite.material",
+    "sys/spriteadditive.material",
+    "sys/white_pixel.texture",
+    "sys/debugfont.font",
+};
+
+static void sAssetUtilListByPath(const char* path, std::vector<XAsset*>* pAssets)
 {
-    return sAssetUtilFirstFailedReference(pAsset, true);
+    pAssets->push_back(AssetPtrFromPath(path, AssetTypeFromPath(path)));
 }
 
-// Listed before any is read, since reading one may enter the assets it refers to.
-XAsset* AssetUtilLoadEngineAssets()
+// Loaded with what they refer to. Listed before any is read, since reading one may enter the
+// assets it refers to.
+XAsset* AssetUtilLoadEngineAssets(const char* const* drawnWith, int count)
 {
     AssetSourceScanAll();
     std::vector<XAsset*> engineAssets;
+    for (const char* path : kAssetUtilEngineAssets)
+        sAssetUtilListByPath(path, &engineAssets);
+    for (int i = 0; i < count; i++)
+        sAssetUtilListByPath(drawnWith[i], &engineAssets);
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
@@ -221,8 +242,9 @@ XAsset* AssetUtilLoadEngineAssets()
     for (XAsset* pAsset : engineAssets)
     {
         AssetGetPtr(pAsset);
-        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
-            return pAsset;
+        XAsset* pUnread = pAsset->assetLocation == ASSET_LOCATION_FAILURE ? pAsset : AssetUtilLoadReferences(pAsset);
+        if (pUnread != nullptr)
+            return pUnread;
     }
     return nullptr;
 }

@@ -179,18 +179,18 @@ XString AssetUtilRelativePathBetweenAssets(const XAsset* pFrom, const XAsset* pT
 // ---- References ----
 
 // Loads every asset the loaded asset's definition refers to, then those theirs refer to, and so
-// on, each once, as showing the asset would; one whose source file does not exist is left alone
-// (it loads as its failure copy when used). The first whose source does not read, holding its
-// failure copy, or null when all read. Compiling mode only.
+// on, each once, as showing the asset would. The first that does not read (its source missing, no
+// regular file or refused), holding its failure copy, or null when all read. Compiling mode only.
 XAsset* AssetUtilLoadReferences(XAsset* pAsset);
-// The same walk, one without a source file loaded too: the first asset referred to that holds its
-// failure copy, which whatever draws or plays the asset uses in its place; null when none does.
-XAsset* AssetUtilFindFailedReference(XAsset* pAsset);
+// Appends the assets the loaded asset's definition refers to, each once; nothing is loaded.
+void AssetUtilGetReferences(XAsset* pAsset, XList<XAsset*>* pReferences);
 
-// Loads the engine's own assets under sys/, which a window draws whatever it shows with (the
-// sprite materials, the debug font, the wire frame). The first whose source does not read, or
-// null when all read. Compiling mode only.
-XAsset* AssetUtilLoadEngineAssets();
+// Loads the engine's own assets under sys/, which a window draws whatever it shows with, and what
+// they refer to (a material's shader, a font's page): those every window is drawn with by name
+// (the sprite materials, the white pixel, the debug font), the count paths the caller's window is
+// drawn with besides, and those a scan finds. The first that does not read, or null when all
+// read. Compiling mode only.
+XAsset* AssetUtilLoadEngineAssets(const char* const* drawnWith, int count);
 
 // ---- Other ----
 

@@ -25,6 +25,9 @@ struct RenderLists;
 struct StructureAnim;
 struct XAsset;
 
+// What a sub-mesh given no material draws with.
+extern const char* const kStructureDefaultMaterial;
+
 typedef uint32_t StructureID;   // of the structure pool
 constexpr StructureID STRUCTUREID_NULL = 0;
 constexpr int STRUCTURE_POOL_SIZE = 1024;

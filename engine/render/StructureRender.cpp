@@ -238,13 +238,15 @@ static void sStructurePassBindMaterial(const Structure* pStructure, const DefSub
     MaterialStateBuild(pMaterialState, ppMaterialParamsArray, count, materialName);
 }
 
+const char* const kStructureDefaultMaterial = "sys/defaultstructure.material";
+
 static XAsset* sStructureSubMeshMaterial(const DefSubMeshState& state, const DefSubMesh& subMesh)
 {
     if (state.assetMaterial != nullptr)
         return state.assetMaterial;
     if (subMesh.assetMaterial != nullptr)
         return subMesh.assetMaterial;
-    return AssetPtrFromPath("sys/defaultstructure.material", ASSET_TYPE_MATERIAL);
+    return AssetPtrFromPath(kStructureDefaultMaterial, ASSET_TYPE_MATERIAL);
 }
 
 void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTextures)

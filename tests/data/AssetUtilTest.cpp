@@ -4,6 +4,7 @@
 #include "support/AssertCapture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/NamedPipe.h"
+#include "support/SourceForm.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
@@ -645,38 +646,54 @@ std::string LightText(const char* range)
 }
 
 // What an asset refers to, and what that refers to in turn, is loaded as a tool run reads it: the
-// first that does not read is named; one without a source is no such one, and is left unloaded.
+// first that does not read is named, also one whose source is missing or no regular file, or that
+// nothing stands for. A link to the light's file reads as the file.
 TEST_F(AssetUtilTest, LoadingReferencesNamesTheFirstOneThatDoesNotRead)
 {
     DefParseSetStrict(true);
-    const struct
+    struct Case
     {
-        const char* mLabel;
-        const char* mLight;                  // the light's text; null for no file
+        std::string mLabel;
+        const char* mLight;                  // the light's text
+        const char* mReference;              // the marker set's reference to it
+        const SourceFormRow* mForm;          // put in place of the light's file; null for the file
         const char* mUnread;                 // "" when every reference reads
-    } kCases[] = {
-        {"every reference reads", "12", ""},
-        {"the light holds a refused value", "far", "res/lamp.light"},
-        {"the light has no file", nullptr, ""},
     };
-    for (const auto& c : kCases)
+    std::vector<Case> cases = {
+        {"every reference reads", "12", "lamp.light", nullptr, ""},
+        {"the light holds a refused value", "far", "lamp.light", nullptr, "res/lamp.light"},
+        {"a reference to nothing", "12", "lamb.light", nullptr, "res/lamb.light"},
+        {kSourceFormLinkToFile.mLabel, "12", "lamp.light", &kSourceFormLinkToFile, ""},
+    };
+    for (const SourceFormRow& form : kSourceFormsThatDoNotRead)
+        cases.push_back({form.mLabel, "12", "lamp.light", &form, "res/lamp.light"});
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
         AssetCatalogPurgeAllUnlocked();
         fs::remove_all(TreePath("xbin"));
-        fs::remove(TreePath("res/lamp.light.xml"));
-        if (c.mLight != nullptr)
-            WriteFile("res/lamp.light.xml", LightText(c.mLight));
-        WriteFile("res/lamps.markerset.xml", MarkerSetText("lamp.light"));
+        fs::remove_all(TreePath("res"));
+        WriteFile("res/lamp.light.xml", LightText(c.mLight));
+        if (c.mForm != nullptr)
+        {
+            ASSERT_TRUE(SourceFormPut(TreePath("res/lamp.light.xml"), c.mForm->mForm));
+        }
+        WriteFile("res/lamps.markerset.xml", MarkerSetText(c.mReference));
         WriteFile("res/town.world.xml", "<World>\n  <pRegionPlaces>\n    <assetMarkerSet>lamps.markerset"
                                         "</assetMarkerSet>\n  </pRegionPlaces>\n</World>\n");
-        XAsset* pWorld = World("res/town.world");
-        XAsset* pLight = AssetPtrFromPath("res/lamp.light", ASSET_TYPE_LIGHT);
-        AssetGetPtr(pWorld);
-        XAsset* pUnread = AssetUtilLoadReferences(pWorld);
-        EXPECT_STREQ(pUnread != nullptr ? pUnread->assetPath.CStr() : "", c.mUnread);
-        EXPECT_TRUE(AssetIsLoadedByPath("res/lamps.markerset"));
-        EXPECT_EQ(AssetIsLoaded(pLight), c.mLight != nullptr);
+        auto check = [&] {
+            DebugOutputCapture output;
+            XAsset* pWorld = World("res/town.world");
+            AssetGetPtr(pWorld);
+            XAsset* pUnread = AssetUtilLoadReferences(pWorld);
+            std::string unread = pUnread != nullptr ? pUnread->assetPath.CStr() : "";
+            bool said = c.mForm == nullptr || output.Text().find(c.mForm->mReason) != std::string::npos;
+            bool passed = unread == c.mUnread && said && AssetIsLoadedByPath("res/lamps.markerset");
+            if (!passed)
+                fprintf(stderr, "unread '%s'; the output:\n%s", unread.c_str(), output.Text().c_str());
+            return passed;
+        };
+        EXPECT_TRUE(c.mForm != nullptr ? SourceFormCheck(c.mForm->mForm, check) : check());
     }
 }
 

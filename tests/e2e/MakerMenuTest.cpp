@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,11 +81,15 @@ protected:
         EXPECT_FALSE(ImGuiWindowIsOpen("Atlas Maker")) << "the maker reported a failure";
     }
 
-    // The menu's XPACK Maker, until it has said it is done.
+    // The menu's XPACK Maker, until it has said it is done or failed.
     void MakeThePackFromTheMenu(DebugOutputCapture* pOutput)
     {
         ASSERT_NO_FATAL_FAILURE(StartUtilCommand("XPACK Maker"));
-        ASSERT_TRUE(RunUntil(PACK_STEPS, [&] { return pOutput->Text().find("CreateXPack: done.") != std::string::npos; }));
+        ASSERT_TRUE(RunUntil(PACK_STEPS, [&] {
+            const std::string& text = pOutput->Text();
+            return text.find("CreateXPack: done.") != std::string::npos ||
+                   text.find("CreateXPack: failed.") != std::string::npos;
+        }));
     }
 
     // The particle effect holding a value the reader refuses ("12x5" for a number).
@@ -265,6 +270,32 @@ TEST_F(MakerMenu, TheXPackMakerRefusesAValueItsCommandRefusesAndTheGamePlaysOn)
     AssetGetPtr(pDrop);
     EXPECT_NE(pDrop->assetLocation, ASSET_LOCATION_FAILURE);
     ASSERT_NO_FATAL_FAILURE(PlayOnFromTheTitle());
+}
+
+// A definition naming an asset the sources lack (a crate's marker set naming a structure by a
+// misspelt name) fails the menu's pack as it fails -make_pack: no pack, and the popup says what
+// named what.
+TEST_F(MakerMenu, TheXPackMakerRefusesADefinitionNamingAnAssetThePackWouldLack)
+{
+    fs::path markerSet = mTree.Path() / "res/first.markerset.xml";
+    std::string text;
+    {
+        std::ifstream file(markerSet, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    size_t at = text.find("first.structure");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, strlen("first.structure"), "frist.structure");
+    std::ofstream(markerSet, std::ios::binary) << text;
+
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
+    EXPECT_FALSE(XPackMakerGetResult().written);
+    EXPECT_EQ(XPackMakerGetResult().failure, "res/first.markerset names res/frist.structure, which the pack lacks");
+    EXPECT_NE(output.Text().find("Failed to write xpack file\nCreateXPack: failed.\n"), std::string::npos) << output.Text();
+    EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
+    EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));
 }
 
 // A particle the Particle Viewer shows, read by the game with a refused value's default, is held

@@ -13,6 +13,7 @@
 #include "support/AssetFixture.h"
 #include "support/ChildRun.h"
 #include "support/ScratchFolder.h"
+#include "support/SourceForm.h"
 #include "support/TestShell.h"
 #include "support/XobFiles.h"
 
@@ -20,11 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -77,6 +81,39 @@ TEST_F(ToolCommandsTest, AtlasAndSdfCommandsWriteTheirImages)
     EXPECT_TRUE(Exists("res/ui/dot_sdf.png"));
     EXPECT_EQ(Run({"-make_sdf", "res/ui/none.texture", "3"}), 1);
     EXPECT_NE(mErrors.find("res/ui/none.texture is no texture"), std::string::npos) << mErrors;
+}
+
+// "-make_atlas all" finds the atlas maker's files as the scan finds sources: a link to one is that
+// file, a link to nothing or to a device is one that does not read.
+TEST_F(ToolCommandsTest, EveryAtlasMakerFileIsFoundAsTheScanFindsSources)
+{
+    const struct
+    {
+        const SourceFormRow* mForm;
+        int mExitCode;
+        const char* mMessage;                // in the errors; "" for none
+    } kCases[] = {
+        {&kSourceFormLinkToFile, 0, nullptr},
+        {&SourceFormRowOf(SOURCE_FORM_DANGLING_LINK), 1, "failed to read res/atlas/t.atlasmaker"},
+        {&SourceFormRowOf(SOURCE_FORM_DEVICE_LINK), 1, "failed to read res/atlas/t.atlasmaker"},
+    };
+    std::ifstream file(mTree.Path() / "res/atlas/t.atlasmaker");
+    const std::string settings((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mForm->mLabel);
+        std::filesystem::remove_all(mTree.Path() / "xbin");
+        std::filesystem::remove(mTree.Path() / "res/atlas/t.atlasmaker.real");
+        std::filesystem::remove(mTree.Path() / "res/atlas/t.atlasmaker");
+        std::ofstream(mTree.Path() / "res/atlas/t.atlasmaker") << settings;
+        ASSERT_TRUE(SourceFormPut(mTree.Path() / "res/atlas/t.atlasmaker", c.mForm->mForm));
+        EXPECT_EQ(Run({"-make_atlas", "all"}), c.mExitCode) << mErrors;
+        if (c.mMessage != nullptr)
+        {
+            EXPECT_NE(mErrors.find(c.mMessage), std::string::npos) << mErrors;
+        }
+        EXPECT_EQ(Exists("xbin/atlases/res/atlas/t-ui-0.png"), c.mExitCode == 0);
+    }
 }
 
 TEST_F(ToolCommandsTest, OptionsWithoutWhatMustFollowFail)
@@ -384,13 +421,14 @@ const std::filesystem::path kRepository = std::filesystem::path(TEST_DATA_DIR) /
 
 // One file of the copy changed: its first `from` made `to`, or, with `from` empty, the whole
 // file written as `to`; then, with a cut, the file keeps only its first `cutTo` bytes (with `from`
-// and `to` both empty, the file as the copy holds it).
+// and `to` both empty, the file as the copy holds it); or, given a form, the file replaced by that form.
 struct SourceChange
 {
     const char* mPath;
     const char* mFrom;
     std::string mTo;
     long mCutTo = -1;
+    const SourceFormRow* mForm = nullptr;
 };
 
 // A tool run that a changed source stops: the one line, the reason in the log the line points
@@ -400,13 +438,19 @@ struct RefusalCase
     const char* mLabel;
     SourceChange mChange;
     std::vector<std::string> mArguments;
-    std::vector<std::string> mOutput;         // in the program's output; "<tree>" stands for the copy
-    std::string mLogged;                      // in log.txt
+    // In the program's output, each on one line; "<tree>" stands for the copy, and "…" parts a line's
+    // pieces, which may come in any order.
+    std::vector<std::string> mOutput;
+    std::string mLogged;                      // in log.txt, as the output
     const char* mNotWritten;                  // a file or folder of the copy that must not exist afterwards
 };
 
+// A folder of the repository and the beginning of the names of the files copied from it.
+using CopiedFiles = std::pair<const char*, const char*>;
+
 // Copies from the repository of the sources that the first world, the sky box, the quests
-// panel's flanim, the engine's assets, an 18-pixel font and a button's click are made from, each
+// panel's flanim, the engine's assets, an 18-pixel font and a button's click are made from (and those
+// a test adds), each
 // case in a fresh copy, with the manifest's rows of what was copied.
 class ToolCommandsNeedsTest : public ToolCommandsProgramTest
 {
@@ -415,11 +459,11 @@ protected:
     {
         std::filesystem::path tree = Folder(name.c_str());
         std::filesystem::copy(kRepository / "sys", tree / "sys", std::filesystem::copy_options::recursive);
-        const std::pair<const char*, const char*> kPrefixes[] = {
-            {"res", "first."},           {"res", "skybox."},
-            {"res/ui", "mission"},       {"res/sound_new", "button_click."},
-            {"res/font", "manatee18"}};
-        for (const auto& [folder, prefix] : kPrefixes)
+        std::vector<CopiedFiles> prefixes = {{"res", "first."},     {"res", "skybox."},
+                                             {"res/ui", "mission"},  {"res/ui", "check."},
+                                             {"res/sound_new", "button_click."}, {"res/font", "manatee18"}};
+        prefixes.insert(prefixes.end(), mAlsoCopied.begin(), mAlsoCopied.end());
+        for (const auto& [folder, prefix] : prefixes)
         {
             std::filesystem::create_directories(tree / folder);
             for (const auto& entry : std::filesystem::directory_iterator(kRepository / folder))
@@ -432,7 +476,7 @@ protected:
         std::string rows;
         for (std::string row; std::getline(manifest, row);)
         {
-            for (const auto& [folder, prefix] : kPrefixes)
+            for (const auto& [folder, prefix] : prefixes)
             {
                 if (row.rfind("sys/", 0) == 0 || row.rfind(std::string(folder) + "/" + prefix, 0) == 0)
                 {
@@ -447,6 +491,11 @@ protected:
 
     static void Change(const std::filesystem::path& tree, const SourceChange& change)
     {
+        if (change.mForm != nullptr)
+        {
+            ASSERT_TRUE(SourceFormPut(tree / change.mPath, change.mForm->mForm)) << change.mForm->mLabel;
+            return;
+        }
         std::string text = change.mTo;
         bool asCopied = change.mFrom[0] == 0 && change.mTo.empty() && change.mCutTo >= 0;
         if (change.mFrom[0] != 0 || asCopied)
@@ -472,6 +521,30 @@ protected:
         return text;
     }
 
+    // Whether a line of the text holds every piece of the expected one ("…" parts them); without
+    // pieces, whether the text holds it.
+    static bool HoldsLine(const std::string& text, const std::string& expected)
+    {
+        if (expected.find("…") == std::string::npos)
+            return text.find(expected) != std::string::npos;
+        std::vector<std::string> pieces;
+        size_t start = 0;
+        for (size_t at = expected.find("…"); at != std::string::npos; at = expected.find("…", start))
+        {
+            pieces.push_back(expected.substr(start, at - start));
+            start = at + strlen("…");
+        }
+        pieces.push_back(expected.substr(start));
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (std::all_of(pieces.begin(), pieces.end(),
+                            [&](const std::string& piece) { return line.find(piece) != std::string::npos; }))
+                return true;
+        }
+        return false;
+    }
+
     void ExpectRefused(const RefusalCase& c, int index)
     {
         SCOPED_TRACE(c.mLabel);
@@ -480,11 +553,13 @@ protected:
         ChildProgramEnd refused = Run(tree, c.mArguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         for (const std::string& output : c.mOutput)
-            EXPECT_NE(refused.mOutput.find(InTree(output, tree)), std::string::npos) << refused.mOutput;
+            EXPECT_TRUE(HoldsLine(refused.mOutput, InTree(output, tree))) << output << "\n" << refused.mOutput;
         std::string log = Read(tree / "log.txt");
-        EXPECT_NE(log.find(InTree(c.mLogged, tree)), std::string::npos) << log;
+        EXPECT_TRUE(c.mLogged.empty() || HoldsLine(log, InTree(c.mLogged, tree))) << c.mLogged << "\n" << log;
         EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
     }
+
+    std::vector<CopiedFiles> mAlsoCopied;     // besides those every case copies
 };
 
 const char kBogusTextureFormat[] = "<Texture>\r\n  <textureFormat>Bogus</textureFormat>\r\n</Texture>\r\n";
@@ -772,6 +847,199 @@ TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
         EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
         EXPECT_EQ(run.mOutput.find("does not read"), std::string::npos) << run.mOutput;
     }
+}
+
+// ---- Sources that are not there, or no regular file, and references to nothing ----
+
+const std::string kWorldNeeds = "-edit: <tree>/res/first.world needs ";
+const std::string kStructureNeeds = "-view: <tree>/res/first.structure needs ";
+const std::string kFlanimNeeds = "-view: <tree>/res/ui/mission.flanim needs ";
+const std::string kSheetDrawnWith = "-contact_sheet: the sheet is drawn with ";
+const std::vector<std::string> kViewFlanim = {"-view", "res/ui/mission.flanim"};
+const std::vector<std::string> kEditWorld = {"-edit", "res/first.world"};
+const std::vector<std::string> kSheet = {"-contact_sheet", "engine", "sheet.png"};
+const std::vector<std::string> kWebBuild = {"build_emscripten_assets"};
+
+// Besides what every case copies: a particle effect and a sound set with their pictures and sounds.
+const std::vector<CopiedFiles> kConfettiAndFootsteps = {{"res/particle", "confetti."},
+                                                        {"res/sound_new", "footstep_grass"}};
+
+// A source file a command loads, and what the command says when the file is not there or is no
+// regular file: in every form the same line naming the asset (a pack names it as lacked or as
+// failed), and, where the command reads the file, the form's reason in the log.
+struct SourceFormUse
+{
+    const char* mLabel;
+    const char* mPath;
+    std::vector<std::string> mArguments;
+    std::vector<std::string> mOutput;
+    bool mReads;                             // the command tries the file, and the log says why it failed
+    const char* mNotWritten;
+    // Found by the scan alone, nothing naming it: a removed file is then no source at all.
+    bool mFoundOnly = false;
+};
+
+const SourceFormUse kSourceFormUses[] = {
+    {"the sprite shader, viewed", "sys/sprite.hlsl", kViewFlanim,
+     {kFlanimNeeds + "sys/sprite.shader, which does not read (the log says why)"}, true, "xbin/sys/sprite.shader.xbin"},
+    {"the sprite shader, laid out", "sys/sprite.hlsl", kEditWorld, {kWorldNeeds + "sys/sprite.shader, which does not read"},
+     true, "xbin/sys/sprite.shader.xbin"},
+    {"the sprite shader, on the contact sheet", "sys/sprite.hlsl", kSheet,
+     {kSheetDrawnWith + "sys/sprite.shader, which does not read (the log says why)"}, true, "sheet.png"},
+    {"the sprite shader, packed", "sys/sprite.hlsl", {"-make_pack"},
+     {"Can't pack asset…sys/sprite.shader", "CreateXPack: failed."}, false, "xbin/Gorb.xpack"},
+    {"the sprite shader, built for the web", "sys/sprite.hlsl", kWebBuild,
+     {"build_emscripten_assets: …names sys/sprite.shader, which does not read", "Failed to build emscripten assets"},
+     false, "xbin/web/sys/sprite.shader.xbin"},
+    {"the sprite material, viewed", "sys/sprite.material.xml", kViewFlanim,
+     {kFlanimNeeds + "sys/sprite.material, which does not read"}, true, "xbin/sys/sprite.material.xbin"},
+    {"the sprite material, on the contact sheet", "sys/sprite.material.xml", kSheet,
+     {kSheetDrawnWith + "sys/sprite.material, which does not read"}, true, "sheet.png"},
+    {"the wire frame, laid out", "sys/spritewireframe.material.xml", kEditWorld,
+     {kWorldNeeds + "sys/spritewireframe.material, which does not read"}, true, "xbin/sys/spritewireframe.material.xbin"},
+    {"the debug font's page, viewed", "sys/debugfont-0.png", {"-view", "sys/debugfont.font"},
+     {"-view: <tree>/sys/debugfont.font needs sys/debugfont-0.texture, which does not read"}, true,
+     "xbin/sys/debugfont-0.texture.xbin"},
+    {"a structure's picture, viewed", "res/first.png", {"-view", "res/first.structure"},
+     {kStructureNeeds + "res/first.texture, which does not read"}, true, "xbin/res/first.texture.xbin"},
+    {"a structure's picture, laid out", "res/first.png", kEditWorld, {kWorldNeeds + "res/first.texture, which does not read"},
+     true, "xbin/res/first.texture.xbin"},
+    {"a structure's picture, packed", "res/first.png", {"-make_pack"},
+     {"Can't pack asset…res/first.texture", "CreateXPack: failed."}, false, "xbin/Gorb.xpack"},
+    {"a structure's picture, built for the web", "res/first.png", kWebBuild,
+     {"build_emscripten_assets: …names res/first.texture, which does not read"}, false, "xbin/web/res/first.texture.xbin"},
+    {"the world's marker set, laid out", "res/first.markerset.xml", kEditWorld,
+     {kWorldNeeds + "res/first.markerset, which does not read"}, true, "xbin/res/first.markerset.xbin"},
+    {"the world's marker set, packed", "res/first.markerset.xml", {"-make_pack"},
+     {"Can't pack asset…res/first.markerset", "CreateXPack: failed."}, false, "xbin/Gorb.xpack"},
+    {"a marker's light, laid out", "res/first.light.xml", kEditWorld, {kWorldNeeds + "res/first.light, which does not read"},
+     true, "xbin/res/first.light.xbin"},
+    {"a flanim's picture, viewed", "res/ui/mission_glow.png", kViewFlanim,
+     {kFlanimNeeds + "res/ui/mission_glow.texture, which does not read"}, true, "xbin/res/ui/mission_glow.texture.xbin"},
+    {"a particle's picture, viewed", "res/particle/confetti.png", {"-view", "res/particle/confetti.particle"},
+     {"-view: <tree>/res/particle/confetti.particle needs res/particle/confetti.texture, which does not read"}, true,
+     "xbin/res/particle/confetti.texture.xbin"},
+    {"a sound's permutation, packed", "res/sound_new/footstep_grass_02.wav", {"-make_pack"},
+     {"Can't pack asset…res/sound_new/footstep_grass_02.sound", "CreateXPack: failed."}, false, "xbin/Gorb.xpack"},
+    {"a sound's permutation, built for the web", "res/sound_new/footstep_grass_02.wav", kWebBuild,
+     {"build_emscripten_assets: …names res/sound_new/footstep_grass_02.sound, which does not read"}, false,
+     "xbin/web/res/sound_new/footstep_grass_02.sound.xbin"},
+    {"the world itself, laid out", "res/first.world.xml", kEditWorld,
+     {"-edit: <tree>/res/first.world does not read (the log says why)"}, true, "xbin/res/first.world.xbin"},
+    {"the world itself, packed", "res/first.world.xml", {"-make_pack"},
+     {"Can't pack asset that failed to load: 'res/first.world'", "CreateXPack: failed."}, false, "xbin/Gorb.xpack", true},
+    {"the world itself, built for the web", "res/first.world.xml", kWebBuild,
+     {"build_emscripten_assets: res/first.world does not read"}, false, "xbin/web/res/first.world.xbin", true},
+};
+
+class ToolCommandsSourceFormTest : public ToolCommandsNeedsTest, public testing::WithParamInterface<SourceFormRow>
+{
+};
+
+// For a tool run a source that is missing or no regular file is one that does not read, whoever
+// loads it (the named asset, what it needs, the engine's own assets a window draws with, known by
+// name or by what refers to them, a pack, the web build): the one line naming it, exit 1 before
+// any window, the reason in the log where the command read it, and nothing written.
+TEST_P(ToolCommandsSourceFormTest, ASourceNotThereOrNoRegularFileStopsEveryCommandThatLoadsIt)
+{
+    const SourceFormRow& form = GetParam();
+    mAlsoCopied = kConfettiAndFootsteps;
+    int index = 0;
+    for (const SourceFormUse& use : kSourceFormUses)
+    {
+        if (use.mFoundOnly && form.mForm == SOURCE_FORM_REMOVED)
+            continue;
+        std::string logged = use.mReads ? std::string("<tree>/") + use.mPath + "…" + form.mReason : "";
+        SourceChange change = {.mPath = use.mPath, .mFrom = "", .mTo = "", .mForm = &form};
+        RefusalCase c = {use.mLabel, change, use.mArguments, use.mOutput, logged, use.mNotWritten};
+        ExpectRefused(c, index++);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ToolCommandsSourceFormTest, testing::ValuesIn(kSourceFormsThatDoNotRead),
+                         [](const testing::TestParamInfo<SourceFormRow>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param.mLabel; *c != 0; c++)
+                             {
+                                 if (isalnum((unsigned char)*c))
+                                     name += upper ? (char)toupper((unsigned char)*c) : *c;
+                                 upper = *c == ' ';
+                             }
+                             return name;
+                         });
+
+// A reference to an asset that nothing stands for does not read either: the editor, the viewer
+// and the contact sheet name it, a pack lacks it and the web build names it.
+TEST_F(ToolCommandsNeedsTest, AReferenceToNothingStopsEveryCommandThatLoadsIt)
+{
+    mAlsoCopied = kConfettiAndFootsteps;
+    const SourceChange kStructure = {"res/first.markerset.xml", "first.structure", "frist.structure"};
+    const SourceChange kPicture = {"res/ui/mission.anim.xml", "mission_glow.texture", "mission_glov.texture"};
+    const SourceChange kPermutation = {"res/sound_new/footstep_grass.xmlsound", "footstep_grass_04", "footstep_grass_92"};
+    const SourceChange kPage = {"sys/debugfont.font.xml", "debugfont-0.texture", "debugfont-9.texture"};
+    const RefusalCase kCases[] = {
+        {"a marker's structure, laid out", kStructure, kEditWorld, {kWorldNeeds + "res/frist.structure, which does not read"},
+         "doesn't exist: '<tree>/res/frist.xob'", "xbin/res/frist.structure.xbin"},
+        {"a marker's structure, packed", kStructure, {"-make_pack"},
+         {"Can't pack asset: res/first.markerset names res/frist.structure, which the pack lacks", "CreateXPack: failed."},
+         "", "xbin/Gorb.xpack"},
+        {"a marker's structure, built for the web", kStructure, kWebBuild,
+         {"build_emscripten_assets: res/first.markerset names res/frist.structure, which does not read"}, "",
+         "xbin/web/atlases"},
+        {"the world's marker set, laid out", {"res/first.world.xml", "first.markerset", "frist.markerset"}, kEditWorld,
+         {kWorldNeeds + "res/frist.markerset, which does not read"}, "doesn't exist: '<tree>/res/frist.markerset.xml'",
+         "xbin/res/frist.markerset.xbin"},
+        {"a marker's light, laid out", {"res/first.markerset.xml", "first.light", "frist.light"}, kEditWorld,
+         {kWorldNeeds + "res/frist.light, which does not read"}, "doesn't exist: '<tree>/res/frist.light.xml'",
+         "xbin/res/frist.light.xbin"},
+        {"the sky box's picture, laid out", {"res/skybox.material.xml", "sys/white_pixel.texture", "sys/white_pixle.texture"},
+         kEditWorld, {kWorldNeeds + "sys/white_pixle.texture, which does not read"},
+         "doesn't exist: '<tree>/sys/white_pixle.png'", "xbin/sys/white_pixle.texture.xbin"},
+        {"a flanim's picture, viewed", kPicture, kViewFlanim, {kFlanimNeeds + "res/ui/mission_glov.texture, which does not read"},
+         "doesn't exist: '<tree>/res/ui/mission_glov.png'", "xbin/res/ui/mission_glov.texture.xbin"},
+        {"a flanim's picture, packed", kPicture, {"-make_pack"},
+         {"Can't pack asset: res/ui/mission.flanim names res/ui/mission_glov.texture, which the pack lacks"}, "",
+         "xbin/Gorb.xpack"},
+        {"a particle's picture, viewed", {"res/particle/confetti.particle", "confetti.texture", "confetto.texture"},
+         {"-view", "res/particle/confetti.particle"},
+         {"-view: <tree>/res/particle/confetti.particle needs res/particle/confetto.texture, which does not read"},
+         "doesn't exist: '<tree>/res/particle/confetto.png'", "xbin/res/particle/confetto.texture.xbin"},
+        {"a font's page, viewed", kPage, {"-view", "sys/debugfont.font"},
+         {"-view: <tree>/sys/debugfont.font needs sys/debugfont-9.texture, which does not read"},
+         "doesn't exist: '<tree>/sys/debugfont-9.png'", "xbin/sys/debugfont-9.texture.xbin"},
+        {"a font's page, on the contact sheet", kPage, kSheet, {kSheetDrawnWith + "sys/debugfont-9.texture, which does not read"},
+         "doesn't exist: '<tree>/sys/debugfont-9.png'", "sheet.png"},
+        {"a sound's permutation, packed", kPermutation, {"-make_pack"},
+         {"Can't pack asset: res/sound_new/footstep_grass.sound names res/sound_new/footstep_grass_92.sound, which the "
+          "pack lacks"},
+         "", "xbin/Gorb.xpack"},
+        {"a sound's permutation, built for the web", kPermutation, kWebBuild,
+         {"build_emscripten_assets: res/sound_new/footstep_grass.sound names res/sound_new/footstep_grass_92.sound, "
+          "which does not read"},
+         "", "xbin/web/atlases"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+// A link to a source file is that file, for the scan as for every read: the viewer opens with the
+// linked picture, and the pack holds it.
+TEST_F(ToolCommandsNeedsTest, ALinkToASourceFileReadsAsTheFile)
+{
+    std::filesystem::path tree = CopyOfSources("linked");
+    for (const char* path : {"res/first.png", "sys/sprite.hlsl"})
+        Change(tree, {.mPath = path, .mFrom = "", .mTo = "", .mForm = &kSourceFormLinkToFile});
+    ChildProgramEnd viewed = Run(tree, {"-view", "res/first.structure"});
+    EXPECT_EQ(viewed.mExitCode, 0) << viewed.mOutput;
+    EXPECT_EQ(viewed.mOutput.find("does not read"), std::string::npos) << viewed.mOutput;
+    ChildProgramEnd packed = Run(tree, {"-make_pack"});
+    EXPECT_EQ(packed.mExitCode, 0) << packed.mOutput;
+    for (const char* line : {"CreateXPack: adding res/first.texture\n", "CreateXPack: adding sys/sprite.shader\n",
+                             "CreateXPack: done.\n"})
+        EXPECT_NE(packed.mOutput.find(line), std::string::npos) << line << packed.mOutput;
+    EXPECT_TRUE(std::filesystem::is_regular_file(tree / "xbin/Gorb.xpack"));
 }
 
 }  // namespace
