@@ -35,6 +35,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 // One ".atlasmaker" file being made.
 struct AtlasJob
@@ -89,25 +90,15 @@ enum AtlasPlaceAssetResult
 
 // ---- Names and stamps ----
 
+// In lower case, as asset paths are: the page texture's source is the image written here.
 static XString sAtlasPageName(const AtlasJob& job, const char* pageName, int number)
 {
-    return XStringFormat("%s-%s-%d", job.base.CStr(), pageName, number);
+    return AssetPathNormalize(XStringFormat("%s-%s-%d", job.base.CStr(), pageName, number));
 }
 
 static XString sAtlasPageFullPath(const AtlasJob& job, const char* pageName, int number)
 {
     return FullPathFromAssetPath(sAtlasPageName(job, pageName, number) + ".png");
-}
-
-// A page name becomes part of a file name: it may not leave the atlas folder.
-static bool sAtlasPageNameIsUsable(const AtlasJob& job, const char* pageName)
-{
-    bool plain = strchr(pageName, '/') == nullptr && strchr(pageName, '\\') == nullptr &&
-                 strstr(pageName, "..") == nullptr;
-    if (plain && AssetPathIsValid(sAtlasPageName(job, pageName, ATLAS_MAX_PAGES - 1) + ".texture"))
-        return true;
-    XDebugPrintf("AtlasMaker: page name refused: '%s'", pageName);
-    return false;
 }
 
 // Milliseconds of the clock, kept clear of the keys that mean "not atlased" and "released".
@@ -118,6 +109,21 @@ static int32_t sAtlasBuildStamp()
 }
 
 // ---- Rules ----
+
+// The size of a "!" rule: a whole number of pixels, digits only; one past the page stands for any
+// larger. False when the text is none.
+static bool sAtlasReadSize(const char* text, int* pSize)
+{
+    int size = 0;
+    for (const char* p = text; *p != 0; p++)
+    {
+        if (*p < '0' || *p > '9')
+            return false;
+        size = std::min(size * 10 + (*p - '0'), ATLAS_PAGE_SIZE + 1);
+    }
+    *pSize = size;
+    return text[0] != 0;
+}
 
 bool AtlasWildcardMatch(const char* pattern, const char* path)
 {
@@ -222,8 +228,8 @@ static void sAtlasApplyRule(AtlasJob* pJob, const char* rule, std::vector<XAsset
     }
     if (rule[0] == '!')
     {
-        int size = atoi(rule + 1);
-        if (size >= 1)
+        int size = 0;
+        if (sAtlasReadSize(rule + 1, &size) && size >= 1)
             sAtlasMoveMatching(pPage, pPool, [&](XAsset* p) { return sAtlasTextureExceeds(p, size) ? 1 : 0; });
         return;
     }
@@ -945,16 +951,14 @@ static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::ve
 
 static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
 {
-    const char* pageName = pageDef.pageName != nullptr ? pageDef.pageName : "";
+    const char* pageName = pageDef.pageName;
     XDebugPrintf("AtlasMaker: making page %s", pageName);
-    if (!sAtlasPageNameIsUsable(*pJob, pageName))
-        return false;
     std::vector<XAsset*> listed;
     {
         // Looking writes nothing: a run that fails leaves every compiled file as it was.
         AssetCompileInMemory inMemory;
         for (int i = 0; i < pageDef.fileMatchCount; i++)
-            sAtlasApplyRule(pJob, pageDef.pFileMatch[i] != nullptr ? pageDef.pFileMatch[i] : "", pPool, &listed);
+            sAtlasApplyRule(pJob, pageDef.pFileMatch[i], pPool, &listed);
         if (listed.empty())
         {
             XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
@@ -989,6 +993,72 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     return ok;
 }
 
+// ---- Settings ----
+
+static AtlasMakerResult gAtlasMakerResult = {false, std::string()};   // of the last file asked for
+
+// What is wrong with a rule; null when the maker can apply it.
+static const char* sAtlasRuleFault(const char* rule)
+{
+    int size = 0;
+    if (rule[0] == 0)
+        return "is empty";
+    if (rule[0] == '-' && rule[1] == 0)
+        return "gives back no pattern";
+    if (rule[0] == '!' && (!sAtlasReadSize(rule + 1, &size) || size < 1 || size > ATLAS_PAGE_SIZE))
+        return "gives back no size: '!' takes a whole number of pixels from 1 to the page's 2048";
+    return nullptr;
+}
+
+// A page name becomes part of a file name: it may not leave the atlas folder, and names the
+// file of one page only (file names are read in lower case).
+static const char* sAtlasPageNameFault(const AtlasJob& job, const DefAtlasMaker& maker, int index)
+{
+    const char* name = maker.pAtlasPages[index].pageName;
+    if (name[0] == 0)
+        return "names no page";
+    if (strchr(name, '/') != nullptr || strchr(name, '\\') != nullptr || strstr(name, "..") != nullptr)
+        return "leaves the atlas folder";
+    if (!AssetPathIsValid(sAtlasPageName(job, name, ATLAS_MAX_PAGES - 1) + ".texture"))
+        return "makes no asset path";
+    for (int i = 0; i < index; i++)
+    {
+        if (XAsciiEqualNoCase(maker.pAtlasPages[i].pageName, name))
+            return "is given twice";
+    }
+    return nullptr;
+}
+
+static bool sAtlasRefuse(const AtlasJob& job, const XString& what)
+{
+    XString refusal = XStringFormat("%s: %s", job.path.CStr(), what.CStr());
+    XDebugLogPrintf("AtlasMaker: %s", refusal.CStr());
+    gAtlasMakerResult.refusal = refusal.CStr();
+    return false;
+}
+
+// Every page and rule against what the maker can do, before anything is read or written.
+static bool sAtlasMakerCheck(const AtlasJob& job, const DefAtlasMaker& maker)
+{
+    if (maker.atlasPageCount < 1)
+        return sAtlasRefuse(job, "pAtlasPages holds no page");
+    for (int i = 0; i < maker.atlasPageCount; i++)
+    {
+        const DefAtlasMakerPage& page = maker.pAtlasPages[i];
+        if (const char* fault = sAtlasPageNameFault(job, maker, i))
+            return sAtlasRefuse(job, XStringFormat("pageName '%s' %s", page.pageName, fault));
+        if (page.fileMatchCount < 1)
+            return sAtlasRefuse(job, XStringFormat("pFileMatch of page '%s' holds no rule", page.pageName));
+        for (int r = 0; r < page.fileMatchCount; r++)
+        {
+            if (const char* fault = sAtlasRuleFault(page.pFileMatch[r]))
+                return sAtlasRefuse(job, XStringFormat("pFileMatch '%s' of page '%s' %s", page.pFileMatch[r],
+                                                       page.pageName, fault));
+        }
+    }
+    return true;
+}
+
 // ---- Files ----
 
 // A texture or font of the sources; one that failed to load earlier is tried again, as a page
@@ -1001,7 +1071,8 @@ static bool sAtlasIsCandidate(const XAsset* pAsset)
                                            AssetPathFileExists(pAsset->assetPath));
 }
 
-bool AtlasMakerMakeNoScan(const char* path)
+// The job of one ".atlasmaker" file; false, said, when its path has no extension.
+static bool sAtlasJobFor(const char* path, AtlasJob* pJob)
 {
     XString assetPath = AssetPathNormalize(XString(path));
     const char* dot = strrchr(assetPath.CStr(), '.');
@@ -1010,15 +1081,30 @@ bool AtlasMakerMakeNoScan(const char* path)
         XDebugPrintf("AtlasMaker: %s has no extension", path);
         return false;
     }
-    AtlasJob job = {};
-    job.path = assetPath;
-    job.base = XStringFormat("%satlases/%s", DefLoadXbinFolder(), XString(assetPath.CStr(), (int)(dot - assetPath.CStr())).CStr());
-    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(assetPath));
+    pJob->path = assetPath;
+    pJob->base = XStringFormat("%satlases/%s", DefLoadXbinFolder(),
+                               XString(assetPath.CStr(), (int)(dot - assetPath.CStr())).CStr());
+    return true;
+}
+
+// The file read and checked; null, said, when it does not read or the maker cannot take it.
+static DefHeader* sAtlasMakerRead(const AtlasJob& job)
+{
+    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(job.path));
     if (pHeader == nullptr)
     {
-        XDebugPrintf("failed to read %s", path);
-        return false;
+        XDebugPrintf("failed to read %s", job.path.CStr());
+        return nullptr;
     }
+    if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition))
+        return pHeader;
+    DefHeaderFree(pHeader);
+    return nullptr;
+}
+
+// Every page group of a file read and checked; the header is freed.
+static bool sAtlasMakerMakeRead(AtlasJob* pJob, DefHeader* pHeader)
+{
     std::vector<XAsset*> pool;
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
@@ -1026,11 +1112,11 @@ bool AtlasMakerMakeNoScan(const char* path)
         if (sAtlasIsCandidate(pAsset))
             pool.push_back(pAsset);
     }
-    sAtlasReleaseStructureTextures(&job);
+    sAtlasReleaseStructureTextures(pJob);
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
     bool ok = true;
     for (int i = 0; i < pMaker->atlasPageCount && PlatformStopSignal() == 0; i++)
-        ok = sAtlasMakerMakePage(&job, pMaker->pAtlasPages[i], &pool) && ok;
+        ok = sAtlasMakerMakePage(pJob, pMaker->pAtlasPages[i], &pool) && ok;
     DefHeaderFree(pHeader);
     if (PlatformStopSignal() != 0)
     {
@@ -1038,18 +1124,38 @@ bool AtlasMakerMakeNoScan(const char* path)
         return false;
     }
     XDebugPrintf(ok ? "AtlasMaker: done." : "AtlasMaker: failed.");
+    gAtlasMakerResult.made = ok;
     return ok;
 }
 
+bool AtlasMakerMakeNoScan(const char* path)
+{
+    gAtlasMakerResult = AtlasMakerResult{false, std::string()};
+    AtlasJob job = {};
+    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerRead(job) : nullptr;
+    return pHeader != nullptr && sAtlasMakerMakeRead(&job, pHeader);
+}
+
+// The file is read and checked before the scan, which compiles nothing but may take a while.
 bool AtlasMakerMake(const char* path)
 {
+    gAtlasMakerResult = AtlasMakerResult{false, std::string()};
     uint64_t start = TimerGetTicks();
+    AtlasJob job = {};
+    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerRead(job) : nullptr;
+    if (pHeader == nullptr)
+        return false;
     XDebugPrintf("AtlasMaker: scanning...");
     AssetSourceScanAll();
     XDebugPrintf("AtlasMaker: scan time %d ms", TimerGetElapsedMs(start));
-    bool ok = AtlasMakerMakeNoScan(path);
+    bool ok = sAtlasMakerMakeRead(&job, pHeader);
     XDebugPrintf("AtlasMaker: total time %d ms", TimerGetElapsedMs(start));
     return ok;
+}
+
+const AtlasMakerResult& AtlasMakerGetResult()
+{
+    return gAtlasMakerResult;
 }
 
 static bool sAtlasHasMakerExtension(const char* name)
@@ -1058,19 +1164,42 @@ static bool sAtlasHasMakerExtension(const char* name)
     return dot != nullptr && XAsciiEqualNoCase(dot, ".atlasmaker");
 }
 
-static void sAtlasMakeFoundFile(const XString& fullPath, void* pContext)
+static void sAtlasFindMakerFile(const XString& fullPath, void* pContext)
 {
     XString assetPath = AssetPathFromFullPath(fullPath);
-    if (AssetPathIsHidden(assetPath) || !sAtlasHasMakerExtension(fullPath))
-        return;
-    bool* pOk = (bool*)pContext;
-    *pOk = AtlasMakerMakeNoScan(assetPath) && *pOk;
+    if (!AssetPathIsHidden(assetPath) && sAtlasHasMakerExtension(fullPath))
+        ((std::vector<XString>*)pContext)->push_back(assetPath);
 }
 
+// Every file is read and checked before any is made: one the maker cannot take fails the run
+// with nothing made.
 bool AtlasMakerSearchFolder(const XString& folder)
 {
+    gAtlasMakerResult = AtlasMakerResult{false, std::string()};
+    std::vector<XString> files;
+    AssetSourceWalkFolder(folder, sAtlasFindMakerFile, &files);
+    std::vector<AtlasJob> jobs(files.size());
+    std::vector<DefHeader*> headers;
+    for (size_t i = 0; i < files.size(); i++)
+    {
+        DefHeader* pHeader = sAtlasJobFor(files[i], &jobs[i]) ? sAtlasMakerRead(jobs[i]) : nullptr;
+        if (pHeader != nullptr)
+            headers.push_back(pHeader);
+    }
+    if (headers.size() != files.size())
+    {
+        for (DefHeader* pHeader : headers)
+            DefHeaderFree(pHeader);
+        return false;
+    }
     bool ok = true;
-    AssetSourceWalkFolder(folder, sAtlasMakeFoundFile, &ok);
+    for (size_t i = 0; i < files.size(); i++)
+    {
+        AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(files[i]));
+        ok = sAtlasMakerMakeRead(&jobs[i], headers[i]) && ok;
+        AssetSourceSetRelativeDir(XString());
+    }
+    gAtlasMakerResult.made = ok;
     return ok;
 }
 

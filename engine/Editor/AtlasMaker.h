@@ -7,6 +7,7 @@
 
 #include "core/XString.h"
 
+#include <string>
 #include <vector>
 
 struct XAsset;
@@ -16,17 +17,32 @@ constexpr int ATLAS_MIN_WRITE_SIZE = 8;         // a page image is never written
 constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
 constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 is "not atlased"
 
-// One ".atlasmaker" file by asset path; the first scans every asset file first. A page group is
-// made again only when the file, or one of its assets' sources, changed since, or an asset lost its
-// place on the pages. False when the file cannot be read, a page name is refused or a page or
-// compiled file cannot be written; assets left out for their own reasons are reported but are no
-// failure. A stop signal (PlatformStopSignal) ends it between two assets, with "AtlasMaker:
-// stopped." and false: a group whose sources were being read, or whose first page was being laid
-// out, keeps its pages as they were; one that wrote a page is made to its end first.
+// What the last run gave: whether it made its files, and, when one was refused, the line saying
+// why. Held outside the engine's heap, as it outlives the run.
+struct AtlasMakerResult
+{
+    bool made;
+    std::string refusal;                        // "res/atlas/game.atlasmaker: pageName 'ui' is given twice"
+};
+
+// One ".atlasmaker" file by asset path; the first scans every asset file first. Before anything is
+// scanned, read or written, the file is checked against what the maker can do: at least one page,
+// each with a name that makes a file of the atlas folder and no other page's, at least one rule,
+// and each rule one it can apply ('!' followed by a whole number of pixels 1..2048, '-' followed by
+// a pattern, or a pattern); one it cannot take is refused with one line naming the file, the field
+// and its value. A page group is made again only when the file, or one of its assets' sources,
+// changed since, or an asset lost its place on the pages. False when the file cannot be read or is
+// refused, or a page or compiled file cannot be written; assets left out for their own reasons are
+// reported but are no failure. A stop signal (PlatformStopSignal) ends it between two assets, with
+// "AtlasMaker: stopped." and false: a group whose sources were being read, or whose first page was
+// being laid out, keeps its pages as they were; one that wrote a page is made to its end first.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
+const AtlasMakerResult& AtlasMakerGetResult();
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
-bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', walked as the scan walks it
+// OS path ending in '/', walked as the scan walks it: every file is checked before any is made,
+// and one refused fails the run with nothing made.
+bool AtlasMakerSearchFolder(const XString& folder);
 
 // Loads a texture or font writable from its source, as a pack is written, and gives it back the
 // place on an atlas page that its fresh compiled file holds (a compile knows nothing of pages); the
@@ -35,9 +51,9 @@ bool AtlasMakerSearchFolder(const XString& folder);   // OS path ending in '/', 
 // file could not be written.
 bool AtlasMakerReloadKeepingPlace(XAsset* pAsset);
 
-// The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1)
-// gives back textures wider or taller than n, any other text moves matching pool assets onto
-// the page. A font's layer texture only leaves the pool: it goes with its font; so does a texture
+// The rules of a page: "-pattern" gives matching page assets back to the pool, "!n" (n >= 1, digits
+// only; any other text after '!' does nothing) gives back textures wider or taller than n, any
+// other text moves matching pool assets onto the page. A font's layer texture only leaves the pool: it goes with its font; so does a texture
 // any structure draws with, as a structure cannot draw from a page (one that a page took before is
 // compiled afresh by the next run).
 void AtlasApplyFileMatch(const char* rule, std::vector<XAsset*>* pPool, std::vector<XAsset*>* pPage);

@@ -17,6 +17,7 @@
 #include "data/FontMakerSchema.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
+#include "import/Image.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ static constexpr std::array<int, FONT_MAKER_CHARACTER_COUNT> sFontMakerCharacter
 }
 
 const std::array<int, FONT_MAKER_CHARACTER_COUNT> gFontMakerCharacters = sFontMakerCharacterSet();
+
+static FontMakerResult gFontMakerResult;     // of the last font asked for; handles live with the catalog
 
 // One font being made: its settings file (every message names it) and the output base.
 struct FontMakerJob
@@ -100,9 +104,9 @@ static int sFontMakerSampleWidth(int antiAliasTechnique)
     return antiAliasTechnique == 2 ? 2 : antiAliasTechnique == 3 ? 4 : 1;
 }
 
-static bool sFontMakerCreateFonts(const FontMakerJob& job, HDC dc, FontMakerFonts* pFonts)
+// False when a font asked for could not be made.
+static bool sFontMakerCreateFontsFor(const DefFontMaker* pSettings, HDC dc, FontMakerFonts* pFonts)
 {
-    const DefFontMaker* pSettings = job.mpSettings;
     pFonts->mSampleWidth = sFontMakerSampleWidth(pSettings->antiAliasTechnique);
     pFonts->mMain = sFontMakerCreateFont(pSettings, dc, false, 1);
     bool big = pFonts->mSampleWidth > 1;
@@ -113,14 +117,159 @@ static bool sFontMakerCreateFonts(const FontMakerJob& job, HDC dc, FontMakerFont
         pFonts->mSmallCaps = sFontMakerCreateFont(pSettings, dc, true, 1);
     if (smallCaps && big)
         pFonts->mSmallCapsBig = sFontMakerCreateFont(pSettings, dc, true, pFonts->mSampleWidth);
-    if (pFonts->mMain == nullptr || (big && pFonts->mMainBig == nullptr) ||
-        (smallCaps && (pFonts->mSmallCaps == nullptr || (big && pFonts->mSmallCapsBig == nullptr))))
+    return pFonts->mMain != nullptr && (!big || pFonts->mMainBig != nullptr) &&
+           (!smallCaps || (pFonts->mSmallCaps != nullptr && (!big || pFonts->mSmallCapsBig != nullptr)));
+}
+
+static bool sFontMakerCreateFonts(const FontMakerJob& job, HDC dc, FontMakerFonts* pFonts)
+{
+    const DefFontMaker* pSettings = job.mpSettings;
+    if (sFontMakerCreateFontsFor(pSettings, dc, pFonts))
+        return true;
+    std::string reason = std::string("the face '") + pSettings->fontTypefaceName + "' at " +
+                         std::to_string(pSettings->fontPoints) + " points is not installed";
+    return sFontMakerFail(job, reason.c_str());
+}
+
+// ---- Settings ----
+
+// A field's bounds as the other settings make them; why, when not null, says what sets them.
+struct FontMakerRange
+{
+    int mLow;
+    int mHigh;
+    const char* mWhy;
+};
+
+struct FontMakerIntField
+{
+    const char* mName;
+    int32_t (*mValue)(const DefFontMaker& settings, const DefFontMakerLayer& layer);
+    FontMakerRange (*mRange)(const DefFontMaker& settings, const DefFontMakerLayer& layer, int dpi);
+};
+
+// The face is drawn em pixels tall, s times that when supersampled, which must stay under the
+// supersampling area; unsampled, the em must fit the page.
+static FontMakerRange sFontMakerPointsRange(const DefFontMaker& settings, const DefFontMakerLayer&, int dpi)
+{
+    int sample = sFontMakerSampleWidth(settings.antiAliasTechnique);
+    int em = sample > 1 ? (FONT_MAKER_BIG_CHAR_SIZE - 1) / sample : FONT_MAKER_BITMAP_SIZE;
+    int points = settings.usePhotoshopPointSize ? em : em * 72 / dpi;
+    const char* why = sample > 1 ? "antiAliasTechnique 2 and 3 draw each glyph 2 and 4 times as large, under 1000 pixels"
+                                 : nullptr;
+    return FontMakerRange{1, points, why};
+}
+
+static const FontMakerIntField kFontMakerFields[] = {
+    {"antiAliasTechnique", [](const DefFontMaker& s, const DefFontMakerLayer&) { return s.antiAliasTechnique; },
+     [](const DefFontMaker&, const DefFontMakerLayer&, int) { return FontMakerRange{0, FONT_MAKER_MAX_ANTI_ALIAS, nullptr}; }},
+    {"fontPoints", [](const DefFontMaker& s, const DefFontMakerLayer&) { return s.fontPoints; }, sFontMakerPointsRange},
+    {"smallCapsPoints", [](const DefFontMaker& s, const DefFontMakerLayer&) { return s.smallCapsPoints; },
+     [](const DefFontMaker& s, const DefFontMakerLayer&, int) {
+         return FontMakerRange{0, s.fontPoints, "small capitals are no larger than fontPoints"};
+     }},
+    {"lineSpacingOffset", [](const DefFontMaker& s, const DefFontMakerLayer&) { return s.lineSpacingOffset; },
+     [](const DefFontMaker&, const DefFontMakerLayer&, int) {
+         return FontMakerRange{-FONT_MAKER_MAX_LINE_OFFSET, FONT_MAKER_MAX_LINE_OFFSET, nullptr};
+     }},
+    {"softLineBreakOffset", [](const DefFontMaker& s, const DefFontMakerLayer&) { return s.softLineBreakOffset; },
+     [](const DefFontMaker&, const DefFontMakerLayer&, int) {
+         return FontMakerRange{-FONT_MAKER_MAX_LINE_OFFSET, FONT_MAKER_MAX_LINE_OFFSET, nullptr};
+     }},
+};
+
+static const FontMakerIntField kFontMakerLayerFields[] = {
+    {"generatedBorderSpace", [](const DefFontMaker&, const DefFontMakerLayer& l) { return l.generatedBorderSpace; },
+     [](const DefFontMaker&, const DefFontMakerLayer&, int) { return FontMakerRange{0, FONT_MAKER_MAX_BORDER, nullptr}; }},
+    {"generatedStrokeSize", [](const DefFontMaker&, const DefFontMakerLayer& l) { return l.generatedStrokeSize; },
+     [](const DefFontMaker&, const DefFontMakerLayer& l, int) {
+         if (l.generatedBorderSpace >= FONT_MAKER_MAX_STROKE)
+             return FontMakerRange{0, FONT_MAKER_MAX_STROKE, nullptr};
+         return FontMakerRange{0, l.generatedBorderSpace, "an outline wider than generatedBorderSpace leaves its glyph's cell"};
+     }},
+};
+
+static bool sFontMakerRefuse(XString* pRefusal, const char* path, const XString& what)
+{
+    *pRefusal = XStringFormat("%s: %s", path, what.CStr());
+    return false;
+}
+
+// The first field of the table outside its range, said; true when none is.
+static bool sFontMakerCheckFields(const FontMakerIntField* pFields, size_t count, const DefFontMaker& settings,
+                                  const DefFontMakerLayer& layer, int dpi, const char* where, XString* pWhat)
+{
+    for (size_t i = 0; i < count; i++)
     {
-        std::string reason = std::string("the face '") + pSettings->fontTypefaceName + "' at " +
-                             std::to_string(pSettings->fontPoints) + " points is not installed";
-        return sFontMakerFail(job, reason.c_str());
+        int32_t value = pFields[i].mValue(settings, layer);
+        FontMakerRange range = pFields[i].mRange(settings, layer, dpi);
+        if (value >= range.mLow && value <= range.mHigh)
+            continue;
+        *pWhat = XStringFormat("%s %d is outside %d..%d%s%s%s", pFields[i].mName, value, range.mLow, range.mHigh, where,
+                               range.mWhy != nullptr ? ": " : "", range.mWhy != nullptr ? range.mWhy : "");
+        return false;
     }
     return true;
+}
+
+// A page is written as ARGB8888 and stored in its texture's format: one with pixels of its own.
+static bool sFontMakerCheckLayer(const DefFontMaker& settings, int index, int dpi, XString* pWhat)
+{
+    const DefFontMakerLayer& layer = settings.pFontLayers[index];
+    XString where = XStringFormat(" (layer %d)", index);
+    int format = layer.generatedTextureFormat;
+    if (!ImageFormatHasPixels(format))
+    {
+        const char* name = EnumTableGetName(gTextureFormatTable, format);
+        XString value = name[0] != 0 ? XString(name) : XStringFormat("%d", format);
+        *pWhat = XStringFormat("generatedTextureFormat %s%s is no format a page is stored in", value.CStr(),
+                               where.CStr());
+        return false;
+    }
+    return sFontMakerCheckFields(kFontMakerLayerFields, std::size(kFontMakerLayerFields), settings, layer, dpi,
+                                 where.CStr(), pWhat);
+}
+
+static bool sFontMakerCheckFace(const DefFontMaker& settings, HDC dc, XString* pWhat)
+{
+    const char* face = settings.fontTypefaceName != nullptr ? settings.fontTypefaceName : "";
+    if (face[0] == 0)
+        *pWhat = "fontTypefaceName '' names no face";
+    else if (strlen(face) > (size_t)FONT_MAKER_MAX_FACE_NAME)
+        *pWhat = XStringFormat("fontTypefaceName '%s' is longer than the %d characters a face name holds", face,
+                               FONT_MAKER_MAX_FACE_NAME);
+    else
+    {
+        FontMakerFonts fonts;
+        if (sFontMakerCreateFontsFor(&settings, dc, &fonts))
+            return true;
+        *pWhat = XStringFormat("fontTypefaceName '%s' at %d points is not installed", face, settings.fontPoints);
+    }
+    return false;
+}
+
+bool FontMakerCheckSettings(const DefFontMaker* pSettings, const char* path, XString* pRefusal)
+{
+    const DefFontMaker& settings = *pSettings;
+    int layers = settings.fontLayerCount;
+    if (layers < 1 || layers > FONT_MAKER_MAX_LAYERS)
+    {
+        XString count = layers == 0 ? XString("no layers") : XStringFormat("%d layers", layers);
+        return sFontMakerRefuse(pRefusal, path,
+                                XStringFormat("pFontLayers holds %s, outside 1..%d", count.CStr(), FONT_MAKER_MAX_LAYERS));
+    }
+    if (settings.generateNoOutline && layers < 2)
+        return sFontMakerRefuse(pRefusal, path, "generateNoOutline 1 needs a second layer in pFontLayers");
+    HDC dc = CreateCompatibleDC(nullptr);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    XString what;
+    bool taken = sFontMakerCheckFields(kFontMakerFields, std::size(kFontMakerFields), settings, settings.pFontLayers[0],
+                                       dpi, "", &what);
+    for (int i = 0; i < layers && taken; i++)
+        taken = sFontMakerCheckLayer(settings, i, dpi, &what);
+    taken = taken && sFontMakerCheckFace(settings, dc, &what);
+    DeleteDC(dc);
+    return taken || sFontMakerRefuse(pRefusal, path, what);
 }
 
 // ---- Laying out the glyphs ----
@@ -403,7 +552,8 @@ static void FontApplyStroke(uint32_t* pPage, int width, int height, float radius
     XDebugLogPrintf("stroke time: %d ms", TimerGetElapsedMs(start));
 }
 
-// The used part of the page: up to the largest glyph edge, and what an outline adds beyond it.
+// The used part of the page: up to the largest glyph edge, and what an outline adds beyond it; a
+// pixel at least (a face may hold nothing but blank glyphs of the set).
 static void sFontMakerUsedSize(const DefFontLayer* pLayer, int margin, int* pWidth, int* pHeight)
 {
     float right = 0.0f;
@@ -413,8 +563,8 @@ static void sFontMakerUsedSize(const DefFontLayer* pLayer, int margin, int* pWid
         right = std::max(right, pLayer->pGlyphs[i].rectGlyph.x1);
         bottom = std::max(bottom, pLayer->pGlyphs[i].rectGlyph.y1);
     }
-    *pWidth = std::min((int)ceilf(right) + margin, FONT_MAKER_BITMAP_SIZE);
-    *pHeight = std::min((int)ceilf(bottom) + margin, FONT_MAKER_BITMAP_SIZE);
+    *pWidth = std::clamp((int)ceilf(right) + margin, 1, FONT_MAKER_BITMAP_SIZE);
+    *pHeight = std::clamp((int)ceilf(bottom) + margin, 1, FONT_MAKER_BITMAP_SIZE);
 }
 
 // ---- Kerning ----
@@ -640,9 +790,11 @@ static XAsset* sFontMakerSave(const XString& outputPath, Font* pFont)
 static XAsset* sFontMakerMakeRegular(const FontMakerJob& job)
 {
     const DefFontMaker* pSettings = job.mpSettings;
-    if (pSettings->fontLayerCount < 1)
+    XString refusal;
+    if (!FontMakerCheckSettings(pSettings, job.mBase + ".fontmaker", &refusal))
     {
-        sFontMakerFail(job, "the settings have no layers");
+        XDebugLogPrintf("font maker: %s", refusal.CStr());
+        gFontMakerResult.refusal = refusal.CStr();
         return nullptr;
     }
     Font* pFont = (Font*)DefinitionNew(gpFontDefMap);
@@ -745,6 +897,7 @@ XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
 
 XAsset* FontMakerMakeFontFromFile(const char* path)
 {
+    gFontMakerResult = FontMakerResult{nullptr, std::string()};
     uint64_t start = TimerGetTicks();
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefFontMakerDefMap, FullPathFromAssetPath(path));
     if (pHeader == nullptr)
@@ -756,5 +909,11 @@ XAsset* FontMakerMakeFontFromFile(const char* path)
     DefHeaderFree(pHeader);
     if (pFont != nullptr)
         XDebugLogPrintf("Font %s generation time: %d ms", pFont->assetPath.CStr(), TimerGetElapsedMs(start));
+    gFontMakerResult.pFont = pFont;
     return pFont;
+}
+
+const FontMakerResult& FontMakerGetResult()
+{
+    return gFontMakerResult;
 }

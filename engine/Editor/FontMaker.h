@@ -5,16 +5,19 @@
 // "<base>-<layer>.texture") and the font saved as "<base>.font"; optionally a second font of the
 // second layer alone, "<base>nooutline.font".
 //
-// Every check comes first: a face that is not installed, a glyph taller than the line, a full
-// page, a supersampled glyph too large, or a page that cannot be written fail the font with a
-// message naming the settings file, and nothing is saved. A stop signal (PlatformStopSignal)
-// before its first page is written ends it between two glyphs or outline rows: nothing is saved.
+// Every check comes first. Each setting is held against what the maker can do before anything is
+// drawn (FontMakerCheckSettings: the bounds below, a format a page can be stored in, an installed
+// face); then a glyph taller than the line, a full page, a supersampled glyph too large, or a page
+// that cannot be written fail the font. Each failure is one line naming the settings file, and
+// nothing is saved. A stop signal (PlatformStopSignal) before its first page is written ends it
+// between two glyphs or outline rows: nothing is saved.
 #pragma once
 
 #include "core/XString.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct DefFontLayer;
 struct DefFontMaker;
@@ -28,11 +31,38 @@ constexpr int FONT_MAKER_OVERDRAW_SPACE = 8;        // kept clear between glyphs
 constexpr int FONT_MAKER_MAX_KERNING_PAIRS = 5000;
 constexpr int FONT_MAKER_CHARACTER_COUNT = 192;
 
+// What the settings may hold. A layer's page stays in memory until every layer is drawn.
+constexpr int FONT_MAKER_MAX_LAYERS = 8;
+constexpr int FONT_MAKER_MAX_FACE_NAME = 31;        // characters of a GDI face name
+constexpr int FONT_MAKER_MAX_ANTI_ALIAS = 3;        // 2 and 3 draw glyphs 2 and 4 times as large
+// Pixels around each glyph: beyond some 70 the 192 cells of even one-pixel glyphs outgrow the page.
+constexpr int FONT_MAKER_MAX_BORDER = 64;
+// An outline of radius r weighs (2r + 1)² pixels for each pixel of the page: at 32, some 4,200
+// for each of up to 4 million. It must also stay inside its glyph's cell, the layer's border.
+constexpr int FONT_MAKER_MAX_STROKE = 32;
+// A line moved by more than the page is tall.
+constexpr int FONT_MAKER_MAX_LINE_OFFSET = FONT_MAKER_BITMAP_SIZE;
+
 // The character set in page order: U+0020-U+007E, U+00A1-U+00FF, U+20AC, U+03B1.
 extern const std::array<int, FONT_MAKER_CHARACTER_COUNT> gFontMakerCharacters;
 
-// Null, with "failed to read %s", when the settings do not parse; logs the time taken.
+// What the last font asked of FontMakerMakeFontFromFile gave: the font made (the no-outline one
+// when made), or null and, when the settings were refused, the line saying why. Held outside the
+// engine's heap, as it outlives the run.
+struct FontMakerResult
+{
+    XAsset* pFont;
+    std::string refusal;                     // "res/font/x.fontmaker: generatedBorderSpace -40 is outside 0..64"
+};
+
+// True when every setting is one the maker can make a font of; otherwise false with the one line
+// naming the settings file (path), the field and its value. Nothing is drawn or written.
+bool FontMakerCheckSettings(const DefFontMaker* pSettings, const char* path, XString* pRefusal);
+
+// Null, with "failed to read %s", when the settings do not parse, or with the refusal's line when
+// they hold a value the maker cannot take; logs the time taken.
 XAsset* FontMakerMakeFontFromFile(const char* path);
+const FontMakerResult& FontMakerGetResult();
 // path is the settings' asset path ("res/font/x.fontmaker"); the no-outline font's handle when it
 // is made, else the font's; null on failure.
 XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path);

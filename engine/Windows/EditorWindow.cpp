@@ -266,10 +266,15 @@ static bool sMakerMayRun(const char* tool)
     return false;
 }
 
-// A file the maker could not write names itself; any other reason the maker has said on the
-// program's output.
-static void sShowMakerFailure(const char* tool, const char* what, const XString& assetPath)
+// Settings the maker refused are shown with its line, as its command says it; a file the maker
+// could not write names itself; any other reason the maker has said on the program's output.
+static void sShowMakerFailure(const char* tool, const char* what, const XString& assetPath, const std::string& refusal)
 {
+    if (!refusal.empty())
+    {
+        ToolUiGet()->ShowError(tool, refusal.c_str());
+        return;
+    }
     XString text = XStringFormat("The %s of %s could not be made", what, assetPath.CStr());
     ToolUiShowFailure(tool, text.CStr(), XFileReplaceGetFailure());
 }
@@ -292,7 +297,7 @@ static void sFontMaker()
             if (pFont != nullptr)
                 EditModeViewAsset(pFont);
             else
-                sShowMakerFailure("Font Maker", "font", assetPath);
+                sShowMakerFailure("Font Maker", "font", assetPath, FontMakerGetResult().refusal);
         });
     });
 }
@@ -348,7 +353,7 @@ static void sAtlasMaker()
         bool made = AtlasMakerMake(assetPath);
         ToolRunEnd();
         if (!made)
-            sShowMakerFailure("Atlas Maker", "atlas", assetPath);
+            sShowMakerFailure("Atlas Maker", "atlas", assetPath, AtlasMakerGetResult().refusal);
     });
 }
 

@@ -15,8 +15,10 @@
 #include "import/TextureImport.h"
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
+#include "Editor/ToolRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ImageFiles.h"
+#include "support/MakerSettingsCases.h"
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -779,9 +781,60 @@ TEST_F(AtlasMakerTest, PageNamesThatLeaveTheAtlasFolderAreRefused)
         SCOPED_TRACE(name);
         mCapture->Clear();
         EXPECT_FALSE(Run({{name, {"res/ui/*.texture"}}}));
-        EXPECT_NE(Out().find(std::string("AtlasMaker: page name refused: '") + name + "'"), std::string::npos);
+        EXPECT_NE(Out().find(std::string("AtlasMaker: res/atlas/test.atlasmaker: pageName '") + name +
+                             "' leaves the atlas folder"),
+                  std::string::npos)
+            << Out();
     }
     EXPECT_FALSE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas")));
+}
+
+// Asset paths are read in lower case: a page named in capitals is written where its page texture
+// reads it, and its textures draw from it.
+TEST_F(AtlasMakerTest, APageNamedInCapitalsIsWrittenWhereItsTextureReadsIt)
+{
+    Picture("ui/one", 8, 8, 1);
+    ASSERT_TRUE(Run({{"UI", {"res/ui/*.texture"}}})) << Out();
+    EXPECT_TRUE(PageExists("ui", 0));
+    XAsset* pPage = PageTexture("ui", 0);
+    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, pPage);
+    AssetCatalogPurgeAsset(pPage);
+    const DefTextureImportData* pData = TextureGetDef(pPage)->pTextureImportData;
+    EXPECT_NE(pPage->assetLocation, ASSET_LOCATION_FAILURE);
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->width, ATLAS_MIN_WRITE_SIZE) << "the page image written";
+}
+
+// Read as the menu's Atlas Maker reads it (strictly, as a tool run), a file the maker cannot take
+// is refused before anything is scanned, read or written: the one line naming the file, the field
+// and its value, kept for the popup.
+TEST_F(AtlasMakerTest, EverySettingIsCheckedBeforeAnythingIsMade)
+{
+    Picture("ui/one", 8, 8, 1);
+    TestFont("face");
+    for (const MakerSettingsCase& c : MakerAtlasSettingsCases())
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string text = MakerSettingsWith(MakerGoodAtlasSettings(), c);
+        ASSERT_FALSE(text.empty()) << "the piece is not in the good settings";
+        WriteFile(MAKER_ATLAS_SETTINGS, text);
+        auto before = MakerTreeFiles(TreePath(""));
+        mCapture->Clear();
+        ToolRunBegin();
+        bool made = AtlasMakerMake(MAKER_ATLAS_SETTINGS);
+        ToolRunEnd();
+        EXPECT_FALSE(made);
+        EXPECT_NE(Out().find("AtlasMaker: " + c.mLine + "\n"), std::string::npos) << Out();
+        EXPECT_EQ(AtlasMakerGetResult().refusal, c.mLine);
+        EXPECT_EQ(Out().find("AtlasMaker: scanning"), std::string::npos) << "the file is refused before the scan";
+        EXPECT_EQ(MakerTreeFiles(TreePath("")), before) << "a file was written";
+    }
+    WriteFile(MAKER_ATLAS_SETTINGS, MakerGoodAtlasSettings());
+    ToolRunBegin();
+    EXPECT_TRUE(AtlasMakerMake(MAKER_ATLAS_SETTINGS)) << Out();
+    ToolRunEnd();
+    EXPECT_EQ(AtlasMakerGetResult().refusal, "");
+    EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/refused-ui-0.png")));
 }
 
 // A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.

@@ -12,7 +12,9 @@
 #include "render/Font.h"
 #include "render/Texture.h"
 #include "render/TextureFormat.h"
+#include "Editor/ToolRun.h"
 #include "support/DebugOutputCapture.h"
+#include "support/MakerSettingsCases.h"
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +293,8 @@ TEST_F(FontMakerTest, SettingsThatCannotBeMadeFailNamingTheFileAndSaveNothing)
         {"unknown face", MakerSettings{"No Such Face"}, "'No Such Face' at 15 points is not installed"},
         {"unknown style", MakerSettings{"DejaVu Sans:style=Wobbly"}, "is not installed"},
         {"page full", MakerSettings{"DejaVu Sans", 400}, "do not fit"},
-        {"supersampled too large", MakerSettings{"DejaVu Sans", 200, {MakerLayer{}}, false, 3},
+        // Within the bound of fontPoints, whose em fits the supersampling area, but not its line.
+        {"supersampled too large", MakerSettings{"DejaVu Sans", 180, {MakerLayer{}}, false, 3},
          "1000 pixels or more"},
         {"into the supersampling area", MakerSettings{"DejaVu Sans", 140, {MakerLayer{}}, false, 2},
          "reach the supersampling area"},
@@ -310,6 +313,36 @@ TEST_F(FontMakerTest, SettingsThatCannotBeMadeFailNamingTheFileAndSaveNothing)
     StartOnce();
     EXPECT_EQ(FontMakerMakeFontFromFile("res/font/missing.fontmaker"), nullptr);
     EXPECT_NE(output.Text().find("failed to read res/font/missing.fontmaker"), std::string::npos);
+}
+
+// Read as the menu's Font Maker reads them (strictly, as a tool run), settings the maker cannot
+// take are refused before anything is drawn: the maker says the one line naming the file, the
+// field and its value, keeps it for the popup, and writes nothing.
+TEST_F(FontMakerTest, EverySettingIsCheckedBeforeAnythingIsMade)
+{
+    StartOnce();
+    for (const MakerSettingsCase& c : MakerFontSettingsCases())
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string text = MakerSettingsWith(MakerGoodFontSettings(), c);
+        ASSERT_FALSE(text.empty()) << "the piece is not in the good settings";
+        WriteFile(MAKER_FONT_SETTINGS, text);
+        auto before = MakerTreeFiles(TreePath(""));
+        DebugOutputCapture output;
+        ToolRunBegin();
+        XAsset* pFont = FontMakerMakeFontFromFile(MAKER_FONT_SETTINGS);
+        ToolRunEnd();
+        EXPECT_EQ(pFont, nullptr);
+        EXPECT_NE(output.Text().find(c.mByReader ? c.mLine : "font maker: " + c.mLine + "\n"), std::string::npos)
+            << output.Text();
+        EXPECT_EQ(FontMakerGetResult().refusal, c.mByReader ? std::string() : c.mLine);
+        EXPECT_EQ(MakerTreeFiles(TreePath("")), before) << "a file was written";
+    }
+    WriteFile(MAKER_FONT_SETTINGS, MakerGoodFontSettings());
+    ToolRunBegin();
+    EXPECT_NE(FontMakerMakeFontFromFile(MAKER_FONT_SETTINGS), nullptr) << "the good settings make a font";
+    ToolRunEnd();
+    EXPECT_EQ(FontMakerGetResult().refusal, "");
 }
 
 TEST_F(FontMakerTest, APageThatCannotBeWrittenSavesNothing)

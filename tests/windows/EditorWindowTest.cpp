@@ -22,6 +22,7 @@
 #include "data/FontSchema.h"
 #include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/MakerSettingsCases.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
@@ -453,6 +454,49 @@ TEST_F(EditorWindowMakerTest, InPackModeEachMakerRefusesWithItsCommandsLine)
     AppSetInterface(nullptr);
 }
 
+// The menu's makers read and check their files as their commands do: settings a maker cannot take
+// are refused with the command's line in the maker's popup (a value the reader refuses, with the
+// reader's line on the program's output), nothing is written, and the program goes on.
+TEST_F(EditorWindowMakerTest, ARefusedSettingIsShownWithItsLineAndNothingIsWritten)
+{
+    const struct
+    {
+        const char* tool;
+        int command;
+        const char* settings;
+        const std::string& good;
+        const std::vector<MakerSettingsCase>& cases;
+    } kMakers[] = {
+        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, MAKER_FONT_SETTINGS, MakerGoodFontSettings(), MakerFontSettingsCases()},
+        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, MAKER_ATLAS_SETTINGS, MakerGoodAtlasSettings(),
+         MakerAtlasSettingsCases()},
+    };
+    for (const auto& maker : kMakers)
+    {
+        for (const MakerSettingsCase& c : maker.cases)
+        {
+            SCOPED_TRACE(std::string(maker.tool) + ": " + c.mLabel);
+            std::string text = MakerSettingsWith(maker.good, c);
+            ASSERT_FALSE(text.empty()) << "the piece is not in the good settings";
+            WriteFile(maker.settings, text);
+            auto before = MakerTreeFiles(mTree.Path());
+            DebugOutputCapture output;
+            ScriptedToolUi toolUi;
+            toolUi.mFiles = {TreePath(maker.settings)};
+            EditorWindowRunCommand(maker.command);
+            std::string shown = c.mByReader ? std::string(maker.tool) + ": The " +
+                                                  (maker.command == EDITOR_COMMAND_FONT_MAKER ? "font" : "atlas") +
+                                                  " of " + maker.settings +
+                                                  " could not be made; the program's output says why."
+                                            : std::string(maker.tool) + ": " + c.mLine;
+            EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{std::string(maker.tool) + ": file", shown}));
+            EXPECT_NE(output.Text().find(c.mLine), std::string::npos) << output.Text();
+            EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
+            EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
+        }
+    }
+}
+
 // A font holding a value the reader refuses is one the atlas maker does not read, as -make_atlas
 // does not: nothing of it goes on the page. The game goes on reading the font with the value's
 // default.
@@ -508,13 +552,11 @@ TEST(ToolUi, NamesMatchAFiltersPatternsWithoutRegardToCase)
 }
 
 // The reason a failed replacement left before (here a save elsewhere) is not this run's: a maker
-// that fails for another reason (settings that do not read, a face that is not installed) says only
-// that the output tells why.
+// that fails for another reason (settings that do not read) says only that the output tells why.
 TEST_F(EditorWindowMakerTest, AnEarlierFailuresReasonIsNeverShown)
 {
     WriteFile("res/atlas/broken.atlasmaker", "<DefAtlasMaker><pAtlasPages>");
-    WriteFile("res/font/absent.fontmaker", "<DefFontMaker><fontTypefaceName>No Such Face</fontTypefaceName>"
-                                           "<fontPoints>9</fontPoints></DefFontMaker>\n");
+    WriteFile("res/font/broken.fontmaker", "<DefFontMaker><pFontLayers>");
     const struct
     {
         const char* label;
@@ -524,8 +566,8 @@ TEST_F(EditorWindowMakerTest, AnEarlierFailuresReasonIsNeverShown)
     } kCases[] = {
         {"atlas maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/broken.atlasmaker",
          "Atlas Maker: The atlas of res/atlas/broken.atlasmaker could not be made; the program's output says why."},
-        {"font maker", EDITOR_COMMAND_FONT_MAKER, "res/font/absent.fontmaker",
-         "Font Maker: The font of res/font/absent.fontmaker could not be made; the program's output says why."},
+        {"font maker", EDITOR_COMMAND_FONT_MAKER, "res/font/broken.fontmaker",
+         "Font Maker: The font of res/font/broken.fontmaker could not be made; the program's output says why."},
     };
     for (const auto& c : kCases)
     {

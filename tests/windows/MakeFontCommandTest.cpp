@@ -2,6 +2,7 @@
 // whether all were.
 #include "Windows/WindowsApp.h"
 #include "app/AppInterface.h"
+#include "support/MakerSettingsCases.h"
 #include "support/ScratchFolder.h"
 #include "support/TestShell.h"
 
@@ -61,6 +62,26 @@ TEST_F(MakeFontCommand, EachFontIsMadeAndOneFailureFailsTheRun)
     EXPECT_EQ(Run({"-make_font", "res/font/good.fontmaker"}), 0);
     EXPECT_TRUE(Exists("res/font/good.font.xml"));
     EXPECT_EQ(Run({"-make_font"}), 1) << "no file after the option";
+}
+
+// Settings the maker cannot take fail the run with the line naming the file, the field and its
+// value, before anything is drawn or written.
+TEST_F(MakeFontCommand, EverySettingIsCheckedBeforeAnythingIsMade)
+{
+    for (const MakerSettingsCase& c : MakerFontSettingsCases())
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string text = MakerSettingsWith(MakerGoodFontSettings(), c);
+        ASSERT_FALSE(text.empty()) << "the piece is not in the good settings";
+        std::ofstream(mTree.Path() / MAKER_FONT_SETTINGS) << text;
+        auto before = MakerTreeFiles(mTree.Path());
+        EXPECT_EQ(Run({"-make_font", MAKER_FONT_SETTINGS}), 1);
+        EXPECT_NE(mErrors.find(c.mByReader ? c.mLine : "font maker: " + c.mLine + "\n"), std::string::npos) << mErrors;
+        EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
+    }
+    std::ofstream(mTree.Path() / MAKER_FONT_SETTINGS) << MakerGoodFontSettings();
+    EXPECT_EQ(Run({"-make_font", MAKER_FONT_SETTINGS}), 0) << mErrors;
+    EXPECT_TRUE(Exists("res/font/refusednooutline.font.xml"));
 }
 
 }  // namespace

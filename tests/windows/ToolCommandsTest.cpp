@@ -12,6 +12,7 @@
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
 #include "support/ChildRun.h"
+#include "support/MakerSettingsCases.h"
 #include "support/ScratchFolder.h"
 #include "support/SourceForm.h"
 #include "support/TestShell.h"
@@ -69,6 +70,32 @@ protected:
     std::filesystem::path mPrevious;
     std::string mErrors;
 };
+
+// An atlas maker file the maker cannot take fails the run with the line naming the file, the field
+// and its value, before anything is scanned, read or written; so does "all" when one of the files
+// under res/ is such a file, making none of them.
+TEST_F(ToolCommandsTest, EveryAtlasSettingIsCheckedBeforeAnythingIsMade)
+{
+    for (const MakerSettingsCase& c : MakerAtlasSettingsCases())
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string text = MakerSettingsWith(MakerGoodAtlasSettings(), c);
+        ASSERT_FALSE(text.empty()) << "the piece is not in the good settings";
+        std::ofstream(mTree.Path() / MAKER_ATLAS_SETTINGS) << text;
+        auto before = MakerTreeFiles(mTree.Path());
+        for (const char* file : {MAKER_ATLAS_SETTINGS, "all"})
+        {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(Run({"-make_atlas", file}), 1);
+            EXPECT_NE(mErrors.find("AtlasMaker: " + c.mLine + "\n"), std::string::npos) << mErrors;
+            EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
+        }
+    }
+    std::ofstream(mTree.Path() / MAKER_ATLAS_SETTINGS) << MakerGoodAtlasSettings();
+    EXPECT_EQ(Run({"-make_atlas", "all"}), 0) << mErrors;
+    EXPECT_TRUE(Exists("xbin/atlases/res/atlas/refused-ui-0.png"));
+    EXPECT_TRUE(Exists("xbin/atlases/res/atlas/t-ui-0.png"));
+}
 
 TEST_F(ToolCommandsTest, AtlasAndSdfCommandsWriteTheirImages)
 {
