@@ -81,6 +81,9 @@ struct AtlasPage
     std::vector<AtlasFontPlacement> fonts;
 };
 
+// Assets tried on a page between the lines saying how far it got.
+constexpr int ATLAS_PROGRESS_INTERVAL = 64;
+
 enum AtlasPlaceAssetResult
 {
     ATLAS_ASSET_NO_ROOM = 1,
@@ -845,6 +848,9 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
         AtlasPlaceAssetResult result = sAtlasPlaceAsset(&page, assets[i]);
         if (result == ATLAS_ASSET_NO_ROOM)
             pLeftovers->push_back(assets[i]);
+        // Each place is sought among all those taken: a full page takes a while.
+        if ((i + 1) % ATLAS_PROGRESS_INTERVAL == 0)
+            XDebugPrintf("AtlasMaker: page %s-%d: %d of %d tried", pageName, number, (int)(i + 1), (int)assets.size());
     }
     bool stop = stopped();
     bool empty = page.textures.empty() && page.fonts.empty();
@@ -1029,31 +1035,30 @@ static const char* sAtlasPageNameFault(const AtlasJob& job, const DefAtlasMaker&
     return nullptr;
 }
 
-static bool sAtlasRefuse(const AtlasJob& job, const XString& what)
+static bool sAtlasRefuse(const AtlasJob& job, const XString& what, XString* pRefusal)
 {
-    XString refusal = XStringFormat("%s: %s", job.path.CStr(), what.CStr());
-    XDebugLogPrintf("AtlasMaker: %s", refusal.CStr());
-    gAtlasMakerResult.refusal = refusal.CStr();
+    *pRefusal = XStringFormat("%s: %s", job.path.CStr(), what.CStr());
     return false;
 }
 
 // Every page and rule against what the maker can do, before anything is read or written.
-static bool sAtlasMakerCheck(const AtlasJob& job, const DefAtlasMaker& maker)
+static bool sAtlasMakerCheck(const AtlasJob& job, const DefAtlasMaker& maker, XString* pRefusal)
 {
     if (maker.atlasPageCount < 1)
-        return sAtlasRefuse(job, "pAtlasPages holds no page");
+        return sAtlasRefuse(job, "pAtlasPages holds no page", pRefusal);
     for (int i = 0; i < maker.atlasPageCount; i++)
     {
         const DefAtlasMakerPage& page = maker.pAtlasPages[i];
         if (const char* fault = sAtlasPageNameFault(job, maker, i))
-            return sAtlasRefuse(job, XStringFormat("pageName '%s' %s", page.pageName, fault));
+            return sAtlasRefuse(job, XStringFormat("pageName '%s' %s", page.pageName, fault), pRefusal);
         if (page.fileMatchCount < 1)
-            return sAtlasRefuse(job, XStringFormat("pFileMatch of page '%s' holds no rule", page.pageName));
+            return sAtlasRefuse(job, XStringFormat("pFileMatch of page '%s' holds no rule", page.pageName), pRefusal);
         for (int r = 0; r < page.fileMatchCount; r++)
         {
             if (const char* fault = sAtlasRuleFault(page.pFileMatch[r]))
-                return sAtlasRefuse(job, XStringFormat("pFileMatch '%s' of page '%s' %s", page.pFileMatch[r],
-                                                       page.pageName, fault));
+                return sAtlasRefuse(
+                    job, XStringFormat("pFileMatch '%s' of page '%s' %s", page.pFileMatch[r], page.pageName, fault),
+                    pRefusal);
         }
     }
     return true;
@@ -1096,36 +1101,79 @@ static DefHeader* sAtlasMakerRead(const AtlasJob& job)
         XDebugPrintf("failed to read %s", job.path.CStr());
         return nullptr;
     }
-    if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition))
+    XString refusal;
+    if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition, &refusal))
         return pHeader;
+    XDebugLogPrintf("AtlasMaker: %s", refusal.CStr());
+    gAtlasMakerResult.refusal = refusal.CStr();
     DefHeaderFree(pHeader);
     return nullptr;
 }
 
-// Every page group of a file read and checked; the header is freed.
-static bool sAtlasMakerMakeRead(AtlasJob* pJob, DefHeader* pHeader)
+bool AtlasMakerCheck(const DefAtlasMaker* pMaker, const char* path, XString* pRefusal)
 {
+    AtlasJob job = {};
+    if (sAtlasJobFor(path, &job))
+        return sAtlasMakerCheck(job, *pMaker, pRefusal);
+    *pRefusal = XStringFormat("%s: the file has no extension", path);
+    return false;
+}
+
+// A file read and checked being made: its pool, then each page group in turn.
+struct AtlasMakerFile
+{
+    AtlasJob job;
+    DefHeader* pHeader;                         // the file read, freed at the end
     std::vector<XAsset*> pool;
+    int group;                                  // the page group made next
+    bool ok;
+};
+
+static void sAtlasFileBegin(AtlasMakerFile* pFile)
+{
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
         if (sAtlasIsCandidate(pAsset))
-            pool.push_back(pAsset);
+            pFile->pool.push_back(pAsset);
     }
-    sAtlasReleaseStructureTextures(pJob);
-    const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pHeader->pDefinition;
-    bool ok = true;
-    for (int i = 0; i < pMaker->atlasPageCount && PlatformStopSignal() == 0; i++)
-        ok = sAtlasMakerMakePage(pJob, pMaker->pAtlasPages[i], &pool) && ok;
-    DefHeaderFree(pHeader);
+    sAtlasReleaseStructureTextures(&pFile->job);
+    pFile->group = 0;
+    pFile->ok = true;
+}
+
+// One page group; true while more are left.
+static bool sAtlasFileStep(AtlasMakerFile* pFile)
+{
+    const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pFile->pHeader->pDefinition;
+    pFile->ok = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool) && pFile->ok;
+    return pFile->group < pMaker->atlasPageCount && PlatformStopSignal() == 0;
+}
+
+// Frees the file read; whether every group was made.
+static bool sAtlasFileEnd(AtlasMakerFile* pFile)
+{
+    DefHeaderFree(pFile->pHeader);
+    pFile->pHeader = nullptr;
     if (PlatformStopSignal() != 0)
     {
         XDebugPrintf("AtlasMaker: stopped.");
+        gAtlasMakerResult.made = false;
         return false;
     }
-    XDebugPrintf(ok ? "AtlasMaker: done." : "AtlasMaker: failed.");
-    gAtlasMakerResult.made = ok;
-    return ok;
+    XDebugPrintf(pFile->ok ? "AtlasMaker: done." : "AtlasMaker: failed.");
+    gAtlasMakerResult.made = pFile->ok;
+    return pFile->ok;
+}
+
+static bool sAtlasMakerMakeRead(AtlasJob* pJob, DefHeader* pHeader)
+{
+    AtlasMakerFile file = {std::move(*pJob), pHeader, {}, 0, true};
+    sAtlasFileBegin(&file);
+    while (sAtlasFileStep(&file))
+    {
+    }
+    return sAtlasFileEnd(&file);
 }
 
 bool AtlasMakerMakeNoScan(const char* path)
@@ -1136,21 +1184,91 @@ bool AtlasMakerMakeNoScan(const char* path)
     return pHeader != nullptr && sAtlasMakerMakeRead(&job, pHeader);
 }
 
-// The file is read and checked before the scan, which compiles nothing but may take a while.
-bool AtlasMakerMake(const char* path)
+// ---- A file under way ----
+
+// The file made a piece at a time: the scan, then one page group a step. Each group is made whole
+// in its step, as the game between steps must find its assets either as they were or on their
+// pages. From its start to its end or stop.
+struct AtlasMakerRun
 {
+    AtlasMakerFile file;
+    AtlasMakerPhase phase;
+    uint64_t start;
+};
+
+static AtlasMakerRun* gpAtlasMakerRun = nullptr;
+
+static void sAtlasMakerEndRun()
+{
+    AtlasMakerRun* pRun = gpAtlasMakerRun;
+    gpAtlasMakerRun = nullptr;
+    sAtlasFileEnd(&pRun->file);
+    XDebugPrintf("AtlasMaker: total time %d ms", TimerGetElapsedMs(pRun->start));
+    delete pRun;
+}
+
+// The file is read and checked before the scan, which compiles nothing but may take a while.
+bool AtlasMakerStart(const char* path)
+{
+    XASSERT(gpAtlasMakerRun == nullptr);
     gAtlasMakerResult = AtlasMakerResult{false, std::string()};
-    uint64_t start = TimerGetTicks();
     AtlasJob job = {};
     DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerRead(job) : nullptr;
     if (pHeader == nullptr)
         return false;
-    XDebugPrintf("AtlasMaker: scanning...");
-    AssetSourceScanAll();
-    XDebugPrintf("AtlasMaker: scan time %d ms", TimerGetElapsedMs(start));
-    bool ok = sAtlasMakerMakeRead(&job, pHeader);
-    XDebugPrintf("AtlasMaker: total time %d ms", TimerGetElapsedMs(start));
-    return ok;
+    gpAtlasMakerRun = new AtlasMakerRun{AtlasMakerFile{std::move(job), pHeader, {}, 0, true}, ATLAS_MAKER_SCANNING,
+                                        TimerGetTicks()};
+    return true;
+}
+
+bool AtlasMakerStep()
+{
+    AtlasMakerRun* pRun = gpAtlasMakerRun;
+    if (pRun == nullptr)
+        return false;
+    if (pRun->phase == ATLAS_MAKER_SCANNING)
+    {
+        XDebugPrintf("AtlasMaker: scanning...");
+        AssetSourceScanAll();
+        XDebugPrintf("AtlasMaker: scan time %d ms", TimerGetElapsedMs(pRun->start));
+        sAtlasFileBegin(&pRun->file);
+        pRun->phase = ATLAS_MAKER_MAKING;
+        return true;
+    }
+    if (sAtlasFileStep(&pRun->file))
+        return true;
+    sAtlasMakerEndRun();
+    return false;
+}
+
+AtlasMakerProgress AtlasMakerGetProgress()
+{
+    const AtlasMakerRun* pRun = gpAtlasMakerRun;
+    if (pRun == nullptr)
+        return AtlasMakerProgress{ATLAS_MAKER_IDLE, 0, 0, std::string()};
+    const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pRun->file.pHeader->pDefinition;
+    int group = pRun->file.group;
+    const char* name = group < pMaker->atlasPageCount ? pMaker->pAtlasPages[group].pageName : "";
+    return AtlasMakerProgress{pRun->phase, group, pMaker->atlasPageCount, name};
+}
+
+void AtlasMakerStop()
+{
+    if (gpAtlasMakerRun == nullptr)
+        return;
+    XDebugPrintf("AtlasMaker: stopped; the page groups made stay");
+    gpAtlasMakerRun->file.ok = false;
+    sAtlasMakerEndRun();
+}
+
+bool AtlasMakerMake(const char* path)
+{
+    if (!AtlasMakerStart(path))
+        return false;
+    while (AtlasMakerStep())
+    {
+    }
+    return gAtlasMakerResult.made;
 }
 
 const AtlasMakerResult& AtlasMakerGetResult()

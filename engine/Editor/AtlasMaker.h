@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct DefAtlasMaker;
 struct XAsset;
 
 constexpr int ATLAS_MAX_PAGES = 100;            // per page group
@@ -38,7 +39,33 @@ struct AtlasMakerResult
 // being laid out, keeps its pages as they were; one that wrote a page is made to its end first.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
+// The check alone, of a file read (path is its asset path): false with the line in *pRefusal.
+bool AtlasMakerCheck(const DefAtlasMaker* pMaker, const char* path, XString* pRefusal);
 const AtlasMakerResult& AtlasMakerGetResult();
+
+// AtlasMakerMake a piece at a time, so the tools' window goes on drawing and shows how far it got:
+// the scan, then one page group a step (a page says every 64 assets tried how far it got).
+enum AtlasMakerPhase
+{
+    ATLAS_MAKER_IDLE,                           // none started, or the last one ended
+    ATLAS_MAKER_SCANNING,                       // the asset files are looked for
+    ATLAS_MAKER_MAKING,                         // a page group is made
+};
+
+struct AtlasMakerProgress
+{
+    AtlasMakerPhase phase;
+    int group;                                  // the page group made next, from 0
+    int groupCount;
+    std::string pageName;                       // of that group
+};
+
+// Reads and checks the file: false when it ended there (the result says why). One file at a time:
+// none may be under way.
+bool AtlasMakerStart(const char* path);
+bool AtlasMakerStep();                          // true while there is more to do
+AtlasMakerProgress AtlasMakerGetProgress();
+void AtlasMakerStop();                          // the page groups made stay; the run fails
 bool AtlasMakerBuildAll();                      // every ".atlasmaker" file under "res/"
 // OS path ending in '/', walked as the scan walks it: every file is checked before any is made,
 // and one refused fails the run with nothing made.

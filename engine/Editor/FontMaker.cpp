@@ -28,7 +28,9 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 static constexpr std::array<int, FONT_MAKER_CHARACTER_COUNT> sFontMakerCharacterSet()
@@ -474,6 +476,9 @@ static bool sFontCreateTexturePage(const FontMakerLayerState& state)
 
 // ---- Colour and outline ----
 
+// Samples of the outline one step weighs, some rows of the page: a fraction of a second.
+constexpr int64_t FONT_MAKER_STROKE_STEP_SAMPLES = 1 << 23;
+
 static void FontApplyColor(uint32_t* pPage, int width, int height, ColorRgbaI color)
 {
     uint32_t rgb = ((uint32_t)color.r << 16) | ((uint32_t)color.g << 8) | color.b;
@@ -534,22 +539,21 @@ static uint32_t sFontStrokePixel(uint32_t old, uint8_t alpha)
     return out;
 }
 
-// Only the part of the page the glyphs and their outline can reach is walked: the rest stays 0.
-static void FontApplyStroke(uint32_t* pPage, int width, int height, float radius)
+// Rows from first to end of the outline: each pixel from the page as drawn (source, the page's
+// first height rows); only the part the glyphs and their outline can reach is walked, the rest
+// stays 0.
+static void FontApplyStrokeRows(uint32_t* pPage, const uint32_t* pSource, int width, int height, float radius,
+                                int first, int end)
 {
-    uint64_t start = TimerGetTicks();
-    std::vector<uint32_t> copy(pPage, pPage + (size_t)FONT_MAKER_BITMAP_SIZE * height);
-    // A stop signal ends it between two rows; the font is then not written.
-    for (int y = 0; y < height && PlatformStopSignal() == 0; y++)
+    for (int y = first; y < end; y++)
     {
         for (int x = 0; x < width; x++)
         {
-            float d = FontStrokeDistance(copy.data(), width, height, FONT_MAKER_BITMAP_SIZE, x, y, radius);
+            float d = FontStrokeDistance(pSource, width, height, FONT_MAKER_BITMAP_SIZE, x, y, radius);
             pPage[(size_t)y * FONT_MAKER_BITMAP_SIZE + x] =
-                sFontStrokePixel(copy[(size_t)y * FONT_MAKER_BITMAP_SIZE + x], FontStrokeAlpha(d, radius));
+                sFontStrokePixel(pSource[(size_t)y * FONT_MAKER_BITMAP_SIZE + x], FontStrokeAlpha(d, radius));
         }
     }
-    XDebugLogPrintf("stroke time: %d ms", TimerGetElapsedMs(start));
 }
 
 // The used part of the page: up to the largest glyph edge, and what an outline adds beyond it; a
@@ -653,6 +657,29 @@ struct FontMakerDC
     FontMakerDC& operator=(const FontMakerDC&) = delete;
 };
 
+// A layer from its drawing until its page is copied out: the page, its fonts (the main one
+// selected) and, while the outline is drawn, the page as it was before.
+struct FontMakerLayerWork
+{
+    FontMakerDC mPage;
+    FontMakerFonts mFonts;
+    HGDIOBJ mOldFont = nullptr;
+    std::vector<uint32_t> mStrokeSource;
+    int mWidth = 0;                          // the part the outline walks
+    int mHeight = 0;
+    int mNextRow = 0;
+    int mRowsPerStep = 0;
+    float mRadius = 0.0f;
+    uint64_t mStrokeStart = 0;
+
+    // The fonts are deleted after this, once none is selected.
+    ~FontMakerLayerWork()
+    {
+        if (mOldFont != nullptr)
+            SelectObject(mPage.mDC, mOldFont);
+    }
+};
+
 static void sFontMakerMetrics(const FontMakerJob& job, HDC dc, HFONT smallCaps, Font* pFont, FontMakerFonts* pFonts)
 {
     TEXTMETRICA metrics = {};
@@ -669,45 +696,65 @@ static void sFontMakerMetrics(const FontMakerJob& job, HDC dc, HFONT smallCaps, 
     pFonts->mSmallCapsOffset = pFont->fontAscent - small.tmAscent;
 }
 
-static bool FontMakerMakeLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
-                               DefFontLayer* pLayer, int layerIndex, FontMakerPage* pPage)
+// The glyphs laid out, drawn and coloured; the outline, when the layer has one, is made ready.
+static bool sFontMakerDrawLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
+                                DefFontLayer* pLayer, FontMakerLayerWork* pWork)
 {
-    FontMakerDC page;
-    FontMakerFonts fonts;
-    if (!sFontMakerCreateFonts(job, page.mDC, &fonts))
+    HDC dc = pWork->mPage.mDC;
+    if (!sFontMakerCreateFonts(job, dc, &pWork->mFonts))
         return false;
-    HGDIOBJ oldFont = SelectObject(page.mDC, fonts.mMain);
-    SetBkColor(page.mDC, RGB(0, 0, 0));
-    SetBkMode(page.mDC, OPAQUE);
-    SetTextColor(page.mDC, RGB(255, 255, 255));
-    sFontMakerMetrics(job, page.mDC, fonts.mSmallCaps, pFont, &fonts);
-    SelectObject(page.mDC, fonts.mMain);
+    pWork->mOldFont = SelectObject(dc, pWork->mFonts.mMain);
+    SetBkColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+    SetTextColor(dc, RGB(255, 255, 255));
+    sFontMakerMetrics(job, dc, pWork->mFonts.mSmallCaps, pFont, &pWork->mFonts);
+    SelectObject(dc, pWork->mFonts.mMain);
     RECT whole = {0, 0, FONT_MAKER_BITMAP_SIZE, FONT_MAKER_BITMAP_SIZE};
-    FillRect(page.mDC, &whole, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    FontMakerLayerState state = {&job, pLayerSettings, page.mDC, page.mpBits, &fonts, pFont, pLayer};
-    bool made = sFontCreateTexturePage(state);
-    if (made)
-    {
-        int stroke = std::max(pLayerSettings->generatedStrokeSize, 0);
-        int width, height;
-        sFontMakerUsedSize(pLayer, stroke > 0 ? stroke + 2 : 0, &width, &height);
-        FontApplyColor(page.mpBits, width, height, pLayerSettings->generateColor);
-        if (stroke > 0)
-            FontApplyStroke(page.mpBits, width, height, (float)stroke);
-        XString texturePath;
-        texturePath.Format("%s-%d.texture", job.mBase.CStr(), layerIndex);
-        pLayer->assetTexture = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
-        sFontMakerUsedSize(pLayer, 0, &pPage->mWidth, &pPage->mHeight);
-        pPage->mFormat = pLayerSettings->generatedTextureFormat;
-        pPage->mPixels.resize((size_t)pPage->mWidth * pPage->mHeight);
-        for (int y = 0; y < pPage->mHeight; y++)
-            std::copy_n(page.mpBits + (size_t)y * FONT_MAKER_BITMAP_SIZE, pPage->mWidth,
-                        pPage->mPixels.data() + (size_t)y * pPage->mWidth);
-        if (layerIndex == pFont->layerCount - 1)
-            FontCreateKerningInfo(page.mDC, pFont);
-    }
-    SelectObject(page.mDC, oldFont);
-    return made;
+    FillRect(dc, &whole, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    FontMakerLayerState state = {&job, pLayerSettings, dc, pWork->mPage.mpBits, &pWork->mFonts, pFont, pLayer};
+    if (!sFontCreateTexturePage(state))
+        return false;
+    int stroke = pLayerSettings->generatedStrokeSize;
+    sFontMakerUsedSize(pLayer, stroke > 0 ? stroke + 2 : 0, &pWork->mWidth, &pWork->mHeight);
+    FontApplyColor(pWork->mPage.mpBits, pWork->mWidth, pWork->mHeight, pLayerSettings->generateColor);
+    if (stroke == 0)
+        return true;
+    pWork->mRadius = (float)stroke;
+    const uint32_t* pBits = pWork->mPage.mpBits;
+    pWork->mStrokeSource.assign(pBits, pBits + (size_t)FONT_MAKER_BITMAP_SIZE * pWork->mHeight);
+    int reach = 2 * stroke + 1;
+    int64_t rowSamples = (int64_t)pWork->mWidth * reach * reach;
+    pWork->mRowsPerStep = (int)std::max<int64_t>(1, FONT_MAKER_STROKE_STEP_SAMPLES / rowSamples);
+    pWork->mStrokeStart = TimerGetTicks();
+    return true;
+}
+
+// One step of the outline; true while rows are left.
+static bool sFontMakerStrokeStep(FontMakerLayerWork* pWork)
+{
+    int end = std::min(pWork->mNextRow + pWork->mRowsPerStep, pWork->mHeight);
+    FontApplyStrokeRows(pWork->mPage.mpBits, pWork->mStrokeSource.data(), pWork->mWidth, pWork->mHeight,
+                        pWork->mRadius, pWork->mNextRow, end);
+    pWork->mNextRow = end;
+    return end < pWork->mHeight;
+}
+
+// The page copied out in its used size; after the last layer, the face's kerning pairs.
+static void sFontMakerFinishLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
+                                  int layerIndex, const FontMakerLayerWork& work, FontMakerPage* pPage)
+{
+    DefFontLayer* pLayer = &pFont->pLayers[layerIndex];
+    XString texturePath;
+    texturePath.Format("%s-%d.texture", job.mBase.CStr(), layerIndex);
+    pLayer->assetTexture = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
+    sFontMakerUsedSize(pLayer, 0, &pPage->mWidth, &pPage->mHeight);
+    pPage->mFormat = pLayerSettings->generatedTextureFormat;
+    pPage->mPixels.resize((size_t)pPage->mWidth * pPage->mHeight);
+    for (int y = 0; y < pPage->mHeight; y++)
+        std::copy_n(work.mPage.mpBits + (size_t)y * FONT_MAKER_BITMAP_SIZE, pPage->mWidth,
+                    pPage->mPixels.data() + (size_t)y * pPage->mWidth);
+    if (layerIndex == pFont->layerCount - 1)
+        FontCreateKerningInfo(work.mPage.mDC, pFont);
 }
 
 // ---- Pages and saving ----
@@ -787,36 +834,6 @@ static XAsset* sFontMakerSave(const XString& outputPath, Font* pFont)
     return pAsset;
 }
 
-static XAsset* sFontMakerMakeRegular(const FontMakerJob& job)
-{
-    const DefFontMaker* pSettings = job.mpSettings;
-    XString refusal;
-    if (!FontMakerCheckSettings(pSettings, job.mBase + ".fontmaker", &refusal))
-    {
-        XDebugLogPrintf("font maker: %s", refusal.CStr());
-        gFontMakerResult.refusal = refusal.CStr();
-        return nullptr;
-    }
-    Font* pFont = (Font*)DefinitionNew(gpFontDefMap);
-    pFont->layerCount = pSettings->fontLayerCount;
-    pFont->pLayers = (DefFontLayer*)XMallocZero(pFont->layerCount * (int)sizeof(DefFontLayer));
-    std::vector<FontMakerPage> pages(pFont->layerCount);
-    bool made = true;
-    for (int i = 0; i < pFont->layerCount && made; i++)
-        made = FontMakerMakeLayer(job, &pSettings->pFontLayers[i], pFont, &pFont->pLayers[i], i, &pages[i]);
-    // The last moment a stop signal counts: once its first page is written the font is written
-    // whole, its no-outline copy included.
-    made = made && PlatformStopSignal() == 0;
-    for (int i = 0; i < pFont->layerCount && made; i++)
-        made = FontCreateTextureFromBits(job, pages[i], i);
-    if (!made)
-    {
-        DefinitionDelete(pFont, gpFontDefMap);
-        return nullptr;
-    }
-    return sFontMakerSave(job.mBase + ".font", pFont);
-}
-
 // The second layer alone, with the regular font's metrics and kerning.
 static XAsset* sFontMakerCopyNoOutline(const FontMakerJob& job, const Font* pSource)
 {
@@ -867,13 +884,194 @@ static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
     return pMade;
 }
 
+// ---- A font under way ----
+
+// The font made a piece at a time: each layer drawn, its outline some rows at a time, then the
+// files written. The run holds the settings (read from their file, or a caller's) and the font's
+// definition until it ends or is stopped, which frees them.
+struct FontMakerRun
+{
+    DefHeader* mpHeader = nullptr;           // the settings read from their file; null for a caller's
+    FontMakerJob mJob;
+    bool mNoOutline = false;                 // the no-outline font is made after the regular one
+    Font* mpFont = nullptr;                  // until the save takes it over
+    std::vector<FontMakerPage> mPages;
+    std::unique_ptr<FontMakerLayerWork> mpWork;   // the layer drawn or outlined
+    FontMakerPhase mPhase = FONT_MAKER_DRAWING;
+    int mLayer = 0;
+    int mOutlineTenths = 0;                  // of the layer's outline said so far
+    uint64_t mStart = 0;
+};
+
+static FontMakerRun* gpFontMakerRun = nullptr;   // from its start to its end or stop
+
+static void sFontMakerEndRun(XAsset* pFont)
+{
+    FontMakerRun* pRun = gpFontMakerRun;
+    gpFontMakerRun = nullptr;
+    if (pFont != nullptr)
+        XDebugLogPrintf("Font %s generation time: %d ms", pFont->assetPath.CStr(), TimerGetElapsedMs(pRun->mStart));
+    pRun->mpWork.reset();
+    if (pRun->mpFont != nullptr)
+        DefinitionDelete(pRun->mpFont, gpFontDefMap);
+    if (pRun->mpHeader != nullptr)
+        DefHeaderFree(pRun->mpHeader);
+    delete pRun;
+    gFontMakerResult.pFont = pFont;
+}
+
+// The settings checked and the run set up; false, said, when the maker cannot take them. The run
+// owns the header given, freed here on a refusal. One font is made at a time: the menu waits for
+// the one under way.
+static bool sFontMakerBegin(const DefFontMaker* pSettings, const XString& base, DefHeader* pHeader, bool noOutline)
+{
+    XASSERT(gpFontMakerRun == nullptr);
+    XString refusal;
+    if (!FontMakerCheckSettings(pSettings, base + ".fontmaker", &refusal))
+    {
+        XDebugLogPrintf("font maker: %s", refusal.CStr());
+        gFontMakerResult = FontMakerResult{nullptr, refusal.CStr()};
+        if (pHeader != nullptr)
+            DefHeaderFree(pHeader);
+        return false;
+    }
+    FontMakerRun* pRun = new FontMakerRun;
+    pRun->mpHeader = pHeader;
+    pRun->mJob = FontMakerJob{pSettings, base};
+    pRun->mNoOutline = noOutline && pSettings->generateNoOutline;
+    pRun->mpFont = (Font*)DefinitionNew(gpFontDefMap);
+    pRun->mpFont->layerCount = pSettings->fontLayerCount;
+    pRun->mpFont->pLayers = (DefFontLayer*)XMallocZero(pSettings->fontLayerCount * (int)sizeof(DefFontLayer));
+    pRun->mPages.resize((size_t)pSettings->fontLayerCount);
+    pRun->mStart = TimerGetTicks();
+    gpFontMakerRun = pRun;
+    return true;
+}
+
+// The layer's page copied out; the next layer, or the files, follow.
+static void sFontMakerNextLayer(FontMakerRun* pRun)
+{
+    const DefFontMakerLayer* pLayerSettings = &pRun->mJob.mpSettings->pFontLayers[pRun->mLayer];
+    sFontMakerFinishLayer(pRun->mJob, pLayerSettings, pRun->mpFont, pRun->mLayer, *pRun->mpWork,
+                          &pRun->mPages[(size_t)pRun->mLayer]);
+    pRun->mpWork.reset();
+    pRun->mLayer++;
+    pRun->mOutlineTenths = 0;
+    pRun->mPhase = pRun->mLayer < pRun->mpFont->layerCount ? FONT_MAKER_DRAWING : FONT_MAKER_WRITING;
+}
+
+static bool sFontMakerStepDraw(FontMakerRun* pRun)
+{
+    const DefFontMakerLayer* pLayerSettings = &pRun->mJob.mpSettings->pFontLayers[pRun->mLayer];
+    pRun->mpWork = std::make_unique<FontMakerLayerWork>();
+    if (!sFontMakerDrawLayer(pRun->mJob, pLayerSettings, pRun->mpFont, &pRun->mpFont->pLayers[pRun->mLayer],
+                             pRun->mpWork.get()))
+        return false;
+    if (pLayerSettings->generatedStrokeSize > 0)
+        pRun->mPhase = FONT_MAKER_OUTLINING;
+    else
+        sFontMakerNextLayer(pRun);
+    return true;
+}
+
+// An outline of more than one step says how far it got at each tenth.
+static void sFontMakerSayOutline(FontMakerRun* pRun)
+{
+    const FontMakerLayerWork& work = *pRun->mpWork;
+    int tenths = work.mNextRow * 10 / work.mHeight;
+    if (work.mRowsPerStep >= work.mHeight || tenths == pRun->mOutlineTenths)
+        return;
+    pRun->mOutlineTenths = tenths;
+    XDebugPrintf("font maker: %s.fontmaker: outline of layer %d: %d%% (%d of %d rows)", pRun->mJob.mBase.CStr(),
+                 pRun->mLayer, tenths * 10, work.mNextRow, work.mHeight);
+}
+
+static bool sFontMakerStepOutline(FontMakerRun* pRun)
+{
+    bool more = sFontMakerStrokeStep(pRun->mpWork.get());
+    sFontMakerSayOutline(pRun);
+    if (more)
+        return true;
+    XDebugLogPrintf("stroke time: %d ms", TimerGetElapsedMs(pRun->mpWork->mStrokeStart));
+    sFontMakerNextLayer(pRun);
+    return true;
+}
+
+// Every page, then the font (the save takes its definition over), then the no-outline copy.
+static XAsset* sFontMakerStepWrite(FontMakerRun* pRun)
+{
+    for (int i = 0; i < pRun->mpFont->layerCount; i++)
+    {
+        if (!FontCreateTextureFromBits(pRun->mJob, pRun->mPages[(size_t)i], i))
+            return nullptr;
+    }
+    Font* pFont = std::exchange(pRun->mpFont, nullptr);
+    XAsset* pMade = sFontMakerSave(pRun->mJob.mBase + ".font", pFont);
+    if (pMade != nullptr && pRun->mNoOutline)
+        pMade = sFontMakerMakeNoOutline(pRun->mJob);
+    return pMade;
+}
+
+bool FontMakerStep()
+{
+    FontMakerRun* pRun = gpFontMakerRun;
+    if (pRun == nullptr)
+        return false;
+    // A stop signal ends it between two steps, before its first page is written: nothing is saved.
+    // Once writing, the font is written whole, its no-outline copy included.
+    if (PlatformStopSignal() != 0)
+    {
+        sFontMakerEndRun(nullptr);
+        return false;
+    }
+    if (pRun->mPhase == FONT_MAKER_WRITING)
+    {
+        sFontMakerEndRun(sFontMakerStepWrite(pRun));
+        return false;
+    }
+    bool going = pRun->mPhase == FONT_MAKER_DRAWING ? sFontMakerStepDraw(pRun) : sFontMakerStepOutline(pRun);
+    if (!going)
+        sFontMakerEndRun(nullptr);
+    return going;
+}
+
+FontMakerProgress FontMakerGetProgress()
+{
+    const FontMakerRun* pRun = gpFontMakerRun;
+    if (pRun == nullptr)
+        return FontMakerProgress{FONT_MAKER_IDLE, 0, 0, 0, 0};
+    bool outlining = pRun->mPhase == FONT_MAKER_OUTLINING;
+    return FontMakerProgress{pRun->mPhase, pRun->mLayer, pRun->mpFont != nullptr ? pRun->mpFont->layerCount : 0,
+                             outlining ? pRun->mpWork->mNextRow : 0, outlining ? pRun->mpWork->mHeight : 0};
+}
+
+void FontMakerStop()
+{
+    if (gpFontMakerRun == nullptr)
+        return;
+    XDebugPrintf("font maker: %s.fontmaker: stopped", gpFontMakerRun->mJob.mBase.CStr());
+    sFontMakerEndRun(nullptr);
+}
+
+static XAsset* sFontMakerRunToTheEnd()
+{
+    while (FontMakerStep())
+    {
+    }
+    return gFontMakerResult.pFont;
+}
+
 XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline)
 {
     FontMakerJob job = {pSettings, base};
-    return noOutline ? sFontMakerMakeNoOutline(job) : sFontMakerMakeRegular(job);
+    if (noOutline)
+        return sFontMakerMakeNoOutline(job);
+    gFontMakerResult = FontMakerResult{nullptr, std::string()};
+    return sFontMakerBegin(pSettings, base, nullptr, false) ? sFontMakerRunToTheEnd() : nullptr;
 }
 
-XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
+// The output base, the settings' asset path without its extension; false, said, when none.
+static bool sFontMakerBase(const char* path, XString* pBase)
 {
     XString assetPath = AssetPathNormalize(path);
     const char* dot = strrchr(assetPath.CStr(), '.');
@@ -881,36 +1079,41 @@ XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
     if (dot == nullptr || (slash != nullptr && dot < slash))
     {
         XDebugLogPrintf("font maker: %s: the settings file has no extension", path);
-        return nullptr;
+        return false;
     }
-    XString base(assetPath.CStr(), (int)(dot - assetPath.CStr()));
-    if (!AssetPathIsValid(base + "nooutline.font"))
-    {
-        XDebugLogPrintf("font maker: %s: not a path under res/ or sys/", path);
-        return nullptr;
-    }
-    XAsset* pFont = FontMakerMakeFontType(pSettings, base, false);
-    if (pFont != nullptr && pSettings->generateNoOutline && pSettings->fontLayerCount >= 2)
-        pFont = FontMakerMakeFontType(pSettings, base, true);
-    return pFont;
+    *pBase = XString(assetPath.CStr(), (int)(dot - assetPath.CStr()));
+    if (AssetPathIsValid(*pBase + "nooutline.font"))
+        return true;
+    XDebugLogPrintf("font maker: %s: not a path under res/ or sys/", path);
+    return false;
 }
 
-XAsset* FontMakerMakeFontFromFile(const char* path)
+XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
 {
     gFontMakerResult = FontMakerResult{nullptr, std::string()};
-    uint64_t start = TimerGetTicks();
+    XString base;
+    return sFontMakerBase(path, &base) && sFontMakerBegin(pSettings, base, nullptr, true) ? sFontMakerRunToTheEnd()
+                                                                                         : nullptr;
+}
+
+bool FontMakerStart(const char* path)
+{
+    gFontMakerResult = FontMakerResult{nullptr, std::string()};
+    XString base;
+    if (!sFontMakerBase(path, &base))
+        return false;
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefFontMakerDefMap, FullPathFromAssetPath(path));
     if (pHeader == nullptr)
     {
         XDebugLogPrintf("failed to read %s", path);
-        return nullptr;
+        return false;
     }
-    XAsset* pFont = FontMakerMakeFont((const DefFontMaker*)pHeader->pDefinition, path);
-    DefHeaderFree(pHeader);
-    if (pFont != nullptr)
-        XDebugLogPrintf("Font %s generation time: %d ms", pFont->assetPath.CStr(), TimerGetElapsedMs(start));
-    gFontMakerResult.pFont = pFont;
-    return pFont;
+    return sFontMakerBegin((const DefFontMaker*)pHeader->pDefinition, base, pHeader, true);
+}
+
+XAsset* FontMakerMakeFontFromFile(const char* path)
+{
+    return FontMakerStart(path) ? sFontMakerRunToTheEnd() : nullptr;
 }
 
 const FontMakerResult& FontMakerGetResult()

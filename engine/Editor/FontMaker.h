@@ -46,13 +46,13 @@ constexpr int FONT_MAKER_MAX_LINE_OFFSET = FONT_MAKER_BITMAP_SIZE;
 // The character set in page order: U+0020-U+007E, U+00A1-U+00FF, U+20AC, U+03B1.
 extern const std::array<int, FONT_MAKER_CHARACTER_COUNT> gFontMakerCharacters;
 
-// What the last font asked of FontMakerMakeFontFromFile gave: the font made (the no-outline one
-// when made), or null and, when the settings were refused, the line saying why. Held outside the
-// engine's heap, as it outlives the run.
+// What the last font asked for gave: the font made (the no-outline one when made), or null and,
+// when the settings were refused, the line saying why ("res/font/x.fontmaker: generatedBorderSpace
+// -40 is outside 0..64 (layer 0)"). Held outside the engine's heap, as it outlives the run.
 struct FontMakerResult
 {
     XAsset* pFont;
-    std::string refusal;                     // "res/font/x.fontmaker: generatedBorderSpace -40 is outside 0..64"
+    std::string refusal;                     // "" when the settings were taken
 };
 
 // True when every setting is one the maker can make a font of; otherwise false with the one line
@@ -60,9 +60,37 @@ struct FontMakerResult
 bool FontMakerCheckSettings(const DefFontMaker* pSettings, const char* path, XString* pRefusal);
 
 // Null, with "failed to read %s", when the settings do not parse, or with the refusal's line when
-// they hold a value the maker cannot take; logs the time taken.
+// they hold a value the maker cannot take; logs the time taken. FontMakerStart and its steps to
+// the end.
 XAsset* FontMakerMakeFontFromFile(const char* path);
 const FontMakerResult& FontMakerGetResult();
+
+// The font made a piece at a time, so the tools' window goes on drawing and shows how far it got.
+enum FontMakerPhase
+{
+    FONT_MAKER_IDLE,                         // none started, or the last one ended
+    FONT_MAKER_DRAWING,                      // a layer's glyphs are laid out and drawn
+    FONT_MAKER_OUTLINING,                    // a layer's outline is drawn, rows at a time
+    FONT_MAKER_WRITING,                      // the pages and fonts are written
+};
+
+struct FontMakerProgress
+{
+    FontMakerPhase phase;
+    int layer;                               // the layer drawn or outlined, from 0
+    int layerCount;
+    int rowsDone;                            // of the layer's outline; 0 when not outlining
+    int rows;
+};
+
+// Reads and checks the settings: false when it ended there (the result says why). One font at a
+// time: none may be under way.
+bool FontMakerStart(const char* path);
+// One piece: a layer drawn, some rows of its outline (an outline that takes several says how far
+// it got at each tenth), or the files written. True while there is more to do.
+bool FontMakerStep();
+FontMakerProgress FontMakerGetProgress();
+void FontMakerStop();                        // drops the font under way: nothing is written
 // path is the settings' asset path ("res/font/x.fontmaker"); the no-outline font's handle when it
 // is made, else the font's; null on failure.
 XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path);

@@ -25,8 +25,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 static XAsset* gpToolBackgroundImage = nullptr;   // chosen for the main window's life
 
@@ -82,6 +84,12 @@ static bool sCanSave()
     return EditorParticleDialogIsOpen() || AssetUtilHasDirtyAssets();
 }
 
+// The Font and Atlas Makers, made a piece after each frame; defined with their commands.
+static bool sMakerUnderWay();
+static void sMakerStep();
+static void sDrawMakerProgress();
+static void sStopMaker();
+
 static void sPostCommand(int command)
 {
     EditorHostPost([command] { EditorWindowRunCommand(command); });
@@ -100,7 +108,7 @@ static void sDrawMenuBar()
         ImGui::EndMenu();
     }
     // One maker at a time: the pack being made takes every asset.
-    if (ImGui::BeginMenu("Util", XPackMakerGetProgress().phase == XPACK_MAKER_IDLE))
+    if (ImGui::BeginMenu("Util", XPackMakerGetProgress().phase == XPACK_MAKER_IDLE && !sMakerUnderWay()))
     {
         for (const EditorMenuItem& item : kUtilMenu)
         {
@@ -173,6 +181,7 @@ static void sDrawWindows()
     {
         sDrawMenuBar();
         sDrawXPackProgress();
+        sDrawMakerProgress();
     }
     ImGui::End();
     // The close box closes as Exit does, after the close query.
@@ -184,6 +193,8 @@ static void sDrawWindows()
     // of this frame calls, which may ask again.
     if (XPackMakerGetProgress().phase != XPACK_MAKER_IDLE || sXPackResultPending)
         EditorHostPost(sXPackMakerStep);
+    if (sMakerUnderWay())
+        EditorHostPost(sMakerStep);
 }
 
 static void sOpen()
@@ -192,11 +203,13 @@ static void sOpen()
         XDebugPrintf("Game Editor: no window to show the tools in");
 }
 
-// A pack half made is dropped with the tools that showed it.
+// A pack or font half made is dropped with the tools that showed it; an atlas keeps the page
+// groups it made.
 static void sClose()
 {
     XPackMakerStop();
     sXPackResultPending = false;
+    sStopMaker();
     EditorParticleDialogClose();
     ToolUiDispose();
     EditorHostClose();
@@ -279,6 +292,131 @@ static void sShowMakerFailure(const char* tool, const char* what, const XString&
     ToolUiShowFailure(tool, text.CStr(), XFileReplaceGetFailure());
 }
 
+// ---- The Font and Atlas Makers ----
+
+// A maker the menu runs a piece after each frame, as the pack, so the window goes on drawing and
+// shows how far it got. Its first piece, reading and checking its file, runs as it is chosen.
+struct EditorMaker
+{
+    bool (*mStart)(const char* assetPath);   // false when it ended there
+    bool (*mStep)();                         // true while there is more to do
+    void (*mStop)();
+    void (*mDrawProgress)();
+    void (*mShowEnd)(const XString& assetPath);   // what it made, or why it failed
+};
+
+static void sDrawFontProgress()
+{
+    FontMakerProgress progress = FontMakerGetProgress();
+    static const char* const kPhases[] = {"", "drawing", "outlining", ""};
+    if (progress.phase == FONT_MAKER_WRITING)
+        ImGui::Text("Font Maker: writing the files");
+    else
+        ImGui::Text("Font Maker: %s layer %d of %d", kPhases[progress.phase], progress.layer + 1, progress.layerCount);
+    float layers = (float)std::max(progress.layerCount, 1);
+    float outline = progress.rows > 0 ? (float)progress.rowsDone / (float)progress.rows : 0.0f;
+    float fraction = progress.phase == FONT_MAKER_WRITING ? 1.0f : ((float)progress.layer + outline) / layers;
+    char overlay[64];
+    snprintf(overlay, sizeof(overlay), "%d of %d rows", progress.rowsDone, progress.rows);
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f), progress.rows > 0 ? overlay : "");
+}
+
+static void sDrawAtlasProgress()
+{
+    AtlasMakerProgress progress = AtlasMakerGetProgress();
+    if (progress.phase == ATLAS_MAKER_SCANNING)
+        ImGui::Text("Atlas Maker: scanning the asset files");
+    else
+        ImGui::Text("Atlas Maker: page group '%s'", progress.pageName.c_str());
+    float fraction = progress.groupCount > 0 ? (float)progress.group / (float)progress.groupCount : 0.0f;
+    char overlay[64];
+    snprintf(overlay, sizeof(overlay), "%d of %d page groups", progress.group, progress.groupCount);
+    ImGui::ProgressBar(fraction, ImVec2(-1.0f, 0.0f), overlay);
+}
+
+static void sShowFontEnd(const XString& assetPath)
+{
+    const FontMakerResult& result = FontMakerGetResult();
+    if (result.pFont != nullptr)
+        EditModeViewAsset(result.pFont);
+    else
+        sShowMakerFailure("Font Maker", "font", assetPath, result.refusal);
+}
+
+static void sShowAtlasEnd(const XString& assetPath)
+{
+    const AtlasMakerResult& result = AtlasMakerGetResult();
+    if (!result.made)
+        sShowMakerFailure("Atlas Maker", "atlas", assetPath, result.refusal);
+}
+
+static const EditorMaker kFontMaker = {FontMakerStart, FontMakerStep, FontMakerStop, sDrawFontProgress, sShowFontEnd};
+static const EditorMaker kAtlasMaker = {AtlasMakerStart, AtlasMakerStep, AtlasMakerStop, sDrawAtlasProgress,
+                                        sShowAtlasEnd};
+
+// The maker under way, or whose end waits for a question open when it ended; its settings file.
+static const EditorMaker* gpEditorMaker = nullptr;
+static bool gEditorMakerEnded = false;
+static std::string gEditorMakerSource;
+
+static bool sMakerUnderWay()
+{
+    return gpEditorMaker != nullptr;
+}
+
+static void sDrawMakerProgress()
+{
+    if (gpEditorMaker != nullptr && !gEditorMakerEnded)
+        gpEditorMaker->mDrawProgress();
+}
+
+// A piece reads the sources as the maker's command does; the game's frames between the pieces
+// read them as the game does. The end is shown once no question is open.
+static void sMakerStep()
+{
+    if (gpEditorMaker == nullptr)
+        return;
+    if (!gEditorMakerEnded)
+    {
+        ToolRunBegin();
+        gEditorMakerEnded = !gpEditorMaker->mStep();
+        ToolRunEnd();
+    }
+    if (!gEditorMakerEnded || ToolUiGet()->IsAsking())
+        return;
+    const EditorMaker* pMaker = std::exchange(gpEditorMaker, nullptr);
+    pMaker->mShowEnd(XString(gEditorMakerSource.c_str()));
+}
+
+static void sStopMaker()
+{
+    if (gpEditorMaker != nullptr && !gEditorMakerEnded)
+        gpEditorMaker->mStop();
+    gpEditorMaker = nullptr;
+}
+
+// Settings it refuses are shown at once. Without the tools' window (nothing to show progress in)
+// it is made in one go, as its command makes it.
+static void sStartMaker(const EditorMaker& maker, const XString& assetPath)
+{
+    XFileReplaceClearFailure();
+    ToolRunBegin();
+    bool started = maker.mStart(assetPath);
+    bool inPieces = started && EditorHostIsOpen();
+    while (started && !inPieces && maker.mStep())
+    {
+    }
+    ToolRunEnd();
+    if (!inPieces)
+    {
+        maker.mShowEnd(assetPath);
+        return;
+    }
+    gpEditorMaker = &maker;
+    gEditorMakerEnded = false;
+    gEditorMakerSource = assetPath.CStr();
+}
+
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
@@ -290,14 +428,7 @@ static void sFontMaker()
             if (assetPath.IsEmpty())
                 return;
             EditModeClearViewedAsset();
-            XFileReplaceClearFailure();
-            ToolRunBegin();
-            XAsset* pFont = FontMakerMakeFontFromFile(assetPath);
-            ToolRunEnd();
-            if (pFont != nullptr)
-                EditModeViewAsset(pFont);
-            else
-                sShowMakerFailure("Font Maker", "font", assetPath, FontMakerGetResult().refusal);
+            sStartMaker(kFontMaker, assetPath);
         });
     });
 }
@@ -346,14 +477,8 @@ static void sAtlasMaker()
         return;
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
-        if (assetPath.IsEmpty())
-            return;
-        XFileReplaceClearFailure();
-        ToolRunBegin();
-        bool made = AtlasMakerMake(assetPath);
-        ToolRunEnd();
-        if (!made)
-            sShowMakerFailure("Atlas Maker", "atlas", assetPath, AtlasMakerGetResult().refusal);
+        if (!assetPath.IsEmpty())
+            sStartMaker(kAtlasMaker, assetPath);
     });
 }
 

@@ -6,12 +6,14 @@
 
 #include "support/DebugOutputCapture.h"
 #include "support/KidButtonDriver.h"
+#include "support/Shots.h"
 #include "support/TestShell.h"
 
 #include "code/Board.h"
 #include "code/GameAssets.h"
 #include "code/screens/PickLeagueScreen.h"
 #include "Editor/EditorViewer.h"
+#include "Editor/FontMaker.h"
 #include "Editor/ToolUi.h"
 #include "Editor/XPackMaker.h"
 #include "Windows/EditorWindow.h"
@@ -165,6 +167,35 @@ TEST_F(MakerMenu, FontMakerMakesTheChosenFontAndShowsIt)
     EXPECT_FALSE(ImGuiWindowIsOpen("Font Maker")) << "an error was shown";
 }
 
+// A font whose outline takes many pieces is made a piece after each frame: the game goes on
+// drawing, the Game Editor shows how far it got (shots/maker_font_progress.png), and closing the
+// tools drops the font unwritten.
+TEST_F(MakerMenu, AFontMadeInPiecesShowsHowFarItGotAndClosingTheToolsDropsIt)
+{
+    std::ofstream(mTree.Path() / "res/font/slow.fontmaker")
+        << "<DefFontMaker><fontTypefaceName>DejaVu Sans</fontTypefaceName><fontPoints>8</fontPoints>"
+           "<pFontLayers><generatedTextureFormat>ARGB8888</generatedTextureFormat>"
+           "<generatedBorderSpace>32</generatedBorderSpace><generatedStrokeSize>32</generatedStrokeSize>"
+           "</pFontLayers></DefFontMaker>\n";
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Font Maker"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Font Maker", {"res/", "font/", "slow.fontmaker"}));
+    ASSERT_TRUE(RunUntil(MAKER_STEPS, [] { return FontMakerGetProgress().rowsDone > 0; })) << output.Text();
+    int rowsDone = FontMakerGetProgress().rowsDone;
+    Idle(3);
+    EXPECT_EQ(FontMakerGetProgress().phase, FONT_MAKER_OUTLINING);
+    EXPECT_GT(FontMakerGetProgress().rowsDone, rowsDone) << "a piece after each frame";
+    TestSaveShot("maker_font_progress");
+    EditorWindowRunCommand(EDITOR_COMMAND_EXIT);
+    ASSERT_FALSE(EditorWindowIsOpen());
+    EXPECT_EQ(FontMakerGetProgress().phase, FONT_MAKER_IDLE);
+    EXPECT_NE(output.Text().find("font maker: res/font/slow.fontmaker: stopped"), std::string::npos);
+    Idle(3);
+    EXPECT_FALSE(fs::exists(mTree.Path() / "res/font/slow-0.png"));
+    EXPECT_FALSE(fs::exists(mTree.Path() / "res/font/slow.font.xml"));
+    EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
+}
+
 // A settings file beside the asset folders is refused to the user, who sees why and closes it.
 TEST_F(MakerMenu, FontMakerShowsTheUserAFileItCannotTake)
 {
@@ -203,6 +234,37 @@ TEST_F(MakerMenu, FontMakerRefusesASettingsFileItsCommandRefuses)
     EXPECT_NE(output.Text().find("smooth.fontmaker(5): DefParse: failed to read 'antiAliasTechnique': smooth"),
               std::string::npos)
         << output.Text();
+}
+
+// Settings the font maker cannot draw (a border of -40 pixels, which ended the game on an
+// assertion) are refused before anything is drawn: the popup shows the command's line, nothing is
+// written, and the game plays on.
+TEST_F(MakerMenu, FontMakerRefusesABorderItCannotDrawAndTheGamePlaysOn)
+{
+    fs::path settings = mTree.Path() / "res/font/manatee22.fontmaker";
+    std::string text;
+    {
+        std::ifstream in(settings, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string kBorder = "<generatedBorderSpace>4</generatedBorderSpace>";
+    size_t at = text.find(kBorder);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, kBorder.size(), "<generatedBorderSpace>-40</generatedBorderSpace>");
+    std::ofstream(settings, std::ios::binary) << text;
+    fs::file_time_type page = WriteTime(mTree.Path() / "res/font/manatee22-0.png");
+
+    DebugOutputCapture output;
+    ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Font Maker"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Font Maker", {"res/", "font/", "manatee22.fontmaker"}));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopup("Font Maker"));
+    EXPECT_NE(output.Text().find("font maker: res/font/manatee22.fontmaker: generatedBorderSpace -40 is outside 0..64 "
+                                 "(layer 0)"),
+              std::string::npos)
+        << output.Text();
+    EXPECT_EQ(WriteTime(mTree.Path() / "res/font/manatee22-0.png"), page);
+    EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayOnFromTheTitle());
 }
 
 // Up-to-date pages, made as scripts/play makes them before a start from the sources, stay as they

@@ -805,6 +805,42 @@ TEST_F(AtlasMakerTest, APageNamedInCapitalsIsWrittenWhereItsTextureReadsIt)
     EXPECT_EQ(pData->width, ATLAS_MIN_WRITE_SIZE) << "the page image written";
 }
 
+// A file is made a piece at a time: the scan, then a page group a step; a page tried with many
+// assets says how far it got every 64. Stopped between groups, those made stay and the run fails;
+// the next run makes the rest.
+TEST_F(AtlasMakerTest, AFileIsMadeAPageGroupAStepAndMayStopBetweenThem)
+{
+    for (int i = 0; i < 70; i++)
+        Picture("ui/p" + std::to_string(i), 4, 4, (uint32_t)i);
+    Picture("bg/back", 8, 8, 99);
+    WriteFile(kMaker, MakerText({{"ui", {"res/ui/*.texture"}}, {"bg", {"res/bg/*.texture"}}}));
+    StartSources();
+    mStarted = true;
+    ASSERT_TRUE(AtlasMakerStart(kMaker));
+    AtlasMakerProgress progress = AtlasMakerGetProgress();
+    EXPECT_EQ(progress.phase, ATLAS_MAKER_SCANNING);
+    EXPECT_EQ(progress.groupCount, 2);
+    ASSERT_TRUE(AtlasMakerStep());
+    progress = AtlasMakerGetProgress();
+    EXPECT_EQ(progress.phase, ATLAS_MAKER_MAKING);
+    EXPECT_EQ(progress.group, 0);
+    EXPECT_EQ(progress.pageName, "ui");
+    EXPECT_FALSE(PageExists("ui", 0));
+    ASSERT_TRUE(AtlasMakerStep());
+    EXPECT_TRUE(PageExists("ui", 0));
+    EXPECT_NE(Out().find("AtlasMaker: page ui-0: 64 of 70 tried\n"), std::string::npos) << Out();
+    EXPECT_EQ(AtlasMakerGetProgress().pageName, "bg");
+    AtlasMakerStop();
+    EXPECT_EQ(AtlasMakerGetProgress().phase, ATLAS_MAKER_IDLE);
+    EXPECT_FALSE(AtlasMakerGetResult().made);
+    EXPECT_FALSE(PageExists("bg", 0));
+    EXPECT_FALSE(AtlasMakerStep()) << "nothing is under way";
+
+    ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+    EXPECT_TRUE(PageExists("bg", 0));
+    EXPECT_EQ(Reloaded("res/ui/p0.texture")->atlasTexture, PageTexture("ui", 0));
+}
+
 // Read as the menu's Atlas Maker reads it (strictly, as a tool run), a file the maker cannot take
 // is refused before anything is scanned, read or written: the one line naming the file, the field
 // and its value, kept for the popup.

@@ -345,6 +345,74 @@ TEST_F(FontMakerTest, EverySettingIsCheckedBeforeAnythingIsMade)
     EXPECT_EQ(FontMakerGetResult().refusal, "");
 }
 
+// The lines saying how far an outline got, in order.
+std::vector<std::string> OutlineLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    const std::string kStart = "font maker: res/font/slow.fontmaker: outline of layer 0: ";
+    for (size_t at = output.find(kStart); at != std::string::npos; at = output.find(kStart, at + 1))
+        lines.push_back(output.substr(at + kStart.size(), output.find('\n', at) - at - kStart.size()));
+    return lines;
+}
+
+// A long outline is drawn some rows a step, and says at each tenth how far it got; a font stopped
+// on the way writes nothing, and the next one starts afresh.
+TEST_F(FontMakerTest, ALongOutlineIsDrawnInStepsThatSayHowFarTheyGot)
+{
+    MakerSettings settings;
+    settings.mPoints = 8;
+    settings.mLayers = {MakerLayer{"ARGB8888", 16, 16, false}};
+    WriteFile("res/font/slow.fontmaker", SettingsText(settings));
+    StartOnce();
+    auto before = MakerTreeFiles(TreePath(""));
+    DebugOutputCapture output;
+    ASSERT_TRUE(FontMakerStart("res/font/slow.fontmaker"));
+    EXPECT_EQ(FontMakerGetProgress().phase, FONT_MAKER_DRAWING);
+    ASSERT_TRUE(FontMakerStep());
+    FontMakerProgress drawn = FontMakerGetProgress();
+    EXPECT_EQ(drawn.phase, FONT_MAKER_OUTLINING);
+    EXPECT_EQ(drawn.layerCount, 1);
+    EXPECT_EQ(drawn.rowsDone, 0);
+    ASSERT_TRUE(FontMakerStep());
+    FontMakerProgress outlined = FontMakerGetProgress();
+    EXPECT_EQ(outlined.rows, drawn.rows);
+    EXPECT_GT(outlined.rowsDone, 0);
+    EXPECT_LT(outlined.rowsDone, outlined.rows) << "the outline takes more than one step";
+    FontMakerStop();
+    EXPECT_EQ(FontMakerGetProgress().phase, FONT_MAKER_IDLE);
+    EXPECT_EQ(FontMakerGetResult().pFont, nullptr);
+    EXPECT_NE(output.Text().find("font maker: res/font/slow.fontmaker: stopped"), std::string::npos);
+    EXPECT_EQ(MakerTreeFiles(TreePath("")), before) << "a stopped font wrote a file";
+    EXPECT_FALSE(FontMakerStep()) << "nothing is under way";
+
+    output.Clear();
+    ASSERT_TRUE(FontMakerStart("res/font/slow.fontmaker"));
+    int steps = 0;
+    for (int rowsDone = -1; FontMakerStep(); steps++)
+    {
+        FontMakerProgress progress = FontMakerGetProgress();
+        if (progress.phase != FONT_MAKER_OUTLINING)
+            continue;
+        EXPECT_GT(progress.rowsDone, rowsDone);
+        rowsDone = progress.rowsDone;
+    }
+    EXPECT_GT(steps, 3);
+    XAsset* pFont = FontMakerGetResult().pFont;
+    ASSERT_NE(pFont, nullptr) << output.Text();
+    EXPECT_STREQ(AssetGetPath(pFont).CStr(), "res/font/slow.font");
+    std::vector<std::string> lines = OutlineLines(output.Text());
+    ASSERT_GE(lines.size(), 3u) << output.Text();
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        int percent = atoi(lines[i].c_str());
+        EXPECT_EQ(percent % 10, 0) << lines[i];
+        EXPECT_TRUE(i == 0 || percent > atoi(lines[i - 1].c_str())) << lines[i];
+    }
+    std::string rows = std::to_string(outlined.rows);
+    EXPECT_EQ(lines.back(), "100% (" + rows + " of " + rows + " rows)");
+    EXPECT_TRUE(Exists("res/font/slow-0.png"));
+}
+
 TEST_F(FontMakerTest, APageThatCannotBeWrittenSavesNothing)
 {
     std::filesystem::create_directories(TreePath("res/font/blocked-0.png"));
