@@ -81,7 +81,8 @@ struct AtlasPage
     std::vector<AtlasFontPlacement> fonts;
 };
 
-// Assets tried on a page between the lines saying how far it got.
+// Assets tried on a page between the lines saying how far it got; a font, with its many glyphs,
+// says so on its own.
 constexpr int ATLAS_PROGRESS_INTERVAL = 64;
 
 enum AtlasPlaceAssetResult
@@ -848,8 +849,8 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
         AtlasPlaceAssetResult result = sAtlasPlaceAsset(&page, assets[i]);
         if (result == ATLAS_ASSET_NO_ROOM)
             pLeftovers->push_back(assets[i]);
-        // Each place is sought among all those taken: a full page takes a while.
-        if ((i + 1) % ATLAS_PROGRESS_INTERVAL == 0)
+        // Each place is sought among all those taken: a full page takes a while, a font's glyphs most.
+        if ((i + 1) % ATLAS_PROGRESS_INTERVAL == 0 || assets[i]->assetType == ASSET_TYPE_FONT)
             XDebugPrintf("AtlasMaker: page %s-%d: %d of %d tried", pageName, number, (int)(i + 1), (int)assets.size());
     }
     bool stop = stopped();
@@ -1025,6 +1026,8 @@ static const char* sAtlasPageNameFault(const AtlasJob& job, const DefAtlasMaker&
         return "names no page";
     if (strchr(name, '/') != nullptr || strchr(name, '\\') != nullptr || strstr(name, "..") != nullptr)
         return "leaves the atlas folder";
+    if (std::any_of(name, name + strlen(name), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }))
+        return "holds a control character";
     if (!AssetPathIsValid(sAtlasPageName(job, name, ATLAS_MAX_PAGES - 1) + ".texture"))
         return "makes no asset path";
     for (int i = 0; i < index; i++)
@@ -1049,16 +1052,18 @@ static bool sAtlasMakerCheck(const AtlasJob& job, const DefAtlasMaker& maker, XS
     for (int i = 0; i < maker.atlasPageCount; i++)
     {
         const DefAtlasMakerPage& page = maker.pAtlasPages[i];
+        XString name = XStringQuoted(page.pageName);
         if (const char* fault = sAtlasPageNameFault(job, maker, i))
-            return sAtlasRefuse(job, XStringFormat("pageName '%s' %s", page.pageName, fault), pRefusal);
+            return sAtlasRefuse(job, XStringFormat("pageName %s %s", name.CStr(), fault), pRefusal);
         if (page.fileMatchCount < 1)
-            return sAtlasRefuse(job, XStringFormat("pFileMatch of page '%s' holds no rule", page.pageName), pRefusal);
+            return sAtlasRefuse(job, XStringFormat("pFileMatch of page %s holds no rule", name.CStr()), pRefusal);
         for (int r = 0; r < page.fileMatchCount; r++)
         {
-            if (const char* fault = sAtlasRuleFault(page.pFileMatch[r]))
-                return sAtlasRefuse(
-                    job, XStringFormat("pFileMatch '%s' of page '%s' %s", page.pFileMatch[r], page.pageName, fault),
-                    pRefusal);
+            const char* fault = sAtlasRuleFault(page.pFileMatch[r]);
+            XString rule = XStringQuoted(page.pFileMatch[r]);
+            if (fault != nullptr)
+                return sAtlasRefuse(job, XStringFormat("pFileMatch %s of page %s %s", rule.CStr(), name.CStr(), fault),
+                                    pRefusal);
         }
     }
     return true;

@@ -44,7 +44,8 @@ bool AtlasMakerCheck(const DefAtlasMaker* pMaker, const char* path, XString* pRe
 const AtlasMakerResult& AtlasMakerGetResult();
 
 // AtlasMakerMake a piece at a time, so the tools' window goes on drawing and shows how far it got:
-// the scan, then one page group a step (a page says every 64 assets tried how far it got).
+// the scan, then one page group a step (a page says every 64 assets and every font tried how far
+// it got).
 enum AtlasMakerPhase
 {
     ATLAS_MAKER_IDLE,                           // none started, or the last one ended

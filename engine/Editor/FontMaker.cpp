@@ -235,17 +235,18 @@ static bool sFontMakerCheckLayer(const DefFontMaker& settings, int index, int dp
 static bool sFontMakerCheckFace(const DefFontMaker& settings, HDC dc, XString* pWhat)
 {
     const char* face = settings.fontTypefaceName != nullptr ? settings.fontTypefaceName : "";
+    XString quoted = XStringQuoted(face);
     if (face[0] == 0)
         *pWhat = "fontTypefaceName '' names no face";
     else if (strlen(face) > (size_t)FONT_MAKER_MAX_FACE_NAME)
-        *pWhat = XStringFormat("fontTypefaceName '%s' is longer than the %d characters a face name holds", face,
+        *pWhat = XStringFormat("fontTypefaceName %s is longer than the %d characters a face name holds", quoted.CStr(),
                                FONT_MAKER_MAX_FACE_NAME);
     else
     {
         FontMakerFonts fonts;
         if (sFontMakerCreateFontsFor(&settings, dc, &fonts))
             return true;
-        *pWhat = XStringFormat("fontTypefaceName '%s' at %d points is not installed", face, settings.fontPoints);
+        *pWhat = XStringFormat("fontTypefaceName %s at %d points is not installed", quoted.CStr(), settings.fontPoints);
     }
     return false;
 }

@@ -329,6 +329,21 @@ XString XStringTrimBlanks(const char* text)
     return XString(start, (int)(end - start));
 }
 
+XString XStringQuoted(const char* text)
+{
+    XString quoted("'");
+    for (const char* p = text; *p != 0; p++)
+    {
+        unsigned char c = (unsigned char)*p;
+        if (c < 0x20 || c == 0x7F)
+            quoted.AppendFormat("\\x%02X", c);
+        else
+            quoted.AppendLength(p, 1);
+    }
+    quoted.Append("'");
+    return quoted;
+}
+
 XString StringReplace(const XString& source, const char* find, const char* replacement)
 {
     XASSERT(find[0] != 0);

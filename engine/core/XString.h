@@ -76,6 +76,9 @@ XString XStringFormat(const char* format, ...) XPRINTF_FORMAT(1, 2);
 XString XStringFromInt(int value);
 // The text without the blanks around it (XNumberTextIsBlankChar's: space, tab, CR, LF).
 XString XStringTrimBlanks(const char* text);
+// The text between single quotes, each control byte (below 0x20, and 0x7F) written as \xNN, so a
+// message quoting outside text stays one line: "'a\x0Ab'".
+XString XStringQuoted(const char* text);
 // Every occurrence of find (not empty) replaced, scanning on behind each inserted replacement.
 XString StringReplace(const XString& source, const char* find, const char* replacement);
 int XVscprintf(const char* format, va_list args) XPRINTF_FORMAT(1, 0);   // length the text needs

@@ -297,6 +297,29 @@ TEST_F(XStringTest, TrimmingDropsOnlyTheBlanksAroundTheText)
     }
 }
 
+TEST_F(XStringTest, QuotingWritesControlBytesSoTheTextStaysOneLine)
+{
+    const struct
+    {
+        const char* mLabel;
+        const char* mText;
+        const char* mExpected;
+    } cases[] = {
+        {"plain", "ui", "'ui'"},
+        {"empty", "", "''"},
+        {"a line break", "a\nb", "'a\\x0Ab'"},
+        {"a carriage return and a tab", "\r\t", "'\\x0D\\x09'"},
+        {"delete", "\x7F", "'\\x7F'"},
+        {"a quote and a backslash stay", "it's \\", "'it's \\'"},
+        {"bytes above ASCII stay", "caf\xC3\xA9", "'caf\xC3\xA9'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(XStringQuoted(c.mText), c.mExpected);
+    }
+}
+
 TEST_F(XStringTest, BrokenPreconditionsAssert)
 {
     XString abc("abc");

@@ -805,17 +805,16 @@ TEST_F(AtlasMakerTest, APageNamedInCapitalsIsWrittenWhereItsTextureReadsIt)
     EXPECT_EQ(pData->width, ATLAS_MIN_WRITE_SIZE) << "the page image written";
 }
 
-// A file is made a piece at a time: the scan, then a page group a step; a page tried with many
-// assets says how far it got every 64. Stopped between groups, those made stay and the run fails;
-// the next run makes the rest.
+// A file is made a piece at a time: the scan, then a page group a step; a page says how far it got
+// every 64 assets it tried and after each font (placed last, glyph by glyph). Stopped between
+// groups, those made stay and the run fails; the next run makes the rest.
 TEST_F(AtlasMakerTest, AFileIsMadeAPageGroupAStepAndMayStopBetweenThem)
 {
     for (int i = 0; i < 70; i++)
         Picture("ui/p" + std::to_string(i), 4, 4, (uint32_t)i);
     Picture("bg/back", 8, 8, 99);
-    WriteFile(kMaker, MakerText({{"ui", {"res/ui/*.texture"}}, {"bg", {"res/bg/*.texture"}}}));
-    StartSources();
-    mStarted = true;
+    TestFont("face");
+    WriteFile(kMaker, MakerText({{"ui", {"res/ui/*.texture", "res/font/*.font"}}, {"bg", {"res/bg/*.texture"}}}));
     ASSERT_TRUE(AtlasMakerStart(kMaker));
     AtlasMakerProgress progress = AtlasMakerGetProgress();
     EXPECT_EQ(progress.phase, ATLAS_MAKER_SCANNING);
@@ -828,7 +827,9 @@ TEST_F(AtlasMakerTest, AFileIsMadeAPageGroupAStepAndMayStopBetweenThem)
     EXPECT_FALSE(PageExists("ui", 0));
     ASSERT_TRUE(AtlasMakerStep());
     EXPECT_TRUE(PageExists("ui", 0));
-    EXPECT_NE(Out().find("AtlasMaker: page ui-0: 64 of 70 tried\n"), std::string::npos) << Out();
+    EXPECT_NE(Out().find("AtlasMaker: page ui-0: 64 of 71 tried\nAtlasMaker: page ui-0: 71 of 71 tried\n"),
+              std::string::npos)
+        << Out();
     EXPECT_EQ(AtlasMakerGetProgress().pageName, "bg");
     AtlasMakerStop();
     EXPECT_EQ(AtlasMakerGetProgress().phase, ATLAS_MAKER_IDLE);
