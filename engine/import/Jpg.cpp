@@ -101,11 +101,23 @@ static void sJpgSkipInputData(j_decompress_ptr cinfo, long byteCount)
 
 static void sJpgTermSource(j_decompress_ptr) {}
 
+// libjpeg calls it as it reads, so a scan past the limit is refused between its header and its data.
+static void sJpgMonitorProgress(j_common_ptr cinfo)
+{
+    j_decompress_ptr pInfo = (j_decompress_ptr)cinfo;
+    if (pInfo->input_scan_number <= JPG_MAX_SCANS)
+        return;
+    XDebugLogPrintf("%s is refused: it has more than %d scans", ((JpgMemorySource*)pInfo->src)->name,
+                    JPG_MAX_SCANS);
+    longjmp(((JpgErrorManager*)cinfo->err)->jump, 1);
+}
+
 struct JpgDecoder
 {
     jpeg_decompress_struct cinfo;
     JpgErrorManager error;
     JpgMemorySource source;
+    jpeg_progress_mgr progress;
     const char* name;                        // for messages
     ImageSpec* pDest;
     bool allocate;                           // the file reader makes the destination's buffer
@@ -192,6 +204,7 @@ static bool sJpgDecodeGuarded(JpgDecoder* pDecoder)
         return false;
     jpeg_create_decompress(&pDecoder->cinfo);
     pDecoder->cinfo.src = &pDecoder->source.pub;
+    pDecoder->cinfo.progress = &pDecoder->progress;
     return sJpgDecodeImage(pDecoder);
 }
 
@@ -205,6 +218,7 @@ static bool sJpgDecode(JpgDecoder* pDecoder, const uint8_t* pBytes, int byteCoun
     pDecoder->source.pub.skip_input_data = sJpgSkipInputData;
     pDecoder->source.pub.resync_to_restart = jpeg_resync_to_restart;
     pDecoder->source.pub.term_source = sJpgTermSource;
+    pDecoder->progress.progress_monitor = sJpgMonitorProgress;
     pDecoder->source.pBytes = pBytes;
     pDecoder->source.byteCount = (size_t)byteCount;
     pDecoder->source.name = pDecoder->name;

@@ -95,6 +95,37 @@ TEST_F(JpgTest, BothReadersKeepToMaxRows)
     EXPECT_NE(output.Text().find("more rows than JPEG images may"), std::string::npos);
 }
 
+// Each scan of a progressive file is decoded over the whole image, however few bytes it holds.
+TEST_F(JpgTest, AFileOfTooManyScansIsRefusedByBothReaders)
+{
+    struct Case
+    {
+        const char* label;
+        TestImageFile file;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"libjpeg's usual progression", TestJpegFile(16, 16, true), false},
+        {"as many scans as allowed", TestJpegFileOfScans(16, 16, JPG_MAX_SCANS), false},
+        {"one scan more", TestJpegFileOfScans(16, 16, JPG_MAX_SCANS + 1), true},
+    };
+    const std::string reason = " is refused: it has more than " + std::to_string(JPG_MAX_SCANS) + " scans";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string path = Write("scans.jpg", c.file.bytes);
+        DebugOutputCapture output;
+        ImageSpec image;
+        EXPECT_EQ(JpgImportFileToImageSpec(&image, path.c_str()), !c.refused);
+        ImageSpecFree(&image);
+        Bytes bytes(16 * 64);
+        ImageSpec dest = {bytes.data(), 16, 16, 64, TEXTUREFORMAT_ARGB0888};
+        EXPECT_EQ(JpgImportBitsToImageSpec(&dest, c.file.bytes.data(), (int)c.file.bytes.size()), !c.refused);
+        EXPECT_EQ(output.Text().find(path + reason) != std::string::npos, c.refused) << output.Text();
+        EXPECT_EQ(output.Text().find("stored texture data" + reason) != std::string::npos, c.refused);
+    }
+}
+
 // A cut stream asks for more data than the memory holds: the decode fails instead of waiting.
 TEST_F(JpgTest, TruncatedAndDamagedDataFailWithoutHanging)
 {

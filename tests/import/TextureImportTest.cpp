@@ -8,6 +8,7 @@
 #include "data/DefParse.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
+#include "import/Jpg.h"
 #include "import/Png.h"
 #include "render/TextureFormat.h"
 
@@ -320,6 +321,21 @@ TEST_F(TextureImportTest, ASourceCutShortIsRefusedNamingWhatIsShort)
             std::string line = mFolder.File(c.name) + " is cut short: " + c.what;
             EXPECT_NE(output.Text().find(line), std::string::npos) << output.Text();
         }
+    }
+}
+
+TEST_F(TextureImportTest, AJpegOfMoreScansThanAllowedIsRefusedWithItsLine)
+{
+    const Bytes jpeg = TestJpegFileOfScans(16, 16, JPG_MAX_SCANS + 1).bytes;
+    const std::string line = mFolder.File("a.jpg") + " is refused: it has more than " + std::to_string(JPG_MAX_SCANS) +
+                             " scans";
+    for (bool strict : {false, true})
+    {
+        SCOPED_TRACE(strict ? "in a tool run" : "in the game");
+        DefParseSetStrict(strict);
+        DebugOutputCapture output;
+        EXPECT_FALSE(Import("a.jpg", jpeg));
+        EXPECT_NE(output.Text().find(line), std::string::npos) << output.Text();
     }
 }
 

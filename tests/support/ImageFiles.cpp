@@ -162,7 +162,19 @@ static ColorRgbaI sJpegColor(int x, int y, bool grey)
     return grey ? ColorRgbaI{r, r, r, 255} : ColorRgbaI{r, (uint8_t)(60 + y * 5), 150, 255};
 }
 
-TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey)
+// One scan of every component's DC, then one AC coefficient of one component a scan: a valid
+// progression of any count of scans from 2 to 190.
+static std::vector<jpeg_scan_info> sJpegScript(int scans)
+{
+    std::vector<jpeg_scan_info> script = {{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    for (int i = 0; i + 1 < scans; i++)
+        script.push_back({1, {i / 63, 0, 0, 0}, i % 63 + 1, i % 63 + 1, 0, 0});
+    return script;
+}
+
+// Progressive by libjpeg's usual script when asked; a script given replaces any.
+static TestImageFile sJpegEncode(int width, int height, bool progressive, bool grey,
+                                 const std::vector<jpeg_scan_info>* pScript)
 {
     TestImageFile file;
     file.width = width;
@@ -182,6 +194,11 @@ TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey)
     jpeg_set_quality(&cinfo, 95, TRUE);
     if (progressive)
         jpeg_simple_progression(&cinfo);
+    if (pScript != nullptr)
+    {
+        cinfo.scan_info = pScript->data();
+        cinfo.num_scans = (int)pScript->size();
+    }
     jpeg_start_compress(&cinfo, TRUE);
     Bytes row((size_t)width * cinfo.input_components);
     for (int y = 0; y < height; y++)
@@ -201,6 +218,17 @@ TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey)
     jpeg_destroy_compress(&cinfo);
     free(pBuffer);
     return file;
+}
+
+TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey)
+{
+    return sJpegEncode(width, height, progressive, grey, nullptr);
+}
+
+TestImageFile TestJpegFileOfScans(int width, int height, int scans)
+{
+    std::vector<jpeg_scan_info> script = sJpegScript(scans);
+    return sJpegEncode(width, height, false, false, &script);
 }
 
 // ---- TGA ----

@@ -52,6 +52,9 @@ enum TestPngKind
 TestImageFile TestPngFile(TestPngKind kind, int width, int height);
 // Expected pixels are the picture's; a lossy decode lands near them.
 TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey = false);
+// A progressive colour JPEG of exactly this many scans (2 to 190); its coefficients past the
+// last scan are never sent, so its pixels are not the picture's.
+TestImageFile TestJpegFileOfScans(int width, int height, int scans);
 
 struct TestTgaOptions
 {
