@@ -195,6 +195,14 @@ static bool sPngReadImage(PngReader* pReader)
     return true;
 }
 
+// The compressed chunks the reader never uses (text and colour profiles) are skipped unread: libpng
+// inflated each to 8 MB, so a file of a thousand such chunks of 8 KB kept it busy for half a minute.
+static void sPngSkipCompressedExtras(png_structp png)
+{
+    static const png_byte sExtras[] = {'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0, 'i', 'C', 'C', 'P', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, sExtras, (int)sizeof(sExtras) / 5);
+}
+
 // Under libpng's error jump: nothing on this frame changes after the jump is set.
 static bool sPngReadGuarded(PngReader* pReader)
 {
@@ -213,6 +221,7 @@ static bool sPngRead(PngReader* pReader)
     if (pReader->info != nullptr)
     {
         png_set_read_fn(pReader->png, pReader, sPngReadData);
+        sPngSkipCompressedExtras(pReader->png);
         read = sPngReadGuarded(pReader);
     }
     png_destroy_read_struct(&pReader->png, &pReader->info, nullptr);

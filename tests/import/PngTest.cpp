@@ -9,6 +9,7 @@
 #include "support/ImageFiles.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -171,6 +172,53 @@ TEST_F(PngTest, ShortAndDamagedStreamsFail)
     ImageSpec image;
     EXPECT_FALSE(PngImportFileToImageSpec(&image, Write("damaged.png", damaged).c_str()));
     EXPECT_EQ(image.pImage, nullptr);
+}
+
+// The file with a chunk put right after its header chunk, where encoders put their extras.
+Bytes WithChunkAfterHeader(const Bytes& png, const char* type, const std::string& data)
+{
+    constexpr size_t HEADER_END = 8 + 12 + 13;   // the signature, then IHDR's 13 bytes in their chunk
+    Bytes chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back((uint8_t)(data.size() >> shift));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    uLong crc = crc32(0, chunk.data() + 4, (uInt)(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back((uint8_t)(crc >> shift));
+    Bytes bytes = png;
+    bytes.insert(bytes.begin() + HEADER_END, chunk.begin(), chunk.end());
+    return bytes;
+}
+
+// Text and colour profile chunks are skipped, never inflated: a payload that is no deflate stream
+// reads without a word from libpng, and the pixels with it.
+TEST_F(PngTest, CompressedTextAndProfilesAreSkippedUnread)
+{
+    const std::string notDeflate("\x78\x9c\xff\xff\xff\xff", 6);
+    struct Case
+    {
+        const char* label;
+        const char* type;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"compressed text", "zTXt", std::string("Comment\0\0", 9) + notDeflate},
+        {"compressed international text", "iTXt", std::string("Comment\0\1\0\0\0", 12) + notDeflate},
+        {"a colour profile", "iCCP", std::string("ICC\0\0", 5) + notDeflate},
+    };
+    TestImageFile file = TestPngFile(TEST_PNG_RGBA, 5, 3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        DebugOutputCapture output;
+        ImageSpec image;
+        ASSERT_TRUE(
+            PngImportFileToImageSpec(&image, Write("extras.png", WithChunkAfterHeader(file.bytes, c.type, c.data)).c_str()));
+        EXPECT_TRUE(TestImageMatches(image, file.pixels));
+        EXPECT_EQ(output.Text().find("libpng"), std::string::npos) << output.Text();
+        ImageSpecFree(&image);
+    }
 }
 
 // An image with the picture's colours; the fourth byte of ARGB0888 holds junk the writer drops.
