@@ -43,6 +43,7 @@ struct TIFFImage
     int samplesPerPixel;
     int stripCount;
     int stripCountOfSizes;
+    uint32_t tagsRead;                       // a bit for each tag of sTIFFTagsRead met so far
     uint32_t dwDataOffset[TIFF_MAX_STRIPS];
     uint32_t dwBytesPerStrip[TIFF_MAX_STRIPS];
 };
@@ -150,6 +151,30 @@ static bool sTIFFReadEntry(TIFFImage* pImage, const TIFFEntry& entry)
     }
 }
 
+// The tags the reader reads, each at most once: a directory of one tag over and over, every copy
+// pointing at the same long array of values, had the reader walk that array once for each copy (a
+// file of 640 KB kept it busy for minutes).
+static const uint16_t sTIFFTagsRead[] = {
+    TIFF_TAG_IMAGE_WIDTH,   TIFF_TAG_IMAGE_LENGTH,       TIFF_TAG_BITS_PER_SAMPLE,   TIFF_TAG_COMPRESSION,
+    TIFF_TAG_STRIP_OFFSETS, TIFF_TAG_SAMPLES_PER_PIXEL, TIFF_TAG_STRIP_BYTE_COUNTS,
+};
+
+static bool sTIFFIsFirstOfItsTag(TIFFImage* pImage, uint16_t tag)
+{
+    for (size_t i = 0; i < sizeof(sTIFFTagsRead) / sizeof(sTIFFTagsRead[0]); i++)
+    {
+        if (sTIFFTagsRead[i] != tag)
+            continue;
+        if (pImage->tagsRead & 1u << i)
+        {
+            XDebugPrintf("tiff tag %d appears twice in the directory: %s", tag, pImage->name);
+            return false;
+        }
+        pImage->tagsRead |= 1u << i;
+    }
+    return true;
+}
+
 static bool sTIFFReadHeader(TIFFImage* pImage, uint32_t* pDirectory)
 {
     const uint8_t* pBytes = pImage->pBytes;
@@ -178,7 +203,7 @@ static bool sTIFFReadDirectory(TIFFImage* pImage)
     {
         const uint8_t* p = pImage->pBytes + directory + 2 + i * TIFF_ENTRY_SIZE;
         TIFFEntry entry = {ImageBytesU16(p), ImageBytesU16(p + 2), ImageBytesU32(p + 4), ImageBytesU32(p + 8), p};
-        if (!sTIFFReadEntry(pImage, entry))
+        if (!sTIFFIsFirstOfItsTag(pImage, entry.tag) || !sTIFFReadEntry(pImage, entry))
             return false;
     }
     uint32_t dwEndMarker = ImageBytesU32(pImage->pBytes + end);

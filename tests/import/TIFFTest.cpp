@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -95,6 +96,47 @@ TEST_F(TIFFTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
     ImageSpec image;
     EXPECT_FALSE(TIFFImportFileToImageSpec(&image, mFolder.File("missing.tif").c_str()));
     EXPECT_NE(output.Text().find("failed to open tiff file: "), std::string::npos);
+}
+
+// A tag the reader reads must come once in the directory; an ignored one may repeat.
+TEST_F(TIFFTest, ATagReadTwiceIsRefused)
+{
+    TestImageFile file = TestTiffFile(4, 4, {.samples = 3});
+    size_t directory = file.bytes[4] | file.bytes[5] << 8;
+    auto entry = [&](int index) { return file.bytes.begin() + (long)(directory + 2 + index * 12); };
+    struct Case
+    {
+        const char* label;
+        int from;                            // the entry copied over another, whose tag is lost
+        int to;
+        const char* message;                 // none when the file still reads
+    };
+    const Case cases[] = {
+        {"the width", 0, 7, "tiff tag 256 appears twice in the directory: "},
+        {"the bits of each sample", 2, 4, "tiff tag 258 appears twice in the directory: "},
+        {"the strip offsets", 5, 7, "tiff tag 273 appears twice in the directory: "},
+        {"the strip sizes", 8, 4, "tiff tag 279 appears twice in the directory: "},
+        {"the photometric interpretation, which is not read", 4, 7, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Bytes bytes = file.bytes;
+        std::copy(entry(c.from), entry(c.from) + 12, bytes.begin() + (entry(c.to) - file.bytes.begin()));
+        DebugOutputCapture output;
+        ImageSpec image;
+        bool read = TIFFImportBitsToImageSpec(&image, bytes.data(), (int)bytes.size(), "repeated");
+        EXPECT_EQ(read, c.message == nullptr) << output.Text();
+        if (read)
+        {
+            EXPECT_TRUE(TestImageMatches(image, file.pixels));
+            ImageSpecFree(&image);
+        }
+        else
+        {
+            EXPECT_NE(output.Text().find(std::string(c.message) + "repeated"), std::string::npos) << output.Text();
+        }
+    }
 }
 
 // Offsets and sizes that point outside the file, or strips that hold less than the image.
