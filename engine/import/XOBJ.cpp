@@ -118,14 +118,25 @@ struct XObjSource
     const uint8_t* pBytes;
     uint32_t size;
     const char* name;
+    uint64_t loaded;                         // bytes of the blocks copied so far
 };
 
-static bool sLoadBlock(const XObjSource& source, uint32_t offset, uint64_t size, XObjBlock* pOut, const char* what)
+// Each block lies in the file, and together they hold no more than it: blocks that overlap, every
+// hard point or sub-object pointing at the same long block, made the reader copy that block once
+// for each (gigabytes for a file of 1 MB).
+static bool sLoadBlock(XObjSource& source, uint32_t offset, uint64_t size, XObjBlock* pOut, const char* what)
 {
     if ((uint64_t)offset + size > source.size)
     {
         ImageReportCut(source.name, XStringFormat("%s block", what), (int64_t)offset + (int64_t)size, source.size);
         XDebugPrintf("XOB %s block lies outside the file: %s", what, source.name);
+        return false;
+    }
+    source.loaded += size;
+    if (source.loaded > source.size)
+    {
+        XDebugPrintf("XOB %s block overlaps others: the blocks come to %llu bytes, the file holds %u: %s", what,
+                     (unsigned long long)source.loaded, source.size, source.name);
         return false;
     }
     pOut->size = (uint32_t)size;
@@ -136,7 +147,7 @@ static bool sLoadBlock(const XObjSource& source, uint32_t offset, uint64_t size,
     return true;
 }
 
-static bool sLoadDescribed(const XObjSource& source, XObjDescriptor descriptor, int recordSize, XObjBlock* pOut,
+static bool sLoadDescribed(XObjSource& source, XObjDescriptor descriptor, int recordSize, XObjBlock* pOut,
                            const char* what)
 {
     if ((uint64_t)descriptor.count * (uint64_t)recordSize != descriptor.size)
@@ -148,7 +159,7 @@ static bool sLoadDescribed(const XObjSource& source, XObjDescriptor descriptor, 
     return sLoadBlock(source, descriptor.offset, descriptor.size, pOut, what);
 }
 
-static bool sReadSubObjects(const XObjSource& source, XObjHeader* pHeader, int version)
+static bool sReadSubObjects(XObjSource& source, XObjHeader* pHeader, int version)
 {
     XObjDescriptor descriptor = XOBJGetDescriptor(pHeader->header, XOBJ_DESC_SUBOBJECTS);
     if (version <= 4)
@@ -189,7 +200,7 @@ static bool sReadSubObjects(const XObjSource& source, XObjHeader* pHeader, int v
     return true;
 }
 
-static bool sReadHardPointBlocks(const XObjSource& source, XObjHeader* pHeader)
+static bool sReadHardPointBlocks(XObjSource& source, XObjHeader* pHeader)
 {
     int count = (int)(pHeader->hardPoints.size / XOBJ_HARDPOINT_SIZE);
     pHeader->pHardPointBlocks = (XObjBlock*)XMallocZeroOrNull(count * (int)sizeof(XObjBlock));
@@ -205,7 +216,7 @@ static bool sReadHardPointBlocks(const XObjSource& source, XObjHeader* pHeader)
 }
 
 // Every block of the header as the file's version lays it out.
-static bool sRead(const XObjSource& source, XObjHeader* pHeader, int version)
+static bool sRead(XObjSource& source, XObjHeader* pHeader, int version)
 {
     int headerSize = version <= 4 ? XOBJ_OLD_HEADER_SIZE : XOBJ_HEADER_SIZE;
     if (source.size < (uint32_t)headerSize)
@@ -381,7 +392,8 @@ XObjHeader* XOBJReadBytes(const uint8_t* pBytes, uint32_t size, const char* name
         return nullptr;
     }
     XObjHeader* pHeader = (XObjHeader*)XMallocZero((int)sizeof(XObjHeader));
-    if (!sRead(XObjSource{pBytes, size, name}, pHeader, (int)version))
+    XObjSource source = {pBytes, size, name, 0};
+    if (!sRead(source, pHeader, (int)version))
     {
         XOBJFree(pHeader);
         return nullptr;

@@ -164,6 +164,57 @@ TEST_F(XOBJTest, BrokenFilesAreRefusedWithAMessage)
     }
 }
 
+// Blocks that overlap may not hold more than the file together: every other record of a kind
+// pointed at the first one's block is refused, where the file as written reads.
+TEST_F(XOBJTest, BlocksThatTogetherHoldMoreThanTheFileAreRefused)
+{
+    constexpr int COPIES = 5;
+    XobTestMesh mesh = XobTestStrip();
+    XobTestSubObject& first = mesh.subObjects[0];
+    first.vertices.resize(100, first.vertices[0]);
+    first.indices.resize(3000, 0);
+    mesh.hardPoints[0].block.resize(4000, 7);
+    for (int i = 1; i < COPIES; i++)
+    {
+        mesh.subObjects.push_back(XobTestSubObject{"empty", "", {}, {}});
+        mesh.hardPoints.push_back(XobTestHardPoint{"empty", {}, {}, 0, {}});
+    }
+    const Bytes good = XobTestWrite(mesh, 9);
+    XObjHeader* pGood = XOBJReadBytes(good.data(), (uint32_t)good.size(), "good.xob");
+    ASSERT_NE(pGood, nullptr);
+    XOBJFree(pGood);
+    struct Case
+    {
+        const char* label;
+        int descriptor;                      // the header's descriptor of the records
+        int recordSize;
+        int field;                           // the record's reference to its block
+        int fieldSize;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sub-objects on one vertex block", XOBJ_DESC_SUBOBJECTS, XOBJ_SUBOBJECT_SIZE, XOBJ_SUBOBJECT_VERTICES, 12,
+         "XOB vertex block overlaps others: "},
+        {"sub-objects on one index block", XOBJ_DESC_SUBOBJECTS, XOBJ_SUBOBJECT_SIZE, XOBJ_SUBOBJECT_INDICES, 12,
+         "XOB index block overlaps others: "},
+        {"hard points on one block", XOBJ_DESC_HARDPOINTS, XOBJ_HARDPOINT_SIZE, XOBJ_HARDPOINT_BLOCK, 8,
+         "XOB hard point block overlaps others: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Bytes bytes = good;
+        uint32_t records = XOBJGetU32(good.data(), c.descriptor + 4);
+        for (int i = 1; i < COPIES; i++)
+            memcpy(&bytes[records + i * c.recordSize + c.field], &good[records + c.field], (size_t)c.fieldSize);
+        DebugOutputCapture output;
+        EXPECT_EQ(XOBJReadBytes(bytes.data(), (uint32_t)bytes.size(), "shared.xob"), nullptr);
+        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        EXPECT_NE(output.Text().find("the file holds " + std::to_string(good.size()) + ": shared.xob"),
+                  std::string::npos);
+    }
+}
+
 // Past the required header, the refusal names what the cut left out: the header or a block.
 TEST_F(XOBJTest, EveryCutOfAFileIsRefused)
 {
