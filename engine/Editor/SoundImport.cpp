@@ -247,7 +247,12 @@ bool SoundImportOgg(const char* sourcePath, DefSoundImportData* pData, const Def
         return false;
     }
     pData->soundStorageFormat = SOUND_STORAGE_OGG;
-    return SoundOggGetInfo(*pData);
+    XString why;
+    if (SoundOggGetInfo(*pData, &why))
+        return true;
+    if (!why.IsEmpty())
+        XDebugLogPrintf("%s is refused: %s", sourcePath, why.CStr());
+    return false;
 }
 
 bool RunProcess(const char* const* arguments)

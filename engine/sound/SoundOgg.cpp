@@ -226,6 +226,58 @@ bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int seria
     return true;
 }
 
+// ---- pages
+
+constexpr int OGG_PAGE_HEADER_SIZE = 27;     // up to the segment count; the lacing values follow
+constexpr int OGG_CHECK_PIECE = 65536;       // bytes handed to the page finder at a time
+
+// The next piece of the bytes for the page finder; false once all were handed over.
+static bool sOggFeed(ogg_sync_state* pSync, const uint8_t* pBytes, int byteCount, int* pFed)
+{
+    int piece = std::min(OGG_CHECK_PIECE, byteCount - *pFed);
+    char* pBuffer = piece > 0 ? ogg_sync_buffer(pSync, piece) : nullptr;
+    if (pBuffer == nullptr)
+        return false;
+    memcpy(pBuffer, pBytes + *pFed, (size_t)piece);
+    ogg_sync_wrote(pSync, piece);
+    *pFed += piece;
+    return true;
+}
+
+// Each whole page of the bytes to visit(ogg_page*), in order; the bytes of the whole pages and of
+// what lies between them.
+template <typename Visit>
+static long sOggWalkPages(const uint8_t* pBytes, int byteCount, Visit visit)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    long taken = 0;
+    for (int fed = 0;;)
+    {
+        ogg_page page;
+        long result = ogg_sync_pageseek(&sync, &page);
+        taken += result < 0 ? -result : result;
+        if (result > 0)
+            visit(&page);
+        else if (result == 0 && !sOggFeed(&sync, pBytes, byteCount, &fed))
+            break;
+    }
+    ogg_sync_clear(&sync);
+    return taken;
+}
+
+// The packets that end in the bytes' whole pages: a lacing value under 255 ends one.
+static int64_t sOggPacketCount(const uint8_t* pBytes, int byteCount)
+{
+    int64_t packets = 0;
+    sOggWalkPages(pBytes, byteCount, [&packets](ogg_page* pPage) {
+        int segments = pPage->header[OGG_PAGE_HEADER_SIZE - 1];
+        for (int i = 0; i < segments; i++)
+            packets += pPage->header[OGG_PAGE_HEADER_SIZE + i] < 255;
+    });
+    return packets;
+}
+
 // ---- decoding
 
 // An asset's bytes come from its pack or compiled file, or from memory.
@@ -320,7 +372,25 @@ static bool sOggLinksAre(OggVorbis_File* pFile, int channels, long rate)
     return true;
 }
 
-bool SoundOggGetInfo(DefSoundImportData& soundData)
+// The length a stream claims is its last page's granule position: every packet decodes to at most
+// half a long block, so a stream claiming more frames than its packets hold is refused, where a
+// small file claiming hours of sound kept the tools reading silence for minutes.
+static bool sOggPacketsHoldTheLength(OggVorbis_File* pFile, const DefSoundImportData& soundData, XString* pWhy)
+{
+    long framesPerPacket = 0;
+    for (long link = 0; link < ov_streams(pFile); link++)
+        framesPerPacket = std::max<long>(framesPerPacket, vorbis_info_blocksize(ov_info(pFile, (int)link), 1) / 2);
+    int64_t packets = sOggPacketCount(soundData.bits, soundData.bitsCount);
+    ogg_int64_t frames = ov_pcm_total(pFile, -1);
+    if (frames <= packets * framesPerPacket)
+        return true;
+    if (pWhy != nullptr)
+        *pWhy = XStringFormat("its stream claims %lld frames, more than its %lld packets hold (%ld frames each at most)",
+                              (long long)frames, (long long)packets, framesPerPacket);
+    return false;
+}
+
+bool SoundOggGetInfo(DefSoundImportData& soundData, XString* pWhy)
 {
     SoundOggReader reader = {};
     OggVorbis_File file;
@@ -329,7 +399,7 @@ bool SoundOggGetInfo(DefSoundImportData& soundData)
         return false;
     vorbis_info* pInfo = ov_info(&file, 0);
     int64_t decodedSize = -1;
-    if (sOggLinksAre(&file, pInfo->channels, pInfo->rate))
+    if (sOggLinksAre(&file, pInfo->channels, pInfo->rate) && sOggPacketsHoldTheLength(&file, soundData, pWhy))
         decodedSize = sDecodedBytes(&file, pInfo->channels);
     if (decodedSize >= 0)
     {
@@ -343,9 +413,6 @@ bool SoundOggGetInfo(DefSoundImportData& soundData)
 }
 
 // ---- whole streams
-
-constexpr int OGG_PAGE_HEADER_SIZE = 27;     // up to the segment count; the lacing values follow
-constexpr int OGG_CHECK_PIECE = 65536;       // bytes handed to the page finder at a time
 
 // How a logical stream met in the bytes has ended so far.
 struct OggStreamEnd
@@ -391,36 +458,10 @@ static bool sOggTailIsCutPage(const uint8_t* pTail, long count, XString* pWhat)
     return true;
 }
 
-// The next piece of the bytes for the page finder; false once all were handed over.
-static bool sOggFeed(ogg_sync_state* pSync, const uint8_t* pBytes, int byteCount, int* pFed)
-{
-    int piece = std::min(OGG_CHECK_PIECE, byteCount - *pFed);
-    char* pBuffer = piece > 0 ? ogg_sync_buffer(pSync, piece) : nullptr;
-    if (pBuffer == nullptr)
-        return false;
-    memcpy(pBuffer, pBytes + *pFed, (size_t)piece);
-    ogg_sync_wrote(pSync, piece);
-    *pFed += piece;
-    return true;
-}
-
 bool SoundOggIsWhole(const uint8_t* pBytes, int byteCount, XString* pWhat)
 {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
     std::vector<OggStreamEnd> streams;
-    long taken = 0;                           // bytes of whole pages and of what lies between them
-    for (int fed = 0;;)
-    {
-        ogg_page page;
-        long result = ogg_sync_pageseek(&sync, &page);
-        taken += result < 0 ? -result : result;
-        if (result > 0)
-            sOggNotePage(&streams, &page);
-        else if (result == 0 && !sOggFeed(&sync, pBytes, byteCount, &fed))
-            break;
-    }
-    ogg_sync_clear(&sync);
+    long taken = sOggWalkPages(pBytes, byteCount, [&streams](ogg_page* pPage) { sOggNotePage(&streams, pPage); });
     if (sOggTailIsCutPage(pBytes + taken, byteCount - taken, pWhat))
         return false;
     for (const OggStreamEnd& stream : streams)

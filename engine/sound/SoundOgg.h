@@ -27,8 +27,9 @@ bool SoundConvertPcmToOgg(DefSoundImportData& soundData);
 // serial give equal bytes, so rebuilt content stays the same.
 bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int serial);
 // Fills rate, channels, 16 bits and decodedSize from the record's Ogg Vorbis bits; false when
-// the stream does not open or decodes to more than 2 GB.
-bool SoundOggGetInfo(DefSoundImportData& soundData);
+// the stream does not open, decodes to more than 2 GB or claims more frames than its packets hold
+// (*pWhy, when given, then says so).
+bool SoundOggGetInfo(DefSoundImportData& soundData, XString* pWhy = nullptr);
 
 // Whether stored bytes hold their streams whole: each logical stream closed by its end-of-stream
 // page, no packet left open, no page cut off. When not, *pWhat says what is missing ("its last page

@@ -17,6 +17,7 @@
 #include "support/NamedPipe.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -224,6 +225,56 @@ TEST_F(SoundImportTest, ASourceCutShortIsTakenByTheGameAndRefusedByATool)
                 EXPECT_EQ(mpOutput->Text().find(" is cut short: "), std::string::npos) << mpOutput->Text();
             else
                 EXPECT_NE(mpOutput->Text().find(line), std::string::npos) << mpOutput->Text();
+        }
+    }
+    DefParseSetStrict(false);
+}
+
+// The stream with its last page's granule position, the length it claims, set anew.
+std::string WithLastGranule(std::string ogg, int64_t granule)
+{
+    size_t at = ogg.rfind("OggS");
+    for (int i = 0; i < 8; i++)
+        ogg[at + 6 + i] = (char)(granule >> (8 * i));
+    ogg_page page = {(unsigned char*)&ogg[at], 27 + (uint8_t)ogg[at + 26], nullptr, 0};
+    page.body = page.header + page.header_len;
+    page.body_len = (long)(ogg.size() - at) - page.header_len;
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
+// A stream's length is its last granule position: one its packets cannot decode to is refused, in
+// the game as in a tool run, with a line naming the file.
+TEST_F(SoundImportTest, AnOggClaimingMoreThanItsPacketsHoldIsRefused)
+{
+    ASSERT_TRUE(Import("tone.wav", Riff(Format(1, 1, 22050, 8) + Chunk("data", EightBitTone(44100)))));
+    std::string ogg((const char*)Data()->bits, (size_t)Data()->bitsCount);
+    struct Case
+    {
+        const char* label;
+        int64_t frames;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"as encoded", 44100, true},
+        {"a few frames more, as a padded end may", 44200, true},
+        {"hours of sound", 500000000, false},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool strict : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.label) + (strict ? ", in a tool run" : ", in the game"));
+            DefParseSetStrict(strict);
+            mpOutput->Clear();
+            ASSERT_EQ(Import("x.ogg", WithLastGranule(ogg, c.frames)), c.reads) << mpOutput->Text();
+            std::string line = File("x.ogg") + " is refused: its stream claims " + std::to_string(c.frames) +
+                               " frames, more than its ";
+            EXPECT_EQ(mpOutput->Text().find(line) != std::string::npos, !c.reads) << mpOutput->Text();
+            if (c.reads)
+            {
+                EXPECT_EQ(Data()->decodedSize, c.frames * 2);
+            }
         }
     }
     DefParseSetStrict(false);
