@@ -87,9 +87,9 @@ void WriteDisc(const fs::path& path, int size)
 }
 
 // Opaque noise, which no PNG makes much smaller than its pixels.
-void WriteNoisePicture(const fs::path& path, int size)
+void WriteNoisePicture(const fs::path& path, int size, uint32_t seed = 7)
 {
-    uint32_t state = 7;
+    uint32_t state = seed;
     WritePicture(path, size, [&](int, int) { return 0xFF000000u | (NextNoise(&state) >> 8); });
 }
 
@@ -174,13 +174,15 @@ void WriteOlderProfile(const fs::path& tree)
     Write(tree / "player1.sav", bytes);
 }
 
-// A few sources of the makers' own, whose outputs outgrow the limits below.
+// A few sources of the makers' own, whose outputs outgrow the limits below. The atlas page holds
+// four pictures of noise, each of whose compiled files stays within the page's limit.
 void WriteMakerSources(const fs::path& tree)
 {
-    WriteNoisePicture(tree / "res/ui/noise.png", 256);
+    for (uint32_t i = 0; i < 4; i++)
+        WriteNoisePicture(tree / ("res/ui/noise-" + std::to_string(i) + ".png"), 128, 7 + i);
     WriteDisc(tree / "res/ui/disc.png", 128);
     Write(tree / "res/atlas/t.atlasmaker",
-          "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>res/ui/noise.texture</pFileMatch>"
+          "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>res/ui/noise-*.texture</pFileMatch>"
           "</pAtlasPages></DefAtlasMaker>\n");
     fs::create_directories(tree / "res/font");
     fs::copy_file(kRepository / "res/font/manatee12.fontmaker", tree / "res/font/manatee12.fontmaker");
