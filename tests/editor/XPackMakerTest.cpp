@@ -30,6 +30,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -122,6 +123,19 @@ protected:
         std::filesystem::remove_all(TreePath("xbin"));
         gCompilingMode = false;
         StartSources();
+    }
+
+    // Steps the pack under way to its end as the menu does, each step a tool run of its own.
+    void StepToTheEnd(const std::function<void()>& afterEachStep = nullptr)
+    {
+        for (bool more = true; more;)
+        {
+            ToolRunBegin();
+            more = XPackMakerStep(0);
+            ToolRunEnd();
+            if (afterEachStep)
+                afterEachStep();
+        }
     }
 
     AppInterface mApp;
@@ -478,19 +492,14 @@ TEST_F(XPackMakerTest, InsideTheGameASourceHoldingARefusedValueFailsThePackAndTh
         SCOPED_TRACE(gameReads ? "the game reads it between the pieces" : "the game leaves it alone");
         mCapture->Clear();
         ASSERT_TRUE(XPackMakerStart());
-        for (bool more = true; more;)
-        {
-            ToolRunBegin();
-            more = XPackMakerStep(0);
-            ToolRunEnd();
-            if (gameReads)
-            {
-                edited += std::chrono::seconds(1);
-                std::filesystem::last_write_time(TreePath("res/bogus.world.xml"), edited);
-                EXPECT_EQ(((const DefWorld*)AssetGetPtr(pBogus))->worldType, 0);
-                EXPECT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE);
-            }
-        }
+        StepToTheEnd([&] {
+            if (!gameReads)
+                return;
+            edited += std::chrono::seconds(1);
+            std::filesystem::last_write_time(TreePath("res/bogus.world.xml"), edited);
+            EXPECT_EQ(((const DefWorld*)AssetGetPtr(pBogus))->worldType, 0);
+            EXPECT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE);
+        });
         EXPECT_FALSE(XPackMakerGetResult().written);
         EXPECT_NE(mCapture->Text().find("Can't pack asset that failed to load: 'res/bogus.world'"), std::string::npos)
             << mCapture->Text();
@@ -511,12 +520,7 @@ TEST_F(XPackMakerTest, ASourceTheGameHoldsWithADefaultFailsThePack)
     AssetCatalogLockAsset(pBogus);
     ASSERT_NE(pBogus->assetLocation, ASSET_LOCATION_FAILURE) << "the game reads it with the default";
     ASSERT_TRUE(XPackMakerStart());
-    for (bool more = true; more;)
-    {
-        ToolRunBegin();
-        more = XPackMakerStep(0);
-        ToolRunEnd();
-    }
+    StepToTheEnd();
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_NE(mCapture->Text().find("Can't pack asset read with defaults for values its source refuses: "
                                     "'res/bogus.world'"),
@@ -555,12 +559,7 @@ TEST_F(XPackMakerTest, ASourceMendedWhileHeldIsPackedOnceItReadsWhole)
         std::filesystem::remove(PackPath());
         mCapture->Clear();
         ASSERT_TRUE(XPackMakerStart());
-        for (bool more = true; more;)
-        {
-            ToolRunBegin();
-            more = XPackMakerStep(0);
-            ToolRunEnd();
-        }
+        StepToTheEnd();
         EXPECT_EQ(XPackMakerGetResult().written, c.mWritten) << mCapture->Text();
         EXPECT_EQ(std::filesystem::exists(PackPath()), c.mWritten);
         const std::string refusal = "Can't pack asset read with defaults for values its source refuses: 'res/bogus.world'";
