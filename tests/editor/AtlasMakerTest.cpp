@@ -698,7 +698,8 @@ bool ImportEditingASource(const char* assetPath, DefHeader* pDefHeader, const XS
 
 // The run reads its sources, then writes their compiled files and pages: a source edited in
 // between keeps no compiled file of what was read before the edit, which would pass for one of
-// the edit, whether the page took it or it was left off. The next run reads it again.
+// the edit, whether the page took it or it was left off. So does one a pack compiles again with
+// its place after the run. The next run reads it again.
 TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
 {
     const struct
@@ -707,9 +708,11 @@ TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
         const char* mName;
         int mWidth;
         bool mPlaced;
+        bool mByPack;                         // edited while a pack compiles it again, after a run
     } kCases[] = {
-        {"placed on a page", "ui/one", 8, true},
-        {"left off the pages, too wide for one", "ui/wide", ATLAS_PAGE_SIZE + 4, false},
+        {"placed on a page", "ui/one", 8, true, false},
+        {"left off the pages, too wide for one", "ui/wide", ATLAS_PAGE_SIZE + 4, false, false},
+        {"placed on a page, compiled again by a pack", "ui/three", 8, true, true},
     };
     Picture("ui/two", 6, 6, 2);
     WriteFile(kMaker, MakerText({{"ui", {"res/ui/*.texture"}}}));
@@ -723,15 +726,19 @@ TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
         SCOPED_TRACE(c.mLabel);
         Picture(c.mName, c.mWidth, 4, 1);
         const std::string texture = std::string("res/") + c.mName + ".texture";
+        XAsset* pEdited = AssetPtrFromPath(texture.c_str(), ASSET_TYPE_TEXTURE);
+        if (c.mByPack)
+        {
+            ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        }
         gEditedDuringImport = TreePath(std::string("res/") + c.mName + ".png");
         AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, AssetTypeOps{real.attachFunc, real.detachFunc,
                                                                     ImportEditingASource, real.makeFailureFunc});
         mCapture->Clear();
-        bool made = AtlasMakerMake(kMaker);
+        bool made = c.mByPack ? AtlasMakerReloadKeepingPlace(pEdited) : AtlasMakerMake(kMaker);
         AssetRegistrySetOperations(ASSET_TYPE_TEXTURE, real);
         ASSERT_TRUE(made) << Out();
         ASSERT_TRUE(gEditedDuringImport.empty()) << "the run never read the picture";
-        XAsset* pEdited = AssetPtrFromPath(texture.c_str(), ASSET_TYPE_TEXTURE);
         EXPECT_TRUE(DefLoadXbinIsStale(pEdited));
         EXPECT_NE(Out().find("Sources of " + texture + " changed while compiling; its compiled file is dropped"),
                   std::string::npos)

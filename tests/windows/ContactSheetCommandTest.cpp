@@ -310,6 +310,7 @@ TEST_F(ContactSheetCommand, ARowDrawnWithAFailureCopyOfWhatItNeedsIsCountedFaile
         const char* mFailed;
         const char* mDrawnCount;              // with every source there
         const char* mFailedCount;             // without the one needed
+        const char* mAtlas = nullptr;         // an atlas maker file made first, when given
     };
     const Case cases[] = {
         {"a font's page", "fonts", "res/font/face.font.xml",
@@ -331,6 +332,15 @@ TEST_F(ContactSheetCommand, ARowDrawnWithAFailureCopyOfWhatItNeedsIsCountedFaile
          "res/sound_new/tap.sound\tsounds\tmake\ttable\tthe test\n", "res/sound_new/tap_02.wav",
          "failed: res/sound_new/tap.sound needs res/sound_new/tap_02.sound, which does not read\n",
          "sounds: 1 drawn, 0 failed\n", "sounds: 0 drawn, 1 failed\n"},
+        // The picture drawn from the atlas page it went onto: what the flanim needs needs the page.
+        {"a flanim's picture's atlas page", "ui", "res/ui/wave.anim.xml",
+         "<flanim><fps>10</fps><frcnt>1</frcnt><actLst><act><name>a</name><start>0</start><end>0</end></act></actLst>"
+         "<l><n>body</n><v><f><p>0 0</p><s>1 1</s><i>glow.texture</i></f></v></l></flanim>\n",
+         "res/ui/wave.flanim\tui\tmake\ttable\tthe test\n", "xbin/atlases/res/atlas/glow-ui-0.png",
+         "failed: res/ui/wave.flanim needs xbin/atlases/res/atlas/glow-ui-0.texture, which does not read\n",
+         "ui: 1 drawn, 0 failed\n", "ui: 0 drawn, 1 failed\n",
+         "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>res/ui/glow.texture</pFileMatch>"
+         "</pAtlasPages></DefAtlasMaker>\n"},
     };
     for (const Case& c : cases)
     {
@@ -342,6 +352,12 @@ TEST_F(ContactSheetCommand, ARowDrawnWithAFailureCopyOfWhatItNeedsIsCountedFaile
                                        std::filesystem::copy_options::overwrite_existing);
         WriteManifest(c.mRows);
         std::ofstream(mTree.Path() / c.mFile) << c.mText;
+        if (c.mAtlas != nullptr)
+        {
+            std::filesystem::create_directories(mTree.Path() / "res/atlas");
+            std::ofstream(mTree.Path() / "res/atlas/glow.atlasmaker") << c.mAtlas;
+            ASSERT_EQ(Run({"-make_atlas", "res/atlas/glow.atlasmaker"}), 0) << mErrors;
+        }
         EXPECT_EQ(Run({"-contact_sheet", c.mGroup, "sheet.png"}), 0) << mErrors << mOut;
         EXPECT_NE(mOut.find(c.mDrawnCount), std::string::npos) << mOut;
 

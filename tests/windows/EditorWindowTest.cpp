@@ -419,14 +419,24 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
     }
 }
 
-// In pack mode there are no sources to make content from: each maker says so with its command's
-// line, asks for no file, starts no pack and writes nothing.
-TEST_F(EditorWindowMakerTest, InPackModeEachMakerRefusesWithItsCommandsLine)
+// Where there are no sources to make content from (in pack mode, or with neither res/ nor sys/
+// found from the working folder) each maker says so with its command's line, asks for no file,
+// starts no pack and writes nothing.
+TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsCommandsLine)
 {
     AppInterface app;
     app.mPackFile = "Gorb.xpack";
     AppSetInterface(&app);
-    gCompilingMode = false;
+    const struct
+    {
+        const char* label;
+        bool compiling;                      // false: pack mode
+        std::string refusal;
+    } kPlaces[] = {
+        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first"},
+        {"neither res/ nor sys/", true,
+         "Content is made from the sources: no res/ or sys/ folder found from " + mTree.Path().string()},
+    };
     const struct
     {
         const char* tool;
@@ -437,19 +447,30 @@ TEST_F(EditorWindowMakerTest, InPackModeEachMakerRefusesWithItsCommandsLine)
         {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
         {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
     };
-    std::set<std::string> before = TreeFiles();
-    for (const auto& c : kCases)
+    for (const auto& place : kPlaces)
     {
-        SCOPED_TRACE(c.tool);
-        ScriptedToolUi toolUi;
-        toolUi.mFiles = {TreePath(c.settings)};
-        EditorWindowRunCommand(c.command);
-        EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) +
-                                                          ": Content is made from the sources: remove Gorb.xpack "
-                                                          "from the working folder first"});
-        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+        SCOPED_TRACE(place.label);
+        gCompilingMode = place.compiling;
+        if (place.compiling)
+        {
+            std::filesystem::create_directories(mTree.Path() / "away");
+            for (const char* folder : {"res", "sys"})
+                std::filesystem::rename(mTree.Path() / folder, mTree.Path() / "away" / folder);
+        }
+        std::set<std::string> before = TreeFiles();
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE(c.tool);
+            ScriptedToolUi toolUi;
+            toolUi.mFiles = {TreePath(c.settings)};
+            EditorWindowRunCommand(c.command);
+            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + place.refusal});
+            EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+        }
+        EXPECT_EQ(TreeFiles(), before);
     }
-    EXPECT_EQ(TreeFiles(), before);
+    for (const char* folder : {"res", "sys"})
+        std::filesystem::rename(mTree.Path() / "away" / folder, mTree.Path() / folder);
     gCompilingMode = true;
     AppSetInterface(nullptr);
 }
