@@ -6,7 +6,6 @@
 static const int kStopSignals[] = {SIGINT, SIGTERM};
 
 static volatile sig_atomic_t gStopSignal = 0;   // set by the handler once; never cleared
-static struct sigaction gStopActionsBefore[2];   // kept by the catch for the release
 static bool gStopCaught = false;
 
 void PlatformTakeFileSizeLimitAsFailure()
@@ -37,23 +36,15 @@ void PlatformCatchStopSignals()
     sigemptyset(&action.sa_mask);
     for (int signal : kStopSignals)
         sigaddset(&action.sa_mask, signal);
-    for (size_t i = 0; i < sizeof(kStopSignals) / sizeof(kStopSignals[0]); i++)
+    for (int signal : kStopSignals)
     {
-        sigaction(kStopSignals[i], nullptr, &gStopActionsBefore[i]);
+        struct sigaction before;
+        sigaction(signal, nullptr, &before);
         // One the process was started ignoring stays so, as a shell's background job expects.
-        if (gStopActionsBefore[i].sa_handler != SIG_IGN)
-            sigaction(kStopSignals[i], &action, nullptr);
+        if (before.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
     }
     gStopCaught = true;
-}
-
-void PlatformReleaseStopSignals()
-{
-    if (!gStopCaught)
-        return;
-    for (size_t i = 0; i < sizeof(kStopSignals) / sizeof(kStopSignals[0]); i++)
-        sigaction(kStopSignals[i], &gStopActionsBefore[i], nullptr);
-    gStopCaught = false;
 }
 
 int PlatformStopSignal()

@@ -8,11 +8,9 @@
 void PlatformTakeFileSizeLimitAsFailure();
 
 // From here on SIGINT and SIGTERM only note that they came: the handler sets a flag, which work
-// that runs on looks at between its pieces. The actions they had are kept for the release; one the
-// process was started ignoring (a shell's background job) stays ignored.
+// that runs on looks at between its pieces. One the process was started ignoring (a shell's
+// background job) stays ignored.
 void PlatformCatchStopSignals();
-// Back to the actions the catch found (SDL's, which close the window, where its video had started).
-void PlatformReleaseStopSignals();
 // The first stop signal that came while caught; 0 while none did.
 int PlatformStopSignal();
 // "SIGINT", "SIGTERM"; "a signal" for any other.

@@ -222,7 +222,8 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     }
     // A tool command stops between its pieces on SIGINT or SIGTERM from here on; caught once the
-    // video has started, whose own handling (the window's close) the edit mode gets back.
+    // video has started, over SDL's own handling. A run that opens the game's or the editor's window
+    // runs no such command and keeps SDL's (the window's close).
     if (ToolCommandsStopBySignal(tools))
         PlatformCatchStopSignals();
     // A tool run is no game: the game's application, which makes and saves the player's profile,
@@ -255,7 +256,6 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     if (ToolCommandsNeedWindow(tools))
         return sRunWindowTools(tools, toolExitCode, pExitCode);
-    PlatformReleaseStopSignals();
     gSoundInterface->SoundInterfaceAttach();
     if (!sAttachGraphics(gMainWindow))
     {

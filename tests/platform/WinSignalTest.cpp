@@ -16,9 +16,8 @@ void sOtherHandler(int)
 }
 
 // While caught, a stop signal only notes itself, the first one staying; one the process was started
-// ignoring stays ignored; the release gives back the action the catch found. Each case runs in a
-// child, whose signal actions are its own.
-TEST(WinSignal, TheCatchNotesTheFirstStopSignalAndTheReleaseGivesBackWhatItFound)
+// ignoring stays ignored. Each case runs in a child, whose signal actions are its own.
+TEST(WinSignal, TheCatchNotesTheFirstStopSignalAndLeavesAnIgnoredOneIgnored)
 {
     struct Case
     {
@@ -47,16 +46,15 @@ TEST(WinSignal, TheCatchNotesTheFirstStopSignalAndTheReleaseGivesBackWhatItFound
             for (int signal : c.mSent)
                 raise(signal);
             int noted = PlatformStopSignal();
-            PlatformReleaseStopSignals();
-            bool given = true;
+            bool ignoredKept = true;
             for (int signal : {SIGINT, SIGTERM})
             {
                 struct sigaction after = {};
                 sigaction(signal, nullptr, &after);
-                given = given && after.sa_handler == c.mBefore;
+                ignoredKept = ignoredKept && (after.sa_handler == SIG_IGN) == (c.mBefore == SIG_IGN);
             }
-            fprintf(stderr, "noted %d, the actions before given back %d\n", noted, given);
-            return noted == c.mNoted && given;
+            fprintf(stderr, "noted %d, ignored as before %d\n", noted, ignoredKept);
+            return noted == c.mNoted && ignoredKept;
         });
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
     }
