@@ -768,16 +768,21 @@ TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPag
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
 }
 
+// The group's older pages stay too: only a group made to its end removes those it no longer needs.
 TEST_F(AtlasMakerTest, AnUnwritablePageLeavesEveryTextureAsItWas)
 {
     Picture("ui/one", 8, 8, 1);
-    // A folder where the page image would go.
+    // A folder where the page image would go, and an older second page of the group.
     std::filesystem::create_directories(TreePath(std::string(kPages) + "ui-0.png"));
+    const Bytes olderPage = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+    TestWriteBytes(TreePath(std::string(kPages) + "ui-1.png"), olderPage);
     EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: failed to png write"), std::string::npos);
     const DefTextureImportData* pData = Reloaded("res/ui/one.texture");
     EXPECT_EQ(pData->atlasTexture, nullptr);
     EXPECT_EQ(pData->imageCount, 1);
+    std::ifstream kept(TreePath(std::string(kPages) + "ui-1.png"), std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), olderPage);
 }
 
 TEST_F(AtlasMakerTest, PageNamesThatLeaveTheAtlasFolderAreRefused)

@@ -113,6 +113,9 @@ TEST_F(TIFFTest, ATagReadTwiceIsRefused)
     };
     const Case cases[] = {
         {"the width", 0, 7, "tiff tag 256 appears twice in the directory: "},
+        {"the height", 1, 7, "tiff tag 257 appears twice in the directory: "},
+        {"the compression", 3, 4, "tiff tag 259 appears twice in the directory: "},
+        {"the samples of each pixel", 6, 7, "tiff tag 277 appears twice in the directory: "},
         {"the bits of each sample", 2, 4, "tiff tag 258 appears twice in the directory: "},
         {"the strip offsets", 5, 7, "tiff tag 273 appears twice in the directory: "},
         {"the strip sizes", 8, 4, "tiff tag 279 appears twice in the directory: "},

@@ -45,14 +45,16 @@ std::string Read(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Temporary files of replacements ("xfr<hex>.tmp") anywhere under the folder.
+// Temporary files of replacements ("xfr<hex>.tmp") anywhere under the folder, and whatever is left
+// in the run's temporary folder ("tmp", its TMPDIR).
 std::vector<std::string> TemporaryFiles(const fs::path& folder)
 {
     std::vector<std::string> found;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
     {
         std::string name = entry.path().filename().string();
-        if (name.rfind("xfr", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        bool replacement = name.rfind("xfr", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        if (replacement || entry.path().parent_path() == folder / "tmp")
             found.push_back(entry.path().string());
     }
     return found;
@@ -152,7 +154,10 @@ protected:
         arguments.insert(arguments.begin(), TEST_PROGRAM);
         program.mArguments = arguments;
         program.mFolder = tree;
-        program.mEnvironment = {"XDG_DATA_HOME=" + (tree / "data").string(), "DISPLAY", "WAYLAND_DISPLAY"};
+        fs::create_directories(tree / "tmp");
+        program.mEnvironment = {"XDG_DATA_HOME=" + (tree / "data").string(), "TMPDIR=" + (tree / "tmp").string(),
+                                "DISPLAY", "WAYLAND_DISPLAY"};
+
         program.mFileSizeLimit = fileSizeLimit;
         mRun = std::make_unique<ChildWatched>(program);
         return mRun.get();
