@@ -2,6 +2,7 @@
 
 #include "core/XAlloc.h"
 #include "core/XAssert.h"
+#include "core/XCrc.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XString.h"
@@ -19,7 +20,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 constexpr float OGG_QUALITY = 0.4f;
@@ -192,9 +192,12 @@ static bool sPcmIsEncodable(const DefSoundImportData& soundData)
            soundData.bitsCount >= 0 && (soundData.bitsCount == 0 || soundData.bits != nullptr);
 }
 
+// The serial is the samples' checksum, not the time: a sound compiled again from the same source
+// keeps the same bytes.
 bool SoundConvertPcmToOgg(DefSoundImportData& soundData)
 {
-    return SoundEncodePcmToOgg(soundData, OGG_QUALITY, (int)time(nullptr));
+    uint32_t serial = soundData.bits != nullptr ? memcrc32(soundData.bits, soundData.bitsCount, 0) : 0;
+    return SoundEncodePcmToOgg(soundData, OGG_QUALITY, (int)serial);
 }
 
 bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int serial)

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -119,6 +122,23 @@ TEST_F(SoundOggTest, RoundTripKeepsRateChannelsLengthAndTheWave)
         }
         EXPECT_LT(sqrt(error / signal), 0.1);
     }
+}
+
+// A sound compiled again keeps its bytes, so a compile that fails elsewhere changes no compiled
+// file: nothing in the stream may come from the clock, which is waited on to move.
+TEST_F(SoundOggTest, TheSameSamplesConvertToTheSameBytesAtAnyTime)
+{
+    PcmSound first(22050, 1, 16, 4096);
+    ASSERT_TRUE(SoundConvertPcmToOgg(first.mData));
+    const time_t converted = time(nullptr);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (time(nullptr) == converted && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(time(nullptr), converted) << "the clock did not move";
+    PcmSound second(22050, 1, 16, 4096);
+    ASSERT_TRUE(SoundConvertPcmToOgg(second.mData));
+    ASSERT_EQ(second.mData.bitsCount, first.mData.bitsCount);
+    EXPECT_EQ(memcmp(second.mData.bits, first.mData.bits, first.mData.bitsCount), 0);
 }
 
 TEST_F(SoundOggTest, StreamCarriesTheEncoderComment)
