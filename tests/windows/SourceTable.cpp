@@ -127,7 +127,7 @@ const std::vector<SourceKind>& SourceTableKinds()
          .mEdit = "res/first.world", .mView = "res/first.structure", .mPacked = true, .mSheet = true,
          .mGameUse = SOURCE_GAME_VIEW, .mGameAsset = "res/first.structure"},
         {.mLabel = "structure_mesh", .mSuffix = "structure:.xob", .mFile = "res/strip/strip.xob",
-         .mAsset = "res/strip/strip.structure", .mView = "res/strip/strip.structure", .mPacked = true, .mSheet = true,
+         .mAsset = "res/strip/strip.structure", .mNamed = true, .mView = "res/strip/strip.structure", .mPacked = true, .mSheet = true,
          .mGameUse = SOURCE_GAME_VIEW, .mGameAsset = "res/strip/strip.structure", .mVariant = sStrip},
         {.mLabel = "structure_sidecar", .mSuffix = "structure:.structure.xml", .mFile = "res/skybox.structure.xml",
          .mAsset = "res/skybox.structure", .mTree = SOURCE_TREE_WORLD, .mOptional = true, .mEdit = "res/first.world",
@@ -185,7 +185,8 @@ const std::vector<SourceKind>& SourceTableKinds()
          .mView = "res/particle/confetti.particle", .mPacked = true, .mChecked = true, .mSheet = true,
          .mGameUse = SOURCE_GAME_VIEW, .mGameAsset = "res/particle/confetti.particle"},
         {.mLabel = "sound_wave", .mSuffix = "sound:.wav", .mFile = "res/sound_new/button_click.wav",
-         .mAsset = "res/sound_new/button_click.sound", .mTree = SOURCE_TREE_CLICK, .mPacked = true, .mSheet = true,
+         .mAsset = "res/sound_new/button_click.sound", .mTree = SOURCE_TREE_CLICK, .mNamed = true, .mPacked = true,
+         .mSheet = true,
          .mGameUse = SOURCE_GAME_SOUND, .mGameAsset = "res/sound_new/button_click.sound"},
         {.mLabel = "sound_ogg", .mSuffix = "sound:.ogg", .mFile = "res/music/fantasy victory.ogg",
          .mAsset = "res/music/fantasy victory.sound", .mTree = SOURCE_TREE_TUNE, .mPacked = true, .mSheet = true,
@@ -325,6 +326,12 @@ static bool sNamedByADefinition(const SourceKind& kind)
     return kind.mNamed;
 }
 
+// The command reads the files it finds and follows no reference: a file gone is none it reads.
+static bool sFindsOnly(const SourceKind&)
+{
+    return false;
+}
+
 // The atlas maker names its settings file and picks the textures and fonts it finds.
 static bool sAtlasNames(const SourceKind& kind)
 {
@@ -350,7 +357,7 @@ const std::vector<SourceCommand>& SourceTableCommands()
          {"needs {asset}, which does not read", "{tree}/{asset} does not read"}, nullptr},
         {"-make_sdf", [](const SourceKind& k) { return sWhen(k.mSdf, {"-make_sdf", k.mSdf ? k.mSdf : "", "2"}); },
          sByName,
-         {"Failed to make the SDF of {tree}/{asset}"}, nullptr},
+         {"Failed to make the SDF of {tree}/{asset}", "-make_sdf: {tree}/{asset} is no texture"}, nullptr},
         {"-make_font",
          [](const SourceKind& k) { return sWhen(k.mFontMaker, {"-make_font", k.mFontMaker ? k.mFontMaker : ""}); },
          sByName,
@@ -360,13 +367,15 @@ const std::vector<SourceCommand>& SourceTableCommands()
          sAtlasNames,
          {"AtlasMaker: can't read {asset}", "failed to read {asset}"}, nullptr},
         {"-make_pack", [](const SourceKind& k) { return sWhen(k.mPacked, {"-make_pack"}); }, sNamedByADefinition,
-         {"Can't pack asset that failed to load: '{asset}'"}, nullptr},
+         {"Can't pack asset that failed to load: '{asset}'", "names {asset}, which the pack lacks"}, nullptr},
         {"build_emscripten_assets",
          [](const SourceKind& k) { return sWhen(k.mPacked || k.mWebAtlas, {"build_emscripten_assets"}); },
          sNamedByADefinition,
-         {"build_emscripten_assets: {asset} does not read", "AtlasMaker: can't read {asset}"}, nullptr},
+         {"build_emscripten_assets: {asset} does not read", "names {asset}, which does not read",
+          "AtlasMaker: can't read {asset}"},
+         nullptr},
         {"-text_assets check", [](const SourceKind& k) { return sWhen(k.mChecked, {"-text_assets", "check"}); },
-         sNamedByADefinition,
+         sFindsOnly,
          {"can't write the text form of {tree}/{file}"}, nullptr},
         {"-contact_sheet",
          [](const SourceKind& k) { return sWhen(k.mSheet, {"-contact_sheet", "table", "sheet.png"}); },
@@ -414,11 +423,11 @@ const std::vector<SourceMaker>& SourceTableMakers()
 {
     static const std::vector<SourceMaker> kMakers = {
         {"Font Maker", [](const SourceKind& k) { return k.mFontMaker != nullptr; }, sByName, sMakeFont,
-         {"{tree}/{asset}"}},
+         {"{tree}/{asset}", "failed to read {asset}"}},
         {"Atlas Maker", [](const SourceKind& k) { return k.mAtlasMaker != nullptr; }, sAtlasNames, sMakeAtlas,
          {"AtlasMaker: can't read {asset}", "failed to read {asset}", "{tree}/{asset}"}},
         {"XPACK Maker", [](const SourceKind& k) { return k.mPacked; }, sNamedByADefinition, sMakePack,
-         {"Can't pack asset that failed to load: '{asset}'"}},
+         {"Can't pack asset that failed to load: '{asset}'", "names {asset}, which the pack lacks"}},
     };
     return kMakers;
 }

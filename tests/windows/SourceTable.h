@@ -50,7 +50,7 @@ struct SourceKind
     const char* mAsset = nullptr;               // what a refusal names: the asset, or the settings file itself
     int mTree = 0;                        // SourceTreeGroups the tree holds
     bool mOptional = false;                   // a side-car: without it the asset takes its defaults
-    bool mNamed = false;                      // a definition of the tree names the asset
+    bool mNamed = false;                      // a definition or a side-car of the tree names the asset
     SourceField mNumber = {};              // a number field; null text for none
     SourceField mName = {};                // an enumeration field; null text for none
     const char* mEdit = nullptr;                // -edit <world>
