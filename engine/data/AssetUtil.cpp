@@ -90,7 +90,8 @@ static DefHeader* sAssetUtilImportStart(const XString& sourcePath, const XString
     if (sideCarPath.IsEmpty() && assetType != ASSET_TYPE_FLANIM)
         return sAssetUtilReadDefinition(sourcePath, assetPath, assetType);
     *pImportSource = sourcePath;
-    if (!sideCarPath.IsEmpty() && XFileExists(sideCarPath))
+    // Anything at the side-car's name is read, so a link to nothing is refused as a folder is.
+    if (!sideCarPath.IsEmpty() && XFileGetKind(sideCarPath) != XFILE_KIND_NONE)
         return sAssetUtilReadDefinition(sideCarPath, assetPath, assetType);
     return DefHeaderNewDefault(assetType);
 }

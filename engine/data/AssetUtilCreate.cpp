@@ -186,7 +186,7 @@ static int sAssetUtilSourceFiles(const XAsset* pAsset, const XString& newPath, A
         moves[count++] = {source, newBase + XString(source.CStr() + oldBase.Length())};
     }
     XString sideCar = AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType);
-    if (!sideCar.IsEmpty() && XFileExists(sideCar))
+    if (!sideCar.IsEmpty() && XFileGetKind(sideCar) != XFILE_KIND_NONE)
         moves[count++] = {sideCar, AssetSideCarMakeFullPath(newPath, pAsset->assetType)};
     return count;
 }

@@ -23,7 +23,7 @@ XString AssetUtilTextFile(const XAsset* pAsset)
     XString sideCar = AssetSideCarMakeFullPath(pAsset->assetPath, pAsset->assetType);
     if (sideCar.IsEmpty())
         return AssetSourceGetFullPath(pAsset->assetPath, pAsset->assetType);
-    return XFileExists(sideCar) ? sideCar : XString();
+    return XFileGetKind(sideCar) != XFILE_KIND_NONE ? sideCar : XString();
 }
 
 XString AssetUtilExportFile(const XAsset* pAsset)
