@@ -370,8 +370,9 @@ static void sAssetSourceAddFile(const XString& fullPath)
 
 // What one folder of the scan holds, by name: the files to enter and the folders to visit. A link
 // stands for what it leads to, as for every read of the game. Anything but a folder is entered (a
-// dangling link, a device or a named pipe too), and so is a folder named as a source file: the
-// read of such a source refuses it with its line, as the game's does.
+// dangling link, a device or a named pipe too), and so is a folder named as a file, with an
+// extension: a visitor takes the names it reads (a source, the atlas maker's settings), and the read
+// of such a file refuses it with its line, as the game's does.
 struct AssetSourceEntries
 {
     std::vector<XString> files;
@@ -391,7 +392,7 @@ static void sAssetSourceSortEntry(const XString& folder, const XFindFileData& da
     }
     if (isFolder)
         pEntries->folders.push_back(XString(name));
-    if (!isFolder || !AssetPathFromSourceFile(folder + name).IsEmpty())
+    if (!isFolder || strchr(name, '.') != nullptr)
         pEntries->files.push_back(XString(name));
 }
 
