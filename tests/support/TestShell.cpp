@@ -13,11 +13,31 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 static RecordingApp* gpShellApp = nullptr;
+
+bool TestShellAwaitDisplay(int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;)
+    {
+        Display* pDisplay = XOpenDisplay(nullptr);
+        if (pDisplay != nullptr)
+        {
+            XCloseDisplay(pDisplay);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 static std::vector<const char*> gShellArguments;
 
 static void sRegisterShellApp()

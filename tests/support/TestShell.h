@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Waits until the display takes a connection, which one loaded far past its cores now and then
+// turns away; false when it took none in that many seconds.
+bool TestShellAwaitDisplay(int seconds);
 // InitInstance with these arguments (the program name first); true when the window is up.
 bool TestShellStart(RecordingApp* pApp, std::vector<const char*> arguments);
 // The same around the application that registerApp makes current, as the program's entry does.

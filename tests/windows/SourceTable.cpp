@@ -365,18 +365,18 @@ const std::vector<SourceCommand>& SourceTableCommands()
         {"-make_atlas",
          [](const SourceKind& k) { return sWhen(k.mAtlasMaker, {"-make_atlas", k.mAtlasMaker ? k.mAtlasMaker : ""}); },
          sAtlasNames,
-         {"AtlasMaker: can't read {asset}", "failed to read {asset}"}, nullptr},
+         {"AtlasMaker: can't read {asset}", "failed to read {asset}", "AtlasMaker: {asset}: "}, nullptr},
         {"-make_pack", [](const SourceKind& k) { return sWhen(k.mPacked, {"-make_pack"}); }, sNamedByADefinition,
          {"Can't pack asset that failed to load: '{asset}'", "names {asset}, which the pack lacks"}, nullptr},
         {"build_emscripten_assets",
          [](const SourceKind& k) { return sWhen(k.mPacked || k.mWebAtlas, {"build_emscripten_assets"}); },
          sNamedByADefinition,
          {"build_emscripten_assets: {asset} does not read", "names {asset}, which does not read",
-          "AtlasMaker: can't read {asset}"},
+          "AtlasMaker: can't read {asset}", "failed to read {asset}", "AtlasMaker: {asset}: "},
          nullptr},
         {"-text_assets check", [](const SourceKind& k) { return sWhen(k.mChecked, {"-text_assets", "check"}); },
          sFindsOnly,
-         {"can't write the text form of {tree}/{file}"}, nullptr},
+         {"-text_assets: {tree}/{file} does not read"}, nullptr},
         {"-contact_sheet",
          [](const SourceKind& k) { return sWhen(k.mSheet, {"-contact_sheet", "table", "sheet.png"}); },
          sByName,
@@ -387,26 +387,36 @@ const std::vector<SourceCommand>& SourceTableCommands()
 
 // ---- The menu's makers ----
 
-// Each runs as the menu runs it: the sources read as its command reads them, the game's reading
-// back once it is done.
-static bool sMakeFont(const SourceKind& kind)
+// Each runs as the menu runs it: its start, then a piece after each frame as the tools' window
+// steps it, each reading the sources as its command reads them, the game's reading between them.
+static void sRunInPieces(bool (*start)(const char* path), bool (*step)(), const char* path)
 {
     ToolRunBegin();
-    bool made = FontMakerMakeFontFromFile(kind.mFontMaker) != nullptr;
+    bool more = start(path);
     ToolRunEnd();
-    return made;
+    while (more)
+    {
+        ToolRunBegin();
+        more = step();
+        ToolRunEnd();
+    }
 }
 
-static bool sMakeAtlas(const SourceKind& kind)
+static bool sMakeFont(const SourceKind& kind, std::string* pShown)
 {
-    ToolRunBegin();
-    bool made = AtlasMakerMake(kind.mAtlasMaker);
-    ToolRunEnd();
-    return made;
+    sRunInPieces(FontMakerStart, FontMakerStep, kind.mFontMaker);
+    *pShown = FontMakerGetResult().refusal;
+    return FontMakerGetResult().pFont != nullptr;
 }
 
-// A piece after each frame, as the tools' window steps it.
-static bool sMakePack(const SourceKind&)
+static bool sMakeAtlas(const SourceKind& kind, std::string* pShown)
+{
+    sRunInPieces(AtlasMakerStart, AtlasMakerStep, kind.mAtlasMaker);
+    *pShown = AtlasMakerGetResult().refusal;
+    return AtlasMakerGetResult().made;
+}
+
+static bool sMakePack(const SourceKind&, std::string* pShown)
 {
     if (!XPackMakerStart())
         return false;
@@ -416,6 +426,7 @@ static bool sMakePack(const SourceKind&)
         more = XPackMakerStep(50);
         ToolRunEnd();
     }
+    *pShown = XPackMakerGetResult().failure;
     return XPackMakerGetResult().written;
 }
 
@@ -425,7 +436,7 @@ const std::vector<SourceMaker>& SourceTableMakers()
         {"Font Maker", [](const SourceKind& k) { return k.mFontMaker != nullptr; }, sByName, sMakeFont,
          {"{tree}/{asset}", "failed to read {asset}"}},
         {"Atlas Maker", [](const SourceKind& k) { return k.mAtlasMaker != nullptr; }, sAtlasNames, sMakeAtlas,
-         {"AtlasMaker: can't read {asset}", "failed to read {asset}", "{tree}/{asset}"}},
+         {"AtlasMaker: can't read {asset}", "failed to read {asset}", "{tree}/{asset}", "{asset}: "}},
         {"XPACK Maker", [](const SourceKind& k) { return k.mPacked; }, sNamedByADefinition, sMakePack,
          {"Can't pack asset that failed to load: '{asset}'", "names {asset}, which the pack lacks"}},
     };

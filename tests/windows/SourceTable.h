@@ -101,14 +101,14 @@ struct SourceCommand
 const std::vector<SourceCommand>& SourceTableCommands();
 
 // A menu maker's run as the Game Editor's Util menu starts it, in a running game: whether it made
-// its output.
+// its output, and the line its popup shows when it did not ("" for none of its own).
 struct SourceMaker
 {
     const char* mLabel;
     bool (*mLoads)(const SourceKind& kind);
     bool (*mNames)(const SourceKind& kind);   // as a command's
-    bool (*mRun)(const SourceKind& kind);
-    std::vector<const char*> mRefusals;   // as a command's
+    bool (*mRun)(const SourceKind& kind, std::string* pShown);
+    std::vector<const char*> mRefusals;   // as a command's, in the output or the popup
 };
 
 const std::vector<SourceMaker>& SourceTableMakers();

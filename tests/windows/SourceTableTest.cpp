@@ -32,6 +32,7 @@ namespace
 {
 
 constexpr int GAME_STEPS = 10;
+constexpr int DISPLAY_WAIT_SECONDS = 120;
 constexpr size_t OUTPUT_TAIL = 3000;
 
 // The end of a long output, where a run says why it stopped.
@@ -195,7 +196,8 @@ bool MakersTake(const SourceKind& kind, const fs::path& tree, const SourceDefect
             continue;
         DebugOutputCapture output;
         SourceTableSnapshot before = SourceTableTakeSnapshot(tree);
-        bool made = maker.mRun(kind);
+        std::string shown;
+        bool made = maker.mRun(kind, &shown);
         std::string label = std::string(maker.mLabel) + ": ";
         if (pDefect == nullptr || !SourceTableMeets(*pDefect, kind, maker.mNames))
         {
@@ -203,8 +205,9 @@ bool MakersTake(const SourceKind& kind, const fs::path& tree, const SourceDefect
             continue;
         }
         ok = (!made || Fail(label + "made its output")) && ok;
-        ok = (SourceTableSays(output.Text(), maker.mRefusals, kind, tree) ||
-              Fail(label + "no line names " + kind.mAsset + "\n" + Tail(output.Text()))) &&
+        std::string said = output.Text() + "\n" + shown;
+        ok = (SourceTableSays(said, maker.mRefusals, kind, tree) ||
+              Fail(label + "no line names " + kind.mAsset + "\n" + Tail(said))) &&
              ok;
         std::string changes = SourceTableChanges(before, SourceTableTakeSnapshot(tree));
         ok = (changes.empty() || Fail(label + changes)) && ok;
@@ -244,6 +247,8 @@ bool GameTakes(const SourceKind& kind, const fs::path& tree, const SourceDefect*
 {
     ChildCheckResult result = ChildCheckRun([&] { return chdir(tree.c_str()) == 0; }, [&] {
         RecordingApp app;
+        if (!TestShellAwaitDisplay(DISPLAY_WAIT_SECONDS))
+            return Fail("the display takes no connection");
         if (!TestShellStart(&app, {"gorb"}))
             return Fail("the game did not start");
         // The game is running once its first step has run.
