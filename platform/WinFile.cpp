@@ -403,26 +403,47 @@ bool PlatformReadWholeFile(const char* path, std::string* pBytes)
     return read;
 }
 
-UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
+// How far this process's searches have gone: a folder holding many of its temporary files at once
+// (old files a set of replacements keeps) is not searched from its first name again each time.
+static UINT gTempNamesTaken = 0;
+
+// Tries each temporary name from a number of this process and moment on, until make (which
+// fails with EEXIST on a name taken) makes one; the number in the name, 0 on failure.
+template <typename Make>
+static UINT sMakeTempName(const char* folder, const char* prefix, char* tempPath, Make make)
 {
-    // Start from a number of this process and moment, then take the first free name.
-    UINT start = (UINT)getpid() * 2654435761u ^ (UINT)time(nullptr);
+    UINT start = ((UINT)getpid() * 2654435761u ^ (UINT)time(nullptr)) + gTempNamesTaken;
     for (UINT i = 0; i < 0xFFFF; i++)
     {
         UINT number = (start + i) % 0xFFFF + 1;
         int n = snprintf(tempPath, MAX_PATH, "%s/%.3s%04X.tmp", folder, prefix, number);
         if (n <= 0 || n >= MAX_PATH)
             return 0;
-        int fd = open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0)
+        if (make(tempPath))
         {
-            close(fd);
+            gTempNamesTaken += i + 1;
             return number;
         }
         if (errno != EEXIST)
             return 0;
     }
     return 0;
+}
+
+UINT GetTempFileNameA(const char* folder, const char* prefix, UINT, char* tempPath)
+{
+    return sMakeTempName(folder, prefix, tempPath, [](const char* path) {
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+            close(fd);
+        return fd >= 0;
+    });
+}
+
+UINT PlatformLinkToTempFileName(const char* existingPath, const char* folder, const char* prefix, char* tempPath)
+{
+    return sMakeTempName(folder, prefix, tempPath,
+                         [existingPath](const char* path) { return link(existingPath, path) == 0; });
 }
 
 // The folder that holds a path's last component: "." for a bare name, "/" for one at the root.

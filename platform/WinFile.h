@@ -115,6 +115,10 @@ BOOL CloseHandle(HANDLE handle);
 // most) that did not exist before; the name goes to tempPath (MAX_PATH characters). Returns the
 // number in the name, 0 on failure.
 UINT GetTempFileNameA(const char* folder, const char* prefix, UINT unique, char* tempPath);
+// The same name, given to the file at existingPath as a second name of it (a hard link; a link at
+// that path is itself named, not what it leads to), so the file outlives a rename over its first
+// name. 0 on failure, with the system's reason.
+UINT PlatformLinkToTempFileName(const char* existingPath, const char* folder, const char* prefix, char* tempPath);
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;   // returns once the new name is on the disk

@@ -1,4 +1,5 @@
 #include "XFileReplace.h"
+#include "XFileReplaceLocal.h"
 
 #include "XAscii.h"
 #include "XAssert.h"
@@ -23,9 +24,7 @@ void XFileReplaceClearFailure()
     gXFileReplaceFailure[0] = 0;
 }
 
-static void sXFileReplaceFail(const char* format, ...) XPRINTF_FORMAT(1, 2);
-
-static void sXFileReplaceFail(const char* format, ...)
+void XFileReplaceFail(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -34,15 +33,14 @@ static void sXFileReplaceFail(const char* format, ...)
     XDebugLogPrintf("XFileReplace: %s", gXFileReplaceFailure);
 }
 
-// Reads the system's reason first, before another call can change it.
-static void sXFileReplaceReport(const char* step, const char* path)
+void XFileReplaceReport(const char* step, const char* path)
 {
     DWORD error = GetLastError();
     char reason[256];
     if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
                        sizeof(reason), nullptr) == 0)
         XSnprintf(reason, sizeof(reason), "error %u", (unsigned)error);
-    sXFileReplaceFail("can't %s '%s': %s", step, path, reason);
+    XFileReplaceFail("can't %s '%s': %s", step, path, reason);
 }
 
 // Only a missing file or a writable plain file may be replaced; renaming over anything else
@@ -54,12 +52,11 @@ static bool sXFileReplaceTargetIsFile(const char* path)
         return true;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) == 0)
         return true;
-    sXFileReplaceFail("'%s' is not a writable file", path);
+    XFileReplaceFail("'%s' is not a writable file", path);
     return false;
 }
 
-// The folder part of a path without its last separator; "." for a bare name.
-static void sXFileReplaceFolder(const char* path, char* folder)
+void XFileReplaceFolderOf(const char* path, char* folder)
 {
     const char* end = path + strlen(path);
     while (end > path && end[-1] != '/' && end[-1] != '\\')
@@ -82,10 +79,10 @@ static const int kXFileReplaceOpenAttempts = 1000;
 static bool sXFileReplaceMakeTemp(XFileReplace* pReplace)
 {
     char folder[MAX_PATH];
-    sXFileReplaceFolder(pReplace->mPath, folder);
+    XFileReplaceFolderOf(pReplace->mPath, folder);
     if (GetTempFileNameA(folder, "xfr", 0, pReplace->mTempPath) == 0)
     {
-        sXFileReplaceReport("make a temporary file for", pReplace->mPath);
+        XFileReplaceReport("make a temporary file for", pReplace->mPath);
         return false;
     }
     // Opened without sharing: held until the commit or the abort lets it go, so that a cleanup
@@ -102,7 +99,7 @@ static bool sXFileReplaceMakeTemp(XFileReplace* pReplace)
     }
     if (file == INVALID_HANDLE_VALUE)
     {
-        sXFileReplaceReport("open", pReplace->mTempPath);
+        XFileReplaceReport("open", pReplace->mTempPath);
         DeleteFileA(pReplace->mTempPath);
         return false;
     }
@@ -116,7 +113,7 @@ static bool sXFileReplaceStart(XFileReplace* pReplace, const char* path)
     memset(pReplace, 0, sizeof(*pReplace));
     if (strlen(path) >= sizeof(pReplace->mPath))
     {
-        sXFileReplaceFail("path too long: '%.200s...'", path);
+        XFileReplaceFail("path too long: '%.200s...'", path);
         return false;
     }
     strcpy(pReplace->mPath, path);
@@ -196,7 +193,7 @@ static void sXFileReplaceWriteTemp(XFileReplace* pReplace, const char* bytes, si
         DWORD piece = (DWORD)(size < kPiece ? size : kPiece);
         if (!WriteFile(pReplace->mFile, bytes, piece, nullptr, nullptr))
         {
-            sXFileReplaceReport("write", pReplace->mPath);
+            XFileReplaceReport("write", pReplace->mPath);
             pReplace->mFailed = true;
         }
         bytes += piece;
@@ -210,12 +207,12 @@ static bool sXFileReplaceRereadPiece(XFileReplace* pReplace, uint64_t offset, ch
     DWORD read = 0;
     if (!sXFileReplaceReadOld(pReplace, offset, bytes, piece, &read))
     {
-        sXFileReplaceReport("read the old bytes of", pReplace->mPath);
+        XFileReplaceReport("read the old bytes of", pReplace->mPath);
         return false;
     }
     if (read == piece)
         return true;
-    sXFileReplaceFail("another program cut '%s' short during the save; it is left as that program made it",
+    XFileReplaceFail("another program cut '%s' short during the save; it is left as that program made it",
                       pReplace->mPath);
     return false;
 }
@@ -243,7 +240,7 @@ static bool sXFileReplaceRereadMatched(XFileReplace* pReplace, bool copy)
         return false;
     if (crc == pReplace->mMatchedCrc)
         return true;
-    sXFileReplaceFail("another program rewrote '%s' during the save; it is left as that program made it",
+    XFileReplaceFail("another program rewrote '%s' during the save; it is left as that program made it",
                       pReplace->mPath);
     return false;
 }
@@ -280,7 +277,7 @@ static bool sXFileReplaceFlush(XFileReplace* pReplace)
         return false;
     if (FlushFileBuffers(pReplace->mFile))
         return true;
-    sXFileReplaceReport("flush", pReplace->mPath);
+    XFileReplaceReport("flush", pReplace->mPath);
     return false;
 }
 
@@ -340,10 +337,10 @@ bool XFileReplaceCommit(XFileReplace* pReplace)
         }
         sXFileReplaceStopComparing(pReplace);
     }
-    bool replaced = sXFileReplaceFlush(pReplace);
+    bool replaced = sXFileReplaceFlush(pReplace) && XFileReplaceSetKeepOld(pReplace->mPath);
     if (replaced && !MoveFileExA(pReplace->mTempPath, pReplace->mPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
-        sXFileReplaceReport("replace", pReplace->mPath);
+        XFileReplaceReport("replace", pReplace->mPath);
         replaced = false;
     }
     sXFileReplaceClose(pReplace, replaced);
@@ -402,7 +399,7 @@ int XFileReplaceRemoveLeftovers(const char* folder)
             removed++;
         // A replacement under way holds its file, or has just given it the real name.
         else if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_FILE_NOT_FOUND)
-            sXFileReplaceReport("remove the leftover", path);
+            XFileReplaceReport("remove the leftover", path);
     } while (XFindNextFile(&find));
     XFindClose(&find);
     return removed;

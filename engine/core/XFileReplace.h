@@ -60,6 +60,31 @@ bool XFileReplaceWithBytes(const char* path, const void* data, size_t size);
 // included.
 bool XFileReplaceWithBytesKeepingSame(const char* path, const void* data, size_t size);
 
+// ---- Sets ----
+//
+// A maker's outputs as one set: the files replaced (by the calls above) and removed
+// (XFileReplaceRemove) while a set is entered change together or none does. Each change keeps the
+// old file aside under a temporary name beside it (a second name of the same file, so the path
+// never lacks one): the commit lets the old files go, the abort puts every one back, latest change
+// first, and removes the files that were new, times and bytes as they were. In between, reads find
+// the new files, as a maker reading back what it wrote needs. Only a kill leaves the temporary
+// names behind (XFileReplaceRemoveLeftovers takes them). A set is entered from its begin until its
+// commit or abort; work of its own that comes in pieces between which other code writes files (a
+// game saving a profile between the tools' steps) leaves it after each piece and enters it again.
+// Sets nest: the changes of a set begun inside another become the outer set's at the commit.
+struct XFileReplaceSet;
+
+XFileReplaceSet* XFileReplaceSetBegin();          // opened and entered
+void XFileReplaceSetLeave(XFileReplaceSet* pSet);   // the innermost entered set
+void XFileReplaceSetEnter(XFileReplaceSet* pSet);   // a set left; it becomes the innermost
+// Entered and the innermost; the set is freed. A commit cannot undo a change, so a failure to let
+// an old file go is only reported.
+void XFileReplaceSetCommit(XFileReplaceSet* pSet);
+void XFileReplaceSetAbort(XFileReplaceSet* pSet);
+// Removes the file at the path; true when none is there after. In a set the file is kept aside
+// for an abort. False, reported, when it cannot be removed.
+bool XFileReplaceRemove(const char* path);
+
 // Deletes the temporary files that replacements killed before their commit left in the folder
 // (ending in '/'). Those a replacement under way holds, in this program or another, stay. Returns
 // how many went.

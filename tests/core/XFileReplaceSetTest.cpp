@@ -1,0 +1,173 @@
+// Sets of replacements: the files a set replaces and removes change together or not at all, and
+// nothing of the set is left beside them.
+#include "core/XFileReplace.h"
+
+#include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Each file of the folder with its bytes, and its time.
+struct FolderState
+{
+    std::map<std::string, std::string> mBytes;
+    std::map<std::string, fs::file_time_type> mTimes;
+};
+
+class XFileReplaceSetTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Write("a.png", "old a");
+        Write("b.xml", "old b");
+        Write("c.xbin", "old c");
+        // Older than any write of the test: a file put back keeps its time.
+        for (const char* name : {"a.png", "b.xml", "c.xbin"})
+            fs::last_write_time(mFolder.Path() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    void Write(const char* name, const std::string& bytes) { std::ofstream(mFolder.Path() / name) << bytes; }
+
+public:
+    // What the cases' changes call.
+    bool Replace(const char* name, const std::string& bytes)
+    {
+        std::string path = mFolder.File(name);
+        return XFileReplaceWithBytes(path.c_str(), bytes.data(), bytes.size());
+    }
+
+    bool Remove(const char* name) { return XFileReplaceRemove(mFolder.File(name).c_str()); }
+
+protected:
+    FolderState State() const
+    {
+        FolderState state;
+        for (const auto& entry : fs::directory_iterator(mFolder.Path()))
+        {
+            std::string name = entry.path().filename().string();
+            state.mBytes[name] = mFolder.Read(name.c_str());
+            state.mTimes[name] = entry.last_write_time();
+        }
+        return state;
+    }
+
+    ScratchFolder mFolder{"replaceset"};
+    DebugOutputCapture mOutput;
+};
+
+// What a maker does inside its set: each change must hold.
+struct SetCase
+{
+    const char* mLabel;
+    std::function<bool(XFileReplaceSetTest&)> mChanges;
+    std::map<std::string, std::string> mCommitted;   // the folder after the commit
+};
+
+TEST_F(XFileReplaceSetTest, AnAbortPutsEveryFileBackAndACommitKeepsTheNewOnes)
+{
+    const std::map<std::string, std::string> old = {{"a.png", "old a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}};
+    const SetCase cases[] = {
+        {"replaced", [](XFileReplaceSetTest& t) { return t.Replace("a.png", "new a") && t.Replace("b.xml", "new b"); },
+         {{"a.png", "new a"}, {"b.xml", "new b"}, {"c.xbin", "old c"}}},
+        {"made new", [](XFileReplaceSetTest& t) { return t.Replace("d.png", "new d"); },
+         {{"a.png", "old a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}, {"d.png", "new d"}}},
+        {"removed", [](XFileReplaceSetTest& t) { return t.Remove("c.xbin") && t.Remove("none.xbin"); },
+         {{"a.png", "old a"}, {"b.xml", "old b"}}},
+        {"replaced twice, then removed and made again",
+         [](XFileReplaceSetTest& t) {
+             return t.Replace("a.png", "first a") && t.Replace("a.png", "second a") && t.Remove("a.png") &&
+                    t.Replace("a.png", "third a");
+         },
+         {{"a.png", "third a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}}},
+        {"made new and removed", [](XFileReplaceSetTest& t) { return t.Replace("d.png", "new d") && t.Remove("d.png"); },
+         old},
+    };
+    for (const SetCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        for (bool commit : {false, true})
+        {
+            FolderState before = State();
+            XFileReplaceSet* pSet = XFileReplaceSetBegin();
+            ASSERT_TRUE(c.mChanges(*this));
+            if (commit)
+            {
+                XFileReplaceSetCommit(pSet);
+                EXPECT_EQ(State().mBytes, c.mCommitted);
+            }
+            else
+            {
+                XFileReplaceSetAbort(pSet);
+                FolderState after = State();
+                EXPECT_EQ(after.mBytes, old);
+                EXPECT_EQ(after.mTimes, before.mTimes) << "a file put back keeps its time";
+            }
+        }
+        // The next case starts from the old files.
+        for (const char* name : {"d.png"})
+            fs::remove(mFolder.Path() / name);
+        for (const auto& [name, bytes] : old)
+            Write(name.c_str(), bytes);
+    }
+    EXPECT_EQ(mOutput.Text().find("can't"), std::string::npos) << mOutput.Text();
+}
+
+TEST_F(XFileReplaceSetTest, ANestedSetBecomesTheOuterOnesAtItsCommit)
+{
+    XFileReplaceSet* pOuter = XFileReplaceSetBegin();
+    ASSERT_TRUE(Replace("a.png", "new a"));
+    XFileReplaceSet* pKept = XFileReplaceSetBegin();
+    ASSERT_TRUE(Replace("b.xml", "new b"));
+    XFileReplaceSetCommit(pKept);
+    XFileReplaceSet* pDropped = XFileReplaceSetBegin();
+    ASSERT_TRUE(Replace("c.xbin", "new c"));
+    ASSERT_TRUE(Replace("a.png", "newer a"));
+    XFileReplaceSetAbort(pDropped);
+    EXPECT_EQ(mFolder.Read("a.png"), "new a") << "the inner abort puts back what the inner set changed";
+    EXPECT_EQ(mFolder.Read("c.xbin"), "old c");
+    EXPECT_EQ(mFolder.Read("b.xml"), "new b");
+    XFileReplaceSetAbort(pOuter);
+    EXPECT_EQ(State().mBytes,
+              (std::map<std::string, std::string>{{"a.png", "old a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}}));
+}
+
+TEST_F(XFileReplaceSetTest, WhatIsWrittenWhileTheSetIsLeftIsNotItsOwn)
+{
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    ASSERT_TRUE(Replace("a.png", "new a"));
+    XFileReplaceSetLeave(pSet);
+    ASSERT_TRUE(Replace("b.xml", "a profile saved between two steps"));
+    XFileReplaceSetEnter(pSet);
+    ASSERT_TRUE(Replace("c.xbin", "new c"));
+    XFileReplaceSetAbort(pSet);
+    EXPECT_EQ(State().mBytes, (std::map<std::string, std::string>{
+                                  {"a.png", "old a"}, {"b.xml", "a profile saved between two steps"}, {"c.xbin", "old c"}}));
+}
+
+// A replacement that fails inside a set leaves the set to its caller, who aborts it: the files
+// changed before are put back.
+TEST_F(XFileReplaceSetTest, AFailedReplacementInASetIsUndoneWithTheRest)
+{
+    fs::create_directories(mFolder.Path() / "d.png" / "inside");
+    FolderState before = State();
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    EXPECT_TRUE(Replace("a.png", "new a"));
+    EXPECT_FALSE(Replace("d.png", "new d")) << "a folder is at its path";
+    XFileReplaceSetAbort(pSet);
+    EXPECT_EQ(State().mBytes, before.mBytes);
+    EXPECT_EQ(State().mTimes, before.mTimes);
+}
+
+} // namespace
