@@ -4,6 +4,7 @@
 
 #include "core/XAscii.h"
 #include "core/XAssert.h"
+#include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
@@ -887,15 +888,17 @@ static bool sAtlasReleaseFontTextures(const AtlasJob& job, XAsset* pFont)
     return ok;
 }
 
-static void sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
+static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
 {
+    bool ok = true;
     for (int n = first; n < ATLAS_MAX_PAGES; n++)
     {
         XString fullPath = sAtlasPageFullPath(job, pageName, n);
         if (!XFileExists(fullPath))
             break;
-        remove(fullPath);
+        ok = XFileReplaceRemove(fullPath) && ok;
     }
+    return ok;
 }
 
 // A texture a page took before a structure drew with it is compiled afresh from its source, so it
@@ -914,15 +917,15 @@ static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
     }
 }
 
-// Every source the page group needs is read, into memory, before any file changes. When one does
-// not read, no page is made: what was read loads its compiled file again, as the pages still hold
-// it. Otherwise each compiled file is written as its compile would have written it; those placed on
-// a page are written again with their place. One that cannot be written fails the group.
+// Every source the page group needs is read, into memory, before any file changes (each that was
+// read goes into *pReloaded). When one does not read, no page is made. Otherwise each compiled file
+// is written as its compile would have written it; those placed on a page are written again with
+// their place. One that cannot be written fails the group.
 static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
-                             std::vector<XAsset*>* pLoaded)
+                             std::vector<XAsset*>* pLoaded, std::vector<XAsset*>* pReloaded)
 {
     uint64_t start = TimerGetTicks();
-    std::vector<XAsset*> reloaded;
+    std::vector<XAsset*>& reloaded = *pReloaded;
     bool read = true;
     {
         AssetCompileInMemory inMemory;
@@ -942,11 +945,10 @@ static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::ve
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
     bool written = true;
-    for (XAsset* pAsset : reloaded)
+    for (size_t i = 0; i < reloaded.size() && read; i++)
     {
-        if (!read)
-            AssetCatalogPurgeAsset(pAsset);
-        else if (!sAtlasWriteCompiled(*pJob, pAsset))
+        XAsset* pAsset = reloaded[i];
+        if (!sAtlasWriteCompiled(*pJob, pAsset))
         {
             XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
                          pAsset->assetPath.CStr(), pageName);
@@ -956,6 +958,58 @@ static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::ve
     return read && written;
 }
 
+// The group's pages, their textures' compiled files and those of its assets, read from the
+// sources; false when a source does not read, a file cannot be written or a stop signal came
+// before the first page was written.
+static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
+                            std::vector<XAsset*>* pReloaded)
+{
+    std::vector<XAsset*> assets;
+    if (!sAtlasLoadAssets(pJob, pageName, listed, &assets, pReloaded))
+        return false;
+    std::vector<XAsset*> placedFonts;
+    bool ok = true;
+    int made = 0;
+    for (int n = 0; n < ATLAS_MAX_PAGES && !assets.empty() && ok; n++)
+    {
+        std::vector<XAsset*> leftovers;
+        bool pageMade = false;
+        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &pageMade);
+        made += pageMade ? 1 : 0;
+        assets.swap(leftovers);
+    }
+    if (!ok)
+        return false;
+    for (XAsset* pAsset : assets)
+        XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
+    ok = sAtlasDeleteStalePages(*pJob, pageName, made);
+    for (XAsset* pFont : placedFonts)
+        ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
+    return ok;
+}
+
+// What the catalog holds of a group whose files were put back is read from them again: the assets
+// read for it and its page textures.
+static void sAtlasForgetGroup(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& reloaded)
+{
+    std::vector<XAsset*> assets = reloaded;
+    for (int n = 0; n < ATLAS_MAX_PAGES; n++)
+    {
+        XAsset* pPage = AssetCatalogFindAsset(sAtlasPageName(job, pageName, n) + ".texture");
+        if (pPage == nullptr)
+            break;
+        assets.push_back(pPage);
+    }
+    for (XAsset* pAsset : assets)
+    {
+        if (pAsset->lockCount == 0)
+            AssetCatalogPurgeAsset(pAsset);
+    }
+}
+
+// A group's files are one set: its pages, the compiled files of their textures and of the assets
+// on them change together, or a failure, or a stop signal before the first page, leaves every one
+// as it was.
 static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
 {
     const char* pageName = pageDef.pageName;
@@ -974,30 +1028,17 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
         if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
             return true;
     }
-    std::vector<XAsset*> assets;
-    if (!sAtlasLoadAssets(pJob, pageName, listed, &assets))
-        return false;
-    std::vector<XAsset*> placedFonts;
-    bool ok = true;
-    int made = 0;
-    for (int n = 0; n < ATLAS_MAX_PAGES && !assets.empty() && ok; n++)
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    std::vector<XAsset*> reloaded;
+    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded))
     {
-        std::vector<XAsset*> leftovers;
-        bool pageMade = false;
-        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &pageMade);
-        made += pageMade ? 1 : 0;
-        assets.swap(leftovers);
+        XFileReplaceSetCommit(pSet);
+        return true;
     }
-    // A page that could not be written, or a stop signal, leaves the pages after those made as they
-    // were: only a group made to its end has pages left over from before to remove.
-    if (!ok)
-        return false;
-    for (XAsset* pAsset : assets)
-        XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
-    sAtlasDeleteStalePages(*pJob, pageName, made);
-    for (XAsset* pFont : placedFonts)
-        ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
-    return ok;
+    XFileReplaceSetAbort(pSet);
+    sAtlasForgetGroup(*pJob, pageName, reloaded);
+    XDebugPrintf("AtlasMaker: the pages of %s and their compiled files are left as they were", pageName);
+    return false;
 }
 
 // ---- Settings ----

@@ -34,9 +34,11 @@ struct AtlasMakerResult
 // and its value. A page group is made again only when the file, or one of its assets' sources,
 // changed since, or an asset lost its place on the pages. False when the file cannot be read or is
 // refused, or a page or compiled file cannot be written; assets left out for their own reasons are
-// reported but are no failure. A stop signal (PlatformStopSignal) ends it between two assets, with
-// "AtlasMaker: stopped." and false: a group whose sources were being read, or whose first page was
-// being laid out, keeps its pages as they were; one that wrote a page is made to its end first.
+// reported but are no failure. A group's files (its pages, their textures' compiled files, those
+// of the assets on them) are one set: they all change, or the group fails and every one stays as
+// it was. A stop signal (PlatformStopSignal) ends it between two assets, with "AtlasMaker:
+// stopped." and false: the groups made stay; the one under way is left as it was, or, once it
+// has written a page, made to its end first.
 bool AtlasMakerMake(const char* path);
 bool AtlasMakerMakeNoScan(const char* path);
 // The check alone, of a file read (path is its asset path): false with the line in *pRefusal.

@@ -4,8 +4,10 @@
 
 #include "app/AppInterface.h"
 #include "app/GameState.h"
+#include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
+#include "core/XPlatform.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
@@ -247,6 +249,22 @@ static bool sWriteSheet(const ContactSheet& sheet, const char* title, XAsset* pL
     return true;
 }
 
+// The parts are one set: every one is written, and the parts an older, longer sheet left after
+// them go, or none changes.
+static bool sWriteSheetParts(const ContactSheet& sheet, const char* title, XAsset* pLabelFont, const char* outputFile)
+{
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    bool written = sWriteSheet(sheet, title, pLabelFont, outputFile);
+    int parts = (sheet.mHeight + CONTACT_PART_SCREENS * sheet.mPageHeight - 1) / (CONTACT_PART_SCREENS * sheet.mPageHeight);
+    for (int part = parts; written && XFileExists(sPartFile(outputFile, part).c_str()); part++)
+        written = XFileReplaceRemove(sPartFile(outputFile, part).c_str());
+    if (written)
+        XFileReplaceSetCommit(pSet);
+    else
+        XFileReplaceSetAbort(pSet);
+    return written;
+}
+
 bool ContactSheetRun(const char* group, const char* outputFile)
 {
     std::vector<std::string> paths;
@@ -277,7 +295,7 @@ bool ContactSheetRun(const char* group, const char* outputFile)
     {
         std::string title = std::string(group) + ": " + std::to_string(paths.size()) + " shipped assets";
         sLayout(&sheet, CONTACT_MARGIN * 2.0f + CONTACT_LINE_HEIGHT);
-        written = sWriteSheet(sheet, title.c_str(), pLabelFont, outputFile);
+        written = sWriteSheetParts(sheet, title.c_str(), pLabelFont, outputFile);
     }
     if (ownGame)
         GameDispose();

@@ -11,6 +11,7 @@
 // "<group>: <n> drawn, <f> failed". False when any row failed, the manifest names no such group,
 // or the sheet could not be drawn or written (the reason on standard error). A group without a
 // shipped row writes no file. A sheet taller than twenty screens goes on in "<name>-2.png" and
-// on, each named on standard error. A stop signal (PlatformStopSignal) ends it between two rows or
+// on, each named on standard error; the parts are one set with the removal of those an older,
+// longer sheet left after them: all are written, or every file stays as it was. A stop signal (PlatformStopSignal) ends it between two rows or
 // before a part, false and without the summary line: no part but one drawn whole is written.
 bool ContactSheetRun(const char* group, const char* outputFile);

@@ -786,7 +786,7 @@ static bool FontCreateTextureFromBits(const FontMakerJob& job, const FontMakerPa
     }
     else
     {
-        remove(sideCar);
+        ok = XFileReplaceRemove(sideCar);
     }
     XAsset* pTexture = AssetPtrFromPath(texturePath, ASSET_TYPE_TEXTURE);
     if (pTexture->lockCount == 0)
@@ -803,27 +803,30 @@ static bool sFontMakerFileIsNewer(const char* path, uint64_t time)
 // A compiled font may hold its place on an atlas page, made from the pages as they were: a page
 // written since makes that place wrong, so the file goes and the save writes it without one. An
 // unchanged remake keeps it, place and time included, and the atlas maker finds nothing new.
-static void sFontMakerDropStalePlace(const XString& outputPath, const Font* pFont)
+// False when the file cannot go.
+static bool sFontMakerDropStalePlace(const XString& outputPath, const Font* pFont)
 {
     XString compiledPath = DefLoadXbinPathFromAssetPath(outputPath);
     uint64_t compiledTime = 0;
     if (!XGetFileLastWriteTime(compiledPath, &compiledTime))
-        return;
+        return true;
     for (int i = 0; i < pFont->layerCount; i++)
     {
         XAsset* pPage = pFont->pLayers[i].assetTexture;
         if (pPage != nullptr &&
             sFontMakerFileIsNewer(AssetSourceGetFullPath(pPage->assetPath, ASSET_TYPE_TEXTURE), compiledTime))
-        {
-            remove(compiledPath);
-            return;
-        }
+            return XFileReplaceRemove(compiledPath);
     }
+    return true;
 }
 
 static XAsset* sFontMakerSave(const XString& outputPath, Font* pFont)
 {
-    sFontMakerDropStalePlace(outputPath, pFont);
+    if (!sFontMakerDropStalePlace(outputPath, pFont))
+    {
+        DefinitionDelete(pFont, gpFontDefMap);
+        return nullptr;
+    }
     AssetSourceSetRelativeDir(DirectoryPathFromAssetPath(outputPath));
     bool saved = AssetUtilSaveNewAsset(outputPath, pFont, ASSET_TYPE_FONT);
     AssetSourceSetRelativeDir(XString());
@@ -1013,6 +1016,37 @@ static XAsset* sFontMakerStepWrite(FontMakerRun* pRun)
     return pMade;
 }
 
+// What the catalog holds of the font's files is read from them again.
+static void sFontMakerForget(const FontMakerJob& job)
+{
+    std::vector<XString> paths = {job.mBase + ".font", job.mBase + "nooutline.font"};
+    for (int i = 0; i < job.mpSettings->fontLayerCount; i++)
+        paths.push_back(XStringFormat("%s-%d.texture", job.mBase.CStr(), i));
+    for (const XString& path : paths)
+    {
+        XAsset* pAsset = AssetCatalogFindAsset(path);
+        if (pAsset != nullptr && pAsset->lockCount == 0)
+            AssetCatalogResetAsset(pAsset);
+    }
+}
+
+// The pages, their side-cars and the fonts with their compiled files are one set: every file
+// changes, or none does, whichever write fails.
+static XAsset* sFontMakerWriteSet(FontMakerRun* pRun)
+{
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    XAsset* pMade = sFontMakerStepWrite(pRun);
+    if (pMade != nullptr)
+    {
+        XFileReplaceSetCommit(pSet);
+        return pMade;
+    }
+    XFileReplaceSetAbort(pSet);
+    sFontMakerForget(pRun->mJob);
+    sFontMakerFail(pRun->mJob, "its pages and fonts are left as they were");
+    return nullptr;
+}
+
 bool FontMakerStep()
 {
     FontMakerRun* pRun = gpFontMakerRun;
@@ -1027,7 +1061,7 @@ bool FontMakerStep()
     }
     if (pRun->mPhase == FONT_MAKER_WRITING)
     {
-        sFontMakerEndRun(sFontMakerStepWrite(pRun));
+        sFontMakerEndRun(sFontMakerWriteSet(pRun));
         return false;
     }
     bool going = pRun->mPhase == FONT_MAKER_DRAWING ? sFontMakerStepDraw(pRun) : sFontMakerStepOutline(pRun);

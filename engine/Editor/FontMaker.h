@@ -7,9 +7,10 @@
 //
 // Every check comes first. Each setting is held against what the maker can do before anything is
 // drawn (FontMakerCheckSettings: the bounds below, a format a page can be stored in, an installed
-// face); then a glyph taller than the line, a full page, a supersampled glyph too large, or a page
+// face); then a glyph taller than the line, a full page, a supersampled glyph too large, or a file
 // that cannot be written fail the font. Each failure is one line naming the settings file, and
-// nothing is saved. A stop signal (PlatformStopSignal) before its first page is written ends it
+// nothing is saved: the pages, their side-cars and the fonts with their compiled files change
+// together or not at all. A stop signal (PlatformStopSignal) before its first page is written ends it
 // between two glyphs or outline rows: nothing is saved.
 #pragma once
 

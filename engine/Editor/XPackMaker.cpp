@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The pack under way. Assets are handles the catalog keeps for the program's life, so the list
@@ -31,6 +32,10 @@ struct XPackMakerJob
     // Those whose sources gave only the failure copy. The game around the tools may read one
     // again between steps, as the game reads it: the write compiles it again.
     std::vector<XAsset*> refused;
+    // The compiled files written and the pack: all of them change, or a pack not written leaves
+    // every one as it was. Entered during the steps only: what the game writes between them (a
+    // profile) is none of the pack's.
+    XFileReplaceSet* pSet = nullptr;
 };
 
 static XPackMakerJob gXPackMakerJob;
@@ -150,6 +155,10 @@ static void sXPackMakerWrite()
     uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
     std::string failure = written ? "" : !lacked.empty() ? lacked : XFileReplaceGetFailure();
     gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes, failure};
+    if (written)
+        XFileReplaceSetCommit(std::exchange(gXPackMakerJob.pSet, nullptr));
+    else
+        XFileReplaceSetAbort(std::exchange(gXPackMakerJob.pSet, nullptr));
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
@@ -161,6 +170,8 @@ bool XPackMakerStart()
         return false;
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
+    gXPackMakerJob.pSet = XFileReplaceSetBegin();
+    XFileReplaceSetLeave(gXPackMakerJob.pSet);
     sXPackMakerEnterPhase(XPACK_MAKER_SCANNING);
     return true;
 }
@@ -181,29 +192,41 @@ static void sXPackMakerStepAsset()
         sXPackMakerCompile(pAsset);
 }
 
+// One piece of the pack; false once it ended (the write ends the set).
+static bool sXPackMakerStepPiece()
+{
+    switch (gXPackMakerJob.phase)
+    {
+    case XPACK_MAKER_IDLE:
+        return false;
+    case XPACK_MAKER_SCANNING:
+        sXPackMakerScan();
+        break;
+    case XPACK_MAKER_PURGING:
+    case XPACK_MAKER_COMPILING:
+        sXPackMakerStepAsset();
+        break;
+    case XPACK_MAKER_WRITING:
+        sXPackMakerWrite();
+        return false;
+    }
+    return true;
+}
+
 bool XPackMakerStep(uint32_t budgetMs)
 {
+    if (gXPackMakerJob.phase == XPACK_MAKER_IDLE)
+        return false;
     uint64_t start = TimerGetTicks();
+    XFileReplaceSetEnter(gXPackMakerJob.pSet);
+    bool more = true;
+    // The write is left to a step of its own, so that what shows the progress says so first.
     do
-    {
-        switch (gXPackMakerJob.phase)
-        {
-        case XPACK_MAKER_IDLE:
-            return false;
-        case XPACK_MAKER_SCANNING:
-            sXPackMakerScan();
-            break;
-        case XPACK_MAKER_PURGING:
-        case XPACK_MAKER_COMPILING:
-            sXPackMakerStepAsset();
-            break;
-        case XPACK_MAKER_WRITING:
-            sXPackMakerWrite();
-            return false;
-        }
-        // The write is left to a step of its own, so that what shows the progress says so first.
-    } while (gXPackMakerJob.phase != XPACK_MAKER_WRITING && (uint32_t)TimerGetElapsedMs(start) < budgetMs);
-    return true;
+        more = sXPackMakerStepPiece();
+    while (more && gXPackMakerJob.phase != XPACK_MAKER_WRITING && (uint32_t)TimerGetElapsedMs(start) < budgetMs);
+    if (more)
+        XFileReplaceSetLeave(gXPackMakerJob.pSet);
+    return more;
 }
 
 // While the file is written every asset has been through.
@@ -225,6 +248,8 @@ void XPackMakerStop()
         return;
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
+    XFileReplaceSetEnter(gXPackMakerJob.pSet);
+    XFileReplaceSetAbort(std::exchange(gXPackMakerJob.pSet, nullptr));
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
     XDebugPrintf("CreateXPack: stopped.");
 }

@@ -55,5 +55,6 @@ void XPackMakerStop();
 // Start and steps to the end. False, after "Failed to write xpack file", when the pack could not
 // be written: an asset whose sources do not read, or a definition that names an asset the pack
 // lacks (nothing is written then). A stop signal (PlatformStopSignal) ends it between two assets
-// with "CreateXPack: stopped.", writing nothing.
+// with "CreateXPack: stopped.", writing nothing. The compiled files it writes on the way and the
+// pack are one set: a pack not written, or stopped, leaves every one of them as it was.
 bool CreateXPack();

@@ -173,12 +173,9 @@ static int sWebSourcesUnread()
     return unread;
 }
 
-// The web build: every source compiled, then the atlases; a source that does not read stops it.
-static bool sBuildWebAssets(const ToolCommands&)
+// Every source compiled, then the atlases; a source that does not read stops it.
+static bool sWebBuild()
 {
-    printf("building emscripten assets...\n");
-    fflush(stdout);
-    gTargetWeb = true;
     AssetSourceScanAll();
     if (PlatformStopSignal() != 0)
         return false;
@@ -189,6 +186,22 @@ static bool sBuildWebAssets(const ToolCommands&)
         fprintf(stderr, "Failed to build emscripten assets\n");
         return false;
     }
+    return PlatformStopSignal() == 0;
+}
+
+// The web build's files are one set: a build that fails or is stopped leaves every one as it was.
+static bool sBuildWebAssets(const ToolCommands&)
+{
+    printf("building emscripten assets...\n");
+    fflush(stdout);
+    gTargetWeb = true;
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
+    if (!sWebBuild())
+    {
+        XFileReplaceSetAbort(pSet);
+        return false;
+    }
+    XFileReplaceSetCommit(pSet);
     printf("Done!\n");
     fflush(stdout);
     return true;
