@@ -8,6 +8,7 @@
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "support/ChildRun.h"
+#include "support/ProgramTree.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,57 +28,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using namespace ProgramTree;
 
 // A start takes seconds, some more on a busy machine.
 constexpr int SIGNALS_PROGRAM_LIMIT_SECONDS = 300;
 
 const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
-
-void Write(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Temporary files of replacements ("xfr<hex>.tmp") anywhere under the folder, and whatever is left
-// in the run's temporary folder ("tmp", its TMPDIR).
-std::vector<std::string> TemporaryFiles(const fs::path& folder)
-{
-    std::vector<std::string> found;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    {
-        std::string name = entry.path().filename().string();
-        bool replacement = name.rfind("xfr", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
-        if (replacement || entry.path().parent_path() == folder / "tmp")
-            found.push_back(entry.path().string());
-    }
-    return found;
-}
-
-// The same numbers each time.
-uint32_t NextNoise(uint32_t* pState)
-{
-    *pState = *pState * 1664525u + 1013904223u;
-    return *pState;
-}
-
-void WritePicture(const fs::path& path, int size, const std::function<uint32_t(int x, int y)>& pixel)
-{
-    std::vector<uint32_t> pixels((size_t)size * size);
-    for (int y = 0; y < size; y++)
-    {
-        for (int x = 0; x < size; x++)
-            pixels[(size_t)y * size + x] = pixel(x, y);
-    }
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(TextureWritePngFile(path.c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), size * 4, size, size));
-}
 
 // A white disc on clear pixels; its distance field takes seconds at 512 pixels.
 void WriteDisc(const fs::path& path, int size)
@@ -86,13 +42,6 @@ void WriteDisc(const fs::path& path, int size)
         int dx = x - size / 2, dy = y - size / 2;
         return dx * dx + dy * dy < size * size * 3 / 20 ? 0xFFFFFFFFu : 0x00FFFFFFu;
     });
-}
-
-// Opaque noise, which no PNG makes much smaller than its pixels.
-void WriteNoisePicture(const fs::path& path, int size, uint32_t seed = 7)
-{
-    uint32_t state = seed;
-    WritePicture(path, size, [&](int, int) { return 0xFF000000u | (NextNoise(&state) >> 8); });
 }
 
 // Twenty seconds of mono 16-bit noise at 44.1 kHz.
@@ -150,16 +99,7 @@ protected:
     // Without a display: what opens a window does so offscreen.
     ChildWatched* Start(const fs::path& tree, std::vector<std::string> arguments, long long fileSizeLimit = -1)
     {
-        ChildProgram program;
-        arguments.insert(arguments.begin(), TEST_PROGRAM);
-        program.mArguments = arguments;
-        program.mFolder = tree;
-        fs::create_directories(tree / "tmp");
-        program.mEnvironment = {"XDG_DATA_HOME=" + (tree / "data").string(), "TMPDIR=" + (tree / "tmp").string(),
-                                "DISPLAY", "WAYLAND_DISPLAY"};
-
-        program.mFileSizeLimit = fileSizeLimit;
-        mRun = std::make_unique<ChildWatched>(program);
+        mRun = std::make_unique<ChildWatched>(Program(TEST_PROGRAM, tree, std::move(arguments), fileSizeLimit));
         return mRun.get();
     }
 

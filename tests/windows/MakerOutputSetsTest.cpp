@@ -1,0 +1,384 @@
+// Each maker's outputs are one set, as a user meets them with the real program: a run that fails
+// or is stopped, wherever it fails (a write refused at any file of the set, the file-size limit, a
+// stop signal once a given piece has begun), leaves the set as it was, byte for byte and time for
+// time, or whole as a run to its end makes it; no temporary file is left, and what a run to its end
+// made reads back. Each maker's old set is made first, then its sources are changed, so a run to
+// the end changes the set; every case runs on a copy of that tree.
+#include "support/ChildRun.h"
+#include "support/MakerSettingsCases.h"
+#include "support/ProgramTree.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace ProgramTree;
+
+// Starts and whole makes of a small tree take seconds each, some more on a busy machine.
+constexpr int SETS_PROGRAM_LIMIT_SECONDS = 600;
+
+const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+
+// A white disc of the radius on clear pixels: its distance field changes with the radius.
+void WriteDisc(const fs::path& path, int size, int radius)
+{
+    WritePicture(path, size, [size, radius](int x, int y) {
+        int dx = x - size / 2, dy = y - size / 2;
+        return dx * dx + dy * dy < radius * radius ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    });
+}
+
+// ---- The tree as the runs leave it ----
+
+struct TreeFile
+{
+    std::string mBytes;
+    fs::file_time_type mTime;
+};
+
+// The program's log, data folder and temporary folder are the run's own, not a set's.
+bool IsRunsOwn(const std::string& path)
+{
+    return path == "log.txt" || path.rfind("data/", 0) == 0 || path.rfind("tmp/", 0) == 0;
+}
+
+std::map<std::string, TreeFile> TreeFiles(const fs::path& tree)
+{
+    std::map<std::string, TreeFile> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree))
+    {
+        std::string path = entry.path().lexically_relative(tree).string();
+        if (entry.is_regular_file() && !IsRunsOwn(path))
+            files[path] = TreeFile{Read(entry.path()), entry.last_write_time()};
+    }
+    return files;
+}
+
+// The files whose bytes a run changed, made or removed; with times, also those it only touched.
+std::set<std::string> Changed(const std::map<std::string, TreeFile>& before,
+                              const std::map<std::string, TreeFile>& after, bool times)
+{
+    std::set<std::string> changed;
+    for (const auto& [path, file] : before)
+    {
+        auto found = after.find(path);
+        if (found == after.end() || found->second.mBytes != file.mBytes || (times && found->second.mTime != file.mTime))
+            changed.insert(path);
+    }
+    for (const auto& entry : after)
+    {
+        if (before.count(entry.first) == 0)
+            changed.insert(entry.first);
+    }
+    return changed;
+}
+
+// A copy that keeps every time, as the compiled files' freshness depends on them.
+void CopyTree(const fs::path& from, const fs::path& to)
+{
+    ASSERT_EQ(ChildRunProgram({"cp", "-a", from.string(), to.string()}), 0);
+}
+
+// ---- The makers ----
+
+// The engine's own assets, with which a viewer draws what was made.
+void CopySys(const fs::path& tree)
+{
+    fs::create_directories(tree);
+    fs::copy(kRepository / "sys", tree / "sys", fs::copy_options::recursive);
+}
+
+constexpr const char* FONT_SETTINGS = "res/font/sets.fontmaker";
+constexpr const char* ATLAS_SETTINGS = "res/atlas/sets.atlasmaker";
+
+// A font of two layers (the second stored as A8, so its page has a side-car) and its no-outline copy.
+void WriteFontSources(const fs::path& tree)
+{
+    CopySys(tree);
+    Write(tree / FONT_SETTINGS, MakerGoodFontSettings());
+}
+
+// Drawn one point larger, every page and definition of the font changes.
+void ChangeFont(const fs::path& tree)
+{
+    MakerSettingsCase larger = {"", "<fontPoints>15</fontPoints>", "<fontPoints>16</fontPoints>", "", false};
+    Write(tree / FONT_SETTINGS, MakerSettingsWith(MakerGoodFontSettings(), larger));
+}
+
+// Pictures for the "ui" page group of the atlas settings, many, so that the group's writes take a
+// while after its sources are read; and the font for its "fonts" group.
+void WriteAtlasSources(const fs::path& tree)
+{
+    WriteFontSources(tree);
+    for (uint32_t i = 0; i < 200; i++)
+        WriteNoisePicture(tree / ("res/ui/noise-" + std::to_string(i) + ".png"), 32, 7 + i);
+    Write(tree / ATLAS_SETTINGS, MakerGoodAtlasSettings());
+}
+
+// A picture of the "ui" group drawn anew: that group is made again, the fonts' group is up to date.
+void ChangePicture(const fs::path& tree)
+{
+    WriteNoisePicture(tree / "res/ui/noise-0.png", 32, 1000);
+}
+
+// Textures enough for a contact sheet of three parts, or, after the change, two: each part holds
+// some 83 rows of five.
+constexpr int SHEET_PICTURES = 900;
+constexpr int SHEET_PICTURES_AFTER = 500;
+
+void WriteSheetManifest(const fs::path& tree, int pictures)
+{
+    std::string manifest;
+    for (int i = 0; i < pictures; i++)
+        manifest += "res/sheet/p" + std::to_string(1000 + i) + ".texture\tsheet\tmake\ttable\tnoise\n";
+    Write(tree / "res/manifest.txt", manifest);
+}
+
+void WriteSheetSources(const fs::path& tree)
+{
+    CopySys(tree);
+    for (int i = 0; i < SHEET_PICTURES; i++)
+        WriteNoisePicture(tree / ("res/sheet/p" + std::to_string(1000 + i) + ".png"), 4, (uint32_t)i);
+    WriteSheetManifest(tree, SHEET_PICTURES);
+}
+
+bool IsSheetPart(const std::string& path)
+{
+    return path.rfind("sheet", 0) == 0 && path.find('/') == std::string::npos;
+}
+
+bool AnyFile(const std::string&)
+{
+    return true;
+}
+
+// What a maker makes from its sources, and how a case checks it.
+struct MakerSet
+{
+    const char* mLabel;
+    std::function<void(const fs::path& tree)> mSources;
+    std::vector<std::vector<std::string>> mMake;          // the runs that make the old set, in turn
+    std::function<void(const fs::path& tree)> mChange;    // so that a run to its end changes the set
+    std::vector<std::string> mArguments;                  // the run of each case
+    std::function<bool(const std::string& path)> mOfSet;  // the files that make up its set
+    std::vector<std::string> mReadBack;                   // a run that reads what was made; none when empty
+};
+
+const MakerSet kFontSet = {
+    "-make_font", WriteFontSources, {{"-make_font", FONT_SETTINGS}}, ChangeFont, {"-make_font", FONT_SETTINGS},
+    AnyFile, {"-offscreen", "-view", "res/font/sets.font", "-quit_at_title"}};
+const MakerSet kAtlasSet = {
+    "-make_atlas", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all"}}, ChangePicture,
+    {"-make_atlas", "all"}, AnyFile, {"-offscreen", "-view", "res/font/sets.font", "-quit_at_title"}};
+const MakerSet kWebSet = {"build_emscripten_assets",
+                          WriteAtlasSources,
+                          {{"-make_font", FONT_SETTINGS}, {"build_emscripten_assets"}},
+                          ChangePicture,
+                          {"build_emscripten_assets"},
+                          AnyFile,
+                          {}};
+const MakerSet kPackSet = {
+    "-make_pack", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all", "-make_pack"}},
+    ChangePicture, {"-make_pack"}, AnyFile, {}};
+const MakerSet kSheetSet = {"-contact_sheet",
+                            WriteSheetSources,
+                            {{"-offscreen", "-contact_sheet", "sheet", "sheet.png"}},
+                            [](const fs::path& tree) { WriteSheetManifest(tree, SHEET_PICTURES_AFTER); },
+                            {"-offscreen", "-contact_sheet", "sheet", "sheet.png"},
+                            IsSheetPart,
+                            {}};
+// The distance field is one file; the source's compiled file is no output of the maker.
+const MakerSet kSdfSet = {"-make_sdf",
+                          [](const fs::path& tree) {
+                              CopySys(tree);
+                              WriteDisc(tree / "res/ui/disc.png", 128, 40);
+                          },
+                          {{"-make_sdf", "res/ui/disc.png", "8"}},
+                          [](const fs::path& tree) { WriteDisc(tree / "res/ui/disc.png", 128, 50); },
+                          {"-make_sdf", "res/ui/disc.png", "8"},
+                          [](const std::string& path) { return path == "res/ui/disc_sdf.png"; },
+                          {}};
+
+// How a case's run fails.
+struct SetFailure
+{
+    const char* mLabel;
+    const MakerSet* mpMaker;
+    const char* mFolderAt;      // a folder put at this output's path, so its write fails; null for none
+    long long mFileSizeLimit;   // RLIMIT_FSIZE of the run; negative for none
+    const char* mStopAfter;     // SIGINT once this line is out; null for none
+};
+
+class MakerOutputSetsTest : public testing::Test
+{
+protected:
+    ChildProgramEnd Run(const fs::path& tree, std::vector<std::string> arguments, long long fileSizeLimit = -1,
+                        const char* stopAfter = nullptr)
+    {
+        ChildWatched run(Program(TEST_PROGRAM, tree, std::move(arguments), fileSizeLimit));
+        if (stopAfter != nullptr &&
+            run.Await([stopAfter](const std::string& output) { return output.find(stopAfter) != std::string::npos; },
+                      SETS_PROGRAM_LIMIT_SECONDS))
+            run.Signal(SIGINT);
+        return run.End(SETS_PROGRAM_LIMIT_SECONDS);
+    }
+
+    // The maker's old set made and its sources changed, once for all its cases; and the files a run
+    // to its end changes from there, which reads back.
+    const fs::path& Prepared(const MakerSet& maker)
+    {
+        auto found = mPrepared.find(&maker);
+        if (found != mPrepared.end())
+            return found->second;
+        fs::path tree = mScratch.Path() / (std::string("old") + std::to_string(mPrepared.size()));
+        fs::create_directories(tree);
+        maker.mSources(tree);
+        for (const std::vector<std::string>& arguments : maker.mMake)
+        {
+            ChildProgramEnd end = Run(tree, arguments);
+            EXPECT_EQ(end.mExitCode, 0) << maker.mLabel << " makes its old set\n" << end.mOutput;
+        }
+        maker.mChange(tree);
+        fs::path whole = mScratch.Path() / (std::string("whole") + std::to_string(mPrepared.size()));
+        CopyTree(tree, whole);
+        ChildProgramEnd end = Run(whole, maker.mArguments);
+        EXPECT_EQ(end.mExitCode, 0) << maker.mLabel << " run to its end\n" << end.mOutput;
+        mWhole[&maker] = OfSet(maker, Changed(TreeFiles(tree), TreeFiles(whole), false));
+        EXPECT_FALSE(mWhole[&maker].empty()) << maker.mLabel << ": the change changes no file of the set";
+        if (!maker.mReadBack.empty())
+        {
+            ChildProgramEnd read = Run(whole, maker.mReadBack);
+            EXPECT_EQ(read.mExitCode, 0) << read.mOutput;
+            EXPECT_EQ(read.mOutput.find("does not read"), std::string::npos) << read.mOutput;
+        }
+        return mPrepared[&maker] = tree;
+    }
+
+    static std::set<std::string> OfSet(const MakerSet& maker, const std::set<std::string>& paths)
+    {
+        std::set<std::string> of;
+        for (const std::string& path : paths)
+        {
+            if (maker.mOfSet(path))
+                of.insert(path);
+        }
+        return of;
+    }
+
+    void Check(const SetFailure& c, int caseNumber)
+    {
+        const MakerSet& maker = *c.mpMaker;
+        const fs::path& old = Prepared(maker);
+        fs::path tree = mScratch.Path() / ("case" + std::to_string(caseNumber));
+        CopyTree(old, tree);
+        std::string broken = c.mFolderAt != nullptr ? c.mFolderAt : "";
+        if (!broken.empty())
+        {
+            fs::remove(tree / broken);
+            Write(tree / broken / "in the way", "a folder where the maker writes a file");
+        }
+        auto before = TreeFiles(tree);
+        ChildProgramEnd end = Run(tree, maker.mArguments, c.mFileSizeLimit, c.mStopAfter);
+        auto after = TreeFiles(tree);
+        std::set<std::string> changed = OfSet(maker, Changed(before, after, false));
+        std::set<std::string> whole = mWhole[&maker];
+        whole.erase(broken);
+        if (c.mStopAfter == nullptr)
+        {
+            EXPECT_NE(end.mExitCode, 0) << end.mOutput;
+        }
+        if (end.mExitCode == 0 || !changed.empty())
+        {
+            EXPECT_EQ(changed, whole) << "neither the old set nor the new one\n" << end.mOutput;
+        }
+        else
+        {
+            EXPECT_EQ(OfSet(maker, Changed(before, after, true)), std::set<std::string>{})
+                << "a file of the old set lost its time";
+        }
+        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
+        fs::remove_all(tree);
+    }
+
+    ScratchFolder mScratch{"sets"};
+    std::map<const MakerSet*, fs::path> mPrepared;
+    std::map<const MakerSet*, std::set<std::string>> mWhole;
+};
+
+// Where each maker's run fails, in the order it writes: its first file, one in the middle, its
+// last; a file it removes; the file-size limit; a stop signal once a piece is under way.
+TEST_F(MakerOutputSetsTest, AFailedOrStoppedMakerLeavesItsSetWholeOldOrWholeNew)
+{
+    const SetFailure cases[] = {
+        {"font: first page", &kFontSet, "res/font/sets-0.png", -1, nullptr},
+        {"font: second page", &kFontSet, "res/font/sets-1.png", -1, nullptr},
+        {"font: second page's side-car", &kFontSet, "res/font/sets-1.texture.xml", -1, nullptr},
+        {"font: definition", &kFontSet, "res/font/sets.font.xml", -1, nullptr},
+        {"font: compiled definition", &kFontSet, "xbin/res/font/sets.font.xbin", -1, nullptr},
+        {"font: no-outline definition", &kFontSet, "res/font/setsnooutline.font.xml", -1, nullptr},
+        {"font: compiled no-outline definition", &kFontSet, "xbin/res/font/setsnooutline.font.xbin", -1, nullptr},
+        {"atlas: a compiled texture written before the page", &kAtlasSet, "xbin/res/ui/noise-150.texture.xbin", -1,
+         nullptr},
+        {"atlas: the page", &kAtlasSet, "xbin/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
+        {"atlas: the page's texture", &kAtlasSet, "xbin/xbin/atlases/res/atlas/sets-ui-0.texture.xbin", -1, nullptr},
+        {"atlas: file-size limit at the page", &kAtlasSet, nullptr, 48 << 10, nullptr},
+        {"atlas: stopped once the sources are read", &kAtlasSet, nullptr, -1, "AtlasMaker: match and load assets time"},
+        {"web build: the page", &kWebSet, "xbin/web/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
+        {"web build: stopped once the atlas's sources are read", &kWebSet, nullptr, -1,
+         "AtlasMaker: match and load assets time"},
+        {"pack: the pack", &kPackSet, "xbin/Gorb.xpack", -1, nullptr},
+        {"pack: file-size limit at the pack", &kPackSet, nullptr, 900 << 10, nullptr},
+        {"pack: stopped after the changed picture", &kPackSet, nullptr, -1, "CreateXPack: adding res/ui/noise-1.texture"},
+        {"contact sheet: first part", &kSheetSet, "sheet.png", -1, nullptr},
+        {"contact sheet: second part", &kSheetSet, "sheet-2.png", -1, nullptr},
+        {"contact sheet: the part an older sheet left", &kSheetSet, "sheet-3.png", -1, nullptr},
+        {"distance field", &kSdfSet, "res/ui/disc_sdf.png", -1, nullptr},
+        {"distance field: file-size limit", &kSdfSet, nullptr, 8 << 10, nullptr},
+    };
+    int number = 0;
+    for (const SetFailure& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        Check(c, number++);
+    }
+}
+
+// The reproduction: a font drawn larger, whose definition outgrows the file-size limit after its
+// pages were written, keeps its 15-point pages beside its 15-point definition, and draws.
+TEST_F(MakerOutputSetsTest, AFontWhoseDefinitionCannotBeWrittenKeepsItsOldPages)
+{
+    fs::path tree = mScratch.Path() / "button15";
+    CopySys(tree);
+    fs::create_directories(tree / "res/font");
+    for (const char* file : {"button15.fontmaker", "button15-0.png", "button15-1.png", "button15.font.xml",
+                             "button15nooutline.font.xml"})
+        fs::copy_file(kRepository / "res/font" / file, tree / "res/font" / file);
+    std::string settings = Read(tree / "res/font/button15.fontmaker");
+    size_t at = settings.find("<fontPoints>15</fontPoints>");
+    ASSERT_NE(at, std::string::npos);
+    Write(tree / "res/font/button15.fontmaker", settings.replace(at, 27, "<fontPoints>22</fontPoints>"));
+    auto before = TreeFiles(tree);
+    ChildProgramEnd end = Run(tree, {"-make_font", "res/font/button15.fontmaker"}, 100000);
+    EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
+    EXPECT_NE(end.mOutput.find("button15.font.xml"), std::string::npos) << end.mOutput;
+    EXPECT_EQ(Changed(before, TreeFiles(tree), true), std::set<std::string>{}) << end.mOutput;
+    EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
+    ChildProgramEnd view = Run(tree, {"-offscreen", "-view", "res/font/button15.font", "-quit_at_title"});
+    EXPECT_EQ(view.mExitCode, 0) << view.mOutput;
+}
+
+} // namespace
