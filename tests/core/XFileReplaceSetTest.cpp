@@ -4,9 +4,11 @@
 
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,28 @@ TEST_F(XFileReplaceSetTest, AFailedReplacementInASetIsUndoneWithTheRest)
     XFileReplaceSetAbort(pSet);
     EXPECT_EQ(State().mBytes, before.mBytes);
     EXPECT_EQ(State().mTimes, before.mTimes);
+}
+
+// A disk that fills part way through a set: the file that does not fit fails, and the abort puts
+// back the one replaced before it, though the old files it keeps aside take room too.
+TEST_F(XFileReplaceSetTest, AFullDiskPartWayThroughASetPutsBackWhatItChanged)
+{
+    const std::string oldText(8000, 'o');
+    ChildCheckResult result = SmallDiskRun(mFolder.Path(), 64, [&] {
+        if (!Replace("a.png", oldText) || !Replace("b.xml", oldText))
+            return false;
+        XFileReplaceSet* pSet = XFileReplaceSetBegin();
+        bool first = Replace("a.png", std::string(8000, 'n'));
+        bool second = Replace("b.xml", std::string(256 * 1024, 'n'));
+        XFileReplaceSetAbort(pSet);
+        FolderState after = State();
+        bool back = after.mBytes == std::map<std::string, std::string>{{"a.png", oldText}, {"b.xml", oldText}};
+        fprintf(stderr, "first replaced %d, second replaced %d, both back and nothing else %d\n", first, second, back);
+        return first && !second && back;
+    });
+    if (result == CHILD_CHECK_UNAVAILABLE)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root or user namespaces)";
+    EXPECT_EQ(result, CHILD_CHECK_PASSED);
 }
 
 } // namespace

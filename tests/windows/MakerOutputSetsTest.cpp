@@ -2,8 +2,8 @@
 // or is stopped, wherever it fails (a write refused at any file of the set, the file-size limit, a
 // stop signal once a given piece has begun), leaves the set as it was, byte for byte and time for
 // time, or whole as a run to its end makes it; no temporary file is left, and what a run to its end
-// made reads back. Each maker's old set is made first, then its sources are changed, so a run to
-// the end changes the set; every case runs on a copy of that tree.
+// made reads back (a font, as the viewer draws it). Each maker's old set is made first, then its
+// sources are changed, so a run to the end changes the set; every case runs on a copy of that tree.
 #include "support/ChildRun.h"
 #include "support/MakerSettingsCases.h"
 #include "support/ProgramTree.h"
@@ -85,6 +85,25 @@ std::set<std::string> Changed(const std::map<std::string, TreeFile>& before,
             changed.insert(entry.first);
     }
     return changed;
+}
+
+// The changed files that are not as the run to its end left them: there where it removed them or
+// missing where it made them, or, outside the compiled folder (whose files hold times and build
+// stamps), holding other bytes.
+std::set<std::string> NotAsWhole(const std::set<std::string>& changed, const std::map<std::string, TreeFile>& after,
+                                 const std::map<std::string, TreeFile>& whole)
+{
+    std::set<std::string> differ;
+    for (const std::string& path : changed)
+    {
+        auto found = after.find(path);
+        auto made = whole.find(path);
+        bool there = found != after.end();
+        bool compiled = path.rfind("xbin/", 0) == 0;
+        if (there != (made != whole.end()) || (there && !compiled && found->second.mBytes != made->second.mBytes))
+            differ.insert(path);
+    }
+    return differ;
 }
 
 // A copy that keeps every time, as the compiled files' freshness depends on them.
@@ -169,7 +188,7 @@ bool AnyFile(const std::string&)
 // What a maker makes from its sources, and how a case checks it.
 struct MakerSet
 {
-    const char* mLabel;
+    const char* mName;                                    // names the test of its cases
     std::function<void(const fs::path& tree)> mSources;
     std::vector<std::vector<std::string>> mMake;          // the runs that make the old set, in turn
     std::function<void(const fs::path& tree)> mChange;    // so that a run to its end changes the set
@@ -179,12 +198,12 @@ struct MakerSet
 };
 
 const MakerSet kFontSet = {
-    "-make_font", WriteFontSources, {{"-make_font", FONT_SETTINGS}}, ChangeFont, {"-make_font", FONT_SETTINGS},
+    "font", WriteFontSources, {{"-make_font", FONT_SETTINGS}}, ChangeFont, {"-make_font", FONT_SETTINGS},
     AnyFile, {"-offscreen", "-view", "res/font/sets.font", "-quit_at_title"}};
 const MakerSet kAtlasSet = {
-    "-make_atlas", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all"}}, ChangePicture,
+    "atlas", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all"}}, ChangePicture,
     {"-make_atlas", "all"}, AnyFile, {"-offscreen", "-view", "res/font/sets.font", "-quit_at_title"}};
-const MakerSet kWebSet = {"build_emscripten_assets",
+const MakerSet kWebSet = {"web_build",
                           WriteAtlasSources,
                           {{"-make_font", FONT_SETTINGS}, {"build_emscripten_assets"}},
                           ChangePicture,
@@ -192,9 +211,9 @@ const MakerSet kWebSet = {"build_emscripten_assets",
                           AnyFile,
                           {}};
 const MakerSet kPackSet = {
-    "-make_pack", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all", "-make_pack"}},
+    "pack", WriteAtlasSources, {{"-make_font", FONT_SETTINGS, "-make_atlas", "all", "-make_pack"}},
     ChangePicture, {"-make_pack"}, AnyFile, {}};
-const MakerSet kSheetSet = {"-contact_sheet",
+const MakerSet kSheetSet = {"contact_sheet",
                             WriteSheetSources,
                             {{"-offscreen", "-contact_sheet", "sheet", "sheet.png"}},
                             [](const fs::path& tree) { WriteSheetManifest(tree, SHEET_PICTURES_AFTER); },
@@ -202,7 +221,7 @@ const MakerSet kSheetSet = {"-contact_sheet",
                             IsSheetPart,
                             {}};
 // The distance field is one file; the source's compiled file is no output of the maker.
-const MakerSet kSdfSet = {"-make_sdf",
+const MakerSet kSdfSet = {"distance_field",
                           [](const fs::path& tree) {
                               CopySys(tree);
                               WriteDisc(tree / "res/ui/disc.png", 128, 40);
@@ -223,6 +242,33 @@ struct SetFailure
     const char* mStopAfter;     // SIGINT once this line is out; null for none
 };
 
+// Where each maker's run fails, in the order it writes: its first file, one in the middle, its
+// last; a file it removes; the file-size limit; a stop signal once a piece is under way.
+const SetFailure kSetFailures[] = {
+    {"first page", &kFontSet, "res/font/sets-0.png", -1, nullptr},
+    {"second page", &kFontSet, "res/font/sets-1.png", -1, nullptr},
+    {"second page's side-car", &kFontSet, "res/font/sets-1.texture.xml", -1, nullptr},
+    {"definition", &kFontSet, "res/font/sets.font.xml", -1, nullptr},
+    {"compiled definition", &kFontSet, "xbin/res/font/sets.font.xbin", -1, nullptr},
+    {"no-outline definition", &kFontSet, "res/font/setsnooutline.font.xml", -1, nullptr},
+    {"compiled no-outline definition", &kFontSet, "xbin/res/font/setsnooutline.font.xbin", -1, nullptr},
+    {"a compiled texture written before the page", &kAtlasSet, "xbin/res/ui/noise-150.texture.xbin", -1, nullptr},
+    {"the page", &kAtlasSet, "xbin/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
+    {"the page's texture", &kAtlasSet, "xbin/xbin/atlases/res/atlas/sets-ui-0.texture.xbin", -1, nullptr},
+    {"file-size limit at the page", &kAtlasSet, nullptr, 48 << 10, nullptr},
+    {"stopped once the sources are read", &kAtlasSet, nullptr, -1, "AtlasMaker: match and load assets time"},
+    {"the page", &kWebSet, "xbin/web/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
+    {"stopped once the atlas's sources are read", &kWebSet, nullptr, -1, "AtlasMaker: match and load assets time"},
+    {"the pack", &kPackSet, "xbin/Gorb.xpack", -1, nullptr},
+    {"file-size limit at the pack", &kPackSet, nullptr, 900 << 10, nullptr},
+    {"stopped after the changed picture", &kPackSet, nullptr, -1, "CreateXPack: adding res/ui/noise-1.texture"},
+    {"first part", &kSheetSet, "sheet.png", -1, nullptr},
+    {"second part", &kSheetSet, "sheet-2.png", -1, nullptr},
+    {"the part an older sheet left", &kSheetSet, "sheet-3.png", -1, nullptr},
+    {"the field", &kSdfSet, "res/ui/disc_sdf.png", -1, nullptr},
+    {"file-size limit", &kSdfSet, nullptr, 8 << 10, nullptr},
+};
+
 class MakerOutputSetsTest : public testing::Test
 {
 protected:
@@ -237,125 +283,107 @@ protected:
         return run.End(SETS_PROGRAM_LIMIT_SECONDS);
     }
 
-    // The maker's old set made and its sources changed, once for all its cases; and the files a run
-    // to its end changes from there, which reads back.
-    const fs::path& Prepared(const MakerSet& maker)
+    ScratchFolder mScratch{"sets"};
+};
+
+// One maker's cases, on copies of one tree.
+class MakerOutputSetTest : public MakerOutputSetsTest, public testing::WithParamInterface<const MakerSet*>
+{
+protected:
+    // The maker's old set made and its sources changed; the files a run to its end changes from
+    // there, which reads back. False when the tree could not be made.
+    bool Prepare()
     {
-        auto found = mPrepared.find(&maker);
-        if (found != mPrepared.end())
-            return found->second;
-        fs::path tree = mScratch.Path() / (std::string("old") + std::to_string(mPrepared.size()));
-        fs::create_directories(tree);
-        maker.mSources(tree);
+        const MakerSet& maker = *GetParam();
+        mOld = mScratch.Path() / "old";
+        fs::create_directories(mOld);
+        maker.mSources(mOld);
         for (const std::vector<std::string>& arguments : maker.mMake)
         {
-            ChildProgramEnd end = Run(tree, arguments);
-            EXPECT_EQ(end.mExitCode, 0) << maker.mLabel << " makes its old set\n" << end.mOutput;
+            ChildProgramEnd end = Run(mOld, arguments);
+            EXPECT_EQ(end.mExitCode, 0) << "the old set is made\n" << end.mOutput;
         }
-        maker.mChange(tree);
-        fs::path whole = mScratch.Path() / (std::string("whole") + std::to_string(mPrepared.size()));
-        CopyTree(tree, whole);
+        maker.mChange(mOld);
+        fs::path whole = mScratch.Path() / "whole";
+        CopyTree(mOld, whole);
         ChildProgramEnd end = Run(whole, maker.mArguments);
-        EXPECT_EQ(end.mExitCode, 0) << maker.mLabel << " run to its end\n" << end.mOutput;
-        mWhole[&maker] = OfSet(maker, Changed(TreeFiles(tree), TreeFiles(whole), false));
-        EXPECT_FALSE(mWhole[&maker].empty()) << maker.mLabel << ": the change changes no file of the set";
+        EXPECT_EQ(end.mExitCode, 0) << "the run to its end\n" << end.mOutput;
+        mWholeFiles = TreeFiles(whole);
+        mWhole = OfSet(Changed(TreeFiles(mOld), mWholeFiles, false));
+        EXPECT_FALSE(mWhole.empty()) << "the change changes no file of the set";
         if (!maker.mReadBack.empty())
         {
             ChildProgramEnd read = Run(whole, maker.mReadBack);
             EXPECT_EQ(read.mExitCode, 0) << read.mOutput;
             EXPECT_EQ(read.mOutput.find("does not read"), std::string::npos) << read.mOutput;
         }
-        return mPrepared[&maker] = tree;
+        return end.mExitCode == 0 && !mWhole.empty();
     }
 
-    static std::set<std::string> OfSet(const MakerSet& maker, const std::set<std::string>& paths)
+    std::set<std::string> OfSet(const std::set<std::string>& paths) const
     {
         std::set<std::string> of;
         for (const std::string& path : paths)
         {
-            if (maker.mOfSet(path))
+            if (GetParam()->mOfSet(path))
                 of.insert(path);
         }
         return of;
     }
 
+    // A file whose path a folder holds is never made: such a run leaves the old set.
     void Check(const SetFailure& c, int caseNumber)
     {
-        const MakerSet& maker = *c.mpMaker;
-        const fs::path& old = Prepared(maker);
         fs::path tree = mScratch.Path() / ("case" + std::to_string(caseNumber));
-        CopyTree(old, tree);
-        std::string broken = c.mFolderAt != nullptr ? c.mFolderAt : "";
-        if (!broken.empty())
+        CopyTree(mOld, tree);
+        if (c.mFolderAt != nullptr)
         {
-            fs::remove(tree / broken);
-            Write(tree / broken / "in the way", "a folder where the maker writes a file");
+            fs::remove(tree / c.mFolderAt);
+            Write(tree / c.mFolderAt / "in the way", "a folder where the maker writes a file");
         }
         auto before = TreeFiles(tree);
-        ChildProgramEnd end = Run(tree, maker.mArguments, c.mFileSizeLimit, c.mStopAfter);
+        ChildProgramEnd end = Run(tree, GetParam()->mArguments, c.mFileSizeLimit, c.mStopAfter);
         auto after = TreeFiles(tree);
-        std::set<std::string> changed = OfSet(maker, Changed(before, after, false));
-        std::set<std::string> whole = mWhole[&maker];
-        whole.erase(broken);
+        std::set<std::string> changed = OfSet(Changed(before, after, false));
         if (c.mStopAfter == nullptr)
         {
             EXPECT_NE(end.mExitCode, 0) << end.mOutput;
         }
         if (end.mExitCode == 0 || !changed.empty())
         {
-            EXPECT_EQ(changed, whole) << "neither the old set nor the new one\n" << end.mOutput;
+            EXPECT_EQ(changed, mWhole) << "neither the old set nor the new one\n" << end.mOutput;
+            EXPECT_EQ(NotAsWhole(changed, after, mWholeFiles), std::set<std::string>{})
+                << "not as a run to its end leaves them\n" << end.mOutput;
         }
         else
         {
-            EXPECT_EQ(OfSet(maker, Changed(before, after, true)), std::set<std::string>{})
-                << "a file of the old set lost its time";
+            EXPECT_EQ(OfSet(Changed(before, after, true)), std::set<std::string>{}) << "a file of the old set lost its time";
         }
         EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
         fs::remove_all(tree);
     }
 
-    ScratchFolder mScratch{"sets"};
-    std::map<const MakerSet*, fs::path> mPrepared;
-    std::map<const MakerSet*, std::set<std::string>> mWhole;
+    fs::path mOld;                                  // the old set, its sources changed
+    std::set<std::string> mWhole;                   // the paths a run to its end changes
+    std::map<std::string, TreeFile> mWholeFiles;    // the tree as that run leaves it
 };
 
-// Where each maker's run fails, in the order it writes: its first file, one in the middle, its
-// last; a file it removes; the file-size limit; a stop signal once a piece is under way.
-TEST_F(MakerOutputSetsTest, AFailedOrStoppedMakerLeavesItsSetWholeOldOrWholeNew)
+TEST_P(MakerOutputSetTest, AFailedOrStoppedRunLeavesTheSetWholeOldOrWholeNew)
 {
-    const SetFailure cases[] = {
-        {"font: first page", &kFontSet, "res/font/sets-0.png", -1, nullptr},
-        {"font: second page", &kFontSet, "res/font/sets-1.png", -1, nullptr},
-        {"font: second page's side-car", &kFontSet, "res/font/sets-1.texture.xml", -1, nullptr},
-        {"font: definition", &kFontSet, "res/font/sets.font.xml", -1, nullptr},
-        {"font: compiled definition", &kFontSet, "xbin/res/font/sets.font.xbin", -1, nullptr},
-        {"font: no-outline definition", &kFontSet, "res/font/setsnooutline.font.xml", -1, nullptr},
-        {"font: compiled no-outline definition", &kFontSet, "xbin/res/font/setsnooutline.font.xbin", -1, nullptr},
-        {"atlas: a compiled texture written before the page", &kAtlasSet, "xbin/res/ui/noise-150.texture.xbin", -1,
-         nullptr},
-        {"atlas: the page", &kAtlasSet, "xbin/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
-        {"atlas: the page's texture", &kAtlasSet, "xbin/xbin/atlases/res/atlas/sets-ui-0.texture.xbin", -1, nullptr},
-        {"atlas: file-size limit at the page", &kAtlasSet, nullptr, 48 << 10, nullptr},
-        {"atlas: stopped once the sources are read", &kAtlasSet, nullptr, -1, "AtlasMaker: match and load assets time"},
-        {"web build: the page", &kWebSet, "xbin/web/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
-        {"web build: stopped once the atlas's sources are read", &kWebSet, nullptr, -1,
-         "AtlasMaker: match and load assets time"},
-        {"pack: the pack", &kPackSet, "xbin/Gorb.xpack", -1, nullptr},
-        {"pack: file-size limit at the pack", &kPackSet, nullptr, 900 << 10, nullptr},
-        {"pack: stopped after the changed picture", &kPackSet, nullptr, -1, "CreateXPack: adding res/ui/noise-1.texture"},
-        {"contact sheet: first part", &kSheetSet, "sheet.png", -1, nullptr},
-        {"contact sheet: second part", &kSheetSet, "sheet-2.png", -1, nullptr},
-        {"contact sheet: the part an older sheet left", &kSheetSet, "sheet-3.png", -1, nullptr},
-        {"distance field", &kSdfSet, "res/ui/disc_sdf.png", -1, nullptr},
-        {"distance field: file-size limit", &kSdfSet, nullptr, 8 << 10, nullptr},
-    };
+    ASSERT_TRUE(Prepare());
     int number = 0;
-    for (const SetFailure& c : cases)
+    for (const SetFailure& c : kSetFailures)
     {
+        if (c.mpMaker != GetParam())
+            continue;
         SCOPED_TRACE(c.mLabel);
         Check(c, number++);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Makers, MakerOutputSetTest,
+                         testing::Values(&kFontSet, &kAtlasSet, &kWebSet, &kPackSet, &kSheetSet, &kSdfSet),
+                         [](const testing::TestParamInfo<const MakerSet*>& info) { return info.param->mName; });
 
 // The reproduction: a font drawn larger, whose definition outgrows the file-size limit after its
 // pages were written, keeps its 15-point pages beside its 15-point definition, and draws.
