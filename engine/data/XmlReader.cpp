@@ -213,8 +213,9 @@ static bool sXmlReadName(XmlReader* pXmlReader, int kind)
 
 static bool sXmlReadMarkup(XmlReader* pXmlReader);
 
-// Markup the subset leaves out, longer starts first (the last two end the search), each refused with its name where it stands. A
-// document type is never taken in part: its entities could expand without end or name a file.
+// Markup the subset leaves out, each refused with its name where it stands. Longer starts come
+// first, and "<!" and "<?" end the search, as one of them begins every such markup. A document type
+// is never taken in part: its entities could expand without end or name a file.
 struct XmlMarkupNotRead
 {
     const char* mStart;
