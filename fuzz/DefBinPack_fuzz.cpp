@@ -1,6 +1,7 @@
 // A pack file of any bytes: its catalog read strictly and leniently, every accepted record loaded
-// (only the bytes before its hardware tail, as a shipped game does) and released, and the file
-// registered with the asset catalog, whose records are then reset for the next input.
+// (only the bytes before its hardware tail, as a shipped game does), its text form read back to
+// itself, and released, and the file registered with the asset catalog, whose records are then
+// reset for the next input.
 #include "FuzzSupport.h"
 
 #include "core/XPlatform.h"
@@ -52,9 +53,11 @@ static void sFuzzLoadEach(const char* path, const XList<PackLocation>& locations
         const PackLocation& location = pNode->mValue;
         uint32_t count = location.sizeWithoutHWBuffers != 0 ? location.sizeWithoutHWBuffers : location.blobSize;
         DefHeader* pDefHeader = nullptr;
-        if (DefBinLoadDefHeaderFromFile(&pDefHeader, AssetTypeGetDefMap(location.assetType), path,
-                                        location.blobOffset, count, location.blobSize))
-            DefHeaderFree(pDefHeader);
+        if (!DefBinLoadDefHeaderFromFile(&pDefHeader, AssetTypeGetDefMap(location.assetType), path,
+                                         location.blobOffset, count, location.blobSize))
+            continue;
+        FuzzCheckTextRoundTrip(pDefHeader->pDefinition, pDefHeader->pDefMap);
+        DefHeaderFree(pDefHeader);
     }
 }
 

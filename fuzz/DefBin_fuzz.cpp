@@ -1,7 +1,7 @@
 // Blob relocation over any bytes. The first byte picks the asset type whose schema reads the rest
 // (its top bit: only the first three quarters are loaded, as a shipped game leaves a hardware tail
 // in the file). A whole blob that relocates must write back to bytes that relocate and write back
-// to themselves.
+// to themselves, and its text form must read back to itself.
 #include "FuzzSupport.h"
 
 #include "data/AssetType.h"
@@ -56,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int64_t loaded = (data[0] & 0x80) ? blobSize * 3 / 4 : blobSize;
     uint8_t* pBlob = sFuzzCopy(data + 1, (size_t)loaded);
     if (DefBinReadFixup(pBlob, pDefMap, loaded, blobSize) && loaded == blobSize)
+    {
         sFuzzCheckRoundTrip(pBlob, pDefMap);
+        FuzzCheckTextRoundTrip(pBlob, pDefMap);
+    }
     free(pBlob);
     return 0;
 }

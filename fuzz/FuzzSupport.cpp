@@ -3,6 +3,11 @@
 #include "core/XAssert.h"
 #include "data/AssetSource.h"
 #include "data/DataSystem.h"
+#include "data/DefParse.h"
+#include "data/DefParseRead.h"
+#include "data/DefParseWrite.h"
+#include "data/DefXML.h"
+#include "data/Definition.h"
 
 #include "WinDebug.h"
 
@@ -90,4 +95,34 @@ void FuzzFail(const char* what)
 {
     fprintf(stderr, "fuzz check failed: %s\n", what);
     abort();
+}
+
+// The text of a definition; false when the writer refuses it (items nested past what is read).
+static bool sFuzzWriteText(const void* pDefinition, const DefMap* pDefMap, const std::string& path, std::string* pText)
+{
+    if (!DefinitionSaveToXMLFile(pDefinition, pDefMap, path.c_str()))
+        return false;
+    *pText = FuzzReadFile(path);
+    return true;
+}
+
+void FuzzCheckTextRoundTrip(const void* pDefinition, const DefMap* pDefMap)
+{
+    static const std::string sWritten = FuzzScratchPath("written.xml");
+    static const std::string sRewritten = FuzzScratchPath("rewritten.xml");
+    std::string text;
+    if (!sFuzzWriteText(pDefinition, pDefMap, sWritten, &text))
+        return;
+    DefParseSetStrict(true);
+    DefParseTree* pParseTree = DefXMLReadParseTreeFromFile(pDefMap, sWritten.c_str());
+    if (pParseTree == nullptr)
+        FuzzFail("a definition's text form does not read");
+    void* pRead = DefinitionNewFromParseTree(pParseTree, pDefMap);
+    DefParseTreeDestroy(pParseTree);
+    DefParseSetStrict(false);
+    std::string again;
+    bool written = sFuzzWriteText(pRead, pDefMap, sRewritten, &again);
+    DefinitionDelete(pRead, pDefMap);
+    if (!written || again != text)
+        FuzzFail("a definition's text form reads back as another definition");
 }

@@ -33,5 +33,11 @@ std::string FuzzScratchPath(const char* name);
 std::string FuzzReadFile(const std::string& path);   // "" when missing
 void FuzzWriteFile(const std::string& path, const void* data, size_t size);
 
+struct DefMap;
+// A definition read from outside bytes (a blob, a pack record) written as its text form, read back
+// strictly and written again: the same text, or the run fails. A binary form that holds what no
+// text holds (a float that is not finite) would read back as another definition.
+void FuzzCheckTextRoundTrip(const void* pDefinition, const DefMap* pDefMap);
+
 // Fails the run, with the input saved, when a property the target checks does not hold.
 [[noreturn]] void FuzzFail(const char* what);

@@ -11,10 +11,11 @@
 
 #include <cstring>
 
-// vorbisfile itself loses a few bytes on some damaged headers (its own ov_fopen does too).
+// vorbisfile itself loses a few bytes on some damaged headers (its own ov_fopen does too). A fast
+// unwind stops in libvorbis, which keeps no frame pointers, so the stack may not show vorbisfile.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libvorbisfile.so\n";
+    return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
 }
 
 // The record the reader fills, or null when it refuses the file.

@@ -185,10 +185,7 @@ HRESULT D3DXCompileShaderFromFileA(const char* srcFile, const D3DXMACRO* defines
                      errorMessages);
     D3DXHlslSource source = {srcFile, "", defines, include, functionName, pProfile->mVertex};
     if (!PlatformReadWholeFile(srcFile, &source.text))
-        return sFail(D3DERR_NOTFOUND,
-                     std::string(srcFile) + (GetLastError() == ERROR_NOT_A_FILE ? ": error: not a regular file\n"
-                                                                                : ": error: cannot open the file\n"),
-                     errorMessages);
+        return sFail(D3DERR_NOTFOUND, "error: " + PlatformOpenFailure(srcFile, GetLastError()) + "\n", errorMessages);
     std::vector<uint32_t> spirv;
     std::string messages;
     if (!D3DXHlslToSpirv(source, &spirv, &messages))

@@ -2,6 +2,7 @@
 
 #include "D3DX9Shader.h"
 #include "WinFile.h"
+#include "WinProcess.h"
 
 #include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
@@ -38,7 +39,10 @@ public:
         std::string path = fileName[0] == '/' ? fileName : folder + fileName;
         std::string text;
         if (!PlatformReadWholeFile(path.c_str(), &text))
+        {
+            mFailures += "ERROR: " + PlatformOpenFailure(path.c_str(), GetLastError()) + "\n";
             return D3DERR_NOTFOUND;
+        }
         auto pFile = std::make_unique<OpenFile>(OpenFile{path, std::move(text)});
         *data = pFile->mText.data();
         *bytes = (UINT)pFile->mText.size();
@@ -52,6 +56,9 @@ public:
         return S_OK;
     }
 
+    // Why each include that did not open failed, a line each, for the compile's messages.
+    const std::string& Failures() const { return mFailures; }
+
 private:
     struct OpenFile
     {
@@ -61,6 +68,7 @@ private:
 
     std::string mTopFolder;
     std::map<const void*, std::unique_ptr<OpenFile>> mOpen;   // by the address of the text handed out
+    std::string mFailures;
 };
 
 // glslang's include requests passed to a D3DX include handler. A nested include names the block
@@ -168,7 +176,7 @@ bool D3DXHlslToSpirv(const D3DXHlslSource& source, std::vector<uint32_t>* pSpirv
     IncludeBridge includer(source.pInclude != nullptr ? source.pInclude : &folderInclude);
     if (!shader.parse(GetDefaultResources(), 100, false, kMessages, includer))
     {
-        *pMessages = shader.getInfoLog();
+        *pMessages = folderInclude.Failures() + shader.getInfoLog();
         return false;
     }
     glslang::TProgram program;

@@ -386,6 +386,15 @@ FILE* PlatformOpenFileToRead(const char* path)
     return file;
 }
 
+std::string PlatformOpenFailure(const char* path, DWORD error)
+{
+    if (error == ERROR_NOT_A_FILE)
+        return "'" + std::string(path) + "' is not a regular file";
+    char reason[256];
+    // GNU strerror_r may hand back its own text instead of filling the buffer.
+    return "Can't open '" + std::string(path) + "': " + strerror_r((int)error, reason, sizeof(reason));
+}
+
 bool PlatformReadWholeFile(const char* path, std::string* pBytes)
 {
     pBytes->clear();

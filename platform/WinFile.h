@@ -145,3 +145,7 @@ FILE* PlatformOpenFileToRead(const char* path);
 // The whole of such a file; false, with the system's reason (ERROR_NOT_A_FILE among them), when it
 // cannot be opened or read.
 bool PlatformReadWholeFile(const char* path, std::string* pBytes);
+// The readers' words for a file named from outside that they could not open, given GetLastError of
+// the open: "'<path>' is not a regular file" for ERROR_NOT_A_FILE, else "Can't open '<path>': " and
+// the system's reason ("Permission denied").
+std::string PlatformOpenFailure(const char* path, DWORD error);

@@ -218,8 +218,8 @@ static FT_Face sOpenFace(const std::string& file, int index)
     std::string* pBytes = new std::string;
     FT_Face face = nullptr;
     bool read = PlatformReadWholeFile(file.c_str(), pBytes);
-    if (!read && GetLastError() == ERROR_NOT_A_FILE)
-        OutputDebugStringA(("'" + file + "' is not a regular file; the font is not read\n").c_str());
+    if (!read)
+        OutputDebugStringA((PlatformOpenFailure(file.c_str(), GetLastError()) + "; the font is not read\n").c_str());
     if (!read || FT_New_Memory_Face(sFreeType(), (const FT_Byte*)pBytes->data(), (FT_Long)pBytes->size(), index,
                                     &face) != 0)
     {

@@ -12,6 +12,7 @@
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 #include "data/DefBinPack.h"
+#include "data/DefHeader.h"
 
 #include "WinSignal.h"
 
@@ -39,7 +40,7 @@ struct XPackMakerJob
 };
 
 static XPackMakerJob gXPackMakerJob;
-static XPackMakerResult gXPackMakerResult = {false, std::string(), 0, 0, std::string()};
+static XPackMakerResult gXPackMakerResult = {false, std::string(), 0, 0, std::string(), std::string()};
 
 XString XPackMakerPackPath()
 {
@@ -137,6 +138,38 @@ static std::string sXPackMakerLackedReferences()
     return first;
 }
 
+// The first asset held as its failure copy or with defaults for values its sources hold: its
+// sources do not read, which its reader said; null when none is.
+static const XAsset* sXPackMakerFirstUnread()
+{
+    for (const XAsset* pAsset : gXPackMakerJob.assets)
+    {
+        bool defaults = pAsset->pAssetData != nullptr && (pAsset->pAssetData->flags & DEF_HEADER_TOOK_DEFAULTS);
+        if (pAsset->assetLocation == ASSET_LOCATION_FAILURE || defaults)
+            return pAsset;
+    }
+    return nullptr;
+}
+
+// "write" is said only for a write that failed; a pack refused before it names why. Said in the log
+// too, beside what the readers logged.
+static void sXPackMakerSayFailure(const std::string& lacked, std::string* pWhat, std::string* pWhy)
+{
+    const XAsset* pUnread = lacked.empty() ? sXPackMakerFirstUnread() : nullptr;
+    if (lacked.empty() && pUnread == nullptr && XFileReplaceGetFailure()[0] != 0)
+    {
+        *pWhat = "Failed to write xpack file";
+        *pWhy = XFileReplaceGetFailure();
+        XDebugLogPrintf("%s", pWhat->c_str());
+        return;
+    }
+    *pWhat = "Can't make xpack file";
+    if (pUnread != nullptr)
+        *pWhat += XStringFormat(": %s does not read", pUnread->assetPath.CStr()).CStr();
+    *pWhy = lacked;
+    XDebugLogPrintf("%s%s%s", pWhat->c_str(), pWhy->empty() ? "" : ": ", pWhy->c_str());
+}
+
 static void sXPackMakerWrite()
 {
     XDebugPrintf("CreateXPack: writing...");
@@ -148,13 +181,13 @@ static void sXPackMakerWrite()
     std::string lacked = sXPackMakerLackedReferences();
     XFileReplaceClearFailure();
     bool written = lacked.empty() && DefBinWritePack(assets, path);
+    std::string what, failure;
     if (!written)
-        XDebugPrintf("Failed to write xpack file");
+        sXPackMakerSayFailure(lacked, &what, &failure);
     XDebugPrintf(written ? "CreateXPack: done." : "CreateXPack: failed.");
     std::error_code error;
     uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
-    std::string failure = written ? "" : !lacked.empty() ? lacked : XFileReplaceGetFailure();
-    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes, failure};
+    gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes, what, failure};
     if (written)
         XFileReplaceSetCommit(std::exchange(gXPackMakerJob.pSet, nullptr));
     else

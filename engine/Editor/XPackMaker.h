@@ -29,15 +29,18 @@ struct XPackMakerProgress
     int total;                               // assets in the pack; 0 until scanned
 };
 
-// What the last pack made: its path, assets and bytes; written false after "Failed to write xpack
-// file", with the reason: a definition that names an asset the pack lacks, or what a file write
-// that failed gave (empty when neither).
+// What the last pack made: its path, assets and bytes. Written false, `what` is the line that said
+// so: "Failed to write xpack file" when the file's write failed, with what the write gave as the
+// reason; "Can't make xpack file" when the pack was refused before (a definition naming an asset the
+// pack lacks, the reason then), or "Can't make xpack file: <asset> does not read" for the first
+// asset whose sources do not read, whose reader said why on the output (no reason kept).
 struct XPackMakerResult
 {
     bool written;
     std::string path;
     int assets;
     uint64_t bytes;
+    std::string what;
     std::string failure;
 };
 
@@ -52,9 +55,9 @@ const XPackMakerResult& XPackMakerGetResult();   // of the last pack that ended
 // Drops a pack under way: nothing is written, "CreateXPack: stopped." is printed.
 void XPackMakerStop();
 
-// Start and steps to the end. False, after "Failed to write xpack file", when the pack could not
-// be written: an asset whose sources do not read, or a definition that names an asset the pack
-// lacks (nothing is written then). A stop signal (PlatformStopSignal) ends it between two assets
+// Start and steps to the end. False, after the result's line, when the pack could not be written:
+// an asset whose sources do not read, a definition that names an asset the pack lacks (nothing is
+// written then), or a write that failed. A stop signal (PlatformStopSignal) ends it between two assets
 // with "CreateXPack: stopped.", writing nothing. The compiled files it writes on the way and the
 // pack are one set: a pack not written, or stopped, leaves every one of them as it was.
 bool CreateXPack();

@@ -145,7 +145,7 @@ static void sXPackMakerStep()
     const XPackMakerResult& result = XPackMakerGetResult();
     if (!result.written)
     {
-        ToolUiShowFailure("Error", "Failed to write xpack file", result.failure.c_str());
+        ToolUiShowFailure("Error", result.what.c_str(), result.failure.c_str());
         return;
     }
     XString text = XStringFormat("Wrote %s: %d assets, %.1f MB.", result.path.c_str(), result.assets,

@@ -15,6 +15,20 @@ static char gLogPath[MAX_PATH];
 static volatile bool gInExceptionHandler = false;
 static bool gCopyDebugOutput = false;
 
+// What the log file failed at, and why.
+struct XLogFailure
+{
+    const char* mDoing;                      // "open" or "write"
+    DWORD mError;
+};
+
+// Each reason the log file failed for is said once: every later line of a long run (a pack, a
+// tool run over every asset) fails the same way and would say it again. Cleared when the log path
+// is set; a run meets a handful of reasons at most, and any past the table's room goes unsaid.
+constexpr int XLOG_FAILURES_MAX = 16;
+static XLogFailure gLogFailuresSaid[XLOG_FAILURES_MAX];
+static int gLogFailuresSaidCount = 0;
+
 int XVsnprintf(char* buffer, int size, const char* format, va_list args)
 {
     if (size <= 0)
@@ -64,9 +78,25 @@ void XOutputDebugString(const char* text)
     OutputDebugStringA(text);
 }
 
+// True once for each reason: the first time the log fails for it.
+static bool sXLogFailureIsNew(const char* doing, DWORD error)
+{
+    for (int i = 0; i < gLogFailuresSaidCount; i++)
+    {
+        if (gLogFailuresSaid[i].mError == error && strcmp(gLogFailuresSaid[i].mDoing, doing) == 0)
+            return false;
+    }
+    if (gLogFailuresSaidCount == XLOG_FAILURES_MAX)
+        return false;
+    gLogFailuresSaid[gLogFailuresSaidCount++] = XLogFailure{doing, error};
+    return true;
+}
+
 // Names the log and the system's reason, so the user knows what to mend.
 static void sXLogSayFailure(const char* doing, DWORD error)
 {
+    if (!sXLogFailureIsNew(doing, error))
+        return;
     char line[XLOG_MESSAGE_SIZE];
     XSnprintf(line, sizeof(line), "Can't %s the log file '%s': %s\n", doing, gLogPath, strerror((int)error));
     XOutputDebugString(line);
@@ -74,7 +104,8 @@ static void sXLogSayFailure(const char* doing, DWORD error)
 
 // A log path that names no regular file (a named pipe, a device, a folder) turns the log off, said
 // once: writing there could wait for ever, or go nowhere a player looks. Any other failure may pass
-// (a full disk, a folder made writable), so the next message tries again.
+// (a full disk, a folder made writable), so the next message tries again, without a word when it
+// fails for a reason already said.
 static void sXLogOpenFailed()
 {
     DWORD error = GetLastError();
@@ -162,6 +193,13 @@ const char* XLogGetPath()
     return gLogPath;
 }
 
+// A new log has failed for nothing yet.
+static void sXLogSetPath(const char* path, size_t length)
+{
+    memcpy(gLogPath, path, length + 1);
+    gLogFailuresSaidCount = 0;
+}
+
 void XLogInitForApp()
 {
     // An absolute path: the working folder moves while compiling, and the log must not follow it.
@@ -179,7 +217,7 @@ void XLogInitForApp()
     if (length == (int)sizeof(path) - 1)
         XOutputDebugString("Log path too long; the log is off\n");
     else
-        memcpy(gLogPath, path, (size_t)length + 1);
+        sXLogSetPath(path, (size_t)length);
     MakeDirectoriesInFullPath(gLogPath);
     SetUnhandledExceptionFilter(XUnhandledExceptionFilter);
 }
@@ -189,7 +227,7 @@ bool XLogInitForCopy(const char* path)
     size_t length = strlen(path);
     if (length == 0 || length >= sizeof(gLogPath))
         return false;
-    memcpy(gLogPath, path, length + 1);
+    sXLogSetPath(path, length);
     return true;
 }
 

@@ -23,7 +23,9 @@ const char* XLogGetPath();   // absolute; empty before XLogInitForApp
 void XDebugPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
 void XDebugLogPrintf(const char* format, ...) XPRINTF_FORMAT(1, 2);
-bool XLogWrite(const char* text);              // appended as it is; false when it is not in the log (off or failed)
+// Appended as it is; false when it is not in the log (off or failed). A failure is said on the
+// debugger output with the file and the system's reason, once for each reason in a run.
+bool XLogWrite(const char* text);
 // While on, what goes to the debugger output goes to the log as well: a tool run reads the
 // sources it is named so, and a refusal that points to the log finds the reason there.
 void XLogCopyDebugOutput(bool copy);

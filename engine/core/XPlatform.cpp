@@ -86,16 +86,22 @@ XFileKind XFileGetKind(const char* path)
     return GetLastError() == ERROR_NOT_A_FILE ? XFILE_KIND_OTHER : XFILE_KIND_NONE;
 }
 
+void XFileSayOpenFailure(const char* path, DWORD error)
+{
+    if (error != ERROR_FILE_NOT_FOUND)
+        XDebugLogPrintf("%s; it is not read", PlatformOpenFailure(path, error).c_str());
+}
+
 void XFileSayNotRegular(const char* path)
 {
-    XDebugLogPrintf("'%s' is not a regular file; it is not read", path);
+    XFileSayOpenFailure(path, ERROR_NOT_A_FILE);
 }
 
 FILE* XFileOpenToRead(const char* path)
 {
     FILE* pFile = PlatformOpenFileToRead(path);
-    if (pFile == nullptr && GetLastError() == ERROR_NOT_A_FILE)
-        XFileSayNotRegular(path);
+    if (pFile == nullptr)
+        XFileSayOpenFailure(path, GetLastError());
     return pFile;
 }
 

@@ -27,13 +27,15 @@ enum XFileKind
     XFILE_KIND_OTHER,      // a folder, a named pipe, a device, a socket, a link to nothing
 };
 XFileKind XFileGetKind(const char* path);
-// The readers' one line for what is no regular file at the path, on the debugger output and in
-// the log.
-void XFileSayNotRegular(const char* path);
+// The readers' one line for a file named from outside that they could not open, on the debugger
+// output and in the log, with the system's reason: "'<path>' is not a regular file; it is not read",
+// "Can't open '<path>': Permission denied; it is not read". error: GetLastError of the failed open.
+// A missing file says nothing: its reader reports it its own way, as many files are optional.
+void XFileSayOpenFailure(const char* path, DWORD error);
+void XFileSayNotRegular(const char* path);   // the line for ERROR_NOT_A_FILE
 // A file named from outside opened to read, in binary mode, without ever waiting on it. What is no
-// regular file (a folder, a named pipe, a device) is refused at once with one line naming it, on
-// the debugger output and in the log; null then, as for a missing or unreadable file, which the
-// caller reports its own way.
+// regular file (a folder, a named pipe, a device) is refused at once, and so is one that does not
+// open, each with its line (XFileSayOpenFailure); null then, as for a missing file.
 FILE* XFileOpenToRead(const char* path);
 bool XGetFileLastWriteTime(const char* path, uint64_t* pTime);   // Windows file time; 0 on failure
 // Which file or folder a path names, links followed: two paths naming the same one give equal

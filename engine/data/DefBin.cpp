@@ -9,6 +9,7 @@
 #include "core/XCrc.h"
 #include "core/XLog.h"
 
+#include <cmath>
 #include <cstring>
 
 static_assert(sizeof(void*) == sizeof(uint64_t), "a pointer slot holds a 64-bit blob offset");
@@ -19,13 +20,13 @@ static bool sDefBinIsFlat(const DefMap* pType)
     return !DefTypeIsDeepStructure(pType) && pType->defType != DT_ASSET_PTR;
 }
 
-// Whether a value of the type holds anything to relocate or check: a pointer, or an int written
-// by name. Arrays of values without are left as they are: a glyph table, say, costs one look at
-// its schema instead of a walk per element.
+// Whether a value of the type holds anything to relocate or check: a pointer, an int written by
+// name, or a float. Arrays of values without are left as they are: a table of ints, say, costs one
+// look at its schema instead of a walk per element.
 static bool sDefBinHasFixups(const DefMap* pType)
 {
     if (DefTypeIsBuiltIn(pType))
-        return !sDefBinIsFlat(pType);
+        return !sDefBinIsFlat(pType) || pType->defType == DT_FLOAT;
     for (int32_t iter = DefMapFieldIterBegin(pType); iter != -1;)
     {
         const DefField* pField = DefMapFieldIterNext(pType, &iter);
@@ -295,6 +296,7 @@ struct DefBinFixup
     // Appended data must start here or later: the writer emits it in walk order, so no region
     // can overlap or share another and be relocated twice.
     int64_t cursor;
+    const DefField* pValueField;   // holds the value type (a vector, a colour) being walked; null outside
 };
 
 static bool sDefBinFixupFail(const char* reason, uint64_t offset)
@@ -380,6 +382,33 @@ static bool sDefBinFixupNamedInt(const uint8_t* pValue, const DefField* pField, 
     return false;
 }
 
+// A float that is not finite has no text, so the text written from the definition would read back
+// as another: it is refused as the text reader refuses "nan". A value type's component is named
+// after the field that holds the value ("position.y").
+static bool sDefBinFixupFloat(const DefBinFixup* pFix, const uint8_t* pValue, const DefField* pField)
+{
+    float value = DefSlotRead<float>(pValue);
+    if (std::isfinite(value))
+        return true;
+    const DefField* pOuter = pFix->pValueField;
+    XDebugPrintf("DefBinReadFixup: '%s%s%s' holds %g, which is not a finite number (blob offset %llu)",
+                 pOuter != nullptr ? pOuter->fieldName : "", pOuter != nullptr ? "." : "", pField->fieldName,
+                 (double)value, (unsigned long long)(pValue - pFix->pBase));
+    return false;
+}
+
+// A structure's fields in place; a value type's remember the field that holds it, for messages.
+static bool sDefBinFixupStructure(DefBinFixup* pFix, uint8_t* pValue, const DefMap* pType, const DefField* pField,
+                                  const AttribTable* pTable)
+{
+    const DefField* pOuter = pFix->pValueField;
+    if (pOuter == nullptr && pType->defType != DT_STRUCT && pType->defType != DT_ATTRIB_MAP)
+        pFix->pValueField = pField;
+    bool fixed = sDefBinFixupBlock(pFix, pValue, pType, pTable);
+    pFix->pValueField = pOuter;
+    return fixed;
+}
+
 // pField gives the value's flags, name table and asset type (an array's field for its elements).
 static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* pType, const DefField* pField,
                               const AttribTable* pTable)
@@ -390,10 +419,12 @@ static bool sDefBinFixupValue(DefBinFixup* pFix, uint8_t* pValue, const DefMap* 
         return sDefBinFixupString(pFix, pValue);
     if (DefValueTextIsNamed(pType, pField))
         return sDefBinFixupNamedInt(pValue, pField, (uint64_t)(pValue - pFix->pBase));
+    if (pType->defType == DT_FLOAT)
+        return sDefBinFixupFloat(pFix, pValue, pField);
     if (sDefBinIsFlat(pType))
         return true;
     XASSERT(!DefTypeIsBuiltIn(pType));
-    if (!sDefBinFixupBlock(pFix, pValue, pType, pTable))
+    if (!sDefBinFixupStructure(pFix, pValue, pType, pField, pTable))
         return false;
     if (pType->defType != DT_ATTRIB_MAP || pTable == nullptr)
         return true;
@@ -453,7 +484,7 @@ static bool sDefBinFixupTagValue(DefBinFixup* pFix, uint8_t* pRecord, const DefF
     if (!sDefBinFixupClaim(pFix, offset, 1, DefinitionGetSize(pType), pFix->loaded))
         return false;
     DefSlotWrite<uint8_t*>(pSlot, pFix->pBase + offset);
-    return sDefBinFixupBlock(pFix, pFix->pBase + offset, pType, nullptr);
+    return sDefBinFixupStructure(pFix, pFix->pBase + offset, pType, pAttribField, nullptr);
 }
 
 // Writing the definition again asserts that the hash matches its text, so a blob must not bring a
@@ -505,7 +536,7 @@ bool DefBinReadFixup(void* pBlob, const DefMap* pDefMap, int64_t loadedCount, in
     int64_t size = DefinitionGetSize(pDefMap);
     if (loadedCount < size)
         return sDefBinFixupFail("a blob shorter than its record", (uint64_t)loadedCount);
-    DefBinFixup fix = {(uint8_t*)pBlob, loadedCount, blobSize, size};
+    DefBinFixup fix = {(uint8_t*)pBlob, loadedCount, blobSize, size, nullptr};
     if (DefTypeIsBuiltIn(pDefMap))
         return sDefBinIsFlat(pDefMap);
     return sDefBinFixupBlock(&fix, (uint8_t*)pBlob, pDefMap, nullptr);

@@ -29,6 +29,7 @@ void DefBinSerializeToBuffer(const void* pDefinition, const DefMap* pDefMap, voi
 // Relocates a blob in place. loadedCount bytes lie at pBlob (aligned to DEF_BIN_ALIGNMENT); the
 // whole blob has blobSize bytes. Hardware arrays beyond the loaded bytes keep their blob offsets
 // for the asset catalog's hardware-buffer read. The blob is outside input: false (with the reason
-// on the debugger output) for anything the writer cannot have made, and the partly relocated
+// on the debugger output) for anything the writer cannot have made and for what no text form holds
+// (an enumeration value without a name, a float that is not finite), and the partly relocated
 // blob must then be discarded.
 bool DefBinReadFixup(void* pBlob, const DefMap* pDefMap, int64_t loadedCount, int64_t blobSize);

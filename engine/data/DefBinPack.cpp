@@ -13,6 +13,8 @@
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
 
+#include "WinProcess.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -183,10 +185,16 @@ bool DefBinWritePack(const XList<XAsset*>& assets, const char* path)
 // The catalog is read this many records at a time, into the reader's stack.
 constexpr int DEF_BIN_PACK_RECORDS_PER_READ = 64;
 
-// A file is opened for one load only and closed again, so no handle stays open between loads.
+// A file is opened for one load only and closed again, so no handle stays open between loads. One
+// that is there but does not open says why; a missing one is the caller's (a compiled file not made
+// yet is stale).
 static HANDLE sDefBinOpen(const char* path)
 {
-    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        XFileSayOpenFailure(path, GetLastError());
+    return file;
 }
 
 // One positioned read straight into the caller's memory: no file position to seek first and no

@@ -213,6 +213,35 @@ static bool sXmlReadName(XmlReader* pXmlReader, int kind)
 
 static bool sXmlReadMarkup(XmlReader* pXmlReader);
 
+// Markup the subset leaves out, each refused with its name where it stands. Longer starts come
+// first, and "<!" and "<?" end the search, as one of them begins every such markup. A document type
+// is never taken in part: its entities could expand without end or name a file.
+struct XmlMarkupNotRead
+{
+    const char* mStart;
+    const char* mWhy;
+};
+
+static const XmlMarkupNotRead sXmlMarkupNotRead[] = {
+    {"<!DOCTYPE", "a <!DOCTYPE is not read, nor any entity it declares"},
+    {"<![CDATA[", "a CDATA section is not read"},
+    {"<!--", "a comment is not read"},
+    {"<!", "a markup declaration (<!...>) is not read"},
+    {"<?", "a processing instruction (<?...?>) is not read"},
+};
+
+// p: a '<' followed by '?' or '!'. "<?xml" is the declaration as a whole name only: "<?xml-stylesheet"
+// is an instruction.
+static bool sXmlRefuseMarkup(XmlReader* pXmlReader, const char* p)
+{
+    if (XAsciiStartsWithNoCase(p, "<?xml") && (sXmlIs(p[5], XML_CHAR_BLANK) || p[5] == '?'))
+        return sXmlFail(pXmlReader, "an <?xml declaration is not read");
+    const XmlMarkupNotRead* pMarkup = sXmlMarkupNotRead;
+    while (!XAsciiStartsWithNoCase(p, pMarkup->mStart))
+        pMarkup++;
+    return sXmlFail(pXmlReader, pMarkup->mWhy);
+}
+
 // Whitespace-only content is dropped; other text keeps its blanks.
 static bool sXmlReadText(XmlReader* pXmlReader, const char* start)
 {
@@ -263,6 +292,11 @@ static bool sXmlReadMarkup(XmlReader* pXmlReader)
     {
         pXmlReader->mpCursor = p + 2;
         return sXmlReadCloseTag(pXmlReader);
+    }
+    if (p[1] == '?' || p[1] == '!')
+    {
+        pXmlReader->mpCursor = p;
+        return sXmlRefuseMarkup(pXmlReader, p);
     }
     pXmlReader->mpCursor = sXmlSkipBlanks(p + 1);
     return sXmlReadName(pXmlReader, XML_READ_OPEN_TAG);

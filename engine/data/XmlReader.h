@@ -1,7 +1,8 @@
 // Pull reader over a small XML subset: elements, text content and attributes, with the entities
 // "&amp;", "&lt;", "&gt;" and "&quot;", and decimal character references of ASCII ("&#10;"). No
-// declaration, comments, processing instructions, CDATA or self-closing tags. Tokens point into
-// the text; nothing is built.
+// declaration, document type, comments, processing instructions, CDATA or self-closing tags: each
+// fails where it stands, its error naming it ("a <!DOCTYPE is not read, nor any entity it
+// declares"). Tokens point into the text; nothing is built.
 //
 // Every malformed construct makes the operation return false, and the reader reads nothing more;
 // XmlReadGetError says why and XmlReadGetLine where, for the caller's message.

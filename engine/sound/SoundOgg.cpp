@@ -482,27 +482,36 @@ bool SoundOggIsWhole(const uint8_t* pBytes, int byteCount, XString* pWhat)
 // The reader and its decoder share one block.
 constexpr int OGG_READER_BLOCK_SIZE = (int)(sizeof(SoundOggReader) + sizeof(OggVorbis_File));
 
-SoundOggReader* SoundOggReaderNew(XAsset* pAsset, DefSoundImportData* pSoundData)
+// Opens the decoder at the stream's first frame; false, said once, when the stream does not open.
+static bool sOggReaderOpenDecoder(SoundOggReader* pReader)
 {
-    SoundOggReader* pReader = (SoundOggReader*)XAllocZero(OGG_READER_BLOCK_SIZE);
-    pReader->mAsset = pAsset;
-    pReader->mSoundData = pSoundData;
     OggVorbis_File* pFile = (OggVorbis_File*)(pReader + 1);
-    XString path = pAsset != nullptr ? AssetGetPath(pAsset) : XString();
+    XString path = pReader->mAsset != nullptr ? AssetGetPath(pReader->mAsset) : XString();
+    pReader->mPosition = 0;
     int result = ov_open_callbacks(pReader, pFile, nullptr, 0, kOggCallbacks);
     if (result < 0)
     {
         XDebugPrintf("failed to read ogg %s %d", path.CStr(), result);
-        return pReader;
+        return false;
     }
     // Reads are laid out by the record's channels, so every link must have as many.
     if (!sOggLinksAre(pFile, SoundOggReaderGetSoundData(pReader)->numChannels, 0))
     {
         XDebugPrintf("ogg stream doesn't match its sound %s", path.CStr());
         ov_clear(pFile);
-        return pReader;
+        return false;
     }
     pReader->mVorbisFile = pFile;
+    pReader->mNextFrame = 0;
+    return true;
+}
+
+SoundOggReader* SoundOggReaderNew(XAsset* pAsset, DefSoundImportData* pSoundData)
+{
+    SoundOggReader* pReader = (SoundOggReader*)XAllocZero(OGG_READER_BLOCK_SIZE);
+    pReader->mAsset = pAsset;
+    pReader->mSoundData = pSoundData;
+    sOggReaderOpenDecoder(pReader);
     return pReader;
 }
 
@@ -513,9 +522,18 @@ void SoundOggReaderFree(SoundOggReader* pReader)
     XAllocFree(pReader, OGG_READER_BLOCK_SIZE);
 }
 
-static bool sOggSeekToFrame(OggVorbis_File* pFile, ogg_int64_t frame)
+// The reader counts the frames it gave itself: ov_pcm_tell follows the pages' granule positions,
+// which a damaged stream puts anywhere. A loop's start is read as the first pass was, by the decoder
+// opened afresh: vorbisfile's seek to the first frame may give other samples than its first read,
+// and after a seek that failed (into a tail the packets do not hold, or over skipped pages) it may
+// fail every later one. So a seek that fails is tried once more on a fresh decoder.
+static bool sOggReaderSeek(SoundOggReader* pReader, int64_t frame)
 {
-    return ov_pcm_tell(pFile) == frame || ov_pcm_seek(pFile, frame) == 0;
+    if (pReader->mNextFrame == frame || (frame != 0 && ov_pcm_seek(pReader->mVorbisFile, frame) == 0))
+        return true;
+    ov_clear(pReader->mVorbisFile);
+    pReader->mVorbisFile = nullptr;
+    return sOggReaderOpenDecoder(pReader) && (frame == 0 || ov_pcm_seek(pReader->mVorbisFile, frame) == 0);
 }
 
 // A hole in the stream is skipped; the end or damage leaves the rest silent.
@@ -543,8 +561,11 @@ void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination,
         int frameBytes = 2 * ov_info(pReader->mVorbisFile, -1)->channels;
         XASSERT_CHECK(offset % frameBytes == 0, "offsetFromStart % (2 * vi->channels) == 0", "");
         XASSERT_CHECK(size % frameBytes == 0, "readSize % (2 * vi->channels) == 0", "");
-        if (sOggSeekToFrame(pReader->mVorbisFile, offset / frameBytes))
+        bool placed = sOggReaderSeek(pReader, offset / frameBytes);
+        if (placed)
             written = sOggDecode(pReader->mVorbisFile, (char*)pDestination, size);
+        // The silence past the real end counts as read, so the next piece follows on without a seek.
+        pReader->mNextFrame = placed ? (offset + size) / frameBytes : -1;
     }
     if (written < size)
     {

@@ -18,6 +18,7 @@ struct SoundOggReader
     XAsset* mAsset;
     DefSoundImportData* mSoundData; // read directly when mAsset is null
     int32_t mPosition;              // next byte of the stored stream to read
+    int64_t mNextFrame;             // the frame a read gives without seeking; -1 after a failed seek
 };
 
 // Replaces the record's PCM bits by an Ogg Vorbis stream of the same audio (VBR, quality 0.4)
@@ -46,6 +47,7 @@ void SoundOggReaderClose(SoundInstance& instance);   // nothing when it has none
 SoundOggReader* SoundOggReaderNew(XAsset* pAsset, DefSoundImportData* pSoundData);
 void SoundOggReaderFree(SoundOggReader* pReader);
 // Decodes size bytes from the byte offset of the decoded sound; both are multiples of a frame.
-// Sequential reads never seek. Past the stream's real end the rest is silence.
+// Sequential reads never seek. Past the stream's real end the rest is silence, and only there: a
+// read from before it (a loop's start) decodes again.
 void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination, int size);
 const DefSoundImportData* SoundOggReaderGetSoundData(const SoundOggReader* pReader);

@@ -5,6 +5,7 @@
 #include "support/ChildCheck.h"
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 
 #include "WinSignal.h"
 
@@ -129,41 +130,99 @@ TEST(XLog, LogOutsideCompilingModeCreatesTheSaveFolder)
     EXPECT_EQ(text, "kept\n");
 }
 
+// The rest of the disk taken, a kilobyte at a time until no more goes.
+bool FillDisk(const std::string& path)
+{
+    std::ofstream filler(path, std::ios::binary);
+    const std::string kilobyte(1024, 'f');
+    for (int i = 0; i < 4096 && filler.write(kilobyte.data(), (std::streamsize)kilobyte.size()).flush(); i++)
+    {
+    }
+    return true;
+}
+
 // A log that cannot be opened or written says so on the debugger output, naming the file and the
-// system's reason, at each message: the failure may pass, so the log stays on. Run in a child, as
-// the size limit that makes a write fail must not reach the test program; the child takes the
+// system's reason, once for each reason in a run: every later line of a long run (a pack's, a
+// tool's) fails the same way and would repeat it. The failure may pass, so the log stays on and
+// the next line tries again; a reason met later is said in its turn. Each runs in a child, as the
+// size limit, another user or a small disk must not reach the test program; the child takes the
 // limit as the program does from its start.
-TEST(XLog, ALogThatFailsNamesItselfAndItsReason)
+TEST(XLog, ALogThatFailsNamesItselfAndEachReasonOnce)
 {
     ScratchFolder folder("nolog");
+    const std::string log = folder.File("log.txt");
+    auto reason = [](const std::string& path, const char* doing, const char* why) {
+        return "Can't " + std::string(doing) + " the log file '" + path + "': " + why + "\n";
+    };
+    auto limitFileSize = [] {
+        struct rlimit limit = {0, RLIM_INFINITY};
+        PlatformTakeFileSizeLimitAsFailure();
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    typedef std::function<ChildCheckResult(const std::function<bool()>&)> Runner;
+    const Runner asItself = [](const std::function<bool()>& check) {
+        return ChildCheckRun([] { return true; }, check);
+    };
+    const Runner asAnotherUser = [&](const std::function<bool()>& check) {
+        return ChildCheckRunUnprivileged(folder.Path(), check);
+    };
+    const Runner onAFullDisk = [&](const std::function<bool()>& check) {
+        return SmallDiskRun(folder.Path() / "disk", 64, check);
+    };
     struct Case
     {
         const char* mLabel;
+        Runner mRun;
         std::string mPath;
-        std::function<bool()> mPrepare;
+        std::function<bool()> mMake;         // what lies at the path, made before the child starts
+        std::function<bool()> mPrepare;      // in the child
+        std::function<bool()> mThen;         // in the child, between the first lines and the last
         std::string mSaid;
-    } cases[] = {
-        {"in a folder that is missing", folder.File("missing/log.txt"), [] { return true; },
-         "Can't open the log file '" + folder.File("missing/log.txt") + "': No such file or directory\n"},
-        {"a write past the size this process may write", folder.File("log.txt"),
-         [] {
-             struct rlimit limit = {0, RLIM_INFINITY};
-             PlatformTakeFileSizeLimitAsFailure();
-             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-         },
-         "Can't write the log file '" + folder.File("log.txt") + "': File too large\n"},
+    };
+    const auto nothing = [] { return true; };
+    const Case cases[] = {
+        {"in a folder that is missing", asItself, folder.File("missing/log.txt"), nothing, nothing, nullptr,
+         reason(folder.File("missing/log.txt"), "open", "No such file or directory")},
+        {"in a folder that is a file", asItself, folder.File("file/log.txt"),
+         [&] { return std::ofstream(folder.File("file")).good(); }, nothing, nullptr,
+         reason(folder.File("file/log.txt"), "open", "Not a directory")},
+        {"a loop of links", asItself, log, [&] { return symlink(log.c_str(), log.c_str()) == 0; }, nothing, nullptr,
+         reason(log, "open", "Too many levels of symbolic links")},
+        {"a file this user may not write", asAnotherUser, log,
+         [&] { return std::ofstream(log).good() && chmod(log.c_str(), 0444) == 0; }, nothing, nullptr,
+         reason(log, "open", "Permission denied")},
+        {"a write past the size this process may write", asItself, log, nothing, limitFileSize, nullptr,
+         reason(log, "write", "File too large")},
+        {"a full disk", onAFullDisk, folder.File("disk/log.txt"), nothing,
+         [&] { return FillDisk(folder.File("disk/filler.bin")); }, nullptr,
+         reason(folder.File("disk/log.txt"), "write", "No space left on device")},
+        {"a missing folder, then a write past the size limit", asItself, folder.File("later/log.txt"), nothing,
+         nothing, [&] { return mkdir(folder.File("later").c_str(), 0755) == 0 && limitFileSize(); },
+         reason(folder.File("later/log.txt"), "open", "No such file or directory") +
+             reason(folder.File("later/log.txt"), "write", "File too large")},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mLabel);
-        ChildCheckResult result = ChildCheckRun([] { return true; }, [&] {
+        std::filesystem::remove(log);
+        ASSERT_TRUE(c.mMake());
+        ChildCheckResult result = c.mRun([&] {
             DebugOutputCapture output;
-            bool written = !c.mPrepare() || !XLogInitForCopy(c.mPath.c_str()) || XLogWrite("lost\n");
+            bool ready = c.mPrepare() && XLogInitForCopy(c.mPath.c_str());
+            bool written = XLogWrite("lost\n");
             XLogPrintf("again");
+            ready = ready && (c.mThen == nullptr || c.mThen());
+            written = XLogWrite("lost\n") || written;
+            XLogPrintf("and again");
             bool on = XLogGetPath()[0] != 0;
-            fprintf(stderr, "written %d, the log on %d; said: %s", written, on, output.Text().c_str());
-            return !written && on && output.Text() == c.mSaid + c.mSaid;
+            fprintf(stderr, "ready %d, written %d, the log on %d; said: %s", ready, written, on, output.Text().c_str());
+            return ready && !written && on && output.Text() == c.mSaid;
         });
+        if (result == CHILD_CHECK_UNAVAILABLE)
+        {
+            fprintf(stderr, "%s: left out, as this machine cannot run it\n", c.mLabel);
+            continue;
+        }
         EXPECT_EQ(result, CHILD_CHECK_PASSED);
     }
 }

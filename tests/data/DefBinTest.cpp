@@ -8,8 +8,10 @@
 #include "data/AssetType.h"
 #include "data/AttribMap.h"
 #include "data/DefValueType.h"
+#include "data/FontSchema.h"
 #include "data/LightSchema.h"
 #include "data/ParticleSchema.h"
+#include "math/Rect.h"
 #include "math/Vector.h"
 #include "render/Color.h"
 #include "support/DebugOutputCapture.h"
@@ -67,6 +69,9 @@ struct BinRecord
     XAsset* mTexture;
     XAsset* mAnyAsset;                       // of the type its extension names
     Vec3 mVec;
+    RectF mRect;
+    Vec2* pPoints;
+    int32_t mPointCount;
     BinInner mInner;
     BinInner* pItems;
     int32_t mItemCount;
@@ -137,6 +142,8 @@ DefField sBinRecordFields[] = {
     DEF_ASSET(BinRecord, mTexture, ASSET_TYPE_TEXTURE, ""),
     DEF_ASSET(BinRecord, mAnyAsset, 0, ""),
     DEF_STRUCT(BinRecord, mVec, Vec3, nullptr),
+    DEF_STRUCT(BinRecord, mRect, RectF, nullptr),
+    DEF_ARRAY(BinRecord, pPoints, mPointCount, "Vec2"),
     DEF_STRUCT(BinRecord, mInner, BinInner, nullptr),
     DEF_ARRAY(BinRecord, pItems, mItemCount, "BinInner"),
     DEF_ARRAY(BinRecord, pNumbers, mNumberCount, "int"),
@@ -184,6 +191,10 @@ BinRecord* NewFilledBinRecord(int byteCount)
     pRecord->mTexture = AssetPtrFromPath("res/ui/panel.texture", ASSET_TYPE_TEXTURE);
     pRecord->mAnyAsset = AssetPtrFromPath("res/sfx/hit.sound", ASSET_TYPE_SOUND);
     pRecord->mVec = Vec3{1.0f, 2.0f, 3.0f};
+    pRecord->mRect = RectF{-1.0f, -2.0f, 3.0f, 4.0f};
+    pRecord->mPointCount = 2;
+    pRecord->pPoints = NewArray<Vec2>(2);
+    pRecord->pPoints[1] = Vec2{0.5f, -0.5f};
     pRecord->mInner.mNumber = 7;
     SetText(&pRecord->mInner.mLabel, "inner one");
     pRecord->mItemCount = 2;
@@ -487,6 +498,97 @@ TEST_F(DefBinTest, CorruptBlobsFailCleanly)
         DebugOutputCapture output;
         EXPECT_FALSE(DefBinReadFixup(blob.data(), gpBinRecordDefMap, c.loaded ? c.loaded : size, size));
         EXPECT_NE(output.Text(), "");
+    }
+}
+
+// A font of one layer of two glyphs, as the font maker writes it; freed by DefinitionDelete.
+Font* NewFont()
+{
+    Font* pFont = (Font*)DefinitionNew(gpFontDefMap);
+    pFont->layerCount = 1;
+    pFont->pLayers = NewArray<DefFontLayer>(1);
+    pFont->pLayers[0].glyphCount = 2;
+    pFont->pLayers[0].pGlyphs = NewArray<DefFontGlyph>(2);
+    pFont->pLayers[0].pGlyphs[1].nOffsetY = -3.0f;
+    return pFont;
+}
+
+// A float that is not finite has no text: the text written from such a definition would read back
+// as another. Wherever it lies (a float, a vector's or a rectangle's component, a colour or a float
+// of an attribute map, an element of an array that holds nothing else to relocate, such as a font's
+// glyphs), the blob is refused with a message naming the field and the value, as a text definition
+// holding "nan" is.
+TEST_F(DefBinTest, NonFiniteFloatsAreRefusedNamingTheFieldAndTheValue)
+{
+    const Blob record = FilledBlob();
+    const uint64_t pairsAt = ReadSlot(record, offsetof(BinRecord, mLight) + offsetof(AttribMap, tagValues));
+    const size_t colorPair = pairsAt + sizeof(AttribTagValuePair);
+    const uint64_t colorAt = ReadSlot(record, colorPair + offsetof(AttribTagValuePair, value));
+    const size_t rangeAt = colorPair + sizeof(AttribTagValuePair) + offsetof(AttribTagValuePair, value);
+    const uint64_t pointsAt = ReadSlot(record, offsetof(BinRecord, pPoints));
+    const ParamRange firstKey = {1.0f, 2.0f, 0.0f, 6};
+    const size_t firstKeyAt = (size_t)(std::search(record.begin(), record.end(), (const uint8_t*)&firstKey,
+                                                   (const uint8_t*)(&firstKey + 1)) - record.begin());
+    ASSERT_LT(firstKeyAt, record.size());
+    Font* pFont = NewFont();
+    const Blob font = Serialize(pFont, gpFontDefMap);
+    DefinitionDelete(pFont, gpFontDefMap);
+    const uint64_t glyphsAt = ReadSlot(font, ReadSlot(font, offsetof(Font, pLayers)) + offsetof(DefFontLayer, pGlyphs));
+    struct Case
+    {
+        const char* label;
+        const Blob& blob;
+        const DefMap* pDefMap;
+        size_t at;
+        uint32_t bits;
+        const char* said;                    // the field and the value
+    };
+    const Case cases[] = {
+        {"a float holding nan", record, gpBinRecordDefMap, offsetof(BinRecord, mFloat), 0x7FC00000,
+         "'mFloat' holds nan"},
+        {"a float of all ones", record, gpBinRecordDefMap, offsetof(BinRecord, mFloat), 0xFFFFFFFF,
+         "'mFloat' holds -nan"},
+        {"a vector's component", record, gpBinRecordDefMap, offsetof(BinRecord, mVec) + offsetof(Vec3, y), 0x7F800000,
+         "'mVec.y' holds inf"},
+        {"a rectangle's component", record, gpBinRecordDefMap, offsetof(BinRecord, mRect) + offsetof(RectF, x1),
+         0xFF800000, "'mRect.x1' holds -inf"},
+        {"a colour in an attribute map", record, gpBinRecordDefMap, colorAt + offsetof(ColorRgba, g), 0x7FC00001,
+         "'Color.g' holds nan"},
+        {"a float in an attribute map", record, gpBinRecordDefMap, rangeAt, 0x7F800000, "'Range' holds inf"},
+        {"a key of a track in an attribute map", record, gpBinRecordDefMap, firstKeyAt + offsetof(ParamRange, max),
+         0xFFC00000, "'max' holds -nan"},
+        {"a vector in an array", record, gpBinRecordDefMap, pointsAt + sizeof(Vec2) + offsetof(Vec2, x), 0xFF800000,
+         "'pPoints.x' holds -inf"},
+        {"a font glyph's offset", font, gpFontDefMap,
+         glyphsAt + sizeof(DefFontGlyph) + offsetof(DefFontGlyph, nOffsetY), 0xFFFFFFFF, "'nOffsetY' holds -nan"},
+        {"a font glyph's rectangle", font, gpFontDefMap, glyphsAt + offsetof(DefFontGlyph, rectGlyph), 0x7F800000,
+         "'rectGlyph.x0' holds inf"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Blob blob = c.blob;
+        EXPECT_TRUE(DefBinReadFixup(blob.data(), c.pDefMap, (int64_t)blob.size(), (int64_t)blob.size()));
+        blob = c.blob;
+        DefSlotWrite<uint32_t>(blob.data() + c.at, c.bits);
+        DebugOutputCapture output;
+        EXPECT_FALSE(DefBinReadFixup(blob.data(), c.pDefMap, (int64_t)blob.size(), (int64_t)blob.size()));
+        EXPECT_NE(output.Text().find(std::string(c.said) + ", which is not a finite number"), std::string::npos)
+            << output.Text();
+    }
+}
+
+// The largest finite floats and the smallest are values like any other.
+TEST_F(DefBinTest, FiniteFloatsAtTheirLimitsRelocate)
+{
+    const Blob good = FilledBlob();
+    const uint32_t limits[] = {0x7F7FFFFF, 0xFF7FFFFF, 0x00000001, 0x80000000};
+    for (uint32_t bits : limits)
+    {
+        SCOPED_TRACE(bits);
+        Blob blob = good;
+        DefSlotWrite<uint32_t>(blob.data() + offsetof(BinRecord, mFloat), bits);
+        EXPECT_TRUE(DefBinReadFixup(blob.data(), gpBinRecordDefMap, (int64_t)blob.size(), (int64_t)blob.size()));
     }
 }
 

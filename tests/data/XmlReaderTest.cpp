@@ -130,6 +130,48 @@ TEST_F(XmlReaderTest, MalformedTextsFailWithAReasonAndTheLine)
     }
 }
 
+// What the subset leaves out fails where it stands with its name, so a definition holding it says
+// why it does not read: a declaration (at the start or again further on), a document type (whose
+// entities might expand or name a file: none is taken), a comment, a CDATA section, a processing
+// instruction.
+TEST_F(XmlReaderTest, MarkupTheSubsetLeavesOutFailsSayingItIsNotRead)
+{
+    struct Case
+    {
+        const char* mLabel;
+        const char* mText;
+        Tokens mTokens;
+        const char* mError;
+        int mLine;
+    } cases[] = {
+        {"a declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a></a>", {"fail"},
+         "an <?xml declaration is not read", 1},
+        {"a declaration after a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a></a>", {"fail"},
+         "an <?xml declaration is not read", 1},
+        {"a second declaration", "<a>\n<?XML version=\"1.0\"?>\n</a>", {"<a", "fail"},
+         "an <?xml declaration is not read", 2},
+        {"a document type", "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]>\n<a>&e;</a>", {"fail"},
+         "a <!DOCTYPE is not read, nor any entity it declares", 1},
+        {"a document type in lower case", "<!doctype a>\n<a></a>", {"fail"},
+         "a <!DOCTYPE is not read, nor any entity it declares", 1},
+        {"an entity declared alone", "<a><!ENTITY e \"x\"></a>", {"<a", "fail"},
+         "a markup declaration (<!...>) is not read", 1},
+        {"a comment", "<a>\n\n<!-- note --></a>", {"<a", "fail"}, "a comment is not read", 3},
+        {"a CDATA section", "<a><![CDATA[1 < 2]]></a>", {"<a", "fail"}, "a CDATA section is not read", 1},
+        {"a processing instruction", "<a><?php echo 1; ?></a>", {"<a", "fail"},
+         "a processing instruction (<?...?>) is not read", 1},
+        {"a style sheet instruction", "<?xml-stylesheet href=\"a.css\"?><a></a>", {"fail"},
+         "a processing instruction (<?...?>) is not read", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        EXPECT_EQ(ReadAll(c.mText), c.mTokens);
+        EXPECT_EQ(std::string(XmlReadGetError(&mReader)), c.mError);
+        EXPECT_EQ(XmlReadGetLine(&mReader), c.mLine);
+    }
+}
+
 TEST_F(XmlReaderTest, NestingIsBounded)
 {
     std::string deep;

@@ -354,7 +354,10 @@ TEST_F(MakerMenu, TheXPackMakerRefusesADefinitionNamingAnAssetThePackWouldLack)
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_EQ(XPackMakerGetResult().failure, "res/first.markerset names res/frist.structure, which the pack lacks");
-    EXPECT_NE(output.Text().find("Failed to write xpack file\nCreateXPack: failed.\n"), std::string::npos) << output.Text();
+    EXPECT_NE(output.Text().find("Can't make xpack file: res/first.markerset names res/frist.structure, which the pack "
+                                 "lacks\nCreateXPack: failed.\n"),
+              std::string::npos)
+        << output.Text();
     EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
     EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
     ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));

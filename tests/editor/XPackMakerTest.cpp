@@ -313,7 +313,8 @@ TEST_F(XPackMakerTest, ALockedTextureHoldingPackDataFailsThePackWithoutTouchingI
     EXPECT_FALSE(CreateXPack());
     AssetCatalogUnlockAsset(pPanel);
     EXPECT_NE(mCapture->Text().find("res/ui/panel.texture"), std::string::npos);
-    EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: failed.\n"), std::string::npos);
+    EXPECT_NE(mCapture->Text().find("Can't make xpack file\nCreateXPack: failed.\n"), std::string::npos);
+    EXPECT_EQ(XPackMakerGetResult().what, "Can't make xpack file");
     EXPECT_FALSE(std::filesystem::exists(PackPath()));
 }
 
@@ -340,6 +341,7 @@ TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
     std::filesystem::create_directories(PackPath());
     EXPECT_FALSE(CreateXPack());
     EXPECT_NE(mCapture->Text().find("Failed to write xpack file\nCreateXPack: failed.\n"), std::string::npos);
+    EXPECT_EQ(XPackMakerGetResult().what, "Failed to write xpack file");
     EXPECT_EQ(XPackMakerGetResult().failure, "'" + std::string(PackPath()) + "' is not a writable file");
     std::filesystem::remove(PackPath());
     EXPECT_TRUE(CreateXPack()) << mCapture->Text();
@@ -347,35 +349,38 @@ TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
 }
 
 // A pack is written only whole: a source that is missing or no regular file, or a definition that
-// names an asset the pack would lack, fails it with a line naming them, and nothing is written; the
-// reason goes to the tools' popup. A link to a file is that file, which the pack holds.
+// names an asset the pack would lack, fails it with a line naming them, and nothing is written; what
+// failed and the reason go to the tools' popup. Nothing was written, so nothing says "write". A
+// link to a file is that file, which the pack holds.
 TEST_F(XPackMakerTest, APackIsWrittenOnlyWhole)
 {
     WriteTree();
     const std::string kPage = TreePath("res/font/face-0.png");
     const std::string kLacked = "res/font/face.font names res/font/face-0.texture, which the pack lacks";
     const std::string kFailed = "Can't pack asset that failed to load: 'res/font/face-0.texture'";
+    const std::string kUnread = "Can't make xpack file: res/font/face-0.texture does not read";
     struct Case
     {
         std::string mLabel;
         const SourceFormRow* mForm;          // put in place of the font's first page; null for the page
         const char* mMarkerSet;              // the world's reference to one; null for none
         std::string mLine;                   // "" for a pack that is written
-        std::string mReason;                 // what the popup is told
+        std::string mWhat;                   // the pack's last line before "failed", and the popup's
+        std::string mReason;                 // what the popup is told why
     };
     std::vector<Case> cases = {
-        {"as it is", nullptr, nullptr, "", ""},
+        {"as it is", nullptr, nullptr, "", "", ""},
         {"a world naming a marker set that is not there", nullptr, "nothing.markerset",
-         "Can't pack asset: res/a.world names res/nothing.markerset, which the pack lacks",
+         "Can't pack asset: res/a.world names res/nothing.markerset, which the pack lacks", "Can't make xpack file",
          "res/a.world names res/nothing.markerset, which the pack lacks"},
-        {kSourceFormLinkToFile.mLabel, &kSourceFormLinkToFile, nullptr, "", ""},
+        {kSourceFormLinkToFile.mLabel, &kSourceFormLinkToFile, nullptr, "", "", ""},
     };
     for (const SourceFormRow& form : kSourceFormsThatDoNotRead)
     {
         // The scan enters anything but a removed file, for its read to refuse.
         bool removed = form.mForm == SOURCE_FORM_REMOVED;
         cases.push_back({form.mLabel, &form, nullptr, removed ? "Can't pack asset: " + kLacked : kFailed,
-                         removed ? kLacked : ""});
+                         removed ? "Can't make xpack file" : kUnread, removed ? kLacked : ""});
     }
     for (const Case& c : cases)
     {
@@ -396,10 +401,11 @@ TEST_F(XPackMakerTest, APackIsWrittenOnlyWhole)
             mCapture->Clear();
             bool written = CreateXPack();
             const std::string& out = mCapture->Text();
+            std::string end = c.mWhat + (c.mReason.empty() ? "" : ": " + c.mReason) + "\nCreateXPack: failed.\n";
             bool said = c.mLine.empty() ? out.find("CreateXPack: writing...\nCreateXPack: done.\n") != std::string::npos
                                         : out.find(c.mLine) != std::string::npos &&
-                                              out.find("Failed to write xpack file\nCreateXPack: failed.\n") !=
-                                                  std::string::npos &&
+                                              out.find(end) != std::string::npos &&
+                                              out.find("Failed to write") == std::string::npos &&
                                               out.find("CreateXPack: done.") == std::string::npos;
             XList<PackLocation> records;
             bool packed = DefBinReadPackCatalogFile(PackPath().c_str(), &records, true);
@@ -407,10 +413,11 @@ TEST_F(XPackMakerTest, APackIsWrittenOnlyWhole)
             for (XListNode<PackLocation>* pNode = records.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
                 pages += pNode->mValue.assetPath == "res/font/face-0.texture" ? 1 : 0;
             bool passed = said && written == c.mLine.empty() && packed == written && pages == (written ? 1 : 0) &&
-                          XPackMakerGetResult().failure == c.mReason;
+                          XPackMakerGetResult().what == c.mWhat && XPackMakerGetResult().failure == c.mReason;
             if (!passed)
-                fprintf(stderr, "written %d, packed %d, pages %d, reason '%s'; the output:\n%s", written, packed, pages,
-                        XPackMakerGetResult().failure.c_str(), out.c_str());
+                fprintf(stderr, "written %d, packed %d, pages %d, what '%s', reason '%s'; the output:\n%s", written,
+                        packed, pages, XPackMakerGetResult().what.c_str(), XPackMakerGetResult().failure.c_str(),
+                        out.c_str());
             return passed;
         };
         EXPECT_TRUE(c.mForm != nullptr ? SourceFormCheck(c.mForm->mForm, check) : check());

@@ -204,7 +204,7 @@ TEST(D3DX9Shader, ANamedPipeIsRefusedAtOnce)
         Compiled included = Compile(folder.File("top.hlsl"), "MainPS", "ps_3_0");
         fprintf(stderr, "direct %x: %s\nincluded %x: %s\n", (unsigned)direct.mResult, direct.mErrors.c_str(),
                 (unsigned)included.mResult, included.mErrors.c_str());
-        return direct.mResult == D3DERR_NOTFOUND && direct.mErrors == pipe + ": error: not a regular file\n" &&
+        return direct.mResult == D3DERR_NOTFOUND && direct.mErrors == "error: '" + pipe + "' is not a regular file\n" &&
                included.mResult == D3DXERR_INVALIDDATA && included.mErrors.find("pipe.hlsl") != std::string::npos;
     });
     EXPECT_EQ(result, CHILD_CHECK_PASSED);
@@ -289,5 +289,5 @@ TEST(D3DX9Shader, RefusesWhatDirect3D9OrTheDeviceLacks)
     }
     Compiled missing = Compile(folder.File("absent.hlsl"), "MainPS", "ps_3_0");
     EXPECT_EQ(missing.mResult, D3DERR_NOTFOUND);
-    EXPECT_NE(missing.mErrors.find("absent.hlsl: error: cannot open the file"), std::string::npos);
+    EXPECT_EQ(missing.mErrors, "error: Can't open '" + folder.File("absent.hlsl") + "': No such file or directory\n");
 }

@@ -1,5 +1,7 @@
 #include "sound/SoundOgg.h"
 
+#include "OggPages.h"
+
 #include "core/XMemory.h"
 #include "core/XString.h"
 #include "data/SoundSchema.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -262,62 +265,13 @@ TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
     EXPECT_NE(capture.Text().find("failed to read ogg"), std::string::npos);
 }
 
-// The pages of one logical stream made by libogg itself: each packet (of the given size) flushed onto
-// pages of its own, so a packet longer than a page's most spans two; with `ended` the last packet
-// ends the stream.
-std::string OggPages(int serial, const std::vector<int>& packetSizes, bool ended)
-{
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, serial);
-    std::string bytes;
-    for (size_t i = 0; i < packetSizes.size(); i++)
-    {
-        std::vector<unsigned char> body((size_t)packetSizes[i], (unsigned char)('a' + i));
-        bool last = i + 1 == packetSizes.size();
-        ogg_packet packet = {body.data(), packetSizes[i], i == 0, ended && last, (ogg_int64_t)i, (ogg_int64_t)i};
-        ogg_stream_packetin(&stream, &packet);
-        ogg_page page;
-        while (ogg_stream_flush(&stream, &page) != 0)
-        {
-            bytes.append((const char*)page.header, (size_t)page.header_len);
-            bytes.append((const char*)page.body, (size_t)page.body_len);
-        }
-    }
-    ogg_stream_clear(&stream);
-    return bytes;
-}
-
-// Where each page starts, found by its capture pattern.
-std::vector<size_t> PageStarts(const std::string& bytes)
-{
-    std::vector<size_t> starts;
-    for (size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1))
-        starts.push_back(at);
-    return starts;
-}
-
-// The page at `start` marked as its stream's last, its check sum made again.
-std::string MarkedLast(std::string bytes, size_t start)
-{
-    ogg_page page;
-    page.header = (unsigned char*)&bytes[start];
-    page.header_len = 27 + page.header[26];
-    page.body = page.header + page.header_len;
-    page.body_len = 0;
-    for (int i = 0; i < page.header[26]; i++)
-        page.body_len += page.header[27 + i];
-    page.header[5] |= 0x04;
-    ogg_page_checksum_set(&page);
-    return bytes;
-}
-
 // A stream that ends as it began is whole; one the file stops short of says what is missing.
 TEST_F(SoundOggTest, AStreamIsWholeOnlyWithEveryPageItsEndAndItsLastPacket)
 {
     const std::string whole = OggPages(7, {30, 4000, 200}, true);
-    const size_t lastPage = PageStarts(whole).back();
+    const size_t lastPage = OggPageStarts(whole).back();
     const std::string spanning = OggPages(7, {30, 70000, 10}, true);
-    ASSERT_EQ(PageStarts(spanning).size(), 4u) << "the long packet spans two pages";
+    ASSERT_EQ(OggPageStarts(spanning).size(), 4u) << "the long packet spans two pages";
     struct Case
     {
         const char* label;
@@ -335,10 +289,10 @@ TEST_F(SoundOggTest, AStreamIsWholeOnlyWithEveryPageItsEndAndItsLastPacket)
         {"cut inside the capture pattern", whole + "Og", "its last page stops inside its header"},
         {"without its end-of-stream page", OggPages(7, {30, 4000, 200}, false),
          "its stream ends without its end-of-stream page"},
-        {"cut between the pages of a packet", spanning.substr(0, PageStarts(spanning)[2]),
+        {"cut between the pages of a packet", spanning.substr(0, OggPageStarts(spanning)[2]),
          "its stream ends inside a packet"},
         {"marked ended inside a packet",
-         MarkedLast(spanning.substr(0, PageStarts(spanning)[2]), PageStarts(spanning)[1]),
+         OggPageMarkedLast(spanning.substr(0, OggPageStarts(spanning)[2]), OggPageStarts(spanning)[1]),
          "its stream ends inside a packet"},
         {"a second stream without its end", whole + OggPages(8, {30, 200}, false),
          "its stream ends without its end-of-stream page"},
@@ -352,6 +306,81 @@ TEST_F(SoundOggTest, AStreamIsWholeOnlyWithEveryPageItsEndAndItsLastPacket)
         XString what;
         EXPECT_EQ(SoundOggIsWhole(bytes.data(), (int)bytes.size(), &what), c.what.empty());
         EXPECT_EQ(std::string(what.CStr()), c.what);
+    }
+}
+
+// The frames a stream's packets decode to, however many its pages claim.
+int64_t DecodableFrames(DefSoundImportData* pData)
+{
+    SoundOggReader* pReader = SoundOggReaderNew(nullptr, pData);
+    int64_t bytes = 0;
+    char buffer[4096];
+    int section = 0;
+    for (long got; (got = ov_read(pReader->mVorbisFile, buffer, sizeof(buffer), 0, 2, 1, &section)) != 0;)
+        bytes += got > 0 ? got : 0;
+    SoundOggReaderFree(pReader);
+    return bytes / (2 * pData->numChannels);
+}
+
+// A looping sound is read in pieces to its end and on from its start: the second pass gives the
+// first's bytes, whatever the stream claims of its length. One claiming more frames than its packets
+// decode is silent past its real end, and only there; one whose first audio page and last page fail
+// their check sums claims positions its packets do not give, and once vorbisfile has been asked for
+// such a position it fails every later seek: it is read again from its start all the same.
+TEST_F(SoundOggTest, ALoopingReadHearsItsSecondPassAsItsFirst)
+{
+    constexpr int FRAME_BYTES = 4;           // 16-bit stereo
+    PcmSound sound(8000, 2, 16, 80000);
+    ASSERT_TRUE(SoundConvertPcmToOgg(sound.mData));
+    const std::string encoded((const char*)sound.mData.bits, (size_t)sound.mData.bitsCount);
+    const std::vector<size_t> pages = OggPageStarts(encoded);
+    ASSERT_GE(pages.size(), 5u) << "headers, then at least three pages of audio";
+    const int64_t real = DecodableFrames(&sound.mData);
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        int64_t claimed;                     // frames the stream claims; -1: as its pages fall
+    };
+    const Case cases[] = {
+        {"a frame less than its packets decode", OggPageClaiming(encoded, pages.back(), real - 1), real - 1},
+        {"what its packets decode", OggPageClaiming(encoded, pages.back(), real), real},
+        {"a frame more than its packets decode", OggPageClaiming(encoded, pages.back(), real + 1), real + 1},
+        {"its first audio page and its last skipped",
+         OggPageDamaged(OggPageDamaged(encoded, pages[2]), pages.back()), -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        DefSoundImportData data = sound.mData;
+        data.bits = bytes.data();
+        data.bitsCount = (int32_t)bytes.size();
+        ASSERT_TRUE(SoundOggGetInfo(data));
+        const int size = data.decodedSize;
+        if (c.claimed >= 0)
+        {
+            EXPECT_EQ(size, c.claimed * FRAME_BYTES);
+        }
+        const int64_t heard = std::min<int64_t>(DecodableFrames(&data) * FRAME_BYTES, size);
+        DebugOutputCapture capture;
+        std::vector<int16_t> whole = DecodeAll(&data, size);
+        EXPECT_NE(whole[100], 0);
+        EXPECT_TRUE(std::all_of(whole.begin() + heard / 2, whole.end(), [](int16_t s) { return s == 0; }))
+            << "silence past the real end";
+
+        std::vector<int16_t> passes(whole.size() * 2);
+        SoundOggReader* pReader = SoundOggReaderNew(nullptr, &data);
+        for (int at = 0; at < 2 * size;)
+        {
+            int offset = at % size;
+            int count = std::min(8192, size - offset);
+            SoundOggReaderRead(pReader, offset, (char*)passes.data() + at, count);
+            at += count;
+        }
+        SoundOggReaderFree(pReader);
+        EXPECT_TRUE(std::equal(whole.begin(), whole.end(), passes.begin())) << "the first pass";
+        EXPECT_TRUE(std::equal(whole.begin(), whole.end(), passes.begin() + whole.size())) << "the second pass";
     }
 }
 

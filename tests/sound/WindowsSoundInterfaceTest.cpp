@@ -1,5 +1,6 @@
 #include "Windows/WindowsSoundInterface.h"
 
+#include "OggPages.h"
 #include "SoundFixture.h"
 
 #include "data/AssetCatalog.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -312,6 +315,35 @@ TEST_F(WindowsSoundInterfaceTest, OggSoundsPlayTheirDecodedSamples)
         std::vector<int16_t> out = PlayOut(id, 100);
         ASSERT_GE(out.size(), decoded.size());
         EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), out.begin()));
+    }
+}
+
+// A looping Ogg sound whose first audio page and last page fail their check sums: the decoder skips
+// them, so its stream claims other positions than its packets give, and vorbisfile, once asked for
+// one the packets do not hold, fails every later seek. The loop's start is still heard, pass after pass.
+TEST_F(WindowsSoundInterfaceTest, ALoopingOggWithSkippedPagesIsHeardAgainAfterItsFirstPass)
+{
+    TestSoundSpec spec;
+    spec.mOgg = true;
+    XAsset* pSound = MakeSound("res/test/ogg-skipped-pages.sound", CountingSamples(8 * RATE), spec);
+    DefSoundImportData* pData = SoundGetDef(pSound)->pSoundImportData;
+    std::string bytes((const char*)pData->bits, (size_t)pData->bitsCount);
+    std::vector<size_t> pages = OggPageStarts(bytes);
+    ASSERT_GE(pages.size(), 5u);
+    bytes = OggPageDamaged(OggPageDamaged(bytes, pages[2]), pages.back());
+    memcpy(pData->bits, bytes.data(), bytes.size());
+    ASSERT_TRUE(SoundOggGetInfo(*pData));
+    const int frames = pData->decodedSize / 2;
+    std::vector<int16_t> pass = Decode(pData, frames);
+
+    DataId id = SoundPlayLooping(pSound);
+    ASSERT_TRUE(Instance(id)->mStreaming);
+    std::vector<int16_t> out = PlayOut(id, 3 * frames / CHUNK_FRAMES);
+    ASSERT_GE(out.size(), pass.size() * 2);
+    for (int passes = 0; passes < 2; passes++)
+    {
+        SCOPED_TRACE(passes == 0 ? "the first pass" : "the second pass");
+        EXPECT_TRUE(std::equal(pass.begin(), pass.end(), out.begin() + passes * frames));
     }
 }
 

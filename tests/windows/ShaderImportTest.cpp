@@ -107,11 +107,11 @@ TEST_F(ShaderImportTest, ASourceThatDoesNotCompileFails)
     {
         const char* mLabel;
         const char* mText;                   // null: no file
-        const char* mCause;
+        std::string mCause;
     };
     const Case cases[] = {
         {"empty", "", "entry point not found"},
-        {"missing", nullptr, "cannot open the file"},
+        {"missing", nullptr, "error: Can't open '" + TreePath("res/test.hlsl") + "': No such file or directory"},
         {"includes itself", "#include \"test.hlsl\"\nvoid main() {}\n", "#include"},
         {"missing include", "#include \"absent.hlsl\"\n", "absent.hlsl"},
     };

@@ -426,7 +426,8 @@ static bool sMakePack(const SourceKind&, std::string* pShown)
         more = XPackMakerStep(50);
         ToolRunEnd();
     }
-    *pShown = XPackMakerGetResult().failure;
+    const XPackMakerResult& result = XPackMakerGetResult();
+    *pShown = result.what + (result.failure.empty() ? "" : ": " + result.failure);
     return XPackMakerGetResult().written;
 }
 
