@@ -899,6 +899,40 @@ TEST_F(ToolCommandsNeedsTest, APictureItsStoredTextureCannotHoldStopsTheRunNamin
         ExpectRefused(c, index++);
 }
 
+// The SDF maker says why it makes no SDF of a texture, naming it, before any work: a picture
+// smaller than one cell of 2 × 2 pixels, one that does not read (no rows), one stored as raw
+// pixels, and a border that makes the SDF larger than its own texture may be.
+TEST_F(ToolCommandsNeedsTest, AnSdfItCannotMakeIsRefusedNamingTheTextureAndWhy)
+{
+    const std::string kLoad = "SdfCreate: failed to load res/ui/check.texture: ";
+    const std::string kFailed = "Failed to make the SDF of <tree>/res/ui/check.texture";
+    const std::vector<std::string> kMake = {"-make_sdf", "res/ui/check.texture", "2"};
+    auto picture = [](int width, int height) { return SourceChange{"res/ui/check.png", "", Text(TestPngClaiming(width, height))}; };
+    const RefusalCase kCases[] = {
+        {"1 x 1", picture(1, 1), kMake, {kLoad + "it is 1 x 1 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"1 x 8", picture(1, 8), kMake, {kLoad + "it is 1 x 8 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"8 x 1", picture(8, 1), kMake, {kLoad + "it is 8 x 1 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"no rows", picture(8, 0), kMake,
+         {"texture reimport failed to read '<tree>/res/ui/check.png'", kLoad + "it does not read", kFailed}, "",
+         "res/ui/check_sdf.png"},
+        {"raw pixels",
+         {"res/ui/check.texture.xml", "", "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding></Texture>"},
+         kMake, {kLoad + "it is stored as raw pixels, not as the PNG or JPEG the SDF maker decodes", kFailed}, "",
+         "res/ui/check_sdf.png"},
+        {"a border past the rows its texture may have", picture(2, 2), {"-make_sdf", "res/ui/check.texture", "1024"},
+         {"SdfCreate: failed to make the SDF of res/ui/check.texture: with a border of 1024 it would be 2050 x 2050 "
+          "pixels: 2050 rows are more than the 2048 a texture stored as PNG may have",
+          kFailed},
+         "", "res/ui/check_sdf.png"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
 // What the world needs all reads in the copy as it is: the editor opens it and shows its first
 // frame, and so does the viewer each of the named sources.
 TEST_F(ToolCommandsNeedsTest, SourcesThatReadOpenTheirWindow)
