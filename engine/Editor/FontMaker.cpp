@@ -543,8 +543,8 @@ static uint32_t sFontStrokePixel(uint32_t old, uint8_t alpha)
 // Rows from first to end of the outline: each pixel from the page as drawn (source, the page's
 // first height rows); only the part the glyphs and their outline can reach is walked, the rest
 // stays 0.
-static void FontApplyStrokeRows(uint32_t* pPage, const uint32_t* pSource, int width, int height, float radius,
-                                int first, int end)
+static void FontApplyStroke(uint32_t* pPage, const uint32_t* pSource, int width, int height, float radius, int first,
+                            int end)
 {
     for (int y = first; y < end; y++)
     {
@@ -698,8 +698,8 @@ static void sFontMakerMetrics(const FontMakerJob& job, HDC dc, HFONT smallCaps, 
 }
 
 // The glyphs laid out, drawn and coloured; the outline, when the layer has one, is made ready.
-static bool sFontMakerDrawLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
-                                DefFontLayer* pLayer, FontMakerLayerWork* pWork)
+static bool FontMakerMakeLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
+                               DefFontLayer* pLayer, FontMakerLayerWork* pWork)
 {
     HDC dc = pWork->mPage.mDC;
     if (!sFontMakerCreateFonts(job, dc, &pWork->mFonts))
@@ -734,8 +734,8 @@ static bool sFontMakerDrawLayer(const FontMakerJob& job, const DefFontMakerLayer
 static bool sFontMakerStrokeStep(FontMakerLayerWork* pWork)
 {
     int end = std::min(pWork->mNextRow + pWork->mRowsPerStep, pWork->mHeight);
-    FontApplyStrokeRows(pWork->mPage.mpBits, pWork->mStrokeSource.data(), pWork->mWidth, pWork->mHeight,
-                        pWork->mRadius, pWork->mNextRow, end);
+    FontApplyStroke(pWork->mPage.mpBits, pWork->mStrokeSource.data(), pWork->mWidth, pWork->mHeight, pWork->mRadius,
+                    pWork->mNextRow, end);
     pWork->mNextRow = end;
     return end < pWork->mHeight;
 }
@@ -888,11 +888,11 @@ static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
 // ---- A font under way ----
 
 // The font made a piece at a time: each layer drawn, its outline some rows at a time, then the
-// files written. The run holds the settings (read from their file, or a caller's) and the font's
-// definition until it ends or is stopped, which frees them.
+// files written. The run holds the settings read from their file and the font's definition until
+// it ends or is stopped, which frees them.
 struct FontMakerRun
 {
-    DefHeader* mpHeader = nullptr;           // the settings read from their file; null for a caller's
+    DefHeader* mpHeader = nullptr;           // the settings read from their file
     FontMakerJob mJob;
     bool mNoOutline = false;                 // the no-outline font is made after the regular one
     Font* mpFont = nullptr;                  // until the save takes it over
@@ -915,31 +915,30 @@ static void sFontMakerEndRun(XAsset* pFont)
     pRun->mpWork.reset();
     if (pRun->mpFont != nullptr)
         DefinitionDelete(pRun->mpFont, gpFontDefMap);
-    if (pRun->mpHeader != nullptr)
-        DefHeaderFree(pRun->mpHeader);
+    DefHeaderFree(pRun->mpHeader);
     delete pRun;
     gFontMakerResult.pFont = pFont;
 }
 
 // The settings checked and the run set up; false, said, when the maker cannot take them. The run
-// owns the header given, freed here on a refusal. One font is made at a time: the menu waits for
-// the one under way.
-static bool sFontMakerBegin(const DefFontMaker* pSettings, const XString& base, DefHeader* pHeader, bool noOutline)
+// owns the settings' header, freed here on a refusal. One font is made at a time: the menu waits
+// for the one under way.
+static bool sFontMakerBegin(DefHeader* pHeader, const XString& base)
 {
     XASSERT(gpFontMakerRun == nullptr);
+    const DefFontMaker* pSettings = (const DefFontMaker*)pHeader->pDefinition;
     XString refusal;
     if (!FontMakerCheckSettings(pSettings, base + ".fontmaker", &refusal))
     {
         XDebugLogPrintf("font maker: %s", refusal.CStr());
         gFontMakerResult = FontMakerResult{nullptr, refusal.CStr()};
-        if (pHeader != nullptr)
-            DefHeaderFree(pHeader);
+        DefHeaderFree(pHeader);
         return false;
     }
     FontMakerRun* pRun = new FontMakerRun;
     pRun->mpHeader = pHeader;
     pRun->mJob = FontMakerJob{pSettings, base};
-    pRun->mNoOutline = noOutline && pSettings->generateNoOutline;
+    pRun->mNoOutline = pSettings->generateNoOutline;
     pRun->mpFont = (Font*)DefinitionNew(gpFontDefMap);
     pRun->mpFont->layerCount = pSettings->fontLayerCount;
     pRun->mpFont->pLayers = (DefFontLayer*)XMallocZero(pSettings->fontLayerCount * (int)sizeof(DefFontLayer));
@@ -965,8 +964,8 @@ static bool sFontMakerStepDraw(FontMakerRun* pRun)
 {
     const DefFontMakerLayer* pLayerSettings = &pRun->mJob.mpSettings->pFontLayers[pRun->mLayer];
     pRun->mpWork = std::make_unique<FontMakerLayerWork>();
-    if (!sFontMakerDrawLayer(pRun->mJob, pLayerSettings, pRun->mpFont, &pRun->mpFont->pLayers[pRun->mLayer],
-                             pRun->mpWork.get()))
+    if (!FontMakerMakeLayer(pRun->mJob, pLayerSettings, pRun->mpFont, &pRun->mpFont->pLayers[pRun->mLayer],
+                            pRun->mpWork.get()))
         return false;
     if (pLayerSettings->generatedStrokeSize > 0)
         pRun->mPhase = FONT_MAKER_OUTLINING;
@@ -1062,15 +1061,6 @@ static XAsset* sFontMakerRunToTheEnd()
     return gFontMakerResult.pFont;
 }
 
-XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline)
-{
-    FontMakerJob job = {pSettings, base};
-    if (noOutline)
-        return sFontMakerMakeNoOutline(job);
-    gFontMakerResult = FontMakerResult{nullptr, std::string()};
-    return sFontMakerBegin(pSettings, base, nullptr, false) ? sFontMakerRunToTheEnd() : nullptr;
-}
-
 // The output base, the settings' asset path without its extension; false, said, when none.
 static bool sFontMakerBase(const char* path, XString* pBase)
 {
@@ -1089,14 +1079,6 @@ static bool sFontMakerBase(const char* path, XString* pBase)
     return false;
 }
 
-XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
-{
-    gFontMakerResult = FontMakerResult{nullptr, std::string()};
-    XString base;
-    return sFontMakerBase(path, &base) && sFontMakerBegin(pSettings, base, nullptr, true) ? sFontMakerRunToTheEnd()
-                                                                                         : nullptr;
-}
-
 bool FontMakerStart(const char* path)
 {
     gFontMakerResult = FontMakerResult{nullptr, std::string()};
@@ -1109,7 +1091,7 @@ bool FontMakerStart(const char* path)
         XDebugLogPrintf("failed to read %s", path);
         return false;
     }
-    return sFontMakerBegin((const DefFontMaker*)pHeader->pDefinition, base, pHeader, true);
+    return sFontMakerBegin(pHeader, base);
 }
 
 XAsset* FontMakerMakeFontFromFile(const char* path)

@@ -91,10 +91,6 @@ bool FontMakerStart(const char* path);
 bool FontMakerStep();
 FontMakerProgress FontMakerGetProgress();
 void FontMakerStop();                        // drops the font under way: nothing is written
-// path is the settings' asset path ("res/font/x.fontmaker"); the no-outline font's handle when it
-// is made, else the font's; null on failure.
-XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path);
-XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline);
 
 // Outline pass helpers over 0xAARRGGBB pixels, rows pitch words apart.
 // The distance of a pixel to the glyph for an outline of radius r: from r + 1 down to the
