@@ -7,10 +7,11 @@
 //
 // Every check comes first. Each setting is held against what the maker can do before anything is
 // drawn (FontMakerCheckSettings: the bounds below, a format a page can be stored in, an installed
-// face); then a glyph taller than the line, a full page, a supersampled glyph too large, or a page
-// that cannot be written fail the font. Each failure is one line naming the settings file, and
-// nothing is saved. A stop signal (PlatformStopSignal) before its first page is written ends it
-// between two glyphs or outline rows: nothing is saved.
+// face, and every layer's glyphs laid out at the settings' size: none taller than the line, all on
+// the page and, supersampled, each under 1000 pixels drawn large and clear of the supersampling
+// area); then a page that cannot be written fails the font. Each failure is one line naming the
+// settings file, and nothing is saved. A stop signal (PlatformStopSignal) before its first page is
+// written ends it between two glyphs or outline rows: nothing is saved.
 #pragma once
 
 #include "core/XString.h"
