@@ -545,8 +545,10 @@ TEST_F(TextureImportTest, APictureStoredInEitherDecodedFormatReadsBack)
         const char* format;
     };
     const Case cases[] = {
-        {"PNG bytes without alpha, from a picture with it", "a.png", TestPngFile(TEST_PNG_RGBA, 4, 4).bytes, "ARGB0888"},
-        {"PNG bytes with alpha, from a picture without it", "a.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes, "ARGB8888"},
+        {"PNG bytes without alpha, from a picture with it", "a.png", TestPngFile(TEST_PNG_RGBA, 4, 4).bytes,
+         "ARGB0888"},
+        {"PNG bytes with alpha, from a picture without it", "a.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes,
+         "ARGB8888"},
         {"JPEG bytes without alpha", "a.jpg", TestJpegFile(4, 4, false).bytes, "ARGB0888"},
         {"JPEG bytes with alpha", "a.jpg", TestJpegFile(4, 4, false).bytes, "ARGB8888"},
     };

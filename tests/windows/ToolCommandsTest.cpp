@@ -891,8 +891,8 @@ TEST_F(ToolCommandsNeedsTest, APictureItsStoredTextureCannotHoldStopsTheRunNamin
         {"built for the web", kTallPicture, {"build_emscripten_assets"},
          {kTall, "build_emscripten_assets: res/first.texture does not read"}, kTall,
          "xbin/web/res/first.texture.xbin"},
-        {"wider than libpng reads", {"res/first.png", "", Text(TestPngClaiming(1000001, 1))}, {"-edit", "res/first.world"},
-         {kWide, kWorldNeeds}, kWide, "xbin/res/first.texture.xbin"},
+        {"wider than libpng reads", {"res/first.png", "", Text(TestPngClaiming(1000001, 1))},
+         {"-edit", "res/first.world"}, {kWide, kWorldNeeds}, kWide, "xbin/res/first.texture.xbin"},
     };
     int index = 0;
     for (const RefusalCase& c : kCases)
@@ -907,7 +907,9 @@ TEST_F(ToolCommandsNeedsTest, AnSdfItCannotMakeIsRefusedNamingTheTextureAndWhy)
     const std::string kLoad = "SdfCreate: failed to load res/ui/check.texture: ";
     const std::string kFailed = "Failed to make the SDF of <tree>/res/ui/check.texture";
     const std::vector<std::string> kMake = {"-make_sdf", "res/ui/check.texture", "2"};
-    auto picture = [](int width, int height) { return SourceChange{"res/ui/check.png", "", Text(TestPngClaiming(width, height))}; };
+    auto picture = [](int width, int height) {
+        return SourceChange{"res/ui/check.png", "", Text(TestPngClaiming(width, height))};
+    };
     const RefusalCase kCases[] = {
         {"1 x 1", picture(1, 1), kMake, {kLoad + "it is 1 x 1 pixels, and an outline needs at least 2 x 2", kFailed},
          "", "res/ui/check_sdf.png"},
@@ -919,7 +921,8 @@ TEST_F(ToolCommandsNeedsTest, AnSdfItCannotMakeIsRefusedNamingTheTextureAndWhy)
          {"texture reimport failed to read '<tree>/res/ui/check.png'", kLoad + "it does not read", kFailed}, "",
          "res/ui/check_sdf.png"},
         {"raw pixels",
-         {"res/ui/check.texture.xml", "", "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding></Texture>"},
+         {"res/ui/check.texture.xml", "",
+          "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding></Texture>"},
          kMake, {kLoad + "it is stored as raw pixels, not as the PNG or JPEG the SDF maker decodes", kFailed}, "",
          "res/ui/check_sdf.png"},
         {"a border past the rows its texture may have", picture(2, 2), {"-make_sdf", "res/ui/check.texture", "1024"},
