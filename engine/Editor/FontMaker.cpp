@@ -133,6 +133,143 @@ static bool sFontMakerCreateFonts(const FontMakerJob& job, HDC dc, FontMakerFont
     return sFontMakerFail(job, reason.c_str());
 }
 
+// ---- Laying out the glyphs ----
+
+static int sFontMakerGlyphWidth(HDC dc, int code)
+{
+    ABC abc = {};
+    return GetCharABCWidthsW(dc, (UINT)code, (UINT)code, &abc) ? (int)abc.abcB : 0;
+}
+
+static bool sFontMakerIsSmallCapsLetter(int code)
+{
+    return (code >= 'a' && code <= 'z') || (code >= 0xDF && code <= 0xFE && code != 0xF7);
+}
+
+static int sFontMakerUpper(int code)
+{
+    if (code == 0xDF)
+        return code;                         // no single upper-case letter
+    return code - 0x20;                      // a..z and à..þ sit 32 below their capitals
+}
+
+static bool sFontMakerHasGlyph(HDC dc, int code)
+{
+    WCHAR text = (WCHAR)code;
+    WORD glyph = 0;
+    return GetGlyphIndicesW(dc, &text, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != GDI_MISSING_GLYPH;
+}
+
+struct FontMakerCursor
+{
+    int mBorder;
+    int mSpacing;
+    int mEdgeOffset;
+    int mPageWidth;
+    int mX;
+    int mY;
+};
+
+static int sFontMakerPageWidth(HDC dc, int spacing)
+{
+    int width = 0;
+    for (int c = 'A'; c <= 'M'; c++)
+        width += spacing + sFontMakerGlyphWidth(dc, c);
+    int power = 1;
+    while (power < width && power < FONT_MAKER_BITMAP_SIZE)
+        power *= 2;
+    return power;
+}
+
+// At the page's top left, inside the layer's border; the main font is left selected.
+static FontMakerCursor sFontMakerCursorStart(HDC dc, const FontMakerFonts& fonts, const DefFontMakerLayer& layer)
+{
+    FontMakerCursor cursor = {};
+    cursor.mBorder = layer.generatedBorderSpace;
+    cursor.mSpacing = 2 * cursor.mBorder + (layer.generateWithEdges ? 1 : 0);
+    cursor.mEdgeOffset = cursor.mBorder + (layer.generateWithEdges ? 1 : 0);
+    cursor.mX = cursor.mY = cursor.mEdgeOffset;
+    SelectObject(dc, fonts.mMain);
+    cursor.mPageWidth = sFontMakerPageWidth(dc, cursor.mSpacing);
+    return cursor;
+}
+
+// A character as it is drawn: a small-caps letter upper-cased in the small-caps font.
+struct FontMakerGlyphSize
+{
+    int mDrawCode;
+    bool mSmallCaps;
+    SIZE mExtent;
+    ABC mAbc;                                // a pixel wider each side when supersampled
+};
+
+// Selects the font that draws the character and measures it; false when the face has no glyph.
+static bool sFontMakerMeasure(HDC dc, const FontMakerFonts& fonts, int code, FontMakerGlyphSize* pSize)
+{
+    pSize->mSmallCaps = fonts.mSmallCaps != nullptr && sFontMakerIsSmallCapsLetter(code);
+    pSize->mDrawCode = pSize->mSmallCaps ? sFontMakerUpper(code) : code;
+    SelectObject(dc, pSize->mSmallCaps ? fonts.mSmallCaps : fonts.mMain);
+    if (!sFontMakerHasGlyph(dc, pSize->mDrawCode))
+        return false;
+    WCHAR text = (WCHAR)pSize->mDrawCode;
+    GetTextExtentPoint32W(dc, &text, 1, &pSize->mExtent);
+    GetCharABCWidthsW(dc, (UINT)pSize->mDrawCode, (UINT)pSize->mDrawCode, &pSize->mAbc);
+    if (fonts.mSampleWidth > 1)
+    {
+        pSize->mAbc.abcA -= 1;
+        pSize->mAbc.abcB += 2;
+    }
+    return true;
+}
+
+// Where the glyph goes: the cursor moves to a new row when it does not fit on this one. Why it
+// cannot go anywhere, or null: too tall for the line, past the page, or, supersampled, too large
+// for the supersampling area or reaching it.
+static const char* sFontMakerPlace(FontMakerCursor* pCursor, const FontMakerGlyphSize& size, int fontHeight,
+                                   int sampleWidth)
+{
+    int width = (int)size.mAbc.abcB;
+    if (size.mExtent.cy > fontHeight)
+        return "a glyph is taller than the line";
+    if (pCursor->mX + width + pCursor->mEdgeOffset >= pCursor->mPageWidth)
+    {
+        pCursor->mY += pCursor->mSpacing + fontHeight;
+        pCursor->mX = pCursor->mEdgeOffset;
+    }
+    if (pCursor->mY + fontHeight + pCursor->mEdgeOffset > FONT_MAKER_BITMAP_SIZE)
+        return "the glyphs do not fit on the 2048 × 2048 page";
+    if (sampleWidth == 1)
+        return nullptr;
+    if (width * sampleWidth >= FONT_MAKER_BIG_CHAR_SIZE || fontHeight * sampleWidth >= FONT_MAKER_BIG_CHAR_SIZE)
+        return "a supersampled glyph is 1000 pixels or more";
+    int clear = FONT_MAKER_BITMAP_SIZE - FONT_MAKER_BIG_CHAR_SIZE - FONT_MAKER_OVERDRAW_SPACE;
+    if (pCursor->mX + width + pCursor->mBorder + 1 >= clear && pCursor->mY + fontHeight + pCursor->mBorder + 1 >= clear)
+        return "the glyphs reach the supersampling area";
+    return nullptr;
+}
+
+static const char* const kFontMakerNoCharacters = "the face has none of the characters";
+
+// The layer's glyphs laid out as they will be drawn, nothing drawn: why they cannot be, or null.
+static const char* sFontMakerLayOut(HDC dc, const FontMakerFonts& fonts, const DefFontMakerLayer& layer,
+                                    int fontHeight)
+{
+    FontMakerCursor cursor = sFontMakerCursorStart(dc, fonts, layer);
+    int count = 0;
+    for (int code : gFontMakerCharacters)
+    {
+        FontMakerGlyphSize size = {};
+        if (!sFontMakerMeasure(dc, fonts, code, &size))
+            continue;
+        const char* problem = sFontMakerPlace(&cursor, size, fontHeight, fonts.mSampleWidth);
+        if (problem != nullptr)
+            return problem;
+        cursor.mX += (int)size.mAbc.abcB + cursor.mSpacing;
+        count++;
+    }
+    return count > 0 ? nullptr : kFontMakerNoCharacters;
+}
+
 // ---- Settings ----
 
 // A field's bounds as the other settings make them; why, when not null, says what sets them.
@@ -232,6 +369,29 @@ static bool sFontMakerCheckLayer(const DefFontMaker& settings, int index, int dp
                                  where.CStr(), pWhat);
 }
 
+// The glyphs of each layer must fit where they are drawn at the settings' size, laid out before any
+// is drawn: on the page with the layer's border, and supersampled, in the supersampling area.
+static bool sFontMakerCheckLayOut(const DefFontMaker& settings, HDC dc, const FontMakerFonts& fonts, XString* pWhat)
+{
+    HGDIOBJ old = SelectObject(dc, fonts.mMain);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const char* problem = nullptr;
+    int layer = 0;
+    for (int i = 0; i < settings.fontLayerCount && problem == nullptr; i++)
+    {
+        problem = sFontMakerLayOut(dc, fonts, settings.pFontLayers[i], metrics.tmHeight);
+        layer = i;
+    }
+    SelectObject(dc, old);
+    if (problem == nullptr)
+        return true;
+    *pWhat = XStringFormat("fontPoints %d at antiAliasTechnique %d with generatedBorderSpace %d (layer %d): %s",
+                           settings.fontPoints, settings.antiAliasTechnique,
+                           settings.pFontLayers[layer].generatedBorderSpace, layer, problem);
+    return false;
+}
+
 static bool sFontMakerCheckFace(const DefFontMaker& settings, HDC dc, XString* pWhat)
 {
     const char* face = settings.fontTypefaceName != nullptr ? settings.fontTypefaceName : "";
@@ -245,7 +405,7 @@ static bool sFontMakerCheckFace(const DefFontMaker& settings, HDC dc, XString* p
     {
         FontMakerFonts fonts;
         if (sFontMakerCreateFontsFor(&settings, dc, &fonts))
-            return true;
+            return sFontMakerCheckLayOut(settings, dc, fonts, pWhat);
         *pWhat = XStringFormat("fontTypefaceName %s at %d points is not installed", quoted.CStr(), settings.fontPoints);
     }
     return false;
@@ -275,53 +435,7 @@ bool FontMakerCheckSettings(const DefFontMaker* pSettings, const char* path, XSt
     return taken || sFontMakerRefuse(pRefusal, path, what);
 }
 
-// ---- Laying out the glyphs ----
-
-struct FontMakerCursor
-{
-    int mBorder;
-    int mSpacing;
-    int mEdgeOffset;
-    int mPageWidth;
-    int mX;
-    int mY;
-};
-
-static int sFontMakerGlyphWidth(HDC dc, int code)
-{
-    ABC abc = {};
-    return GetCharABCWidthsW(dc, (UINT)code, (UINT)code, &abc) ? (int)abc.abcB : 0;
-}
-
-static int sFontMakerPageWidth(HDC dc, int spacing)
-{
-    int width = 0;
-    for (int c = 'A'; c <= 'M'; c++)
-        width += spacing + sFontMakerGlyphWidth(dc, c);
-    int power = 1;
-    while (power < width && power < FONT_MAKER_BITMAP_SIZE)
-        power *= 2;
-    return power;
-}
-
-static bool sFontMakerIsSmallCapsLetter(int code)
-{
-    return (code >= 'a' && code <= 'z') || (code >= 0xDF && code <= 0xFE && code != 0xF7);
-}
-
-static int sFontMakerUpper(int code)
-{
-    if (code == 0xDF)
-        return code;                         // no single upper-case letter
-    return code - 0x20;                      // a..z and à..þ sit 32 below their capitals
-}
-
-static bool sFontMakerHasGlyph(HDC dc, int code)
-{
-    WCHAR text = (WCHAR)code;
-    WORD glyph = 0;
-    return GetGlyphIndicesW(dc, &text, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != GDI_MISSING_GLYPH;
-}
+// ---- Drawing the glyphs ----
 
 // The supersampled glyph is drawn in the bottom-right area and box-filtered into its cell.
 static void sFontMakerDownsample(uint32_t* pPage, int sampleWidth, int x, int y, int width, int height)
@@ -365,28 +479,6 @@ struct FontMakerLayerState
     DefFontLayer* mpLayer;
 };
 
-// Where the glyph goes; false when it is too large for the page or the supersampling area.
-static bool sFontMakerPlace(const FontMakerLayerState& state, FontMakerCursor* pCursor, int width)
-{
-    int fontHeight = state.mpFont->fontHeight;
-    if (pCursor->mX + width + pCursor->mEdgeOffset >= pCursor->mPageWidth)
-    {
-        pCursor->mY += pCursor->mSpacing + fontHeight;
-        pCursor->mX = pCursor->mEdgeOffset;
-    }
-    if (pCursor->mY + fontHeight + pCursor->mEdgeOffset > FONT_MAKER_BITMAP_SIZE)
-        return sFontMakerFail(*state.mpJob, "the glyphs do not fit on the 2048 × 2048 page");
-    int s = state.mpFonts->mSampleWidth;
-    if (s == 1)
-        return true;
-    if (width * s >= FONT_MAKER_BIG_CHAR_SIZE || fontHeight * s >= FONT_MAKER_BIG_CHAR_SIZE)
-        return sFontMakerFail(*state.mpJob, "a supersampled glyph is 1000 pixels or more");
-    int clear = FONT_MAKER_BITMAP_SIZE - FONT_MAKER_BIG_CHAR_SIZE - FONT_MAKER_OVERDRAW_SPACE;
-    if (pCursor->mX + width + pCursor->mBorder + 1 >= clear && pCursor->mY + fontHeight + pCursor->mBorder + 1 >= clear)
-        return sFontMakerFail(*state.mpJob, "the glyphs reach the supersampling area");
-    return true;
-}
-
 static void sFontMakerDraw(const FontMakerLayerState& state, const FontMakerCursor& cursor, int drawCode, bool smallCaps,
                            ABC abc)
 {
@@ -407,26 +499,13 @@ static void sFontMakerDraw(const FontMakerLayerState& state, const FontMakerCurs
 
 static bool sFontMakerGlyph(const FontMakerLayerState& state, FontMakerCursor* pCursor, int code, int* pCount)
 {
-    const FontMakerFonts& fonts = *state.mpFonts;
-    bool smallCaps = fonts.mSmallCaps != nullptr && sFontMakerIsSmallCapsLetter(code);
-    int drawCode = smallCaps ? sFontMakerUpper(code) : code;
-    SelectObject(state.mDC, smallCaps ? fonts.mSmallCaps : fonts.mMain);
-    if (!sFontMakerHasGlyph(state.mDC, drawCode))
+    FontMakerGlyphSize size = {};
+    if (!sFontMakerMeasure(state.mDC, *state.mpFonts, code, &size))
         return true;
-    WCHAR text = (WCHAR)drawCode;
-    SIZE extent = {};
-    ABC abc = {};
-    GetTextExtentPoint32W(state.mDC, &text, 1, &extent);
-    GetCharABCWidthsW(state.mDC, (UINT)drawCode, (UINT)drawCode, &abc);
-    if (extent.cy > state.mpFont->fontHeight)
-        return sFontMakerFail(*state.mpJob, "a glyph is taller than the line");
-    if (fonts.mSampleWidth > 1)
-    {
-        abc.abcA -= 1;
-        abc.abcB += 2;
-    }
-    if (!sFontMakerPlace(state, pCursor, (int)abc.abcB))
-        return false;
+    const char* problem = sFontMakerPlace(pCursor, size, state.mpFont->fontHeight, state.mpFonts->mSampleWidth);
+    if (problem != nullptr)
+        return sFontMakerFail(*state.mpJob, problem);
+    const ABC& abc = size.mAbc;
     int x = pCursor->mX;
     int y = pCursor->mY;
     int b = pCursor->mBorder;
@@ -436,9 +515,9 @@ static bool sFontMakerGlyph(const FontMakerLayerState& state, FontMakerCursor* p
     glyph.rectGlyph = RectF{(float)(x - b), (float)(y - b), (float)(x + (int)abc.abcB + b), (float)(y + height + b)};
     glyph.nOffsetX = (float)(abc.abcA - b);
     glyph.nOffsetY = (float)-b;
-    glyph.nSpacingWidth = extent.cx;
+    glyph.nSpacingWidth = size.mExtent.cx;
     glyph.kerningIndex = -1;
-    sFontMakerDraw(state, *pCursor, drawCode, smallCaps, abc);
+    sFontMakerDraw(state, *pCursor, size.mDrawCode, size.mSmallCaps, abc);
     if (state.mpLayerSettings->generateWithEdges)
     {
         RECT frame = {x - b - 1, y - b - 1, x + (LONG)abc.abcB + b + 1, y + height + b + 1};
@@ -450,14 +529,7 @@ static bool sFontMakerGlyph(const FontMakerLayerState& state, FontMakerCursor* p
 
 static bool sFontCreateTexturePage(const FontMakerLayerState& state)
 {
-    const DefFontMakerLayer* pLayerSettings = state.mpLayerSettings;
-    FontMakerCursor cursor = {};
-    cursor.mBorder = pLayerSettings->generatedBorderSpace;
-    cursor.mSpacing = 2 * cursor.mBorder + (pLayerSettings->generateWithEdges ? 1 : 0);
-    cursor.mEdgeOffset = cursor.mBorder + (pLayerSettings->generateWithEdges ? 1 : 0);
-    cursor.mX = cursor.mY = cursor.mEdgeOffset;
-    SelectObject(state.mDC, state.mpFonts->mMain);
-    cursor.mPageWidth = sFontMakerPageWidth(state.mDC, cursor.mSpacing);
+    FontMakerCursor cursor = sFontMakerCursorStart(state.mDC, *state.mpFonts, *state.mpLayerSettings);
     XASSERT(state.mpLayer->pGlyphs == NULL);
     state.mpLayer->pGlyphs = (DefFontGlyph*)XMallocZero(FONT_MAKER_CHARACTER_COUNT * (int)sizeof(DefFontGlyph));
     int count = 0;
@@ -472,7 +544,7 @@ static bool sFontCreateTexturePage(const FontMakerLayerState& state)
         state.mpLayer->pGlyphs = nullptr;
     }
     SelectObject(state.mDC, state.mpFonts->mMain);
-    return made && (count > 0 || sFontMakerFail(*state.mpJob, "the face has none of the characters"));
+    return made && (count > 0 || sFontMakerFail(*state.mpJob, kFontMakerNoCharacters));
 }
 
 // ---- Colour and outline ----
@@ -543,8 +615,8 @@ static uint32_t sFontStrokePixel(uint32_t old, uint8_t alpha)
 // Rows from first to end of the outline: each pixel from the page as drawn (source, the page's
 // first height rows); only the part the glyphs and their outline can reach is walked, the rest
 // stays 0.
-static void FontApplyStrokeRows(uint32_t* pPage, const uint32_t* pSource, int width, int height, float radius,
-                                int first, int end)
+static void FontApplyStroke(uint32_t* pPage, const uint32_t* pSource, int width, int height, float radius, int first,
+                            int end)
 {
     for (int y = first; y < end; y++)
     {
@@ -698,8 +770,8 @@ static void sFontMakerMetrics(const FontMakerJob& job, HDC dc, HFONT smallCaps, 
 }
 
 // The glyphs laid out, drawn and coloured; the outline, when the layer has one, is made ready.
-static bool sFontMakerDrawLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
-                                DefFontLayer* pLayer, FontMakerLayerWork* pWork)
+static bool FontMakerMakeLayer(const FontMakerJob& job, const DefFontMakerLayer* pLayerSettings, Font* pFont,
+                               DefFontLayer* pLayer, FontMakerLayerWork* pWork)
 {
     HDC dc = pWork->mPage.mDC;
     if (!sFontMakerCreateFonts(job, dc, &pWork->mFonts))
@@ -734,8 +806,8 @@ static bool sFontMakerDrawLayer(const FontMakerJob& job, const DefFontMakerLayer
 static bool sFontMakerStrokeStep(FontMakerLayerWork* pWork)
 {
     int end = std::min(pWork->mNextRow + pWork->mRowsPerStep, pWork->mHeight);
-    FontApplyStrokeRows(pWork->mPage.mpBits, pWork->mStrokeSource.data(), pWork->mWidth, pWork->mHeight,
-                        pWork->mRadius, pWork->mNextRow, end);
+    FontApplyStroke(pWork->mPage.mpBits, pWork->mStrokeSource.data(), pWork->mWidth, pWork->mHeight, pWork->mRadius,
+                    pWork->mNextRow, end);
     pWork->mNextRow = end;
     return end < pWork->mHeight;
 }
@@ -891,11 +963,11 @@ static XAsset* sFontMakerMakeNoOutline(const FontMakerJob& job)
 // ---- A font under way ----
 
 // The font made a piece at a time: each layer drawn, its outline some rows at a time, then the
-// files written. The run holds the settings (read from their file, or a caller's) and the font's
-// definition until it ends or is stopped, which frees them.
+// files written. The run holds the settings read from their file and the font's definition until
+// it ends or is stopped, which frees them.
 struct FontMakerRun
 {
-    DefHeader* mpHeader = nullptr;           // the settings read from their file; null for a caller's
+    DefHeader* mpHeader = nullptr;           // the settings read from their file
     FontMakerJob mJob;
     bool mNoOutline = false;                 // the no-outline font is made after the regular one
     Font* mpFont = nullptr;                  // until the save takes it over
@@ -918,31 +990,30 @@ static void sFontMakerEndRun(XAsset* pFont)
     pRun->mpWork.reset();
     if (pRun->mpFont != nullptr)
         DefinitionDelete(pRun->mpFont, gpFontDefMap);
-    if (pRun->mpHeader != nullptr)
-        DefHeaderFree(pRun->mpHeader);
+    DefHeaderFree(pRun->mpHeader);
     delete pRun;
     gFontMakerResult.pFont = pFont;
 }
 
 // The settings checked and the run set up; false, said, when the maker cannot take them. The run
-// owns the header given, freed here on a refusal. One font is made at a time: the menu waits for
-// the one under way.
-static bool sFontMakerBegin(const DefFontMaker* pSettings, const XString& base, DefHeader* pHeader, bool noOutline)
+// owns the settings' header, freed here on a refusal. One font is made at a time: the menu waits
+// for the one under way.
+static bool sFontMakerBegin(DefHeader* pHeader, const XString& base)
 {
     XASSERT(gpFontMakerRun == nullptr);
+    const DefFontMaker* pSettings = (const DefFontMaker*)pHeader->pDefinition;
     XString refusal;
     if (!FontMakerCheckSettings(pSettings, base + ".fontmaker", &refusal))
     {
         XDebugLogPrintf("font maker: %s", refusal.CStr());
         gFontMakerResult = FontMakerResult{nullptr, refusal.CStr()};
-        if (pHeader != nullptr)
-            DefHeaderFree(pHeader);
+        DefHeaderFree(pHeader);
         return false;
     }
     FontMakerRun* pRun = new FontMakerRun;
     pRun->mpHeader = pHeader;
     pRun->mJob = FontMakerJob{pSettings, base};
-    pRun->mNoOutline = noOutline && pSettings->generateNoOutline;
+    pRun->mNoOutline = pSettings->generateNoOutline;
     pRun->mpFont = (Font*)DefinitionNew(gpFontDefMap);
     pRun->mpFont->layerCount = pSettings->fontLayerCount;
     pRun->mpFont->pLayers = (DefFontLayer*)XMallocZero(pSettings->fontLayerCount * (int)sizeof(DefFontLayer));
@@ -968,8 +1039,8 @@ static bool sFontMakerStepDraw(FontMakerRun* pRun)
 {
     const DefFontMakerLayer* pLayerSettings = &pRun->mJob.mpSettings->pFontLayers[pRun->mLayer];
     pRun->mpWork = std::make_unique<FontMakerLayerWork>();
-    if (!sFontMakerDrawLayer(pRun->mJob, pLayerSettings, pRun->mpFont, &pRun->mpFont->pLayers[pRun->mLayer],
-                             pRun->mpWork.get()))
+    if (!FontMakerMakeLayer(pRun->mJob, pLayerSettings, pRun->mpFont, &pRun->mpFont->pLayers[pRun->mLayer],
+                            pRun->mpWork.get()))
         return false;
     if (pLayerSettings->generatedStrokeSize > 0)
         pRun->mPhase = FONT_MAKER_OUTLINING;
@@ -1096,15 +1167,6 @@ static XAsset* sFontMakerRunToTheEnd()
     return gFontMakerResult.pFont;
 }
 
-XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline)
-{
-    FontMakerJob job = {pSettings, base};
-    if (noOutline)
-        return sFontMakerMakeNoOutline(job);
-    gFontMakerResult = FontMakerResult{nullptr, std::string()};
-    return sFontMakerBegin(pSettings, base, nullptr, false) ? sFontMakerRunToTheEnd() : nullptr;
-}
-
 // The output base, the settings' asset path without its extension; false, said, when none.
 static bool sFontMakerBase(const char* path, XString* pBase)
 {
@@ -1123,14 +1185,6 @@ static bool sFontMakerBase(const char* path, XString* pBase)
     return false;
 }
 
-XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path)
-{
-    gFontMakerResult = FontMakerResult{nullptr, std::string()};
-    XString base;
-    return sFontMakerBase(path, &base) && sFontMakerBegin(pSettings, base, nullptr, true) ? sFontMakerRunToTheEnd()
-                                                                                         : nullptr;
-}
-
 bool FontMakerStart(const char* path)
 {
     gFontMakerResult = FontMakerResult{nullptr, std::string()};
@@ -1143,7 +1197,7 @@ bool FontMakerStart(const char* path)
         XDebugLogPrintf("failed to read %s", path);
         return false;
     }
-    return sFontMakerBegin((const DefFontMaker*)pHeader->pDefinition, base, pHeader, true);
+    return sFontMakerBegin(pHeader, base);
 }
 
 XAsset* FontMakerMakeFontFromFile(const char* path)

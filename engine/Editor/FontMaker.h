@@ -7,11 +7,12 @@
 //
 // Every check comes first. Each setting is held against what the maker can do before anything is
 // drawn (FontMakerCheckSettings: the bounds below, a format a page can be stored in, an installed
-// face); then a glyph taller than the line, a full page, a supersampled glyph too large, or a file
-// that cannot be written fail the font. Each failure is one line naming the settings file, and
-// nothing is saved: the pages, their side-cars and the fonts with their compiled files change
-// together or not at all. A stop signal (PlatformStopSignal) before its first page is written ends it
-// between two glyphs or outline rows: nothing is saved.
+// face, and every layer's glyphs laid out at the settings' size: none taller than the line, all on
+// the page and, supersampled, each under 1000 pixels drawn large and clear of the supersampling
+// area); then a file that cannot be written fails the font. Each failure is one line naming the
+// settings file, and nothing is saved: the pages, their side-cars and the fonts with their compiled
+// files change together or not at all. A stop signal (PlatformStopSignal) before its first page is
+// written ends it between two glyphs or outline rows: nothing is saved.
 #pragma once
 
 #include "core/XString.h"
@@ -92,10 +93,6 @@ bool FontMakerStart(const char* path);
 bool FontMakerStep();
 FontMakerProgress FontMakerGetProgress();
 void FontMakerStop();                        // drops the font under way: nothing is written
-// path is the settings' asset path ("res/font/x.fontmaker"); the no-outline font's handle when it
-// is made, else the font's; null on failure.
-XAsset* FontMakerMakeFont(const DefFontMaker* pSettings, const char* path);
-XAsset* FontMakerMakeFontType(const DefFontMaker* pSettings, const XString& base, bool noOutline);
 
 // Outline pass helpers over 0xAARRGGBB pixels, rows pitch words apart.
 // The distance of a pixel to the glyph for an outline of radius r: from r + 1 down to the

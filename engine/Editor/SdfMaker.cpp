@@ -129,30 +129,68 @@ bool SdfCreateFromImage(const ImageSpec* pSource, ImageSpec* pOutput, int border
     return true;
 }
 
-// The texture's one stored image, decoded to ARGB8888; false when it is anything else.
-static bool sSdfLoadTextureImage(XAsset* pTexture, ImageSpec* pImage)
+// Why the texture's data is no one decodable image the SDF maker can take, or empty.
+static XString sSdfSourceProblem(XAsset* pTexture)
 {
     bool fromSource = pTexture->pAssetData != nullptr && pTexture->assetLocation == ASSET_LOCATION_SOURCE;
-    if (!fromSource && (pTexture->lockCount > 0 || !AssetCatalogReloadAsWritable(pTexture)))
-        return false;
+    if (!fromSource && pTexture->lockCount > 0)
+        return "it is in use";
+    if (!fromSource && !AssetCatalogReloadAsWritable(pTexture))
+        return "it does not read";
     const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
-    // A cell needs two pixels each way; a smaller source has no outline to find.
-    if (pTexture->assetLocation == ASSET_LOCATION_FAILURE || pData == nullptr || pData->imageCount != 1 ||
-        pData->width < 2 || pData->height < 2 ||
+    if (pTexture->assetLocation == ASSET_LOCATION_FAILURE || pData == nullptr ||
         DefHeaderGetHwBuffers(pTexture->pAssetData) != DEF_HW_BUFFERS_IN_MEMORY)
-        return false;
-    if (!ImageSpecAllocate(pImage, pData->width, pData->height, TEXTUREFORMAT_ARGB8888, pTexture->assetPath))
-        return false;
-    const DefTextureImage& stored = pData->pImages[0];
-    if (TextureLoadImage(pData->textureStorageEncoding, pImage, stored.pImage, stored.imageSize))
-        return true;
-    ImageSpecFree(pImage);
-    return false;
+        return "it does not read";
+    if (pData->imageCount != 1)
+        return XStringFormat("it holds %d images, not one", pData->imageCount);
+    // A cell needs two pixels each way; a smaller source has no outline to find.
+    if (pData->width < 2 || pData->height < 2)
+        return XStringFormat("it is %d x %d pixels, and an outline needs at least 2 x 2", pData->width,
+                             pData->height);
+    if (pData->textureStorageEncoding != TEXTURE_TYPE_PNG && pData->textureStorageEncoding != TEXTURE_TYPE_JPG)
+        return "it is stored as raw pixels, not as the PNG or JPEG the SDF maker decodes";
+    return XString();
 }
 
-static XAsset* sSdfFail(const char* step, const char* path)
+// The texture's one stored image, decoded to ARGB8888; why not, or empty.
+static XString sSdfLoadTextureImage(XAsset* pTexture, ImageSpec* pImage)
 {
-    XDebugPrintf("SdfCreate: failed to %s %s", step, path);
+    XString problem = sSdfSourceProblem(pTexture);
+    if (!problem.IsEmpty())
+        return problem;
+    const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
+    if (!ImageSpecAllocate(pImage, pData->width, pData->height, TEXTUREFORMAT_ARGB8888, pTexture->assetPath))
+        return "it is too large to decode";
+    const DefTextureImage& stored = pData->pImages[0];
+    if (TextureLoadImage(pData->textureStorageEncoding, pImage, stored.pImage, stored.imageSize))
+        return XString();
+    ImageSpecFree(pImage);
+    return "its stored image does not decode";
+}
+
+// Why the SDF of the source, larger by the border each way, could not be made and stored as its
+// texture, or empty.
+static XString sSdfOutputProblem(const ImageSpec& source, int border)
+{
+    if (border < 0)
+        return XStringFormat("a border of %d is below 0", border);
+    int64_t width = (int64_t)source.width + 2 * (int64_t)border;
+    int64_t height = (int64_t)source.height + 2 * (int64_t)border;
+    XString problem = width > INT32_MAX || height > INT32_MAX
+                          ? XString("that is more than an image holds")
+                          : TextureStoredProblem(TEXTURE_TYPE_PNG, (int)width, (int)height, TEXTUREFORMAT_ARGB8888);
+    if (problem.IsEmpty())
+        return problem;
+    return XStringFormat("with a border of %d it would be %lld x %lld pixels: %s", border, (long long)width,
+                         (long long)height, problem.CStr());
+}
+
+static XAsset* sSdfFail(const char* step, const char* path, const char* why = nullptr)
+{
+    if (why != nullptr)
+        XDebugPrintf("SdfCreate: failed to %s %s: %s", step, path, why);
+    else
+        XDebugPrintf("SdfCreate: failed to %s %s", step, path);
     return nullptr;
 }
 
@@ -160,23 +198,25 @@ XAsset* SdfCreate(XAsset* pTexture, int border)
 {
     XASSERT(pTexture != nullptr && pTexture->assetType == ASSET_TYPE_TEXTURE);
     XString sdfName = AssetNameFromPath(pTexture->assetPath) + "_sdf";
+    if (!AssetPathIsValid(sdfName + ".texture"))
+        return sSdfFail("load", pTexture->assetPath, XStringFormat("%s_sdf.texture is no asset path", sdfName.CStr()));
     ImageSpec source = {};
-    if (border < 0 || !AssetPathIsValid(sdfName + ".texture") || !sSdfLoadTextureImage(pTexture, &source))
-        return sSdfFail("load", pTexture->assetPath);
+    XString problem = sSdfLoadTextureImage(pTexture, &source);
+    if (!problem.IsEmpty())
+        return sSdfFail("load", pTexture->assetPath, problem);
+    problem = sSdfOutputProblem(source, border);
+    if (!problem.IsEmpty())
+    {
+        ImageSpecFree(&source);
+        return sSdfFail("make the SDF of", pTexture->assetPath, problem);
+    }
     XAsset* pSdf = AssetPtrFromPath(sdfName + ".texture", ASSET_TYPE_TEXTURE);
     if (pSdf->lockCount == 0)
         AssetCatalogPurgeAsset(pSdf);
     ImageSpec output = {};
-    int64_t width = (int64_t)source.width + 2 * (int64_t)border;
-    int64_t height = (int64_t)source.height + 2 * (int64_t)border;
-    bool allocated = width <= INT32_MAX && height <= INT32_MAX &&
-                     ImageSpecAllocate(&output, source.width + 2 * border, source.height + 2 * border,
+    bool allocated = ImageSpecAllocate(&output, source.width + 2 * border, source.height + 2 * border,
                                        TEXTUREFORMAT_ARGB8888, pTexture->assetPath);
-    if (!allocated)
-    {
-        ImageSpecFree(&source);
-        return sSdfFail("load", pTexture->assetPath);
-    }
+    XASSERTMSG(allocated, "the output's size was checked as its texture's");
     uint64_t start = TimerGetTicks();
     bool made = SdfCreateFromImage(&source, &output, border);
     XDebugPrintf("sdf generation time %d ms", TimerGetElapsedMs(start));

@@ -25,9 +25,11 @@ constexpr float SDF_REJECT_MARGIN = 5.7f;            // a segment whose start is
 constexpr int SDF_INSIDE_ALPHA = 127;                // alpha bytes above it are inside
 constexpr int SDF_ZERO_GREEN = 127;
 
-// The SDF texture's handle, or null with "SdfCreate: failed to load %s" (a source that is not one
-// PNG or JPEG image of at least 2 × 2 pixels) or "SdfCreate: failed to write %s"; null, with
-// nothing written, when a stop signal came first.
+// The SDF texture's handle, or null with one line saying why, before any work: "SdfCreate: failed
+// to load %s: <why>" (a source that is not one PNG or JPEG image of at least 2 × 2 pixels) or
+// "SdfCreate: failed to make the SDF of %s: <why>" (a border below 0, or one that makes more than
+// the SDF's own texture can store); or with "SdfCreate: failed to write %s". Null, with nothing
+// written, when a stop signal came first.
 XAsset* SdfCreate(XAsset* pTexture, int border);
 // Source ARGB8888 tightly pitched; the output (source size + 2 × border each way) is the caller's.
 // False when a stop signal (PlatformStopSignal) ended it between two rows.

@@ -13,7 +13,8 @@ bool ImageSizeIsAcceptable(int width, int height, int format, const char* name)
 {
     if (width > 0 && height > 0 && TextureFormatImageSize64(width, height, format) <= IMAGE_MAX_BYTES)
         return true;
-    XDebugPrintf("image of %d x %d is empty or too large: %s", width, height, name);
+    XDebugPrintf("image of %d x %d is empty or too large (an image holds at most %lld bytes): %s", width, height,
+                 (long long)IMAGE_MAX_BYTES, name);
     return false;
 }
 

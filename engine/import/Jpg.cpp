@@ -3,6 +3,7 @@
 #include "Image.h"
 
 #include "core/XLog.h"
+#include "core/XString.h"
 #include "render/TextureFormat.h"
 
 #include <csetjmp>
@@ -138,7 +139,7 @@ static bool sJpgCheckImage(const JpgDecoder* pDecoder)
     if (cinfo.output_components != 3)
         return sJpgRefuse(pDecoder, "it has other than 3 components");
     if ((int)cinfo.output_height > MAX_ROWS)
-        return sJpgRefuse(pDecoder, "it has more rows than JPEG images may");
+        return sJpgRefuse(pDecoder, XStringFormat("it has more than the %d rows JPEG images may", MAX_ROWS));
     if (pDecoder->allocate)
         return true;
     if (pDest->width != (int)cinfo.output_width || pDest->height != (int)cinfo.output_height)

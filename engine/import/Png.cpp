@@ -13,6 +13,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 // The cursor behind the memory read and write callbacks.
@@ -130,19 +131,19 @@ static int sPngDecodedFormat(png_structp png, png_infop info)
 static bool sPngCheckDest(const PngReader* pReader, int width, int height, int format)
 {
     const ImageSpec* pDest = pReader->pDest;
-    const char* problem = nullptr;
+    XString problem;
     if (pDest->width != width || pDest->height != height)
         problem = "its size differs from the texture's";
     else if (height > MAX_ROWS)
-        problem = "it has more rows than stored images may";
+        problem = XStringFormat("it has more than the %d rows stored images may", MAX_ROWS);
     else if (pDest->pImage == nullptr || pDest->pitch < width * 4)
         problem = "the destination has no room for it";
     else if (pDest->format != TEXTUREFORMAT_ARGB8888 &&
              (format != TEXTUREFORMAT_ARGB0888 || pDest->format != TEXTUREFORMAT_ARGB0888))
         problem = "its colour type does not fit the texture's format";
-    if (problem != nullptr)
-        XDebugPrintf("PNG image of %d x %d refused because %s: %s", width, height, problem, pReader->name);
-    return problem == nullptr;
+    if (!problem.IsEmpty())
+        XDebugPrintf("PNG image of %d x %d refused because %s: %s", width, height, problem.CStr(), pReader->name);
+    return problem.IsEmpty();
 }
 
 static void sPngDecodeRows(PngReader* pReader, int passes)
@@ -211,8 +212,25 @@ static bool sPngReadGuarded(PngReader* pReader)
     return sPngReadImage(pReader);
 }
 
+// The size in the header, held to libpng's limits before libpng reads it, so the line names them.
+static bool sPngSizeIsReadable(const PngReader* pReader)
+{
+    const PngMemoryStream& stream = pReader->stream;
+    if (stream.dataLen < PNG_SIGNATURE_SIZE + 16 || memcmp(stream.pData + PNG_SIGNATURE_SIZE + 4, "IHDR", 4) != 0)
+        return true;                         // libpng says what is wrong
+    uint32_t width = sPngBytesU32(stream.pData + PNG_SIGNATURE_SIZE + 8);
+    uint32_t height = sPngBytesU32(stream.pData + PNG_SIGNATURE_SIZE + 12);
+    if (width <= (uint32_t)PNG_MAX_SIDE && height <= (uint32_t)PNG_MAX_SIDE)
+        return true;
+    XDebugLogPrintf("PNG image of %u x %u refused because libpng reads at most %d columns and rows: %s", width,
+                    height, PNG_MAX_SIDE, pReader->name);
+    return false;
+}
+
 static bool sPngRead(PngReader* pReader)
 {
+    if (!sPngSizeIsReadable(pReader))
+        return false;
     pReader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, sPngError, sPngWarning);
     if (pReader->png == nullptr)
         return false;
@@ -221,6 +239,7 @@ static bool sPngRead(PngReader* pReader)
     if (pReader->info != nullptr)
     {
         png_set_read_fn(pReader->png, pReader, sPngReadData);
+        png_set_user_limits(pReader->png, PNG_MAX_SIDE, PNG_MAX_SIDE);
         sPngSkipCompressedExtras(pReader->png);
         read = sPngReadGuarded(pReader);
     }
@@ -268,7 +287,12 @@ static void sPngGrow(png_structp png, PngMemoryStream* pStream, size_t length)
     int64_t capacity = needed > 2 * (int64_t)pStream->dataLen ? needed : 2 * (int64_t)pStream->dataLen;
     capacity = capacity < IMAGE_MAX_BYTES ? capacity : IMAGE_MAX_BYTES;
     if (needed > capacity)
-        png_error(png, "the encoding is too large");
+    {
+        char message[96];
+        snprintf(message, sizeof(message), "the encoding is larger than the %lld bytes a stored image may hold",
+                 (long long)IMAGE_MAX_BYTES);
+        png_error(png, message);
+    }
     uint8_t* pData = (uint8_t*)XMalloc((int)capacity);
     memcpy(pData, pStream->pData, (size_t)pStream->currentOffset);
     XFree(pStream->pData);

@@ -6,6 +6,10 @@
 struct DefTextureImage;
 struct ImageSpec;
 
+// libpng reads at most this many columns and rows (its default limits): a file of more is
+// refused, and a stored image is never made wider.
+constexpr int PNG_MAX_SIDE = 1000000;
+
 // RGB (and palettes without transparency) come out as TEXTUREFORMAT_ARGB0888 with the fourth
 // byte 255; with alpha as TEXTUREFORMAT_ARGB8888; grey images are refused.
 bool PngImportFileToImageSpec(ImageSpec* pImage, const char* path);   // allocates

@@ -8,6 +8,7 @@
 #include "TGA.h"
 #include "TIFF.h"
 
+#include "core/EnumTable.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
 #include "core/XLog.h"
@@ -21,6 +22,7 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 enum TextureImportMip
@@ -169,6 +171,73 @@ static bool sTextureCanConvert(int sourceFormat, int format, const char* path)
     return false;
 }
 
+// ---- What a stored image can be read back from ----
+
+// The readers of stored images by storage encoding: PNG and JPEG bytes are decoded (into ARGB8888
+// or ARGB0888, within the decoders' bounds), raw pixels are copied as they lie.
+struct TextureStoredForm
+{
+    int encoding;
+    const char* name;
+    int maxColumns;
+    int maxRows;
+    bool decoded;
+};
+
+static const TextureStoredForm kTextureStoredForms[] = {
+    {TEXTURE_TYPE_PNG, "PNG", PNG_MAX_SIDE, MAX_ROWS, true},
+    {TEXTURE_TYPE_JPG, "JPEG", INT32_MAX, MAX_ROWS, true},   // its file reader holds libjpeg's width
+    {TEXTURE_TYPE_RAW_BITS, "raw pixels", INT32_MAX, INT32_MAX, false},
+};
+
+static const TextureStoredForm* sTextureStoredForm(int encoding)
+{
+    for (const TextureStoredForm& form : kTextureStoredForms)
+    {
+        if (form.encoding == encoding)
+            return &form;
+    }
+    return nullptr;
+}
+
+static XString sTextureFormatName(int format)
+{
+    const char* name = EnumTableGetName(gTextureFormatTable, format);
+    return name[0] != 0 ? XString(name) : XStringFormat("%d", format);
+}
+
+XString TextureStoredProblem(int encoding, int width, int height, int format)
+{
+    const TextureStoredForm* pForm = sTextureStoredForm(encoding);
+    if (pForm == nullptr)
+        return XStringFormat("no reader takes back images stored with encoding %d", encoding);
+    if (width < 1 || height < 1)
+        return XStringFormat("%d x %d pixels are no picture", width, height);
+    if (height > pForm->maxRows)
+        return XStringFormat("%d rows are more than the %d a texture stored as %s may have", height, pForm->maxRows,
+                             pForm->name);
+    if (width > pForm->maxColumns)
+        return XStringFormat("%d columns are more than the %d a texture stored as %s may have", width,
+                             pForm->maxColumns, pForm->name);
+    if (!TextureFormatIsValid(format) || TextureFormatImageSize64(width, height, format) > IMAGE_MAX_BYTES)
+        return XStringFormat("%d x %d pixels of %s are more than the %lld bytes a texture may hold", width, height,
+                             sTextureFormatName(format).CStr(), (long long)IMAGE_MAX_BYTES);
+    if (pForm->decoded && format != TEXTUREFORMAT_ARGB8888 && format != TEXTUREFORMAT_ARGB0888)
+        return XStringFormat("a texture stored as %s holds ARGB8888 or ARGB0888 pixels, not %s", pForm->name,
+                             sTextureFormatName(format).CStr());
+    return XString();
+}
+
+// False, said naming the source, when the images would be stored in a form that does not read back.
+static bool sTextureStoredFits(int encoding, int width, int height, int format, const char* path)
+{
+    XString problem = TextureStoredProblem(encoding, width, height, format);
+    if (problem.IsEmpty())
+        return true;
+    XDebugLogPrintf("%s is refused: %s", path, problem.CStr());
+    return false;
+}
+
 // ---- Keeping the file's bytes ----
 
 static bool sTextureReadWholeFile(const char* path, DefTextureImage* pImage)
@@ -192,6 +261,8 @@ static bool sTextureImportJustCopy(DefTextureImportData* pData, const DefTexture
     ImageSpecFree(&decoded);
     int format = pSpec->textureFormat != 0 ? pSpec->textureFormat : decoded.format;
     format = format == TEXTUREFORMAT_RGB888 ? TEXTUREFORMAT_ARGB0888 : format;
+    if (!sTextureStoredFits(encoding, decoded.width, decoded.height, format, path))
+        return false;
     sTextureFill(pData, decoded.width, decoded.height, 1, 1, encoding, format, TEXTURE_IMAGE);
     pData->mipMapGeneration = pSpec->mipMapGeneration;
     pData->mipMapMinSize = pSpec->mipMapMinSize;
@@ -204,10 +275,18 @@ static bool TextureImportPngEncoded(DefTextureImportData* pData, const DefTextur
                                     ImageSpec* pImage, const char* path)
 {
     int format = pSpec->textureFormat != 0 ? pSpec->textureFormat : pImage->format;
+    if (!sTextureStoredFits(TEXTURE_TYPE_PNG, pImage->width, pImage->height, format, path))
+    {
+        ImageSpecFree(pImage);
+        return false;
+    }
     // A cube's source is a strip of its six faces side by side, stored whole as image 0.
     int faces = pSpec->textureType == TEXTURE_CUBE ? 6 : 1;
     sTextureFill(pData, pImage->width / faces, pImage->height, 1, faces, TEXTURE_TYPE_PNG, format, pSpec->textureType);
     SandImageBuffer(pSpec, pImage, path);
+    // A texture without alpha is stored without it, so its PNG decodes into the texture's format.
+    if (format == TEXTUREFORMAT_ARGB0888)
+        pImage->format = TEXTUREFORMAT_ARGB0888;
     bool written = PngWriteImageSpecToBits(pImage, &pData->pImages[0]);
     ImageSpecFree(pImage);
     return written;
@@ -217,7 +296,8 @@ static bool TextureImportRawBits(DefTextureImportData* pData, const DefTextureXM
                                  ImageSpec* pImage, const char* path)
 {
     int format = pSpec->textureFormat != 0 ? pSpec->textureFormat : pImage->format;
-    if (!sTextureCanConvert(pImage->format, format, path))
+    if (!sTextureCanConvert(pImage->format, format, path) ||
+        !sTextureStoredFits(TEXTURE_TYPE_RAW_BITS, pImage->width, pImage->height, format, path))
     {
         ImageSpecFree(pImage);
         return false;
@@ -238,6 +318,16 @@ static bool TextureImportRawBits(DefTextureImportData* pData, const DefTextureXM
     return true;
 }
 
+// The decoded pixels in a format the stores take; pixels of another format become ARGB8888, which
+// may not fit where the file's did (false, said).
+static bool sTextureTakeAsArgb(ImageSpec* pImage, const char* path)
+{
+    if (pImage->format == TEXTUREFORMAT_ARGB8888 || pImage->format == TEXTUREFORMAT_ARGB0888)
+        return true;
+    return sTextureStoredFits(TEXTURE_TYPE_RAW_BITS, pImage->width, pImage->height, TEXTUREFORMAT_ARGB8888, path) &&
+           ImageBufferConvertToFormat(pImage, TEXTUREFORMAT_ARGB8888);
+}
+
 static bool sTextureImportFromFile(DefTextureImportData* pData, const DefTextureXMLImportSpec* pSpec,
                                    const char* path, int encoding)
 {
@@ -245,8 +335,7 @@ static bool sTextureImportFromFile(DefTextureImportData* pData, const DefTexture
     ImageSpec image = {};
     if (reader == nullptr || !reader(&image, path))
         return false;
-    if (image.format != TEXTUREFORMAT_ARGB8888 && image.format != TEXTUREFORMAT_ARGB0888 &&
-        !ImageBufferConvertToFormat(&image, TEXTUREFORMAT_ARGB8888))
+    if (!sTextureTakeAsArgb(&image, path))
     {
         ImageSpecFree(&image);
         return false;
@@ -284,7 +373,8 @@ static bool sDdsImportImage(DefTextureImportData* pData, const DefTextureXMLImpo
 {
     int levels = sDdsKeptLevels(sDdsRequestedLevels(pSpec, dds, path), pSpec->mipMapMinSize, true);
     int format = pSpec->textureFormat != 0 ? pSpec->textureFormat : dds.format;
-    if (!sTextureCanConvert(dds.format, format, path))
+    if (!sTextureCanConvert(dds.format, format, path) ||
+        !sTextureStoredFits(TEXTURE_TYPE_RAW_BITS, dds.width, dds.height, format, path))
         return false;
     sTextureFill(pData, dds.width, dds.height, levels, levels, TEXTURE_TYPE_RAW_BITS, format, TEXTURE_IMAGE);
     for (int level = 0; level < levels; level++)

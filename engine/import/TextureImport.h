@@ -26,7 +26,12 @@ enum TextureStorageEncoding
 // By the text after the last '.', in any case; TEXTURE_TYPE_UNKNOWN for none or another.
 int TextureEncodingFromPath(const char* path);
 
-// The texture type's import operation.
+// Why images stored with the encoding (TextureStorageEncoding), of that size and texture format,
+// could not be read back: past a decoder's rows or columns, more bytes than a texture holds, or a
+// format the decoder does not give. Empty when they read back.
+XString TextureStoredProblem(int encoding, int width, int height, int format);
+// The texture type's import operation: a source whose stored images would not read back is
+// refused, with a line naming it and the bound.
 bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath);
 // Decodes stored PNG or JPEG bytes into the destination the caller prepared (size, pitch, format,
 // buffer); false, with a message, for another encoding or data that does not fit.

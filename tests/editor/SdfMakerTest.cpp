@@ -246,12 +246,16 @@ TEST_F(SdfCreateTest, SourcesThatAreNotOneImageOfTwoByTwoAreRefused)
         const char* name;
         int width, height;
         const char* sideCar;
+        const char* why;
     };
     const Case cases[] = {
-        {"narrow", 1, 4, nullptr},
-        {"low", 4, 1, nullptr},
-        {"raw", 8, 8, "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding>"
-                      "<mipMapGeneration>No</mipMapGeneration></Texture>\n"},
+        {"dot", 1, 1, nullptr, "it is 1 x 1 pixels, and an outline needs at least 2 x 2"},
+        {"narrow", 1, 4, nullptr, "it is 1 x 4 pixels, and an outline needs at least 2 x 2"},
+        {"low", 4, 1, nullptr, "it is 4 x 1 pixels, and an outline needs at least 2 x 2"},
+        {"raw", 8, 8,
+         "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding>"
+         "<mipMapGeneration>No</mipMapGeneration></Texture>\n",
+         "it is stored as raw pixels, not as the PNG or JPEG the SDF maker decodes"},
     };
     for (const Case& c : cases)
     {
@@ -259,8 +263,9 @@ TEST_F(SdfCreateTest, SourcesThatAreNotOneImageOfTwoByTwoAreRefused)
         XAsset* pSource = Texture(c.name, c.width, c.height, 255, c.sideCar);
         mCapture->Clear();
         EXPECT_EQ(SdfCreate(pSource, 2), nullptr);
-        EXPECT_NE(mCapture->Text().find(std::string("SdfCreate: failed to load res/") + c.name + ".texture"),
-                  std::string::npos);
+        EXPECT_NE(mCapture->Text().find(std::string("SdfCreate: failed to load res/") + c.name + ".texture: " + c.why),
+                  std::string::npos)
+            << mCapture->Text();
         EXPECT_FALSE(std::filesystem::exists(TreePath(std::string("res/") + c.name + "_sdf.png")));
     }
     // A texture of three mip levels, from a DDS file.
@@ -270,7 +275,45 @@ TEST_F(SdfCreateTest, SourcesThatAreNotOneImageOfTwoByTwoAreRefused)
     XAsset* pMipmapped = AssetPtrFromPath("res/mipmapped.texture", ASSET_TYPE_TEXTURE);
     ASSERT_EQ(TextureGetDef(pMipmapped)->pTextureImportData->imageCount, 3);
     EXPECT_EQ(SdfCreate(pMipmapped, 2), nullptr);
-    EXPECT_NE(mCapture->Text().find("SdfCreate: failed to load res/mipmapped.texture"), std::string::npos);
+    EXPECT_NE(mCapture->Text().find("SdfCreate: failed to load res/mipmapped.texture: it holds 3 images, not one"),
+              std::string::npos);
+}
+
+// The SDF is larger than its source by the border each way, and its picture is its texture's
+// source: a border that makes more rows than a texture stored as PNG may have is refused before
+// any work, as is one below 0.
+TEST_F(SdfCreateTest, ABorderPastWhatItsTextureHoldsIsRefused)
+{
+    struct Case
+    {
+        int border;
+        const char* why;                     // null: the SDF is made
+    };
+    const Case cases[] = {
+        {-1, "a border of -1 is below 0"},
+        {0, nullptr},
+        {1022, nullptr},
+        {1023, nullptr},
+        {1024, "with a border of 1024 it would be 2050 x 2050 pixels: 2050 rows are more than the 2048 a texture "
+               "stored as PNG may have"},
+    };
+    XAsset* pSource = Texture("ui/pair", 2, 2, 255);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.border);
+        std::filesystem::remove(TreePath("res/ui/pair_sdf.png"));
+        mCapture->Clear();
+        XAsset* pSdf = SdfCreate(pSource, c.border);
+        EXPECT_EQ(pSdf != nullptr, c.why == nullptr) << mCapture->Text();
+        EXPECT_EQ(std::filesystem::exists(TreePath("res/ui/pair_sdf.png")), c.why == nullptr);
+        if (c.why != nullptr)
+        {
+            EXPECT_NE(mCapture->Text().find(std::string("SdfCreate: failed to make the SDF of res/ui/pair.texture: ") +
+                                            c.why),
+                      std::string::npos)
+                << mCapture->Text();
+        }
+    }
 }
 
 TEST_F(SdfCreateTest, AnUnwritableOutputIsReported)

@@ -278,7 +278,9 @@ TEST_F(ImageTest, AllocationRefusesEmptyAndOversizedImages)
         DebugOutputCapture output;
         ImageSpec spec = {};
         EXPECT_EQ(ImageSpecAllocate(&spec, c.width, c.height, c.format, "big.tga"), c.accepted);
-        EXPECT_EQ(output.Text().find("is empty or too large: big.tga") != std::string::npos, !c.accepted);
+        EXPECT_EQ(output.Text().find("is empty or too large (an image holds at most 99999999 bytes): big.tga") !=
+                      std::string::npos,
+                  !c.accepted);
         ImageSpecFree(&spec);
     }
 }

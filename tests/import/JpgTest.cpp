@@ -92,7 +92,7 @@ TEST_F(JpgTest, BothReadersKeepToMaxRows)
     DebugOutputCapture output;
     ImageSpec image;
     EXPECT_FALSE(JpgImportFileToImageSpec(&image, Write("tall.jpg", tall.bytes).c_str()));
-    EXPECT_NE(output.Text().find("more rows than JPEG images may"), std::string::npos);
+    EXPECT_NE(output.Text().find("more than the 2048 rows JPEG images may"), std::string::npos);
 }
 
 // Each scan of a progressive file is decoded over the whole image, however few bytes it holds.

@@ -146,7 +146,7 @@ TEST_F(PngTest, BitsReaderKeepsToMaxRowsAndTheFileReaderDoesNot)
     DebugOutputCapture output;
     Destination dest(1, MAX_ROWS + 1, 4, TEXTUREFORMAT_ARGB0888);
     EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, tall.bytes.data(), (int)tall.bytes.size()));
-    EXPECT_NE(output.Text().find("more rows than stored images may"), std::string::npos);
+    EXPECT_NE(output.Text().find("more than the 2048 rows stored images may"), std::string::npos);
     ImageSpec image;
     ASSERT_TRUE(PngImportFileToImageSpec(&image, Write("tall.png", tall.bytes).c_str()));
     EXPECT_EQ(image.height, MAX_ROWS + 1);

@@ -63,6 +63,34 @@ protected:
         return spec;
     }
 
+    // The stored copy read back as the game reads it: PNG and JPEG bytes decoded into an image of
+    // the texture's size and format, raw pixels whole at that size.
+    bool StoredReadsBack() const
+    {
+        const DefTextureImportData* pData = Data();
+        const DefTextureImage& image = pData->pImages[0];
+        int64_t size = TextureFormatImageSize64(pData->width, pData->height, pData->texFormat);
+        if (pData->textureStorageEncoding == TEXTURE_TYPE_RAW_BITS)
+            return size <= IMAGE_MAX_BYTES && image.imageSize == size;
+        Bytes pixels((size_t)pData->width * 4 * pData->height);
+        ImageSpec dest = {pixels.data(), pData->width, pData->height, pData->width * 4, pData->texFormat};
+        return TextureLoadImage(pData->textureStorageEncoding, &dest, image.pImage, image.imageSize);
+    }
+
+    // Whether a line of the text holds both.
+    static bool LineHolds(const std::string& text, const std::string& a, const std::string& b)
+    {
+        for (size_t start = 0, end; start < text.size(); start = end + 1)
+        {
+            end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end;
+            std::string line = text.substr(start, end - start);
+            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     ScratchFolder mFolder{"import"};
     DefHeader* mpHeader = nullptr;
 };
@@ -221,6 +249,14 @@ TEST_F(TextureImportTest, WhatCannotBeStoredFailsWithAMessage)
         {"an unreadable source", "a.png", Bytes{1, 2, 3}, "", "libpng: "},
         {"a source of no known kind", "a.psd", Bytes{1, 2, 3}, "", "texture reimport failed to read"},
         {"an empty JPEG", "a.jpg", Bytes{}, "", "texture reimport failed to read"},
+        // Stored PNG or JPEG bytes decode to these two formats only.
+        {"PNG bytes of A8", "a.png", TestPngFile(TEST_PNG_RGBA, 4, 4).bytes, "<textureFormat>A8</textureFormat>",
+         "a.png is refused: a texture stored as PNG holds ARGB8888 or ARGB0888 pixels, not A8"},
+        {"PNG bytes of ARGB4444", "a.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes,
+         "<textureFormat>ARGB4444</textureFormat>",
+         "a.png is refused: a texture stored as PNG holds ARGB8888 or ARGB0888 pixels, not ARGB4444"},
+        {"JPEG bytes of L8", "a.jpg", TestJpegFile(4, 4, false).bytes, "<textureFormat>L8</textureFormat>",
+         "a.jpg is refused: a texture stored as JPEG holds ARGB8888 or ARGB0888 pixels, not L8"},
     };
     for (const Case& c : cases)
     {
@@ -355,6 +391,173 @@ TEST_F(TextureImportTest, ACubeFromAStripKeepsTheStripWhole)
     }
     Bytes bytes;
     EXPECT_EQ(DecodeStoredPng(0, &bytes).width, 600);
+}
+
+// ---- Pictures at the bounds of their stored form ----
+
+void SetU16(Bytes* pBytes, size_t at, uint32_t value)
+{
+    (*pBytes)[at] = (uint8_t)value;
+    (*pBytes)[at + 1] = (uint8_t)(value >> 8);
+}
+
+void SetU32(Bytes* pBytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        (*pBytes)[at + i] = (uint8_t)(value >> (8 * i));
+}
+
+void SetU16Big(Bytes* pBytes, size_t at, uint32_t value)
+{
+    (*pBytes)[at] = (uint8_t)(value >> 8);
+    (*pBytes)[at + 1] = (uint8_t)value;
+}
+
+// The generators make no picture of 0 rows or columns: one they make with the header's size changed.
+Bytes Tga(int width, int height)
+{
+    return TestTgaFile(width, height, {.depth = 32}).bytes;
+}
+
+Bytes Bmp(int width, int height)
+{
+    return TestBmpFile(width, height, {.bitCount = 32}).bytes;
+}
+
+Bytes Tif(int width, int height)
+{
+    Bytes bytes = TestTiffFile(std::max(width, 1), std::max(height, 1), {}).bytes;
+    uint32_t directory = ImageBytesU32(bytes.data() + 4);
+    for (uint32_t entry = directory + 2; entry + 12 <= bytes.size(); entry += 12)
+    {
+        int tag = ImageBytesU16(bytes.data() + entry);
+        if (tag == 256 || tag == 257)
+            SetU32(&bytes, entry + 8, (uint32_t)(tag == 256 ? width : height));
+    }
+    return bytes;
+}
+
+Bytes Jpg(int width, int height)
+{
+    Bytes bytes = TestJpegFile(std::max(width, 1), std::max(height, 1), false).bytes;
+    for (size_t at = 2; at + 9 < bytes.size(); at++)
+    {
+        if (bytes[at] == 0xFF && bytes[at + 1] == 0xC0)
+        {
+            SetU16Big(&bytes, at + 5, (uint32_t)height);
+            SetU16Big(&bytes, at + 7, (uint32_t)width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// Millions of pixels: a header of the generator's and the pixel bytes it claims.
+Bytes GreyTga(int width, int height)
+{
+    Bytes bytes = TestTgaFile(1, 1, {.imageType = 3, .depth = 8}).bytes;
+    bytes.resize(18);
+    SetU16(&bytes, 12, (uint32_t)width);
+    SetU16(&bytes, 14, (uint32_t)height);
+    bytes.resize(18 + (size_t)width * height, 0x80);
+    return bytes;
+}
+
+Bytes RgbDds(int width, int height)
+{
+    Bytes bytes = TestDdsFile(1, 1, {.format = TEXTUREFORMAT_RGB888}).bytes;
+    bytes.resize(128);
+    SetU32(&bytes, 12, (uint32_t)height);
+    SetU32(&bytes, 16, (uint32_t)width);
+    bytes.resize(128 + (size_t)width * height * 3, 0x80);
+    return bytes;
+}
+
+// The bytes of the sizes of a table: none, one, and one less than, at and past the limit.
+struct StoredBound
+{
+    const char* label;
+    const char* limit;                       // as a refusal names it
+    int sizes[5][2];                         // width, height
+};
+
+const StoredBound kRows = {"rows", "2048", {{4, 0}, {4, 1}, {4, 2047}, {4, 2048}, {4, 2049}}};
+const StoredBound kColumns = {"columns", "1000000", {{0, 1}, {1, 1}, {999999, 1}, {1000000, 1}, {1000001, 1}}};
+// In pixels of ARGB8888: 24,999,999 is the most a texture holds.
+const StoredBound kBytes = {"bytes", "99999999", {{12500, 0}, {1, 1}, {14996, 1667}, {14997, 1667}, {12500, 2000}}};
+
+struct StoredKind
+{
+    const char* name;                        // the source file, its extension the kind
+    Bytes (*make)(int width, int height);
+    const char* settings;
+    const StoredBound* bound;
+};
+
+// A source is imported only when its stored copy reads back: below each bound its stored form holds,
+// and at it; past it (or with nothing in it) the import refuses with a line naming the file and
+// the bound. Kinds that cannot exceed a bound leave it out: a TGA's or JPEG's columns, a DDS's rows.
+TEST_F(TextureImportTest, EveryPictureIsStoredOnlyWhereItReadsBack)
+{
+    const StoredKind kinds[] = {
+        {"tall.png", TestPngClaiming, "", &kRows},
+        {"tall.tga", Tga, "", &kRows},
+        {"tall.bmp", Bmp, "", &kRows},
+        {"tall.tif", Tif, "", &kRows},
+        {"tall.jpg", Jpg, "", &kRows},
+        {"tall.jpg", Jpg, "<jpgQuality>90</jpgQuality>", &kRows},
+        {"wide.png", TestPngClaiming, "", &kColumns},
+        {"wide.bmp", Bmp, "", &kColumns},
+        {"wide.tif", Tif, "", &kColumns},
+        {"large.tga", GreyTga, "", &kBytes},
+        {"large.dds", RgbDds, "<textureFormat>ARGB8888</textureFormat>", &kBytes},
+    };
+    for (const StoredKind& kind : kinds)
+    {
+        for (int i = 0; i < 5; i++)
+        {
+            int width = kind.bound->sizes[i][0];
+            int height = kind.bound->sizes[i][1];
+            SCOPED_TRACE(std::string(kind.name) + " " + kind.settings + ", " + kind.bound->label + ": " +
+                         std::to_string(width) + " x " + std::to_string(height));
+            DebugOutputCapture output;
+            bool imported = Import(kind.name, kind.make(width, height), kind.settings);
+            EXPECT_EQ(imported, i > 0 && i < 4) << output.Text();
+            if (imported)
+                EXPECT_TRUE(StoredReadsBack());
+            else if (i == 4)
+                EXPECT_TRUE(LineHolds(output.Text(), mFolder.File(kind.name), kind.bound->limit)) << output.Text();
+            else
+                EXPECT_TRUE(LineHolds(output.Text(), mFolder.File(kind.name), "")) << output.Text();
+        }
+    }
+}
+
+// A texture stored as PNG or JPEG bytes in either format its decoder gives reads back: one without
+// alpha is stored without it, whatever the picture held.
+TEST_F(TextureImportTest, APictureStoredInEitherDecodedFormatReadsBack)
+{
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        Bytes bytes;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"PNG bytes without alpha, from a picture with it", "a.png", TestPngFile(TEST_PNG_RGBA, 4, 4).bytes,
+         "ARGB0888"},
+        {"PNG bytes with alpha, from a picture without it", "a.png", TestPngFile(TEST_PNG_RGB, 4, 4).bytes,
+         "ARGB8888"},
+        {"JPEG bytes without alpha", "a.jpg", TestJpegFile(4, 4, false).bytes, "ARGB0888"},
+        {"JPEG bytes with alpha", "a.jpg", TestJpegFile(4, 4, false).bytes, "ARGB8888"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Import(c.name, c.bytes, std::string("<textureFormat>") + c.format + "</textureFormat>"));
+        EXPECT_TRUE(StoredReadsBack());
+    }
 }
 
 TEST_F(TextureImportTest, DdsLevelsDropToTheMinimumSize)

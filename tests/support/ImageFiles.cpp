@@ -4,6 +4,7 @@
 #include "render/TextureFormat.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -151,6 +152,22 @@ TestImageFile TestPngFile(TestPngKind kind, int width, int height)
         file.bytes.clear();
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+Bytes TestPngClaiming(int width, int height)
+{
+    constexpr int kMost = 1000000;           // libpng writes no more columns or rows
+    Bytes bytes = TestPngFile(TEST_PNG_RGBA, std::clamp(width, 1, kMost), std::clamp(height, 1, kMost)).bytes;
+    // IHDR: its length and type at 8, width and height at 16 and 20, its check sum at 29.
+    for (int i = 0; i < 4; i++)
+    {
+        bytes[16 + i] = (uint8_t)((uint32_t)width >> (24 - 8 * i));
+        bytes[20 + i] = (uint8_t)((uint32_t)height >> (24 - 8 * i));
+    }
+    uint32_t check = (uint32_t)crc32(0, bytes.data() + 12, 17);
+    for (int i = 0; i < 4; i++)
+        bytes[29 + i] = (uint8_t)(check >> (24 - 8 * i));
+    return bytes;
 }
 
 // ---- JPEG through libjpeg ----

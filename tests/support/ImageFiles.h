@@ -50,6 +50,9 @@ enum TestPngKind
     TEST_PNG_RGBA_INTERLACED,
 };
 TestImageFile TestPngFile(TestPngKind kind, int width, int height);
+// An RGBA PNG whose header claims the size, whatever it is (no rows or columns, past libpng's
+// limits), around the pixels of the nearest one libpng writes; the header's check sum fits it.
+Bytes TestPngClaiming(int width, int height);
 // Expected pixels are the picture's; a lossy decode lands near them.
 TestImageFile TestJpegFile(int width, int height, bool progressive, bool grey = false);
 // A progressive colour JPEG of exactly this many scans (2 to 190); its coefficients past the

@@ -69,6 +69,21 @@ MakerSettingsCase FontCase(const char* label, const char* field, const std::stri
     return MakerSettingsCase{label, Element(field, good), Element(field, bad), FontLine(what), false};
 }
 
+// fontPoints within its bounds whose glyphs, laid out before any is drawn, do not fit where the
+// anti-aliasing asked for draws them.
+MakerSettingsCase LayOutCase(const char* label, int antiAlias, bool pixelPoints, int points, const std::string& why)
+{
+    auto settings = [](int antiAlias, bool pixelPoints, int points) {
+        return "<antiAliasTechnique>" + std::to_string(antiAlias) + "</antiAliasTechnique>\n  <usePhotoshopPointSize>" +
+               (pixelPoints ? "1" : "0") + "</usePhotoshopPointSize>\n  <fontPoints>" + std::to_string(points) +
+               "</fontPoints>";
+    };
+    return MakerSettingsCase{label, settings(1, false, 15), settings(antiAlias, pixelPoints, points),
+                             FontLine("fontPoints " + std::to_string(points) + " at antiAliasTechnique " +
+                                      std::to_string(antiAlias) + " with generatedBorderSpace 2 (layer 0): " + why),
+                             false};
+}
+
 const char* const kStrokeInCell = ": an outline wider than generatedBorderSpace leaves its glyph's cell";
 const char* const kSizeRule = " gives back no size: '!' takes a whole number of pixels from 1 to the page's 2048";
 
@@ -126,6 +141,18 @@ const std::vector<MakerSettingsCase>& MakerFontSettingsCases()
          FontLine("fontPoints 187 is outside 1..186: antiAliasTechnique 2 and 3 draw each glyph 2 and 4 times as "
                   "large, under 1000 pixels"),
          false},
+        LayOutCase("points that draw glyphs past the supersampling area, 4 times", 3, false, 186,
+                   "a supersampled glyph is 1000 pixels or more"),
+        LayOutCase("points that draw glyphs past the supersampling area, twice", 2, false, 374,
+                   "a supersampled glyph is 1000 pixels or more"),
+        LayOutCase("points whose glyphs reach the supersampling area", 3, false, 160,
+                   "the glyphs reach the supersampling area"),
+        LayOutCase("points whose lines outgrow the page", 1, false, 1536,
+                   "the glyphs do not fit on the 2048 × 2048 page"),
+        LayOutCase("pixel points whose lines outgrow the page", 0, true, 2048,
+                   "the glyphs do not fit on the 2048 × 2048 page"),
+        LayOutCase("points whose glyphs fill more than the page", 1, false, 300,
+                   "the glyphs do not fit on the 2048 × 2048 page"),
         ReaderCase("points nan", "fontPoints", "15", "nan"),
         ReaderCase("points a word", "fontPoints", "15", "large"),
         FontCase("small capitals negative", "smallCapsPoints", "0", "-1",

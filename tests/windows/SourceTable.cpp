@@ -275,6 +275,46 @@ static void sReplaceWith(const fs::path& file, void (*make)(const fs::path& file
     make(file);
 }
 
+// Pictures of each file type past what a stored texture holds: more rows than a stored PNG or
+// JPEG image may have, more columns than libpng reads. A type that cannot be made so (a TGA's or
+// a JPEG's columns, a DDS, stored as raw pixels) has none.
+struct SourcePictureType
+{
+    const char* mExtension;
+    Bytes (*mTall)();
+    Bytes (*mWide)();
+};
+
+static const SourcePictureType kPictureTypes[] = {
+    {".png", [] { return TestPngFile(TEST_PNG_RGBA, 64, 2049).bytes; }, [] { return TestPngClaiming(1000001, 1); }},
+    {".jpg", [] { return TestJpegFile(64, 2049, false).bytes; }, nullptr},
+    {".tga", [] { return TestTgaFile(64, 2049, TestTgaOptions{}).bytes; }, nullptr},
+    {".bmp", [] { return TestBmpFile(64, 2049, TestBmpOptions{}).bytes; },
+     [] { return TestBmpFile(1000001, 1, TestBmpOptions{}).bytes; }},
+    {".tif", [] { return TestTiffFile(64, 2049, TestTiffOptions{}).bytes; },
+     [] { return TestTiffFile(1000001, 1, TestTiffOptions{}).bytes; }},
+};
+
+static const SourcePictureType* sPictureType(const SourceKind& kind)
+{
+    for (const SourcePictureType& type : kPictureTypes)
+    {
+        if (fs::path(kind.mFile).extension() == type.mExtension)
+            return &type;
+    }
+    return nullptr;
+}
+
+static bool sCanBeTall(const SourceKind& kind)
+{
+    return sPictureType(kind) != nullptr && sPictureType(kind)->mTall != nullptr;
+}
+
+static bool sCanBeWide(const SourceKind& kind)
+{
+    return sPictureType(kind) != nullptr && sPictureType(kind)->mWide != nullptr;
+}
+
 const std::vector<SourceDefect>& SourceTableDefects()
 {
     static const std::vector<SourceDefect> kDefects = {
@@ -306,6 +346,10 @@ const std::vector<SourceDefect>& SourceTableDefects()
          [](const fs::path& file, const SourceKind&) {
              sReplaceWith(file, [](const fs::path& at) { NamedPipeMake(at.string()); });
          }},
+        {"more rows than a stored picture holds", sCanBeTall,
+         [](const fs::path& file, const SourceKind& kind) { sWriteBytes(file, sPictureType(kind)->mTall()); }},
+        {"more columns than a stored picture holds", sCanBeWide,
+         [](const fs::path& file, const SourceKind& kind) { sWriteBytes(file, sPictureType(kind)->mWide()); }},
     };
     return kDefects;
 }

@@ -1,8 +1,9 @@
 // Every kind of source the program reads, given each defect a file can have (a word for a number, a
 // number for a name, nan, inf, empty, cut short, other bytes, missing, a folder, a dangling link, a
-// link to a device, a named pipe), to every command that loads it, and to the game: a command
-// refuses it with a line naming it and exit 1, before any window, writing nothing; the menu's
-// makers refuse it writing nothing; the game draws what uses it and plays on.
+// link to a device, a named pipe, a picture past what its stored texture holds), to every command
+// that loads it, and to the game: a command refuses it with a line naming it and exit 1, before any
+// window, writing nothing; the menu's makers refuse it writing nothing; the game draws what uses it
+// and plays on.
 #include "SourceTable.h"
 
 #include "Editor/EditorViewer.h"

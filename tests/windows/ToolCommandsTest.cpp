@@ -12,6 +12,7 @@
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
 #include "support/ChildRun.h"
+#include "support/ImageFiles.h"
 #include "support/MakerSettingsCases.h"
 #include "support/ScratchFolder.h"
 #include "support/SourceForm.h"
@@ -852,6 +853,83 @@ TEST_F(ToolCommandsNeedsTest, ABinarySourceCutShortStopsTheRun)
          "xbin/res/first.structure.xbin"},
         {"a structure's mesh, packed", {"res/first.xob", "", xob, kMeshCutTo}, {"-make_pack"},
          {"Can't pack asset that failed to load: 'res/first.structure'"}, kMeshCut, "xbin/Gorb.xpack"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+std::string Text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A picture past what its stored texture holds is refused as it is imported, with the line naming
+// the file and the bound, so every command that needs it stops as for any source that does not
+// read: more rows than a stored PNG may have, more columns than libpng reads. They were taken,
+// packed and "done", and drew nothing.
+TEST_F(ToolCommandsNeedsTest, APictureItsStoredTextureCannotHoldStopsTheRunNamingTheBound)
+{
+    const std::string kWorldNeeds = "-edit: <tree>/res/first.world needs res/first.texture, which does not read";
+    const std::string kTall =
+        "<tree>/res/first.png is refused: 2049 rows are more than the 2048 a texture stored as PNG may have";
+    const std::string kWide =
+        "PNG image of 1000001 x 1 refused because libpng reads at most 1000000 columns and rows: <tree>/res/first.png";
+    const SourceChange kTallPicture = {"res/first.png", "", Text(TestPngFile(TEST_PNG_RGBA, 64, 2049).bytes)};
+    const RefusalCase kCases[] = {
+        {"laid out", kTallPicture, {"-edit", "res/first.world"}, {kTall, kWorldNeeds}, kTall,
+         "xbin/res/first.texture.xbin"},
+        {"viewed", kTallPicture, {"-view", "res/first.structure"},
+         {kTall, "-view: <tree>/res/first.structure needs res/first.texture, which does not read"}, kTall,
+         "xbin/res/first.texture.xbin"},
+        {"made an SDF", kTallPicture, {"-make_sdf", "res/first.texture", "2"},
+         {kTall, "Failed to make the SDF of <tree>/res/first.texture"}, kTall, "res/first_sdf.png"},
+        {"packed", kTallPicture, {"-make_pack"}, {kTall, "Can't pack asset that failed to load: 'res/first.texture'"},
+         kTall, "xbin/Gorb.xpack"},
+        {"on the contact sheet", kTallPicture, {"-contact_sheet", "engine", "sheet.png"},
+         {kTall, "failed: res/first.texture\n"}, kTall, "xbin/res/first.texture.xbin"},
+        {"built for the web", kTallPicture, {"build_emscripten_assets"},
+         {kTall, "build_emscripten_assets: res/first.texture does not read"}, kTall,
+         "xbin/web/res/first.texture.xbin"},
+        {"wider than libpng reads", {"res/first.png", "", Text(TestPngClaiming(1000001, 1))},
+         {"-edit", "res/first.world"}, {kWide, kWorldNeeds}, kWide, "xbin/res/first.texture.xbin"},
+    };
+    int index = 0;
+    for (const RefusalCase& c : kCases)
+        ExpectRefused(c, index++);
+}
+
+// The SDF maker says why it makes no SDF of a texture, naming it, before any work: a picture
+// smaller than one cell of 2 × 2 pixels, one that does not read (no rows), one stored as raw
+// pixels, and a border that makes the SDF larger than its own texture may be.
+TEST_F(ToolCommandsNeedsTest, AnSdfItCannotMakeIsRefusedNamingTheTextureAndWhy)
+{
+    const std::string kLoad = "SdfCreate: failed to load res/ui/check.texture: ";
+    const std::string kFailed = "Failed to make the SDF of <tree>/res/ui/check.texture";
+    const std::vector<std::string> kMake = {"-make_sdf", "res/ui/check.texture", "2"};
+    auto picture = [](int width, int height) {
+        return SourceChange{"res/ui/check.png", "", Text(TestPngClaiming(width, height))};
+    };
+    const RefusalCase kCases[] = {
+        {"1 x 1", picture(1, 1), kMake, {kLoad + "it is 1 x 1 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"1 x 8", picture(1, 8), kMake, {kLoad + "it is 1 x 8 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"8 x 1", picture(8, 1), kMake, {kLoad + "it is 8 x 1 pixels, and an outline needs at least 2 x 2", kFailed},
+         "", "res/ui/check_sdf.png"},
+        {"no rows", picture(8, 0), kMake,
+         {"texture reimport failed to read '<tree>/res/ui/check.png'", kLoad + "it does not read", kFailed}, "",
+         "res/ui/check_sdf.png"},
+        {"raw pixels",
+         {"res/ui/check.texture.xml", "",
+          "<Texture><textureStorageEncoding>RawBits</textureStorageEncoding></Texture>"},
+         kMake, {kLoad + "it is stored as raw pixels, not as the PNG or JPEG the SDF maker decodes", kFailed}, "",
+         "res/ui/check_sdf.png"},
+        {"a border past the rows its texture may have", picture(2, 2), {"-make_sdf", "res/ui/check.texture", "1024"},
+         {"SdfCreate: failed to make the SDF of res/ui/check.texture: with a border of 1024 it would be 2050 x 2050 "
+          "pixels: 2050 rows are more than the 2048 a texture stored as PNG may have",
+          kFailed},
+         "", "res/ui/check_sdf.png"},
     };
     int index = 0;
     for (const RefusalCase& c : kCases)
