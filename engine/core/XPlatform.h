@@ -18,6 +18,7 @@ const char* XGetSaveGameFolder();
 void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 
 bool XFileExists(const char* path);       // a file or a folder
+bool XFolderExists(const char* path);     // a folder, or a link to one
 
 // What is at a path for a reader that takes only a regular file, told without opening it.
 enum XFileKind

@@ -145,13 +145,14 @@ static XString sAssetSourceCurrentDirectory()
     return directory;
 }
 
-// Up to three levels up, as a developer may start the program from a build folder.
+// Up to three levels up, as a developer may start the program from a build folder. Only a folder
+// (or a link to one) is a source root: a file of the name is none.
 static void sAssetSourceFindResFolder()
 {
     static const char* const sClimbs[] = {"", "../", "../../", "../../../"};
     for (const char* climb : sClimbs)
     {
-        if (!XFileExists(XStringFormat("%sres", climb)))
+        if (!XFolderExists(XStringFormat("%sres", climb)))
             continue;
         if (climb[0] != 0)
             SetCurrentDirectoryA(climb);
@@ -181,14 +182,14 @@ static XString sPathParentDirectory(const XString& path)
 
 static XString sAssetSourceFindSysRoot(const XString& workingDirectory)
 {
-    if (XFileExists(workingDirectory + "/sys"))
+    if (XFolderExists(workingDirectory + "/sys"))
         return workingDirectory;
     XString parent = sPathParentDirectory(workingDirectory);
     XString candidate;
     for (int level = 0; level < 3; level++)
     {
         candidate = parent + "Engine";
-        if (XFileExists(candidate + "/sys"))
+        if (XFolderExists(candidate + "/sys"))
             return candidate;
         parent = sPathParentDirectory(parent);
     }
@@ -247,8 +248,8 @@ bool AssetSourceFoldersFound()
 {
     const char* workingDirectory = AssetSourceGetWorkingDirectory();
     const char* sysRoot = AssetSourceGetSysRoot();
-    return (workingDirectory[0] != 0 && XFileExists(XStringFormat("%s/res", workingDirectory))) ||
-           (sysRoot[0] != 0 && XFileExists(XStringFormat("%s/sys", sysRoot)));
+    return (workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory))) ||
+           (sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot)));
 }
 
 XString AssetSourceGetRelativeDir()

@@ -34,12 +34,14 @@ extern DefMap* gpDefAssetSourceDefMap;
 void AssetSourceInitForApp();
 void AssetSourceDisposeForApp();
 
-// In compiling mode moves the current folder to the nearest one holding "res" (up to three levels
-// up) and finds the sys root; records both.
+// In compiling mode moves the current folder to the nearest one holding a "res" folder (up to three
+// levels up) and finds the sys root, the nearest holding a "sys" folder; records both. A file of
+// either name, or a link to anything but a folder, is no source root.
 void AssetCatalogSetWorkingDirectory();
 const char* AssetSourceGetWorkingDirectory();   // "" before start-up
 const char* AssetSourceGetSysRoot();            // "" before start-up
-// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder.
+// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder
+// (each a folder, or a link to one).
 bool AssetSourceFoldersFound();
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references

@@ -3,6 +3,7 @@
 #include "ChildCheck.h"
 #include "NamedPipe.h"
 
+#include <fstream>
 #include <system_error>
 
 const SourceFormRow& SourceFormRowOf(SourceForm form)
@@ -35,6 +36,14 @@ bool SourceFormPut(const std::filesystem::path& path, SourceForm form)
     default: break;
     }
     return !error && (form == SOURCE_FORM_REMOVED) != std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+bool SourceNoFolderPut(const std::filesystem::path& path, const SourceNoFolderRow& row)
+{
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    std::ofstream(path) << "no folder\n";
+    return std::filesystem::is_regular_file(path, error) && (row.mFile || SourceFormPut(path, row.mForm));
 }
 
 bool SourceFormCheck(SourceForm form, const std::function<bool()>& check)

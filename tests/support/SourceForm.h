@@ -46,6 +46,26 @@ const SourceFormRow& SourceFormRowOf(SourceForm form);
 // Puts the form at the path in place of the file there (a link to the file needs one); false when
 // it cannot. The file a link leads to is "<path>.real", which stands for no asset.
 bool SourceFormPut(const std::filesystem::path& path, SourceForm form);
+// What can stand at a folder's name and is no folder: a regular file, a link to one, and the forms
+// of a source that do not read but the folder itself.
+struct SourceNoFolderRow
+{
+    const char* mLabel;
+    bool mFile;                              // a regular file; else the form, put over one
+    SourceForm mForm;
+};
+
+inline constexpr SourceNoFolderRow kSourceNoFolders[] = {
+    {"a regular file", true, SOURCE_FORM_REMOVED},
+    {"a link to /dev/null", false, SOURCE_FORM_DEVICE_LINK},
+    {"a dangling link", false, SOURCE_FORM_DANGLING_LINK},
+    {"a named pipe", false, SOURCE_FORM_NAMED_PIPE},
+    {"a link to a file", false, SOURCE_FORM_LINK_TO_FILE},
+};
+
+// Puts the row's form at the path, in place of whatever is there; false when it cannot.
+bool SourceNoFolderPut(const std::filesystem::path& path, const SourceNoFolderRow& row);
+
 // Runs a check of a reader over the form: in a bounded child for a named pipe, which a reader that
 // waited on it would hang, else here. Whether it passed; the check says why it did not on
 // standard error.

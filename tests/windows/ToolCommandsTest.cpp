@@ -334,7 +334,7 @@ protected:
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
 // data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
-// log there.
+// log there. Only a folder is a source root: anything else of the name is none.
 TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
 {
     std::filesystem::path source = Folder("source");
@@ -347,18 +347,30 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
     std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
     std::filesystem::path bare = Folder("bare");
 
-    const struct
+    struct Place
     {
-        const char* mLabel;
+        std::string mLabel;
         std::filesystem::path mFolder;
         std::string mRefusal;
         std::set<std::string> mFilesAfter;
-    } kPlaces[] = {
+    };
+    const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from ";
+    std::vector<Place> places = {
         {"pack mode", packed,
          "Content is made from the sources: remove Gorb.xpack from the working folder first\n", {"Gorb.xpack"}},
-        {"neither res/ nor sys/", bare,
-         "Content is made from the sources: no res/ or sys/ folder found from " + bare.string() + "\n", {"log.txt"}},
+        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}},
     };
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+    {
+        std::filesystem::path folder = Folder(("nofolder" + std::to_string(places.size())).c_str());
+        for (const char* root : {"res", "sys"})
+        {
+            ASSERT_TRUE(SourceNoFolderPut(folder / root, form)) << form.mLabel;
+        }
+        std::set<std::string> after = Files(folder);
+        after.insert("log.txt");
+        places.push_back({std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after});
+    }
     const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
         {"-view", "res/fx/spark.particle"},
@@ -370,7 +382,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         {"-make_pack"},
         {"-contact_sheet", "ui", "sheet.png"},
     };
-    for (const auto& place : kPlaces)
+    for (const Place& place : places)
     {
         SCOPED_TRACE(place.mLabel);
         for (const std::vector<std::string>& arguments : kCommands)
@@ -384,6 +396,48 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
             std::set<std::string> data = Files(Data());
             data.erase("Brindlecove/Gorb/log.txt");
             EXPECT_TRUE(data.empty()) << *data.begin();
+        }
+    }
+}
+
+// Beside a res/ or sys/ folder, the other name standing for something that is no folder is no
+// source root: start-up looks further for one as where the name is missing. The sys/ of an Engine
+// folder beside is taken, and so is a res/ folder above; the pack holds what they hold.
+TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderIsNoRoot)
+{
+    const std::string kParticle = "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+    {
+        SCOPED_TRACE(form.mLabel);
+        const struct
+        {
+            const char* mLabel;
+            const char* mNoFolder;           // the name the form stands at
+            const char* mStart;              // where the program starts
+            const char* mPackedFolder;       // where the pack is written
+            const char* mPacked;             // an asset the pack holds
+            const char* mNotPacked;          // one it does not
+        } kPlaces[] = {
+            {"sys/ no folder beside res/", "game/sys", "game", "game", "sys/fx/engine.particle", "res/fx/above.particle"},
+            {"res/ no folder beside sys/", "game/res", "game", ".", "res/fx/above.particle", "sys/fx/game.particle"},
+        };
+        for (const auto& place : kPlaces)
+        {
+            SCOPED_TRACE(place.mLabel);
+            std::filesystem::remove_all(mTree.Path() / "work");
+            std::filesystem::path work = Folder("work");
+            Write(work / "game/res/fx/game.particle", kParticle);
+            Write(work / "game/sys/fx/game.particle", kParticle);
+            Write(work / "Engine/sys/fx/engine.particle", kParticle);
+            Write(work / "res/fx/above.particle", kParticle);
+            ASSERT_TRUE(SourceNoFolderPut(work / place.mNoFolder, form));
+            ChildProgramEnd made = Run(work / place.mStart, {"-make_pack"});
+            EXPECT_EQ(made.mExitCode, 0) << made.mOutput;
+            EXPECT_NE(made.mOutput.find(std::string("CreateXPack: adding ") + place.mPacked + "\n"), std::string::npos)
+                << made.mOutput;
+            EXPECT_EQ(made.mOutput.find(std::string("CreateXPack: adding ") + place.mNotPacked + "\n"), std::string::npos)
+                << made.mOutput;
+            EXPECT_TRUE(std::filesystem::is_regular_file(work / place.mPackedFolder / "xbin/Gorb.xpack"));
         }
     }
 }
