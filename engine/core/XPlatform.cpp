@@ -79,6 +79,14 @@ bool XFileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+void XLastErrorText(char* text, int size)
+{
+    DWORD error = GetLastError();
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, (DWORD)size,
+                       nullptr) == 0)
+        XSnprintf(text, size, "error %u", (unsigned)error);
+}
+
 bool XFolderExists(const char* path)
 {
     DWORD attributes = GetFileAttributesA(path);

@@ -20,6 +20,9 @@ void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 bool XFileExists(const char* path);       // a file or a folder
 bool XFolderExists(const char* path);     // a folder, or a link to one
 
+// The system's text for the reason of the last call that failed (GetLastError).
+void XLastErrorText(char* text, int size);
+
 // What is at a path for a reader that takes only a regular file, told without opening it.
 enum XFileKind
 {

@@ -51,16 +51,21 @@ XString AssetSourceGetRelativeDir();
 void AssetSourceSetRelativeDir(const XString& relativeDirectory);
 
 // Registers every asset file of the source and compiled folders; the web build (gTargetWeb) also
-// compiles each, until a stop signal (PlatformStopSignal) comes.
+// compiles each, until a stop signal (PlatformStopSignal) comes. One walk (as below) over the three
+// roots.
 void AssetSourceScanAll();
 
 // Visits every file of a source folder (an OS path ending in '/') and its sub-folders as the scan
 // does: a folder's files before its sub-folders, with the relative folder set to the folder's
-// meanwhile. A symbolic link stands for what it leads to, as for every read of the game; a linked
-// folder that leads back into one the walk is in is skipped with a message, and so are names
-// holding capitals; sub-folders whose names begin with '.' are left out. A "file" is anything but
-// a folder (a dangling link, a device or a named pipe too), or a folder named as a source file:
-// whoever reads it refuses what is no regular file.
+// meanwhile. A symbolic link stands for what it leads to, as for every read of the game. Each
+// folder is entered once, by its own path when it has one under the root, else by the first link
+// found into it (links wait until the folders of the root's own tree were entered, those of one
+// folder in order of name); every other way into it is skipped with a line: one that leads back
+// into a folder that holds it, or another way into a folder entered already. A skip is said once
+// between two scans, and so is a folder that cannot be opened, with the system's reason. Names
+// holding capitals are skipped with a line too; sub-folders whose names begin with '.' are left
+// out. A "file" is anything but a folder (a dangling link, a device or a named pipe too), or a
+// folder named as a source file: whoever reads it refuses what is no regular file.
 typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
 

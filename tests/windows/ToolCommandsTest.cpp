@@ -442,6 +442,95 @@ TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderI
     }
 }
 
+// Lines of the output that hold the text.
+std::vector<std::string> LinesHolding(const std::string& output, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Files named so below the folder.
+int FilesNamed(const std::filesystem::path& folder, const std::string& name)
+{
+    int count = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        count += it->path().filename() == name ? 1 : 0;
+    return count;
+}
+
+// Links laid out as a diamond, each level's two links into the next level's folder: every walk of
+// the sources enters each folder once, by its own path, and skips each other way into it with one
+// line, so one picture at the bottom is compiled and packed once. A link back into a folder above
+// is skipped as leading back.
+TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHoweverManyLinksLeadThere)
+{
+    constexpr int kLevels = 20;
+    std::filesystem::path tree = Folder("diamond");
+    std::filesystem::create_directories(tree / "sys");
+    for (int i = 0; i <= kLevels; i++)
+        std::filesystem::create_directories(tree / "res/dag" / ("l" + std::to_string(i)));
+    for (int i = 0; i < kLevels; i++)
+    {
+        for (const char* name : {"a", "b"})
+            std::filesystem::create_directory_symlink("../l" + std::to_string(i + 1),
+                                                      tree / "res/dag" / ("l" + std::to_string(i)) / name);
+    }
+    const std::filesystem::path bottom = tree / "res/dag" / ("l" + std::to_string(kLevels));
+    std::filesystem::create_directory_symlink("../..", bottom / "top");
+    std::vector<uint32_t> pixels(16, 0xFF336699u);
+    ASSERT_TRUE(TextureWritePngFile((bottom / "pic.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16, 4, 4));
+    Write(bottom / "d.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>dag</pageName><pFileMatch>res/dag/*"
+                                   "</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    const std::string kBottomAsset = "res/dag/l" + std::to_string(kLevels) + "/pic.texture";
+    const struct
+    {
+        std::vector<std::string> mArguments;
+        std::string mSaid;                   // a line of the output, once
+        const char* mCompiled;               // where the picture's compiled files go; null for none
+    } kCommands[] = {
+        {{"-text_assets", "check"}, "text assets: 0 read, 0 differ, 0 failed", nullptr},
+        {{"-make_atlas", "all"}, "AtlasMaker: done.", "xbin/res"},
+        {{"-make_pack"}, "CreateXPack: adding " + kBottomAsset, "xbin/res"},
+        {{"build_emscripten_assets"}, "Done!", "xbin/web/res"},
+    };
+    for (const auto& command : kCommands)
+    {
+        SCOPED_TRACE(command.mArguments[0]);
+        std::filesystem::remove_all(tree / "xbin");
+        ChildProgramEnd run = Run(tree, command.mArguments);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput.substr(0, 4000);
+        EXPECT_EQ(LinesHolding(run.mOutput, command.mSaid).size(), 1u) << run.mOutput;
+        // Each level below the first is entered by its own path; its two links are the other ways.
+        std::vector<std::string> skipped = LinesHolding(run.mOutput, "is another way into");
+        std::set<std::string> distinct(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped.size(), 2u * kLevels) << run.mOutput;
+        EXPECT_EQ(distinct.size(), skipped.size()) << run.mOutput;
+        for (int i = 0; i < kLevels; i++)
+        {
+            for (const char* name : {"/a/", "/b/"})
+            {
+                std::string way = (tree / "res/dag" / ("l" + std::to_string(i))).string() + name;
+                EXPECT_EQ(LinesHolding(run.mOutput, "'" + way + "' is another way into").size(), 1u) << way;
+            }
+        }
+        EXPECT_EQ(LinesHolding(run.mOutput, "'" + (bottom / "top/").string() + "' leads back into a folder").size(), 1u)
+            << run.mOutput;
+        EXPECT_EQ(LinesHolding(run.mOutput, "adding res/dag/").size(), command.mArguments[0] == "-make_pack" ? 1u : 0u)
+            << run.mOutput;
+        if (command.mCompiled != nullptr)
+        {
+            EXPECT_EQ(FilesNamed(tree / command.mCompiled, "pic.texture.xbin"), 1);
+        }
+    }
+}
+
 // A source that reads as text but holds a value the reader refuses is one that a tool run does
 // not read, where the game takes the value's default: the one line and exit 1 before any window,
 // the file, line and field in the log, and nothing written but the log; nor is it compiled into a
