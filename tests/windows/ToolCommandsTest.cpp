@@ -97,6 +97,81 @@ TEST_F(ToolCommandsTest, EveryAtlasSettingIsCheckedBeforeAnythingIsMade)
     EXPECT_TRUE(Exists("xbin/atlases/res/atlas/t-ui-0.png"));
 }
 
+// An atlas maker file of the pages named, each taking a picture of res/ui of its own: "p<n>", n
+// counting on from *pPicture.
+std::string AtlasPages(const std::vector<const char*>& pages, int* pPicture)
+{
+    std::string text = "<DefAtlasMaker>";
+    for (const char* page : pages)
+        text += std::string("<pAtlasPages><pageName>") + page + "</pageName><pFileMatch>res/ui/p" +
+                std::to_string((*pPicture)++) + ".texture</pFileMatch></pAtlasPages>";
+    return text + "</DefAtlasMaker>\n";
+}
+
+// A page group writes the files "<the file's path>-<page>-<n>.png": two groups of one file or of two
+// whose names run into each other (a.atlasmaker's "b-c" and a-b.atlasmaker's "c"), in any case, would
+// write one file, and are refused before anything is scanned or written, with one line naming both
+// files and pages (in order of the files' paths); by "all", by the one file and by the other. Names that only look alike ("x" and
+// "x-1", whose numbers split the file names apart) are made.
+TEST_F(ToolCommandsTest, TwoPageGroupsThatWouldWriteOnePageFileAreRefused)
+{
+    std::filesystem::remove(mTree.Path() / "res/atlas/t.atlasmaker");
+    for (int n = 0; n < 3; n++)
+        std::filesystem::copy_file(mTree.Path() / "res/ui/dot.png", mTree.Path() / ("res/ui/p" + std::to_string(n) + ".png"));
+    const std::string kMeet = "writes the same page files as";
+    const struct
+    {
+        const char* mLabel;
+        std::vector<std::pair<const char*, std::vector<const char*>>> mFiles;   // under res/atlas, with their pages
+        std::string mRefusal;                // the line after "AtlasMaker: "; "" when the pages are made
+        std::vector<const char*> mPages;     // made under xbin/atlases/res/atlas
+    } kCases[] = {
+        {"a page and another file's page", {{"a", {"b-c"}}, {"a-b", {"c"}}},
+         "res/atlas/a-b.atlasmaker: pageName 'c' " + kMeet +
+             " pageName 'b-c' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-b-c-<n>.png)",
+         {}},
+        {"the same in capitals", {{"a", {"ui", "B-C"}}, {"a-b", {"c"}}},
+         "res/atlas/a-b.atlasmaker: pageName 'c' " + kMeet +
+             " pageName 'B-C' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-b-c-<n>.png)",
+         {}},
+        {"a number in the file's name", {{"a-1", {"x"}}, {"a", {"ui", "1-x"}}},
+         "res/atlas/a-1.atlasmaker: pageName 'x' " + kMeet +
+             " pageName '1-x' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-1-x-<n>.png)",
+         {}},
+        {"a page given twice in one file", {{"a", {"ui", "UI"}}}, "res/atlas/a.atlasmaker: pageName 'UI' is given twice",
+         {}},
+        {"a page named as another's with its number", {{"a", {"x", "x-1"}}}, "", {"a-x-0.png", "a-x-1-0.png"}},
+        {"a file named as another's page with its number", {{"a", {"x"}}, {"a-x", {"1"}}}, "",
+         {"a-x-0.png", "a-x-1-0.png"}},
+        {"one page name in two files", {{"a", {"ui"}}, {"b", {"ui"}}}, "", {"a-ui-0.png", "b-ui-0.png"}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::remove_all(mTree.Path() / "xbin");
+        std::filesystem::remove_all(mTree.Path() / "res/atlas");
+        std::filesystem::create_directories(mTree.Path() / "res/atlas");
+        int picture = 0;
+        for (const auto& [name, pages] : c.mFiles)
+            std::ofstream(mTree.Path() / "res/atlas" / (std::string(name) + ".atlasmaker")) << AtlasPages(pages, &picture);
+        std::vector<std::string> runs = {"all"};
+        for (const auto& file : c.mFiles)
+            runs.push_back(std::string("res/atlas/") + file.first + ".atlasmaker");
+        for (const std::string& run : runs)
+        {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Run({"-make_atlas", run.c_str()}), c.mRefusal.empty() ? 0 : 1) << mErrors;
+            if (!c.mRefusal.empty())
+            {
+                EXPECT_NE(mErrors.find("AtlasMaker: " + c.mRefusal + "\n"), std::string::npos) << mErrors;
+                EXPECT_FALSE(Exists("xbin")) << "a file was written";
+            }
+        }
+        for (const char* page : c.mPages)
+            EXPECT_TRUE(Exists((std::string("xbin/atlases/res/atlas/") + page).c_str())) << page;
+    }
+}
+
 TEST_F(ToolCommandsTest, AtlasAndSdfCommandsWriteTheirImages)
 {
     EXPECT_EQ(Run({"-make_atlas", "res/atlas/t.atlasmaker"}), 0) << mErrors;
