@@ -32,6 +32,7 @@ bool SourceFormPut(const std::filesystem::path& path, SourceForm form)
     case SOURCE_FORM_FOLDER: std::filesystem::create_directory(path, error); break;
     case SOURCE_FORM_DANGLING_LINK: std::filesystem::create_symlink(path.string() + ".nowhere", path, error); break;
     case SOURCE_FORM_DEVICE_LINK: std::filesystem::create_symlink("/dev/null", path, error); break;
+    case SOURCE_FORM_LINK_LOOP: std::filesystem::create_symlink(path.filename(), path, error); break;
     case SOURCE_FORM_NAMED_PIPE: return NamedPipeMake(path.string());
     default: break;
     }

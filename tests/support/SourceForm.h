@@ -14,6 +14,7 @@ enum SourceForm
     SOURCE_FORM_DANGLING_LINK,
     SOURCE_FORM_DEVICE_LINK,                 // a link to /dev/null
     SOURCE_FORM_NAMED_PIPE,
+    SOURCE_FORM_LINK_LOOP,                   // a link to itself
     SOURCE_FORM_LINK_TO_FILE,                // the file kept beside under another name, a link in its place
 };
 
@@ -27,9 +28,10 @@ struct SourceFormRow
 inline constexpr SourceFormRow kSourceFormsThatDoNotRead[] = {
     {SOURCE_FORM_REMOVED, "removed", "doesn't exist"},
     {SOURCE_FORM_FOLDER, "a folder", "not a regular file"},
-    {SOURCE_FORM_DANGLING_LINK, "a dangling link", "doesn't exist"},
+    {SOURCE_FORM_DANGLING_LINK, "a dangling link", "is a link to nothing"},
     {SOURCE_FORM_DEVICE_LINK, "a link to a device", "not a regular file"},
     {SOURCE_FORM_NAMED_PIPE, "a named pipe", "not a regular file"},
+    {SOURCE_FORM_LINK_LOOP, "a link loop", "Too many levels of symbolic links"},
 };
 
 // A test parameter is named by its label.
