@@ -114,10 +114,12 @@ XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType)
     if (pRow == nullptr)
         return FullPathFromAssetPath(assetPath + ".xml");
     XString name = AssetNameFromPath(assetPath);
+    // Anything at the name is the source, a link to nothing too: its read says what it is, where
+    // the next extension's file that is not there would be said missing.
     for (int i = 0; i < pRow->count; i++)
     {
         XString fullPath = FullPathFromAssetPath(name + pRow->extensions[i]);
-        if (XFileExists(fullPath))
+        if (XFileGetKind(fullPath) != XFILE_KIND_NONE)
             return fullPath;
     }
     return FullPathFromAssetPath(name + pRow->extensions[0]);

@@ -75,8 +75,9 @@ XString AssetPathFromSourceFile(const char* path);
 // Source extensions of a type in order of preference (".png", ...); count 0 and null for a type
 // whose source is its text definition.
 void AssetSourceGetExtensions(int32_t assetType, const char* const** pppExtensions, int* pCount);
-// The OS path of an asset's source file (compiling mode only): the first existing one of the
-// type's source extensions, else the first; for other types the path followed by ".xml".
+// The OS path of an asset's source file (compiling mode only): the first of the type's source
+// extensions with anything at its name (a link to nothing or a loop of links too), else the first;
+// for other types the path followed by ".xml".
 XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType);
 // The import settings beside the source ("<path>.xml") for the imported types; "" for others.
 XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType);
