@@ -1110,6 +1110,49 @@ static bool sAtlasMakerCheck(const AtlasJob& job, const DefAtlasMaker& maker, XS
     return true;
 }
 
+// A group writes "<stem>-<n>.png" and its page textures: the number after the last '-' splits a
+// file name back into stem and number, so two groups write one file exactly when their stems are
+// one (a page given twice, or a.atlasmaker's "b-c" and a-b.atlasmaker's "c").
+static XString sAtlasPageStem(const AtlasJob& job, const char* pageName)
+{
+    return AssetPathNormalize(XStringFormat("%s-%s", job.base.CStr(), pageName));
+}
+
+// A file read and checked, with its settings.
+struct AtlasFileRead
+{
+    const AtlasJob* pJob;
+    const DefAtlasMaker* pMaker;
+};
+
+// The page groups of the files against each other's, in order of the files' paths; false, said, at
+// the first two of two files that would write one page file.
+static bool sAtlasFilesApart(std::vector<AtlasFileRead> files, XString* pRefusal)
+{
+    std::sort(files.begin(), files.end(),
+              [](const AtlasFileRead& a, const AtlasFileRead& b) { return strcmp(a.pJob->path, b.pJob->path) < 0; });
+    std::map<std::string, std::pair<const AtlasJob*, const char*>> claims;
+    for (const AtlasFileRead& file : files)
+    {
+        for (int i = 0; i < file.pMaker->atlasPageCount; i++)
+        {
+            const char* name = file.pMaker->pAtlasPages[i].pageName;
+            XString stem = sAtlasPageStem(*file.pJob, name);
+            auto [claim, fresh] = claims.emplace(stem.CStr(), std::make_pair(file.pJob, name));
+            if (fresh || claim->second.first == file.pJob)
+                continue;
+            XString first = XStringQuoted(claim->second.second);
+            XString second = XStringQuoted(name);
+            return sAtlasRefuse(*claim->second.first,
+                                XStringFormat("pageName %s writes the same page files as pageName %s of %s (%s-<n>.png)",
+                                              first.CStr(), second.CStr(), file.pJob->path.CStr(), stem.CStr()),
+                                pRefusal);
+        }
+    }
+    return true;
+}
+
+// ---- Files ----
 // ---- Files ----
 
 // A texture or font of the sources; one that failed to load earlier is tried again, as a page
@@ -1152,6 +1195,76 @@ static DefHeader* sAtlasMakerRead(const AtlasJob& job)
         return pHeader;
     XDebugLogPrintf("AtlasMaker: %s", refusal.CStr());
     gAtlasMakerResult.refusal = refusal.CStr();
+    DefHeaderFree(pHeader);
+    return nullptr;
+}
+
+// Adds the asset path of a found ".atlasmaker" file to a vector of them.
+static void sAtlasFindMakerFile(const XString& fullPath, void* pContext);
+
+// Whether a file's groups may write another's page files: only when one's path, without its
+// extension and with a '-', begins the other's, as page names hold no folder.
+static bool sAtlasJobsMayMeet(const AtlasJob& a, const AtlasJob& b)
+{
+    XString aStem = AssetPathNormalize(a.base + "-");
+    XString bStem = AssetPathNormalize(b.base + "-");
+    return a.path != b.path && (strncmp(aStem, bStem, (size_t)aStem.Length()) == 0 ||
+                                strncmp(bStem, aStem, (size_t)bStem.Length()) == 0);
+}
+
+// The other files of the folder whose groups may write the file's page files, read; one that does
+// not read is its own run's to refuse.
+static std::vector<DefHeader*> sAtlasNeighbours(const AtlasJob& job, std::vector<AtlasJob>* pJobs)
+{
+    std::vector<XString> paths;
+    XString folder = FullPathFromAssetPath(DirectoryPathFromAssetPath(job.path));
+    XFindFileData data;
+    for (bool more = XFindFirstFile(folder, &data); more; more = XFindNextFile(&data))
+        sAtlasFindMakerFile(folder + XFindFileGetName(&data), &paths);
+    XFindClose(&data);
+    std::vector<DefHeader*> headers;
+    for (const XString& path : paths)
+    {
+        AtlasJob other = {};
+        if (!sAtlasJobFor(path, &other) || !sAtlasJobsMayMeet(job, other))
+            continue;
+        DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(other.path));
+        if (pHeader == nullptr)
+            continue;
+        pJobs->push_back(other);
+        headers.push_back(pHeader);
+    }
+    return headers;
+}
+
+// The files' groups apart; false, said, when two would write one page file.
+static bool sAtlasMakerApart(const std::vector<AtlasJob>& jobs, const std::vector<DefHeader*>& headers)
+{
+    std::vector<AtlasFileRead> files;
+    for (size_t i = 0; i < jobs.size(); i++)
+        files.push_back({&jobs[i], (const DefAtlasMaker*)headers[i]->pDefinition});
+    XString refusal;
+    if (sAtlasFilesApart(files, &refusal))
+        return true;
+    XDebugLogPrintf("AtlasMaker: %s", refusal.CStr());
+    gAtlasMakerResult.refusal = refusal.CStr();
+    return false;
+}
+
+// One file read and checked, also against the files beside it that would write its page files.
+static DefHeader* sAtlasMakerReadOne(const AtlasJob& job)
+{
+    DefHeader* pHeader = sAtlasMakerRead(job);
+    if (pHeader == nullptr)
+        return nullptr;
+    std::vector<AtlasJob> jobs = {job};
+    std::vector<DefHeader*> headers = sAtlasNeighbours(job, &jobs);
+    headers.insert(headers.begin(), pHeader);
+    bool apart = sAtlasMakerApart(jobs, headers);
+    for (size_t i = 1; i < headers.size(); i++)
+        DefHeaderFree(headers[i]);
+    if (apart)
+        return pHeader;
     DefHeaderFree(pHeader);
     return nullptr;
 }
@@ -1226,7 +1339,7 @@ bool AtlasMakerMakeNoScan(const char* path)
 {
     gAtlasMakerResult = AtlasMakerResult{false, std::string()};
     AtlasJob job = {};
-    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerRead(job) : nullptr;
+    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerReadOne(job) : nullptr;
     return pHeader != nullptr && sAtlasMakerMakeRead(&job, pHeader);
 }
 
@@ -1259,7 +1372,7 @@ bool AtlasMakerStart(const char* path)
     XASSERT(gpAtlasMakerRun == nullptr);
     gAtlasMakerResult = AtlasMakerResult{false, std::string()};
     AtlasJob job = {};
-    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerRead(job) : nullptr;
+    DefHeader* pHeader = sAtlasJobFor(path, &job) ? sAtlasMakerReadOne(job) : nullptr;
     if (pHeader == nullptr)
         return false;
     gpAtlasMakerRun = new AtlasMakerRun{AtlasMakerFile{std::move(job), pHeader, {}, 0, true}, ATLAS_MAKER_SCANNING,
@@ -1350,7 +1463,7 @@ bool AtlasMakerSearchFolder(const XString& folder)
         if (pHeader != nullptr)
             headers.push_back(pHeader);
     }
-    if (headers.size() != files.size())
+    if (headers.size() != files.size() || !sAtlasMakerApart(jobs, headers))
     {
         for (DefHeader* pHeader : headers)
             DefHeaderFree(pHeader);

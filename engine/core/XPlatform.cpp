@@ -79,6 +79,39 @@ bool XFileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+void XLastErrorText(char* text, int size)
+{
+    DWORD error = GetLastError();
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, (DWORD)size,
+                       nullptr) == 0)
+        XSnprintf(text, size, "error %u", (unsigned)error);
+}
+
+bool XFolderExists(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void XFileWhyNotThere(const char* path, char* text, int size)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+    {
+        XSnprintf(text, size, "is there now");
+        return;
+    }
+    // The query's own reason, read before another call can change it.
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND)
+    {
+        XSnprintf(text, size, "%s", XFileGetKind(path) == XFILE_KIND_OTHER ? "is a link to nothing" : "doesn't exist");
+        return;
+    }
+    char reason[256];
+    XLastErrorText(reason, (int)sizeof(reason));
+    XSnprintf(text, size, "can't be reached (%s)", reason);
+}
+
 XFileKind XFileGetKind(const char* path)
 {
     if (PlatformIsRegularFile(path))

@@ -18,6 +18,14 @@ const char* XGetSaveGameFolder();
 void XGetExecutableFolder(char* out);     // MAX_PATH characters, ends in '/'
 
 bool XFileExists(const char* path);       // a file or a folder
+bool XFolderExists(const char* path);     // a folder, or a link to one
+
+// The system's text for the reason of the last call that failed (GetLastError).
+void XLastErrorText(char* text, int size);
+// Why a path leads to nothing, for a line that names it: "doesn't exist" when nothing is there,
+// "is a link to nothing" for a dangling link, else "can't be reached" with the system's reason
+// (a loop of links, a file where a folder belongs, a folder it may not enter).
+void XFileWhyNotThere(const char* path, char* text, int size);
 
 // What is at a path for a reader that takes only a regular file, told without opening it.
 enum XFileKind

@@ -19,8 +19,14 @@
 #include "WinProcess.h"
 #include "WinSignal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <new>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct AssetSourceAppData
@@ -28,6 +34,7 @@ struct AssetSourceAppData
     XString workingDirectory;                // the current folder after start-up
     XString sysRoot;                         // the folder whose "sys" holds the sys/ assets
     XString relativeDirectory;
+    std::set<std::string> saidSkipped;       // the walks' skip lines said since the last scan began
 };
 
 // Made at start-up, freed at shutdown; the two folders are set once.
@@ -107,10 +114,12 @@ XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType)
     if (pRow == nullptr)
         return FullPathFromAssetPath(assetPath + ".xml");
     XString name = AssetNameFromPath(assetPath);
+    // Anything at the name is the source, a link to nothing too: its read says what it is, where
+    // the next extension's file that is not there would be said missing.
     for (int i = 0; i < pRow->count; i++)
     {
         XString fullPath = FullPathFromAssetPath(name + pRow->extensions[i]);
-        if (XFileExists(fullPath))
+        if (XFileGetKind(fullPath) != XFILE_KIND_NONE)
             return fullPath;
     }
     return FullPathFromAssetPath(name + pRow->extensions[0]);
@@ -145,13 +154,14 @@ static XString sAssetSourceCurrentDirectory()
     return directory;
 }
 
-// Up to three levels up, as a developer may start the program from a build folder.
+// Up to three levels up, as a developer may start the program from a build folder. Only a folder
+// (or a link to one) is a source root: a file of the name is none.
 static void sAssetSourceFindResFolder()
 {
     static const char* const sClimbs[] = {"", "../", "../../", "../../../"};
     for (const char* climb : sClimbs)
     {
-        if (!XFileExists(XStringFormat("%sres", climb)))
+        if (!XFolderExists(XStringFormat("%sres", climb)))
             continue;
         if (climb[0] != 0)
             SetCurrentDirectoryA(climb);
@@ -181,14 +191,14 @@ static XString sPathParentDirectory(const XString& path)
 
 static XString sAssetSourceFindSysRoot(const XString& workingDirectory)
 {
-    if (XFileExists(workingDirectory + "/sys"))
+    if (XFolderExists(workingDirectory + "/sys"))
         return workingDirectory;
     XString parent = sPathParentDirectory(workingDirectory);
     XString candidate;
     for (int level = 0; level < 3; level++)
     {
         candidate = parent + "Engine";
-        if (XFileExists(candidate + "/sys"))
+        if (XFolderExists(candidate + "/sys"))
             return candidate;
         parent = sPathParentDirectory(parent);
     }
@@ -247,8 +257,8 @@ bool AssetSourceFoldersFound()
 {
     const char* workingDirectory = AssetSourceGetWorkingDirectory();
     const char* sysRoot = AssetSourceGetSysRoot();
-    return (workingDirectory[0] != 0 && XFileExists(XStringFormat("%s/res", workingDirectory))) ||
-           (sysRoot[0] != 0 && XFileExists(XStringFormat("%s/sys", sysRoot)));
+    return (workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory))) ||
+           (sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot)));
 }
 
 XString AssetSourceGetRelativeDir()
@@ -377,6 +387,7 @@ struct AssetSourceEntries
 {
     std::vector<XString> files;
     std::vector<XString> folders;
+    std::vector<XString> linkedFolders;      // in order of name, so that every walk takes the same way
 };
 
 static void sAssetSourceSortEntry(const XString& folder, const XFindFileData& data, AssetSourceEntries* pEntries)
@@ -391,7 +402,7 @@ static void sAssetSourceSortEntry(const XString& folder, const XFindFileData& da
         return;
     }
     if (isFolder)
-        pEntries->folders.push_back(XString(name));
+        (XFindFileIsLink(&data) ? pEntries->linkedFolders : pEntries->folders).push_back(XString(name));
     if (!isFolder || strchr(name, '.') != nullptr)
         pEntries->files.push_back(XString(name));
 }
@@ -407,56 +418,110 @@ static AssetSourceEntries sAssetSourceReadFolder(const XString& folder)
         sAssetSourceSortEntry(folder, data, &entries);
     } while (XFindNextFile(&data));
     XFindClose(&data);
+    std::sort(entries.linkedFolders.begin(), entries.linkedFolders.end(),
+              [](const XString& a, const XString& b) { return strcmp(a, b) < 0; });
     return entries;
 }
 
-// A linked folder that leads back to a folder the scan is in would be scanned for ever.
-static bool sAssetSourceEntersLoop(const XString& folder, const XFileIdentity& identity,
-                                   const std::vector<XFileIdentity>& chain)
+// A folder by the file system's identity of it (volume, index), as the walk's key.
+typedef std::pair<uint64_t, uint64_t> AssetSourceFolderKey;
+
+// One walk over source folders, which may span several roots. Each real folder is entered once, by
+// the first way the walk takes into it, so the walk's cost follows the folders, not the ways into
+// them; a folder's own path comes first, as linked folders wait until the roots' own trees were
+// entered.
+struct AssetSourceWalk
 {
-    for (const XFileIdentity& above : chain)
+    AssetSourceVisitFile visit;
+    void* pContext;
+    std::map<AssetSourceFolderKey, XString> entered;   // the way each folder was entered by
+    std::deque<XString> linkedFolders;                 // found, to be entered in that order
+};
+
+// A skip is said once between two scans, though the atlas maker walks the folders again.
+static void sAssetSourceSaySkipped(const XString& line)
+{
+    if (gpAssetSourceAppData->saidSkipped.insert(line.CStr()).second)
+        XDebugPrintf("%s", line.CStr());
+}
+
+// A folder that is not there is no source; one that cannot be opened says why.
+static bool sAssetSourceFolderKey(const XString& folder, AssetSourceFolderKey* pKey)
+{
+    XFileIdentity identity;
+    if (XFileGetIdentity(folder, &identity))
     {
-        if (XFileIdentityEqual(above, identity))
-        {
-            XDebugPrintf("Content folder '%s' leads back into a folder that holds it; skipped", folder.CStr());
-            return true;
-        }
+        *pKey = AssetSourceFolderKey(identity.volume, identity.index);
+        return true;
+    }
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
+    {
+        char reason[256];
+        XLastErrorText(reason, (int)sizeof(reason));
+        sAssetSourceSaySkipped(XStringFormat("Content folder '%s' can't be read (%s); skipped", folder.CStr(), reason));
     }
     return false;
 }
 
-// The chain holds the folders from the walk's root down to this one.
-static void sAssetSourceWalk(const XString& folder, AssetSourceVisitFile visit, void* pContext,
-                             std::vector<XFileIdentity>* pChain)
+// A way that begins with the way the folder was entered by leads back into a folder that holds it,
+// and would be walked for ever; any other is one more way into a folder walked already.
+static void sAssetSourceSkipSecondWay(const XString& folder, const XString& entered)
 {
-    XFileIdentity identity;
-    if (!XFileGetIdentity(folder, &identity) || sAssetSourceEntersLoop(folder, identity, *pChain))
+    if (strncmp(folder, entered, (size_t)entered.Length()) == 0)
+        sAssetSourceSaySkipped(XStringFormat("Content folder '%s' leads back into a folder that holds it; skipped",
+                                             folder.CStr()));
+    else
+        sAssetSourceSaySkipped(XStringFormat("Content folder '%s' is another way into '%s', entered already; skipped",
+                                             folder.CStr(), entered.CStr()));
+}
+
+// The folder's files visited, its own sub-folders entered and its linked ones kept for later;
+// nothing when the walk has entered it already.
+static void sAssetSourceEnter(AssetSourceWalk* pWalk, const XString& folder)
+{
+    AssetSourceFolderKey key;
+    if (!sAssetSourceFolderKey(folder, &key))
         return;
+    auto found = pWalk->entered.find(key);
+    if (found != pWalk->entered.end())
+    {
+        sAssetSourceSkipSecondWay(folder, found->second);
+        return;
+    }
+    pWalk->entered.emplace(key, folder);
     AssetSourceEntries entries = sAssetSourceReadFolder(folder);
     AssetSourceSetRelativeDir(AssetPathFromFullPath(folder));
     for (const XString& name : entries.files)
-        visit(folder + name, pContext);
+        pWalk->visit(folder + name, pWalk->pContext);
     AssetSourceSetRelativeDir(XString());
-    pChain->push_back(identity);
     for (const XString& name : entries.folders)
-        sAssetSourceWalk(folder + name + "/", visit, pContext, pChain);
-    pChain->pop_back();
+        sAssetSourceEnter(pWalk, folder + name + "/");
+    for (const XString& name : entries.linkedFolders)
+        pWalk->linkedFolders.push_back(folder + name + "/");
+}
+
+static void sAssetSourceWalkRoots(const std::vector<XString>& roots, AssetSourceVisitFile visit, void* pContext)
+{
+    AssetSourceWalk walk = {visit, pContext, {}, {}};
+    for (const XString& root : roots)
+        sAssetSourceEnter(&walk, root);
+    while (!walk.linkedFolders.empty())
+    {
+        XString folder = walk.linkedFolders.front();
+        walk.linkedFolders.pop_front();
+        sAssetSourceEnter(&walk, folder);
+    }
 }
 
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext)
 {
-    std::vector<XFileIdentity> chain;
-    sAssetSourceWalk(folder, visit, pContext, &chain);
-}
-
-static void sAssetSourceScanRoot(const XString& folder)
-{
-    AssetSourceWalkFolder(folder, [](const XString& fullPath, void*) { sAssetSourceAddFile(fullPath); }, nullptr);
+    sAssetSourceWalkRoots({folder}, visit, pContext);
 }
 
 void AssetSourceScanAll()
 {
-    sAssetSourceScanRoot(FullPathFromAssetPath("sys/"));
-    sAssetSourceScanRoot(FullPathFromAssetPath("res/"));
-    sAssetSourceScanRoot(FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder())));
+    gpAssetSourceAppData->saidSkipped.clear();
+    std::vector<XString> roots = {FullPathFromAssetPath("sys/"), FullPathFromAssetPath("res/"),
+                                  FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder()))};
+    sAssetSourceWalkRoots(roots, [](const XString& fullPath, void*) { sAssetSourceAddFile(fullPath); }, nullptr);
 }

@@ -34,12 +34,14 @@ extern DefMap* gpDefAssetSourceDefMap;
 void AssetSourceInitForApp();
 void AssetSourceDisposeForApp();
 
-// In compiling mode moves the current folder to the nearest one holding "res" (up to three levels
-// up) and finds the sys root; records both.
+// In compiling mode moves the current folder to the nearest one holding a "res" folder (up to three
+// levels up) and finds the sys root, the nearest holding a "sys" folder; records both. A file of
+// either name, or a link to anything but a folder, is no source root.
 void AssetCatalogSetWorkingDirectory();
 const char* AssetSourceGetWorkingDirectory();   // "" before start-up
 const char* AssetSourceGetSysRoot();            // "" before start-up
-// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder.
+// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder
+// (each a folder, or a link to one).
 bool AssetSourceFoldersFound();
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references
@@ -49,16 +51,21 @@ XString AssetSourceGetRelativeDir();
 void AssetSourceSetRelativeDir(const XString& relativeDirectory);
 
 // Registers every asset file of the source and compiled folders; the web build (gTargetWeb) also
-// compiles each, until a stop signal (PlatformStopSignal) comes.
+// compiles each, until a stop signal (PlatformStopSignal) comes. One walk (as below) over the three
+// roots.
 void AssetSourceScanAll();
 
 // Visits every file of a source folder (an OS path ending in '/') and its sub-folders as the scan
 // does: a folder's files before its sub-folders, with the relative folder set to the folder's
-// meanwhile. A symbolic link stands for what it leads to, as for every read of the game; a linked
-// folder that leads back into one the walk is in is skipped with a message, and so are names
-// holding capitals; sub-folders whose names begin with '.' are left out. A "file" is anything but
-// a folder (a dangling link, a device or a named pipe too), or a folder named as a source file:
-// whoever reads it refuses what is no regular file.
+// meanwhile. A symbolic link stands for what it leads to, as for every read of the game. Each
+// folder is entered once, by its own path when it has one under the root, else by the first link
+// found into it (links wait until the folders of the root's own tree were entered, those of one
+// folder in order of name); every other way into it is skipped with a line: one that leads back
+// into a folder that holds it, or another way into a folder entered already. A skip is said once
+// between two scans, and so is a folder that cannot be opened, with the system's reason. Names
+// holding capitals are skipped with a line too; sub-folders whose names begin with '.' are left
+// out. A "file" is anything but a folder (a dangling link, a device or a named pipe too), or a
+// folder named as a source file: whoever reads it refuses what is no regular file.
 typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
 
@@ -68,8 +75,9 @@ XString AssetPathFromSourceFile(const char* path);
 // Source extensions of a type in order of preference (".png", ...); count 0 and null for a type
 // whose source is its text definition.
 void AssetSourceGetExtensions(int32_t assetType, const char* const** pppExtensions, int* pCount);
-// The OS path of an asset's source file (compiling mode only): the first existing one of the
-// type's source extensions, else the first; for other types the path followed by ".xml".
+// The OS path of an asset's source file (compiling mode only): the first of the type's source
+// extensions with anything at its name (a link to nothing or a loop of links too), else the first;
+// for other types the path followed by ".xml".
 XString AssetSourceGetFullPath(const XString& assetPath, int32_t assetType);
 // The import settings beside the source ("<path>.xml") for the imported types; "" for others.
 XString AssetSideCarMakeFullPath(const XString& assetPath, int32_t assetType);

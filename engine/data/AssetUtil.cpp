@@ -68,15 +68,24 @@ void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset)
     pFailureAsset->attached = true;
 }
 
+// A source that is not there, said with what stands in its place: nothing, a link to nothing, or
+// what the system says stops it (a loop of links).
+static void sAssetUtilSayNotThere(const XString& path)
+{
+    char why[320];
+    XFileWhyNotThere(path, why, (int)sizeof(why));
+    XDebugPrintf("reimport failed because file %s: '%s'", why, path.CStr());
+}
+
 // A text definition (the asset's own, or a side-car's settings); null, reported, when unreadable.
-// The reader says why, but not for a missing file.
+// The reader says why, but not for a file that is not there.
 static DefHeader* sAssetUtilReadDefinition(const XString& readPath, const XString& assetPath, int32_t assetType)
 {
     DefHeader* pDefHeader = DefHeaderLoadFromXMLFile(AssetTypeGetDefMap(assetType), readPath);
     if (pDefHeader != nullptr || sAssetUtilIsFailureAsset(assetPath))
         return pDefHeader;
     if (!XFileExists(readPath))
-        XDebugPrintf("reimport failed because file doesn't exist: '%s'", readPath.CStr());
+        sAssetUtilSayNotThere(readPath);
     XDebugPrintf("reimport %s failed to read: '%s'", assetPath.CStr(), readPath.CStr());
     return nullptr;
 }
@@ -105,7 +114,7 @@ static bool sAssetUtilRunImport(AssetImportFunc import, DefHeader* pDefHeader, c
     else if (!XFileExists(importSource))
     {
         if (!sAssetUtilIsFailureAsset(assetPath))
-            XDebugPrintf("reimport failed because file doesn't exist: '%s'", importSource.CStr());
+            sAssetUtilSayNotThere(importSource);
     }
     else if (!import(assetPath, pDefHeader, importSource))
         XDebugPrintf("reimport failed: '%s'", assetPath.CStr());

@@ -137,7 +137,7 @@ TEST_F(GameAppTest, StartUpAppliesTheSavedSettings)
 }
 
 // The developer flag belongs to a development tree: compiling mode without the pack, which only a
-// regular file is.
+// regular file (or a link to one) is; a folder or a pipe of the name leaves the developer's buttons.
 TEST_F(GameAppTest, DeveloperFlagOnlyWhileCompilingWithoutThePack)
 {
     enum PackPath
@@ -145,6 +145,8 @@ TEST_F(GameAppTest, DeveloperFlagOnlyWhileCompilingWithoutThePack)
         NOTHING,
         PACK,
         PIPE,
+        FOLDER,
+        LINK,
     };
     struct Case
     {
@@ -156,14 +158,20 @@ TEST_F(GameAppTest, DeveloperFlagOnlyWhileCompilingWithoutThePack)
         {"development tree", true, NOTHING, true},
         {"pack present", true, PACK, false},
         {"a named pipe at the pack's path", true, PIPE, true},
+        {"a folder at the pack's path", true, FOLDER, true},
+        {"a link to the pack", true, LINK, false},
         {"not compiling", false, NOTHING, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove(mFolder.File("Gorb.xpack"));
-        if (c.pack == PACK)
-            std::ofstream(mFolder.File("Gorb.xpack")) << "pack";
+        std::filesystem::remove_all(mFolder.File("Gorb.xpack"));
+        if (c.pack == PACK || c.pack == LINK)
+            std::ofstream(mFolder.File(c.pack == LINK ? "packed.xpack" : "Gorb.xpack")) << "pack";
+        if (c.pack == LINK)
+            std::filesystem::create_symlink("packed.xpack", mFolder.File("Gorb.xpack"));
+        if (c.pack == FOLDER)
+            std::filesystem::create_directory(mFolder.File("Gorb.xpack"));
         if (c.pack == PIPE)
         {
             ASSERT_TRUE(NamedPipeMake(mFolder.File("Gorb.xpack")));

@@ -178,6 +178,26 @@ TEST_F(AssetSourceTest, ScanEntersEachAssetOnceWithoutData)
         << output.Text();
 }
 
+// A folder of the scan that is not there is none; one that is there but does not open is skipped
+// with the system's reason.
+TEST_F(AssetSourceTest, AFolderTheScanCannotOpenIsSkippedWithTheReason)
+{
+    StartSources();
+    WriteFile("res/town.world.xml", WorldText("Normal"));
+    WriteFile("xbin/atlases", "a file where the pages' folder belongs");
+    DebugOutputCapture output;
+    AssetSourceScanAll();
+    EXPECT_NE(AssetCatalogFindAsset("res/town.world"), nullptr);
+    EXPECT_NE(output.Text().find("Content folder '" + TreePath("xbin/atlases/") +
+                                 "' can't be read (Not a directory); skipped"),
+              std::string::npos)
+        << output.Text();
+    std::filesystem::remove(TreePath("xbin/atlases"));
+    DebugOutputCapture missing;
+    AssetSourceScanAll();
+    EXPECT_EQ(missing.Text().find("Content folder"), std::string::npos) << missing.Text();
+}
+
 TEST_F(AssetSourceTest, ScanLeavesPackLocatedAssetsAlone)
 {
     StartSources();

@@ -25,6 +25,7 @@
 #include "support/MakerSettingsCases.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
+#include "support/SourceForm.h"
 #include "support/TestShell.h"
 
 #include "WinUser.h"
@@ -427,16 +428,20 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     AppInterface app;
     app.mPackFile = "Gorb.xpack";
     AppSetInterface(&app);
-    const struct
+    const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from " + mTree.Path().string();
+    struct Place
     {
-        const char* label;
+        std::string label;
         bool compiling;                      // false: pack mode
         std::string refusal;
-    } kPlaces[] = {
-        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first"},
-        {"neither res/ nor sys/", true,
-         "Content is made from the sources: no res/ or sys/ folder found from " + mTree.Path().string()},
+        const SourceNoFolderRow* pForm;      // what stands at res and sys; null: nothing
     };
+    std::vector<Place> places = {
+        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first", nullptr},
+        {"neither res/ nor sys/", true, kNone, nullptr},
+    };
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+        places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, &form});
     const struct
     {
         const char* tool;
@@ -447,15 +452,20 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
         {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
     };
-    for (const auto& place : kPlaces)
+    std::filesystem::create_directories(mTree.Path() / "away");
+    for (const Place& place : places)
     {
         SCOPED_TRACE(place.label);
         gCompilingMode = place.compiling;
-        if (place.compiling)
+        for (const char* root : {"res", "sys"})
         {
-            std::filesystem::create_directories(mTree.Path() / "away");
-            for (const char* folder : {"res", "sys"})
-                std::filesystem::rename(mTree.Path() / folder, mTree.Path() / "away" / folder);
+            if (place.compiling && !std::filesystem::exists(mTree.Path() / "away" / root))
+                std::filesystem::rename(mTree.Path() / root, mTree.Path() / "away" / root);
+            std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));
+            if (place.pForm != nullptr)
+            {
+                ASSERT_TRUE(SourceNoFolderPut(mTree.Path() / root, *place.pForm));
+            }
         }
         std::set<std::string> before = TreeFiles();
         for (const auto& c : kCases)
@@ -469,8 +479,12 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         }
         EXPECT_EQ(TreeFiles(), before);
     }
-    for (const char* folder : {"res", "sys"})
-        std::filesystem::rename(mTree.Path() / "away" / folder, mTree.Path() / folder);
+    for (const char* root : {"res", "sys"})
+    {
+        std::filesystem::remove_all(mTree.Path() / root);
+        std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));
+        std::filesystem::rename(mTree.Path() / "away" / root, mTree.Path() / root);
+    }
     gCompilingMode = true;
     AppSetInterface(nullptr);
 }

@@ -98,6 +98,81 @@ TEST_F(ToolCommandsTest, EveryAtlasSettingIsCheckedBeforeAnythingIsMade)
     EXPECT_TRUE(Exists("xbin/atlases/res/atlas/t-ui-0.png"));
 }
 
+// An atlas maker file of the pages named, each taking a picture of res/ui of its own: "p<n>", n
+// counting on from *pPicture.
+std::string AtlasPages(const std::vector<const char*>& pages, int* pPicture)
+{
+    std::string text = "<DefAtlasMaker>";
+    for (const char* page : pages)
+        text += std::string("<pAtlasPages><pageName>") + page + "</pageName><pFileMatch>res/ui/p" +
+                std::to_string((*pPicture)++) + ".texture</pFileMatch></pAtlasPages>";
+    return text + "</DefAtlasMaker>\n";
+}
+
+// A page group writes the files "<the file's path>-<page>-<n>.png": two groups of one file or of two
+// whose names run into each other (a.atlasmaker's "b-c" and a-b.atlasmaker's "c"), in any case, would
+// write one file, and are refused before anything is scanned or written, with one line naming both
+// files and pages (in order of the files' paths); by "all", by the one file and by the other. Names that only look alike ("x" and
+// "x-1", whose numbers split the file names apart) are made.
+TEST_F(ToolCommandsTest, TwoPageGroupsThatWouldWriteOnePageFileAreRefused)
+{
+    std::filesystem::remove(mTree.Path() / "res/atlas/t.atlasmaker");
+    for (int n = 0; n < 3; n++)
+        std::filesystem::copy_file(mTree.Path() / "res/ui/dot.png", mTree.Path() / ("res/ui/p" + std::to_string(n) + ".png"));
+    const std::string kMeet = "writes the same page files as";
+    const struct
+    {
+        const char* mLabel;
+        std::vector<std::pair<const char*, std::vector<const char*>>> mFiles;   // under res/atlas, with their pages
+        std::string mRefusal;                // the line after "AtlasMaker: "; "" when the pages are made
+        std::vector<const char*> mPages;     // made under xbin/atlases/res/atlas
+    } kCases[] = {
+        {"a page and another file's page", {{"a", {"b-c"}}, {"a-b", {"c"}}},
+         "res/atlas/a-b.atlasmaker: pageName 'c' " + kMeet +
+             " pageName 'b-c' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-b-c-<n>.png)",
+         {}},
+        {"the same in capitals", {{"a", {"ui", "B-C"}}, {"a-b", {"c"}}},
+         "res/atlas/a-b.atlasmaker: pageName 'c' " + kMeet +
+             " pageName 'B-C' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-b-c-<n>.png)",
+         {}},
+        {"a number in the file's name", {{"a-1", {"x"}}, {"a", {"ui", "1-x"}}},
+         "res/atlas/a-1.atlasmaker: pageName 'x' " + kMeet +
+             " pageName '1-x' of res/atlas/a.atlasmaker (xbin/atlases/res/atlas/a-1-x-<n>.png)",
+         {}},
+        {"a page given twice in one file", {{"a", {"ui", "UI"}}}, "res/atlas/a.atlasmaker: pageName 'UI' is given twice",
+         {}},
+        {"a page named as another's with its number", {{"a", {"x", "x-1"}}}, "", {"a-x-0.png", "a-x-1-0.png"}},
+        {"a file named as another's page with its number", {{"a", {"x"}}, {"a-x", {"1"}}}, "",
+         {"a-x-0.png", "a-x-1-0.png"}},
+        {"one page name in two files", {{"a", {"ui"}}, {"b", {"ui"}}}, "", {"a-ui-0.png", "b-ui-0.png"}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::remove_all(mTree.Path() / "xbin");
+        std::filesystem::remove_all(mTree.Path() / "res/atlas");
+        std::filesystem::create_directories(mTree.Path() / "res/atlas");
+        int picture = 0;
+        for (const auto& [name, pages] : c.mFiles)
+            std::ofstream(mTree.Path() / "res/atlas" / (std::string(name) + ".atlasmaker")) << AtlasPages(pages, &picture);
+        std::vector<std::string> runs = {"all"};
+        for (const auto& file : c.mFiles)
+            runs.push_back(std::string("res/atlas/") + file.first + ".atlasmaker");
+        for (const std::string& run : runs)
+        {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Run({"-make_atlas", run.c_str()}), c.mRefusal.empty() ? 0 : 1) << mErrors;
+            if (!c.mRefusal.empty())
+            {
+                EXPECT_NE(mErrors.find("AtlasMaker: " + c.mRefusal + "\n"), std::string::npos) << mErrors;
+                EXPECT_FALSE(Exists("xbin")) << "a file was written";
+            }
+        }
+        for (const char* page : c.mPages)
+            EXPECT_TRUE(Exists((std::string("xbin/atlases/res/atlas/") + page).c_str())) << page;
+    }
+}
+
 TEST_F(ToolCommandsTest, AtlasAndSdfCommandsWriteTheirImages)
 {
     EXPECT_EQ(Run({"-make_atlas", "res/atlas/t.atlasmaker"}), 0) << mErrors;
@@ -335,7 +410,7 @@ protected:
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
 // data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
-// log there.
+// log there. Only a folder is a source root: anything else of the name is none.
 TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
 {
     std::filesystem::path source = Folder("source");
@@ -348,18 +423,30 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
     std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
     std::filesystem::path bare = Folder("bare");
 
-    const struct
+    struct Place
     {
-        const char* mLabel;
+        std::string mLabel;
         std::filesystem::path mFolder;
         std::string mRefusal;
         std::set<std::string> mFilesAfter;
-    } kPlaces[] = {
+    };
+    const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from ";
+    std::vector<Place> places = {
         {"pack mode", packed,
          "Content is made from the sources: remove Gorb.xpack from the working folder first\n", {"Gorb.xpack"}},
-        {"neither res/ nor sys/", bare,
-         "Content is made from the sources: no res/ or sys/ folder found from " + bare.string() + "\n", {"log.txt"}},
+        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}},
     };
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+    {
+        std::filesystem::path folder = Folder(("nofolder" + std::to_string(places.size())).c_str());
+        for (const char* root : {"res", "sys"})
+        {
+            ASSERT_TRUE(SourceNoFolderPut(folder / root, form)) << form.mLabel;
+        }
+        std::set<std::string> after = Files(folder);
+        after.insert("log.txt");
+        places.push_back({std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after});
+    }
     const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
         {"-view", "res/fx/spark.particle"},
@@ -371,7 +458,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         {"-make_pack"},
         {"-contact_sheet", "ui", "sheet.png"},
     };
-    for (const auto& place : kPlaces)
+    for (const Place& place : places)
     {
         SCOPED_TRACE(place.mLabel);
         for (const std::vector<std::string>& arguments : kCommands)
@@ -385,6 +472,137 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
             std::set<std::string> data = Files(Data());
             data.erase("Brindlecove/Gorb/log.txt");
             EXPECT_TRUE(data.empty()) << *data.begin();
+        }
+    }
+}
+
+// Beside a res/ or sys/ folder, the other name standing for something that is no folder is no
+// source root: start-up looks further for one as where the name is missing. The sys/ of an Engine
+// folder beside is taken, and so is a res/ folder above; the pack holds what they hold.
+TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderIsNoRoot)
+{
+    const std::string kParticle = "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+    {
+        SCOPED_TRACE(form.mLabel);
+        const struct
+        {
+            const char* mLabel;
+            const char* mNoFolder;           // the name the form stands at
+            const char* mStart;              // where the program starts
+            const char* mPackedFolder;       // where the pack is written
+            const char* mPacked;             // an asset the pack holds
+            const char* mNotPacked;          // one it does not
+        } kPlaces[] = {
+            {"sys/ no folder beside res/", "game/sys", "game", "game", "sys/fx/engine.particle", "res/fx/above.particle"},
+            {"res/ no folder beside sys/", "game/res", "game", ".", "res/fx/above.particle", "sys/fx/game.particle"},
+        };
+        for (const auto& place : kPlaces)
+        {
+            SCOPED_TRACE(place.mLabel);
+            std::filesystem::remove_all(mTree.Path() / "work");
+            std::filesystem::path work = Folder("work");
+            Write(work / "game/res/fx/game.particle", kParticle);
+            Write(work / "game/sys/fx/game.particle", kParticle);
+            Write(work / "Engine/sys/fx/engine.particle", kParticle);
+            Write(work / "res/fx/above.particle", kParticle);
+            ASSERT_TRUE(SourceNoFolderPut(work / place.mNoFolder, form));
+            ChildProgramEnd made = Run(work / place.mStart, {"-make_pack"});
+            EXPECT_EQ(made.mExitCode, 0) << made.mOutput;
+            EXPECT_NE(made.mOutput.find(std::string("CreateXPack: adding ") + place.mPacked + "\n"), std::string::npos)
+                << made.mOutput;
+            EXPECT_EQ(made.mOutput.find(std::string("CreateXPack: adding ") + place.mNotPacked + "\n"), std::string::npos)
+                << made.mOutput;
+            EXPECT_TRUE(std::filesystem::is_regular_file(work / place.mPackedFolder / "xbin/Gorb.xpack"));
+        }
+    }
+}
+
+// Lines of the output that hold the text.
+std::vector<std::string> LinesHolding(const std::string& output, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Files named so below the folder.
+int FilesNamed(const std::filesystem::path& folder, const std::string& name)
+{
+    int count = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        count += it->path().filename() == name ? 1 : 0;
+    return count;
+}
+
+// Links laid out as a diamond, each level's two links into the next level's folder: every walk of
+// the sources enters each folder once, by its own path, and skips each other way into it with one
+// line, so one picture at the bottom is compiled and packed once. A link back into a folder above
+// is skipped as leading back.
+TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHoweverManyLinksLeadThere)
+{
+    constexpr int kLevels = 20;
+    std::filesystem::path tree = Folder("diamond");
+    std::filesystem::create_directories(tree / "sys");
+    for (int i = 0; i <= kLevels; i++)
+        std::filesystem::create_directories(tree / "res/dag" / ("l" + std::to_string(i)));
+    for (int i = 0; i < kLevels; i++)
+    {
+        for (const char* name : {"a", "b"})
+            std::filesystem::create_directory_symlink("../l" + std::to_string(i + 1),
+                                                      tree / "res/dag" / ("l" + std::to_string(i)) / name);
+    }
+    const std::filesystem::path bottom = tree / "res/dag" / ("l" + std::to_string(kLevels));
+    std::filesystem::create_directory_symlink("../..", bottom / "top");
+    std::vector<uint32_t> pixels(16, 0xFF336699u);
+    ASSERT_TRUE(TextureWritePngFile((bottom / "pic.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16, 4, 4));
+    Write(bottom / "d.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>dag</pageName><pFileMatch>res/dag/*"
+                                   "</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
+    const std::string kBottomAsset = "res/dag/l" + std::to_string(kLevels) + "/pic.texture";
+    const struct
+    {
+        std::vector<std::string> mArguments;
+        std::string mSaid;                   // a line of the output, once
+        const char* mCompiled;               // where the picture's compiled files go; null for none
+    } kCommands[] = {
+        {{"-text_assets", "check"}, "text assets: 0 read, 0 differ, 0 failed", nullptr},
+        {{"-make_atlas", "all"}, "AtlasMaker: done.", "xbin/res"},
+        {{"-make_pack"}, "CreateXPack: adding " + kBottomAsset, "xbin/res"},
+        {{"build_emscripten_assets"}, "Done!", "xbin/web/res"},
+    };
+    for (const auto& command : kCommands)
+    {
+        SCOPED_TRACE(command.mArguments[0]);
+        std::filesystem::remove_all(tree / "xbin");
+        ChildProgramEnd run = Run(tree, command.mArguments);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput.substr(0, 4000);
+        EXPECT_EQ(LinesHolding(run.mOutput, command.mSaid).size(), 1u) << run.mOutput;
+        // Each level below the first is entered by its own path; its two links are the other ways.
+        std::vector<std::string> skipped = LinesHolding(run.mOutput, "is another way into");
+        std::set<std::string> distinct(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped.size(), 2u * kLevels) << run.mOutput;
+        EXPECT_EQ(distinct.size(), skipped.size()) << run.mOutput;
+        for (int i = 0; i < kLevels; i++)
+        {
+            for (const char* name : {"/a/", "/b/"})
+            {
+                std::string way = (tree / "res/dag" / ("l" + std::to_string(i))).string() + name;
+                EXPECT_EQ(LinesHolding(run.mOutput, "'" + way + "' is another way into").size(), 1u) << way;
+            }
+        }
+        EXPECT_EQ(LinesHolding(run.mOutput, "'" + (bottom / "top/").string() + "' leads back into a folder").size(), 1u)
+            << run.mOutput;
+        EXPECT_EQ(LinesHolding(run.mOutput, "adding res/dag/").size(), command.mArguments[0] == "-make_pack" ? 1u : 0u)
+            << run.mOutput;
+        if (command.mCompiled != nullptr)
+        {
+            EXPECT_EQ(FilesNamed(tree / command.mCompiled, "pic.texture.xbin"), 1);
         }
     }
 }
