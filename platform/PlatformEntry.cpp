@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    // A stop signal reaches the program's own flag from its first instruction on, whatever starts
+    // later.
+    PlatformCatchStopSignals();
     // A write past the file-size limit fails with its message, as on a full disk, in this program
     // and the copies of it started below.
     PlatformTakeFileSizeLimitAsFailure();

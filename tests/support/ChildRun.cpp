@@ -343,6 +343,11 @@ bool ChildBeside::Started() const
     return mStarted;
 }
 
+pid_t ChildBeside::Pid() const
+{
+    return mPid;
+}
+
 bool ChildBeside::Tell()
 {
     char byte = 1;
@@ -468,6 +473,11 @@ ChildWatched::~ChildWatched()
 bool ChildWatched::Started() const
 {
     return mChild != nullptr && mChild->Started();
+}
+
+pid_t ChildWatched::Pid() const
+{
+    return Started() ? mChild->Pid() : 0;
 }
 
 bool ChildWatched::ReadSome(int milliseconds)

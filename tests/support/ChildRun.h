@@ -48,6 +48,7 @@ public:
     ChildBeside& operator=(const ChildBeside&) = delete;
 
     bool Started() const;
+    pid_t Pid() const;   // 0 once it has been reaped
     // A forked child and its test say bytes to each other: Tell sends one, Heard takes the next,
     // false when the other side has ended or none came within the limit (a failure says so).
     bool Tell();
@@ -101,6 +102,7 @@ public:
     ChildWatched& operator=(const ChildWatched&) = delete;
 
     bool Started() const;
+    pid_t Pid() const;   // the program's, as ChildBeside's
     // Reads what comes until seen() holds, given all the program wrote so far: false when the
     // program closed its output first or the limit passed (a failure says so).
     bool Await(const std::function<bool(const std::string& output)>& seen,
