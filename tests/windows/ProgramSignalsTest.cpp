@@ -520,6 +520,12 @@ bool ProfileSaved(const fs::path& tree, const std::string&)
     return saved.size() > 48 && saved.compare(0, 4, std::string{'\x00', '\xce', '\xea', '\xac'}) == 0;
 }
 
+// The drawing stopped before the sheet's first part was written: nor is its second.
+bool SheetWentNoFurther(const fs::path& tree, const std::string&)
+{
+    return !fs::exists(tree / "sheet-2.png");
+}
+
 // No file under xbin/ but the older outputs kept there.
 bool CompiledNothing(const fs::path& tree, const std::vector<const char*>& kept)
 {
@@ -594,8 +600,8 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
                               },
                               SIGINT)}},
         {"-contact_sheet", Fixed({"-offscreen", "-contact_sheet", "monsters", "sheet.png"}), Older({"sheet.png"}),
-         "-contact_sheet", {"sheet.png"}, nullptr, nullptr,
-         {AtStart(SIGTERM), InVideoStart(SIGINT), On("/res/monster/", SIGHUP)}},
+         "-contact_sheet", {"sheet.png"}, SheetWentNoFurther, nullptr,
+         {AtStart(SIGTERM), InVideoStart(SIGINT), On("/res/monster/", SIGHUP), On("monsters: drawing 149 rows", SIGTERM)}},
         {"-view", Fixed({"-offscreen", "-view", "res/font/manatee18.font"}), [](const fs::path&) {}, nullptr, {}, nullptr,
          nullptr, {AtStart(SIGINT), On("AppInitialize time", SIGHUP)}},
         {"-edit", Fixed({"-offscreen", "-edit", "res/first.world"}), [](const fs::path&) {}, nullptr, {}, nullptr, nullptr,
