@@ -22,6 +22,22 @@ void PlatformTakeFileSizeLimitAsFailure()
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+static void sNoteNothing(int)
+{
+}
+
+void PlatformTakeClosedPipeAsFailure()
+{
+    // A handler of our own, unlike an ignored signal, goes back to the default in a program started
+    // from here.
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = sNoteNothing;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 // Async-signal-safe: two stores. The other stop signals are blocked meanwhile, so the first stays.
 static void sNoteStopSignal(int signal)
 {

@@ -1,11 +1,16 @@
-// The signals a process is sent from outside: the file-size limit's (SIGXFSZ) and the asks to stop
-// (SIGINT from Ctrl+C, SIGTERM, SIGHUP when the terminal closes).
+// The signals a process is sent from outside: the file-size limit's (SIGXFSZ), a closed pipe's
+// (SIGPIPE) and the asks to stop (SIGINT from Ctrl+C, SIGTERM, SIGHUP when the terminal closes).
 #pragma once
 
 // From here on a write past the process's file-size limit fails ("File too large") as any other
 // failed write does, where the system would end the process without a word. The programs this one
 // starts keep it so.
 void PlatformTakeFileSizeLimitAsFailure();
+// From here on a write to a pipe whose reader has gone fails ("Broken pipe") as any other failed
+// write does, where the system would end the process in the middle of its work (as when the
+// terminal under "gorb … | tee" closes and takes tee along). The programs this one starts do not
+// keep it.
+void PlatformTakeClosedPipeAsFailure();
 
 // From here on SIGINT, SIGTERM and SIGHUP only note that they came: the handler counts them and
 // keeps the first. Called first thing, before any library starts; SDL is told to install no

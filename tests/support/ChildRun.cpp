@@ -480,8 +480,17 @@ pid_t ChildWatched::Pid() const
     return Started() ? mChild->Pid() : 0;
 }
 
+void ChildWatched::StopReading()
+{
+    if (mPipe >= 0)
+        close(mPipe);
+    mPipe = -1;
+}
+
 bool ChildWatched::ReadSome(int milliseconds)
 {
+    if (mPipe < 0)
+        return false;
     pollfd entry = {mPipe, POLLIN, 0};
     int ready = poll(&entry, 1, milliseconds);
     if (ready <= 0)

@@ -108,6 +108,9 @@ public:
     bool Await(const std::function<bool(const std::string& output)>& seen,
                int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     bool Signal(int signal);   // to the program alone, as kill(1) sends it
+    // Reads no more: the program's next write finds no reader, as one under "… | tee" does once
+    // the terminal closed and took tee along. Await and End then see only what came before.
+    void StopReading();
     // Reads the rest and waits for the program's end; its exit code as ChildRunProgram's.
     ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 

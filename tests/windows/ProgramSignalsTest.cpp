@@ -371,6 +371,7 @@ enum StopWhen
     STOP_AT_START,         // the program runs its own first steps, before its start-up
     STOP_IN_VIDEO_START,   // SDL's video start waits on the display, one of the test's that never answers
     STOP_ON_SIGN,          // the run shows its sign, on its output or in its folder
+    STOP_READER_GONE,      // the same, then its output is read no more: the terminal under "| tee" closed
 };
 
 struct StopMoment
@@ -378,7 +379,7 @@ struct StopMoment
     const char* mLabel;
     StopWhen mWhen;
     int mSignal;
-    Sign mSign = nullptr;   // STOP_ON_SIGN's
+    Sign mSign = nullptr;   // STOP_ON_SIGN's and STOP_READER_GONE's
 };
 
 StopMoment AtStart(int signal)
@@ -399,6 +400,11 @@ StopMoment On(const char* line, int signal)
 StopMoment On(const char* label, Sign sign, int signal)
 {
     return {label, STOP_ON_SIGN, signal, std::move(sign)};
+}
+
+StopMoment ReaderGoneOn(const char* line, int signal)
+{
+    return {"its output's reader gone", STOP_READER_GONE, signal, Says(line)};
 }
 
 // As the program names it, from the C library's abbreviation.
@@ -554,6 +560,8 @@ void SendAtMoment(ChildWatched* pRun, const fs::path& tree, const StopMoment& mo
         come = pRun->Await([&](const std::string& output) { return moment.mSign(tree, output); },
                            SIGNALS_PROGRAM_LIMIT_SECONDS);
     ASSERT_TRUE(come) << pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS).mOutput;
+    if (moment.mWhen == STOP_READER_GONE)
+        pRun->StopReading();
     ASSERT_TRUE(pRun->Signal(moment.mSignal));
 }
 
@@ -567,10 +575,12 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
 {
     const StopCase cases[] = {
         {"-make_pack", Fixed({"-make_pack"}), Older({"xbin/Gorb.xpack"}), "-make_pack", {"xbin/Gorb.xpack"}, nullptr,
-         nullptr, {AtStart(SIGHUP), On("CreateXPack: purging...", SIGINT)}},
+         nullptr,
+         {AtStart(SIGHUP), On("CreateXPack: purging...", SIGINT), ReaderGoneOn("CreateXPack: purging...", SIGHUP)}},
         {"-make_atlas", Fixed({"-make_atlas", "all"}), Older({"xbin/atlases/res/atlas/game-ui-0.png"}), "-make_atlas",
          {"xbin/atlases/res/atlas/game-ui-0.png"}, AtlasWentNoFurther, nullptr,
-         {AtStart(SIGINT), On("AtlasMaker: making page characters", SIGTERM)}},
+         {AtStart(SIGINT), On("AtlasMaker: making page characters", SIGTERM),
+          ReaderGoneOn("AtlasMaker: making page characters", SIGHUP)}},
         {"build_emscripten_assets", Fixed({"build_emscripten_assets"}),
          Older({"xbin/web/atlases/res/atlas/game-ui-0.png"}), "build_emscripten_assets",
          {"xbin/web/atlases/res/atlas/game-ui-0.png"}, WebBuildWentNoFurther, nullptr,
@@ -646,8 +656,10 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
                 EXPECT_EQ(end.mExitCode, 128 + moment.mSignal) << end.mOutput;
                 std::string line =
                     std::string(c.mStopped) + ": stopped by " + SignalName(moment.mSignal) + "; nothing more is written\n";
-                EXPECT_NE(end.mOutput.find(line), std::string::npos) << end.mOutput;
-                bool startUp = moment.mWhen != STOP_ON_SIGN;
+                // Said to no one when the output's reader has gone.
+                bool said = moment.mWhen == STOP_READER_GONE || end.mOutput.find(line) != std::string::npos;
+                EXPECT_TRUE(said) << end.mOutput;
+                bool startUp = moment.mWhen == STOP_AT_START || moment.mWhen == STOP_IN_VIDEO_START;
                 EXPECT_TRUE(startUp ? CompiledNothing(tree, c.mKept)
                                     : c.mWentNoFurther == nullptr || c.mWentNoFurther(tree, end.mOutput))
                     << end.mOutput;
