@@ -9,9 +9,14 @@
 
 int main(int argc, char** argv)
 {
+    // A stop signal reaches the program's own flag from its first instruction on, whatever starts
+    // later.
+    PlatformCatchStopSignals();
     // A write past the file-size limit fails with its message, as on a full disk, in this program
     // and the copies of it started below.
     PlatformTakeFileSizeLimitAsFailure();
+    // Likewise a write to a pipe whose reader has gone.
+    PlatformTakeClosedPipeAsFailure();
     // The fault handler's box, shown from a fresh process (see MessageBoxA).
     if (argc == 4 && strcmp(argv[1], "-message_box") == 0)
         return MessageBoxA(nullptr, argv[3], argv[2], MB_OK) == IDOK ? 0 : 1;

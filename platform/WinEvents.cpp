@@ -1,5 +1,6 @@
 // SDL's window, keyboard and mouse events turned into the messages of the window they name.
 #include "WinMessage.h"
+#include "WinSignal.h"
 #include "WinString.h"
 #include "WinUser.h"
 #include "WinWindowRecord.h"
@@ -188,12 +189,6 @@ static void sWindowEvent(const SDL_Event& event)
     }
 }
 
-// An interrupt or termination signal asks the main window to close, as its close button does.
-static void sQuitEvent(const SDL_Event&)
-{
-    PlatformQueueMessage(PlatformWindowFromSdlId(0), WM_CLOSE, 0, 0, false);
-}
-
 struct EventHandler
 {
     Uint32 mType;
@@ -201,15 +196,25 @@ struct EventHandler
 };
 
 static const EventHandler kEventHandlers[] = {
-    {SDL_QUIT, sQuitEvent},           {SDL_WINDOWEVENT, sWindowEvent},        {SDL_KEYDOWN, sKeyEvent},
-    {SDL_KEYUP, sKeyEvent},           {SDL_TEXTINPUT, sTextEvent},            {SDL_MOUSEMOTION, sMotionEvent},
-    {SDL_MOUSEBUTTONDOWN, sButtonEvent}, {SDL_MOUSEBUTTONUP, sButtonEvent}, {SDL_MOUSEWHEEL, sWheelEvent},
+    {SDL_WINDOWEVENT, sWindowEvent},     {SDL_KEYDOWN, sKeyEvent},         {SDL_KEYUP, sKeyEvent},
+    {SDL_TEXTINPUT, sTextEvent},         {SDL_MOUSEMOTION, sMotionEvent},  {SDL_MOUSEBUTTONDOWN, sButtonEvent},
+    {SDL_MOUSEBUTTONUP, sButtonEvent},   {SDL_MOUSEWHEEL, sWheelEvent},
 };
 
-// Takes every event below the joystick range in order (quit, window, keyboard, mouse); the
-// joystick and later events stay in SDL's queue for the controller poll.
+// A stop signal asks the main window to close, as its close button does, once there is one (SDL,
+// told to install no handler, makes no quit event of it).
+static void sStopSignalClose()
+{
+    HWND window = PlatformWindowFromSdlId(0);
+    if (window != nullptr && PlatformStopSignalAsksClose())
+        PlatformQueueMessage(window, WM_CLOSE, 0, 0, false);
+}
+
+// Takes every event below the joystick range in order (window, keyboard, mouse); the joystick and
+// later events stay in SDL's queue for the controller poll.
 void PlatformPumpSdlEvents()
 {
+    sStopSignalClose();
     SDL_PumpEvents();
     SDL_Event events[32];
     int count;

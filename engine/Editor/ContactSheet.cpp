@@ -205,6 +205,9 @@ static bool sDrawPart(const ContactSheet& sheet, int top, int rows, const char* 
     bool drawn = true;
     for (int done = 0; done < rows && drawn; done += sheet.mPageHeight)
     {
+        // A stop signal leaves the part undrawn.
+        if (PlatformStopSignal() != 0)
+            return false;
         drawn = sDrawBand(sheet, top + done, title, pLabelFont, band.data());
         int bandRows = std::min(sheet.mPageHeight, rows - done);
         memcpy(pImage->pImage + (size_t)done * pImage->pitch, band.data(), (size_t)bandRows * pImage->pitch);
@@ -229,15 +232,15 @@ static bool sWriteSheet(const ContactSheet& sheet, const char* title, XAsset* pL
     int partHeight = CONTACT_PART_SCREENS * sheet.mPageHeight;
     for (int part = 0; part * partHeight < sheet.mHeight; part++)
     {
-        // A stop signal leaves this part unwritten, and those after it.
-        if (PlatformStopSignal() != 0)
-            return false;
         std::string file = sPartFile(outputFile, part);
         int top = part * partHeight;
         ImageSpec image = {};
+        // A stop signal while the part was drawn leaves it unwritten, and those after it.
         bool written = sDrawPart(sheet, top, std::min(partHeight, sheet.mHeight - top), title, pLabelFont, &image) &&
-                       PngWriteImageSpecToFile(&image, file.c_str());
+                       PlatformStopSignal() == 0 && PngWriteImageSpecToFile(&image, file.c_str());
         ImageSpecFree(&image);
+        if (!written && PlatformStopSignal() != 0)
+            return false;
         if (!written)
         {
             fprintf(stderr, "-contact_sheet: cannot write %s\n", file.c_str());
@@ -291,8 +294,11 @@ bool ContactSheetRun(const char* group, const char* outputFile)
         GameInitialize(nullptr);
     sAddRows(&sheet, paths, pLabelFont);
     bool written = true;
-    if (!sheet.mCells.empty())
+    if (!sheet.mCells.empty() && PlatformStopSignal() == 0)
     {
+        // A tall sheet takes a while to draw and write.
+        printf("%s: drawing %d rows\n", group, (int)paths.size());
+        fflush(stdout);
         std::string title = std::string(group) + ": " + std::to_string(paths.size()) + " shipped assets";
         sLayout(&sheet, CONTACT_MARGIN * 2.0f + CONTACT_LINE_HEIGHT);
         written = sWriteSheetParts(sheet, title.c_str(), pLabelFont, outputFile);

@@ -8,10 +8,12 @@
 
 // With the window attached and no game running. Prints "failed: <path>" for each row that is
 // refused or loads as its failure copy (which is drawn in its place), then
-// "<group>: <n> drawn, <f> failed". False when any row failed, the manifest names no such group,
-// or the sheet could not be drawn or written (the reason on standard error). A group without a
-// shipped row writes no file. A sheet taller than twenty screens goes on in "<name>-2.png" and
-// on, each named on standard error; the parts are one set with the removal of those an older,
-// longer sheet left after them: all are written, or every file stays as it was. A stop signal (PlatformStopSignal) ends it between two rows or
-// before a part, false and without the summary line: no part but one drawn whole is written.
+// "<group>: <n> drawn, <f> failed", having said "<group>: drawing <n> rows" once they were loaded.
+// False when any row failed, the manifest names no such group, or the sheet could not be drawn or
+// written (the reason on standard error). A group without a shipped row writes no file. A sheet
+// taller than twenty screens goes on in "<name>-2.png" and on, each named on standard error; the
+// parts are one set with the removal of those an older, longer sheet left after them: all are
+// written, or every file stays as it was. A stop signal (PlatformStopSignal) ends it between two
+// rows or two screens drawn, or before a part is written, false and without the summary line: no
+// part but one drawn whole is written.
 bool ContactSheetRun(const char* group, const char* outputFile);

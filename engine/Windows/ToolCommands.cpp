@@ -615,20 +615,39 @@ static int sRunCommand(const ToolCommandRow& row, const ToolCommands& commands)
     return 128 + signal;
 }
 
+static bool sRunsWhen(const ToolCommandRow& row, const ToolCommands& commands, ToolCommandWhen when)
+{
+    // The web build compiles into a folder of its own, alone.
+    bool alone = when == TOOL_COMMAND_BATCH && commands.buildWebAssets && row.mRun != sBuildWebAssets;
+    return row.mWhen == when && row.mAsked(commands) && !alone;
+}
+
 static int sRunCommandsWhen(const ToolCommands& commands, ToolCommandWhen when)
 {
     int exitCode = 0;
     for (const ToolCommandRow& row : kToolCommandRows)
     {
-        // The web build compiles into a folder of its own, alone.
-        bool alone = when == TOOL_COMMAND_BATCH && commands.buildWebAssets && row.mRun != sBuildWebAssets;
-        if (row.mWhen != when || !row.mAsked(commands) || alone)
+        if (!sRunsWhen(row, commands, when))
             continue;
         exitCode = std::max(exitCode, sRunCommand(row, commands));
         if (PlatformStopSignal() != 0)
             break;
     }
     return exitCode;
+}
+
+int ToolCommandsStopped(const ToolCommands& commands)
+{
+    for (ToolCommandWhen when : {TOOL_COMMAND_BATCH, TOOL_COMMAND_DRAWS})
+    {
+        for (const ToolCommandRow& row : kToolCommandRows)
+        {
+            // The signal is there: the command says so without running.
+            if (sRunsWhen(row, commands, when))
+                return sRunCommand(row, commands);
+        }
+    }
+    return 128 + PlatformStopSignal();
 }
 
 int ToolCommandsRun(const ToolCommands& commands)

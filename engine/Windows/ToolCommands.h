@@ -17,11 +17,11 @@
 // sources of what it needs. A tool run reads every source it loads strictly: one holding a value
 // the reader refuses does not read, where the game takes the value's default.
 //
-// A command that ends by itself stops on SIGINT (Ctrl+C) or SIGTERM between its pieces (an asset,
-// a page, a glyph, a file), before the next file is written: it says "<option>: stopped by
+// A command that ends by itself stops on SIGINT (Ctrl+C), SIGTERM or SIGHUP between its pieces (an
+// asset, a page, a glyph, a file), before the next file is written: it says "<option>: stopped by
 // <signal>; nothing more is written" and the run ends with 128 and the signal (130 for SIGINT,
-// 143 for SIGTERM). Every file stays whole: one being replaced stays as it was. The edit mode's
-// window closes on them as on its close button.
+// 143 for SIGTERM, 129 for SIGHUP). Every file stays whole: one being replaced stays as it was.
+// The edit mode's window closes on them as on its close button.
 #pragma once
 
 #include "WinTypes.h"
@@ -57,9 +57,12 @@ bool ToolCommandsRead(WCHAR** arguments, int count, ToolCommands* pCommands);
 bool ToolCommandsAsked(const ToolCommands& commands);        // any command at all
 bool ToolCommandsAny(const ToolCommands& commands);          // a command without a window
 bool ToolCommandsNeedWindow(const ToolCommands& commands);   // a command that draws, then ends
-// Any command that ends by itself, which stops on a stop signal once it is caught
-// (PlatformCatchStopSignals, before the start-up).
+// Any command that ends by itself, which stops on a stop signal (PlatformStopSignal) whenever it
+// comes, the start-up's included.
 bool ToolCommandsStopBySignal(const ToolCommands& commands);
+// Once a stop signal came before the commands began: the line of the first command the run would
+// have started, as that command says it; the exit code.
+int ToolCommandsStopped(const ToolCommands& commands);
 // After AppInitialize, before any command runs: false, with one line on standard error, when a
 // command made from the sources is asked where there are none (ToolRunSourcesRefusal: in pack
 // mode, or with neither res/ nor sys/ found), or when the world or asset for the edit mode is none it

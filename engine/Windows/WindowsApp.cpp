@@ -183,6 +183,16 @@ static bool sGraphicsRefused(const ToolCommands& tools, HINSTANCE instance)
     return refused;
 }
 
+// A stop signal that came while the program started ends a tool run before the next step of its
+// start-up, with the line of the command it would have run.
+static bool sStoppedInStartUp(const ToolCommands& tools, int* pExitCode)
+{
+    if (PlatformStopSignal() == 0)
+        return false;
+    *pExitCode = ToolCommandsStopped(tools);
+    return true;
+}
+
 // The tools that draw, in the window they then close; false, so the process ends.
 static bool sRunWindowTools(const ToolCommands& tools, int toolExitCode, int* pExitCode)
 {
@@ -209,6 +219,11 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         return false;
     }
 
+    // A run that opens the game's or the editor's window runs no command that ends by itself: a
+    // stop signal, whenever it came, closes that window as its close button does.
+    if (!ToolCommandsStopBySignal(tools))
+        PlatformStopSignalsCloseWindow();
+
     registerApp();
     // The log first, for a refusal's line; then nothing is read or written before a start that
     // makes the window knows it can be seen and drawn in: the game's refused start leaves the
@@ -216,16 +231,14 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     // test faults right after start-up, before any window, display or not.
     AppInitializeLog();
     bool toolRun = ToolCommandsAsked(tools);
-    if (!crashForTest && (sWindowRefused(tools) || sGraphicsRefused(tools, instance)))
+    bool refused = !crashForTest && (sWindowRefused(tools) || sGraphicsRefused(tools, instance));
+    if (sStoppedInStartUp(tools, pExitCode))
+        return false;
+    if (refused)
     {
         *pExitCode = 1;
         return false;
     }
-    // A tool command stops between its pieces on SIGINT or SIGTERM from here on; caught once the
-    // video has started, over SDL's own handling. A run that opens the game's or the editor's window
-    // runs no such command and keeps SDL's (the window's close).
-    if (ToolCommandsStopBySignal(tools))
-        PlatformCatchStopSignals();
     // A tool run is no game: the game's application, which makes and saves the player's profile,
     // never starts; the tools run under the edit mode's.
     if (toolRun)
@@ -236,7 +249,10 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
         sCrashForTest();
     // A tool run's own check needs the start-up; it comes before any command runs or the window is
     // made, so that a refused command writes nothing.
-    if (toolRun && !ToolCommandsCheck(&tools))
+    bool checked = !toolRun || ToolCommandsCheck(&tools);
+    if (sStoppedInStartUp(tools, pExitCode))
+        return false;
+    if (!checked)
     {
         *pExitCode = 1;
         return false;

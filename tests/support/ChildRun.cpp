@@ -343,6 +343,11 @@ bool ChildBeside::Started() const
     return mStarted;
 }
 
+pid_t ChildBeside::Pid() const
+{
+    return mPid;
+}
+
 bool ChildBeside::Tell()
 {
     char byte = 1;
@@ -470,8 +475,22 @@ bool ChildWatched::Started() const
     return mChild != nullptr && mChild->Started();
 }
 
+pid_t ChildWatched::Pid() const
+{
+    return Started() ? mChild->Pid() : 0;
+}
+
+void ChildWatched::StopReading()
+{
+    if (mPipe >= 0)
+        close(mPipe);
+    mPipe = -1;
+}
+
 bool ChildWatched::ReadSome(int milliseconds)
 {
+    if (mPipe < 0)
+        return false;
     pollfd entry = {mPipe, POLLIN, 0};
     int ready = poll(&entry, 1, milliseconds);
     if (ready <= 0)

@@ -48,6 +48,7 @@ public:
     ChildBeside& operator=(const ChildBeside&) = delete;
 
     bool Started() const;
+    pid_t Pid() const;   // 0 once it has been reaped
     // A forked child and its test say bytes to each other: Tell sends one, Heard takes the next,
     // false when the other side has ended or none came within the limit (a failure says so).
     bool Tell();
@@ -101,11 +102,15 @@ public:
     ChildWatched& operator=(const ChildWatched&) = delete;
 
     bool Started() const;
+    pid_t Pid() const;   // the program's, as ChildBeside's
     // Reads what comes until seen() holds, given all the program wrote so far: false when the
     // program closed its output first or the limit passed (a failure says so).
     bool Await(const std::function<bool(const std::string& output)>& seen,
                int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     bool Signal(int signal);   // to the program alone, as kill(1) sends it
+    // Reads no more: the program's next write finds no reader, as one under "… | tee" does once
+    // the terminal closed and took tee along. Await and End then see only what came before.
+    void StopReading();
     // Reads the rest and waits for the program's end; its exit code as ChildRunProgram's.
     ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 

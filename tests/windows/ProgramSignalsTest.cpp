@@ -1,10 +1,11 @@
 // The program as a user starts it, given what the system sends a process from outside. Under a
 // file-size limit (RLIMIT_FSIZE, set in the child; the test ignores no signal) a write past it fails
 // as any failed write does, with its line, and the program goes on: the log, a save, a compiled
-// file and each maker's output. A tool command given Ctrl+C (SIGINT) or SIGTERM once its run is
-// under way ends soon with the line saying so and the shell's code for it, and the edit mode closes
-// as its window's close does. Every file stays whole: an older one stays byte for byte as it was,
-// a new one is not half written, and no temporary file is left.
+// file and each maker's output. A tool command given Ctrl+C (SIGINT), SIGTERM or SIGHUP at any
+// moment from the program's first step on (its start-up, its video's start, its pieces) ends soon
+// with the line saying so and the shell's code for it, and the game and the edit mode close as
+// their window's close does, the game saving. Every file stays whole: an older one stays byte for
+// byte as it was, a new one is not half written, and no temporary file is left.
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "support/ChildRun.h"
@@ -14,14 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -96,10 +105,15 @@ protected:
         return fs::canonical(tree);
     }
 
-    // Without a display: what opens a window does so offscreen.
-    ChildWatched* Start(const fs::path& tree, std::vector<std::string> arguments, long long fileSizeLimit = -1)
+    // Without a display (what opens a window does so offscreen), or on the one named.
+    ChildWatched* Start(const fs::path& tree, std::vector<std::string> arguments, long long fileSizeLimit = -1,
+                        const std::string& display = "")
     {
-        mRun = std::make_unique<ChildWatched>(Program(TEST_PROGRAM, tree, std::move(arguments), fileSizeLimit));
+        ChildProgram program = Program(TEST_PROGRAM, tree, std::move(arguments), fileSizeLimit);
+        if (!display.empty())
+            std::replace(program.mEnvironment.begin(), program.mEnvironment.end(), std::string("DISPLAY"),
+                         "DISPLAY=" + display);
+        mRun = std::make_unique<ChildWatched>(program);
         return mRun.get();
     }
 
@@ -272,20 +286,6 @@ auto Fixed(std::vector<std::string> arguments)
     return [arguments](const fs::path&) { return arguments; };
 }
 
-struct StopCase
-{
-    const char* mLabel;
-    std::function<std::vector<std::string>(const fs::path& tree)> mArguments;
-    std::function<void(const fs::path& tree)> mPrepare;   // more content, older outputs
-    // What shows the run under way, with work left for seconds.
-    std::function<bool(const fs::path& tree, const std::string& output)> mUnderWay;
-    int mSignal;
-    const char* mStopped;             // the option the line names; null: the window closes, exit 0
-    std::vector<const char*> mKept;   // files that stay byte for byte as they were
-    // What shows that the run went no further, beyond the files kept; null for nothing more.
-    std::function<bool(const fs::path& tree, const std::string& output)> mWentNoFurther;
-};
-
 // The atlas maker stopped while it picked the textures of its first page group, the characters',
 // reading each: it compiled none of the monsters', which come after some two hundred others, and
 // began no other group.
@@ -307,72 +307,311 @@ bool WebBuildWentNoFurther(const fs::path& tree, const std::string&)
     return false;
 }
 
-TEST_F(ProgramSignalsTest, AStopSignalEndsAToolRunSoonLeavingEveryFileWhole)
+using Sign = std::function<bool(const fs::path& tree, const std::string& output)>;
+
+// Where a stop signal lands, once what shows that the moment has come is seen.
+enum StopWhen
+{
+    STOP_AT_START,         // the program runs its own first steps, before its start-up
+    STOP_IN_VIDEO_START,   // SDL's video start waits on the display, one of the test's that never answers
+    STOP_ON_SIGN,          // the run shows its sign, on its output or in its folder
+    STOP_READER_GONE,      // the same, then its output is read no more: the terminal under "| tee" closed
+};
+
+struct StopMoment
+{
+    const char* mLabel;
+    StopWhen mWhen;
+    int mSignal;
+    Sign mSign = nullptr;   // STOP_ON_SIGN's and STOP_READER_GONE's
+};
+
+StopMoment AtStart(int signal)
+{
+    return {"at its start", STOP_AT_START, signal};
+}
+
+StopMoment InVideoStart(int signal)
+{
+    return {"in the video's start", STOP_IN_VIDEO_START, signal};
+}
+
+StopMoment On(const char* line, int signal)
+{
+    return {line, STOP_ON_SIGN, signal, Says(line)};
+}
+
+StopMoment On(const char* label, Sign sign, int signal)
+{
+    return {label, STOP_ON_SIGN, signal, std::move(sign)};
+}
+
+StopMoment ReaderGoneOn(const char* line, int signal)
+{
+    return {"its output's reader gone", STOP_READER_GONE, signal, Says(line)};
+}
+
+// As the program names it, from the C library's abbreviation.
+std::string SignalName(int signal)
+{
+    return std::string("SIG") + sigabbrev_np(signal);
+}
+
+// A mask of /proc/<pid>/status ("SigIgn", "SigCgt": hex, bit signal - 1); 0 when there is none.
+uint64_t SignalMask(const std::string& process, const char* name)
+{
+    std::ifstream status(process + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind(name, 0) == 0 && line.size() > strlen(name) + 1)
+            return std::stoull(line.substr(strlen(name) + 1), nullptr, 16);
+    }
+    return 0;
+}
+
+bool Has(uint64_t mask, int signal)
+{
+    return (mask >> (signal - 1) & 1) != 0;
+}
+
+// The program runs its own first steps: it ignores SIGXFSZ, which the test does not (checked at
+// the test's start), so that the child before its exec, a copy of the test, shows no such thing.
+bool RunsItsFirstSteps(pid_t pid)
+{
+    std::string process = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    fs::path program = fs::read_symlink(process + "/exe", error);
+    return !error && program == fs::canonical(TEST_PROGRAM) && Has(SignalMask(process, "SigIgn:"), SIGXFSZ);
+}
+
+bool AwaitFirstSteps(pid_t pid)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(SIGNALS_PROGRAM_LIMIT_SECONDS);
+    while (!RunsItsFirstSteps(pid))
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// An X display of the test's own, on an abstract socket as the X library looks for one first: it
+// takes the program's connection and never answers, so the program's video start waits in it until
+// the display goes, then finds no display.
+class SilentDisplay
+{
+public:
+    SilentDisplay()
+    {
+        mListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int tries = 0; mListener >= 0 && tries < 1000 && mNumber == 0; tries++)
+        {
+            int number = 1000 + (int)((getpid() + tries) % 60000);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            memcpy(address.sun_path + 1, path.data(), path.size());
+            socklen_t size = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(mListener, (const sockaddr*)&address, size) == 0 && listen(mListener, 4) == 0)
+                mNumber = number;
+        }
+    }
+    ~SilentDisplay()
+    {
+        for (int fd : {mConnection, mListener})
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    std::string Name() const { return mNumber == 0 ? "" : ":" + std::to_string(mNumber); }
+
+    bool AwaitConnection()
+    {
+        pollfd entry = {mListener, POLLIN, 0};
+        if (mNumber == 0 || poll(&entry, 1, SIGNALS_PROGRAM_LIMIT_SECONDS * 1000) != 1)
+            return false;
+        mConnection = accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
+        return mConnection >= 0;
+    }
+
+private:
+    int mListener = -1;
+    int mConnection = -1;
+    int mNumber = 0;   // 0 until bound
+};
+
+struct StopCase
+{
+    const char* mLabel;
+    std::function<std::vector<std::string>(const fs::path& tree)> mArguments;
+    std::function<void(const fs::path& tree)> mPrepare;   // more content, older outputs
+    const char* mStopped;             // the option the line names; null: the window closes, exit 0
+    std::vector<const char*> mKept;   // files that stay byte for byte as they were
+    // What shows, beyond the files kept, that a run stopped on a sign went no further; null for
+    // nothing more. Stopped before its start-up ended, a tool run compiled nothing (CompiledNothing).
+    Sign mWentNoFurther;
+    // What a window's close did (the game saves); null for nothing to see.
+    Sign mClosed;
+    // Each with work left for seconds: a signal at each moment that matters, the three spread
+    // over them.
+    std::vector<StopMoment> mMoments;
+};
+
+// The game saved the older profile in its own version on its close.
+bool ProfileSaved(const fs::path& tree, const std::string&)
+{
+    std::string saved = Read(tree / "player1.sav");
+    return saved.size() > 48 && saved.compare(0, 4, std::string{'\x00', '\xce', '\xea', '\xac'}) == 0;
+}
+
+// The drawing stopped before the sheet's first part was written: nor is its second.
+bool SheetWentNoFurther(const fs::path& tree, const std::string&)
+{
+    return !fs::exists(tree / "sheet-2.png");
+}
+
+// No file under xbin/ but the older outputs kept there.
+bool CompiledNothing(const fs::path& tree, const std::vector<const char*>& kept)
+{
+    if (!fs::exists(tree / "xbin"))
+        return true;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree / "xbin"))
+    {
+        fs::path relative = fs::relative(entry.path(), tree);
+        bool older = std::any_of(kept.begin(), kept.end(), [&](const char* path) { return relative == path; });
+        if (entry.is_regular_file() && !older)
+            return false;
+    }
+    return true;
+}
+
+// The moment's sign seen and the signal sent; the display, for the video's start, goes after the
+// signal, so that the start the program waits in ends with the signal already noted.
+void SendAtMoment(ChildWatched* pRun, const fs::path& tree, const StopMoment& moment, SilentDisplay* pDisplay)
+{
+    bool come = false;
+    if (moment.mWhen == STOP_AT_START)
+        come = AwaitFirstSteps(pRun->Pid());
+    else if (moment.mWhen == STOP_IN_VIDEO_START)
+        come = pDisplay->AwaitConnection();
+    else
+        come = pRun->Await([&](const std::string& output) { return moment.mSign(tree, output); },
+                           SIGNALS_PROGRAM_LIMIT_SECONDS);
+    ASSERT_TRUE(come) << pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS).mOutput;
+    if (moment.mWhen == STOP_READER_GONE)
+        pRun->StopReading();
+    ASSERT_TRUE(pRun->Signal(moment.mSignal));
+}
+
+std::vector<std::string> WithoutOffscreen(std::vector<std::string> arguments)
+{
+    arguments.erase(std::remove(arguments.begin(), arguments.end(), "-offscreen"), arguments.end());
+    return arguments;
+}
+
+TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClosesAWindowLeavingEveryFileWhole)
 {
     const StopCase cases[] = {
-        {"-make_pack", Fixed({"-make_pack"}), Older({"xbin/Gorb.xpack"}), Says("CreateXPack: purging..."), SIGINT,
-         "-make_pack", {"xbin/Gorb.xpack"}, nullptr},
-        {"-make_atlas", Fixed({"-make_atlas", "all"}), Older({"xbin/atlases/res/atlas/game-ui-0.png"}),
-         Says("AtlasMaker: making page characters"), SIGTERM, "-make_atlas", {"xbin/atlases/res/atlas/game-ui-0.png"},
-         AtlasWentNoFurther},
+        {"-make_pack", Fixed({"-make_pack"}), Older({"xbin/Gorb.xpack"}), "-make_pack", {"xbin/Gorb.xpack"}, nullptr,
+         nullptr,
+         {AtStart(SIGHUP), On("CreateXPack: purging...", SIGINT), ReaderGoneOn("CreateXPack: purging...", SIGHUP)}},
+        {"-make_atlas", Fixed({"-make_atlas", "all"}), Older({"xbin/atlases/res/atlas/game-ui-0.png"}), "-make_atlas",
+         {"xbin/atlases/res/atlas/game-ui-0.png"}, AtlasWentNoFurther, nullptr,
+         {AtStart(SIGINT), On("AtlasMaker: making page characters", SIGTERM),
+          ReaderGoneOn("AtlasMaker: making page characters", SIGHUP)}},
         {"build_emscripten_assets", Fixed({"build_emscripten_assets"}),
-         Older({"xbin/web/atlases/res/atlas/game-ui-0.png"}), Says("building emscripten assets..."), SIGINT,
-         "build_emscripten_assets", {"xbin/web/atlases/res/atlas/game-ui-0.png"}, WebBuildWentNoFurther},
-        {"-make_font", FontArguments, Older({"res/font/manatee36.font.xml"}), Says(" generation time: "), SIGTERM,
-         "-make_font", {"res/font/manatee36.font.xml"}, nullptr},
+         Older({"xbin/web/atlases/res/atlas/game-ui-0.png"}), "build_emscripten_assets",
+         {"xbin/web/atlases/res/atlas/game-ui-0.png"}, WebBuildWentNoFurther, nullptr,
+         {AtStart(SIGTERM), On("building emscripten assets...", SIGHUP)}},
+        {"-make_font", FontArguments, Older({"res/font/manatee36.font.xml"}), "-make_font",
+         {"res/font/manatee36.font.xml"}, nullptr, nullptr, {AtStart(SIGHUP), On(" generation time: ", SIGTERM)}},
         {"-make_sdf", Fixed({"-make_sdf", "res/ui/disc.png", "64"}),
          [](const fs::path& tree) {
              WriteDisc(tree / "res/ui/disc.png", 512);
              Older({"res/ui/disc_sdf.png"})(tree);
          },
-         Says("/res/ui/disc.png\n"), SIGINT, "-make_sdf", {"res/ui/disc_sdf.png"}, nullptr},
+         "-make_sdf", {"res/ui/disc_sdf.png"}, nullptr, nullptr, {AtStart(SIGTERM), On("/res/ui/disc.png\n", SIGINT)}},
         {"-encode_sound", Fixed(SoundArguments(40)),
          [](const fs::path& tree) {
              WriteNoiseWave(tree / "noise.wav");
              Older({"sound/40.ogg"})(tree);
          },
-         [](const fs::path& tree, const std::string&) { return fs::exists(tree / "sound/1.ogg"); }, SIGTERM,
-         "-encode_sound", {"sound/40.ogg"}, nullptr},
-        {"-text_assets", Fixed({"-text_assets", "save"}), WriteTextAssets,
-         [](const fs::path& tree, const std::string&) { return Read(tree / "res/aaa.particle") != kBareLineEnds; },
-         SIGINT, "-text_assets", {"sys/zz.particle"}, nullptr},
+         "-encode_sound", {"sound/40.ogg"}, nullptr, nullptr,
+         {AtStart(SIGINT),
+          On("its first sound written", [](const fs::path& tree, const std::string&) { return fs::exists(tree / "sound/1.ogg"); },
+             SIGHUP)}},
+        {"-text_assets", Fixed({"-text_assets", "save"}), WriteTextAssets, "-text_assets", {"sys/zz.particle"}, nullptr,
+         nullptr,
+         {AtStart(SIGHUP), On("its first file rewritten",
+                              [](const fs::path& tree, const std::string&) {
+                                  return Read(tree / "res/aaa.particle") != kBareLineEnds;
+                              },
+                              SIGINT)}},
         {"-contact_sheet", Fixed({"-offscreen", "-contact_sheet", "monsters", "sheet.png"}), Older({"sheet.png"}),
-         Says("/res/monster/"), SIGTERM, "-contact_sheet", {"sheet.png"}, nullptr},
-        {"-view", Fixed({"-offscreen", "-view", "res/font/manatee18.font"}), [](const fs::path&) {},
-         Says("AppInitialize time"), SIGINT, nullptr, {}, nullptr},
-        {"-edit", Fixed({"-offscreen", "-edit", "res/first.world"}), [](const fs::path&) {},
-         Says("AppInitialize time"), SIGTERM, nullptr, {}, nullptr},
+         "-contact_sheet", {"sheet.png"}, SheetWentNoFurther, nullptr,
+         {AtStart(SIGTERM), InVideoStart(SIGINT), On("/res/monster/", SIGHUP), On("monsters: drawing 149 rows", SIGTERM)}},
+        {"-view", Fixed({"-offscreen", "-view", "res/font/manatee18.font"}), [](const fs::path&) {}, nullptr, {}, nullptr,
+         nullptr, {AtStart(SIGINT), On("AppInitialize time", SIGHUP)}},
+        {"-edit", Fixed({"-offscreen", "-edit", "res/first.world"}), [](const fs::path&) {}, nullptr, {}, nullptr, nullptr,
+         {AtStart(SIGHUP), On("AppInitialize time", SIGTERM)}},
+        {"the game", Fixed({"-offscreen"}), WriteOlderProfile, nullptr, {}, nullptr, ProfileSaved,
+         {AtStart(SIGTERM), On("Player File Error: player1.sav copied aside", SIGHUP), On("AppInitialize time", SIGINT)}},
     };
+    // What shows the program's first steps.
+    ASSERT_FALSE(Has(SignalMask("/proc/self", "SigIgn:"), SIGXFSZ));
+    int run = 0;
     for (const StopCase& c : cases)
     {
-        SCOPED_TRACE(c.mLabel);
-        fs::path tree = Tree(c.mLabel, true);
-        c.mPrepare(tree);
-        std::vector<std::string> before;
-        for (const char* kept : c.mKept)
-            before.push_back(Read(tree / kept));
-        ChildWatched* pRun = Start(tree, c.mArguments(tree));
-        ASSERT_TRUE(pRun->Await([&](const std::string& output) { return c.mUnderWay(tree, output); },
-                                SIGNALS_PROGRAM_LIMIT_SECONDS))
-            << pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS).mOutput;
-        ASSERT_TRUE(pRun->Signal(c.mSignal));
-        ChildProgramEnd end = pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS);
-        if (c.mStopped == nullptr)
+        for (const StopMoment& moment : c.mMoments)
         {
-            EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
-            EXPECT_EQ(end.mOutput.find("stopped by"), std::string::npos) << end.mOutput;
+            SCOPED_TRACE(std::string(c.mLabel) + ", " + moment.mLabel + ", " + SignalName(moment.mSignal));
+            fs::path tree = Tree(("run-" + std::to_string(run++)).c_str(), true);
+            c.mPrepare(tree);
+            std::vector<std::string> before;
+            for (const char* kept : c.mKept)
+                before.push_back(Read(tree / kept));
+            std::unique_ptr<SilentDisplay> display;
+            std::vector<std::string> arguments = c.mArguments(tree);
+            if (moment.mWhen == STOP_IN_VIDEO_START)
+            {
+                display = std::make_unique<SilentDisplay>();
+                arguments = WithoutOffscreen(arguments);
+            }
+            ChildWatched* pRun = Start(tree, arguments, -1, display ? display->Name() : "");
+            SendAtMoment(pRun, tree, moment, display.get());
+            if (HasFatalFailure())
+                return;
+            display.reset();
+            ChildProgramEnd end = pRun->End(SIGNALS_PROGRAM_LIMIT_SECONDS);
+            if (c.mStopped == nullptr)
+            {
+                EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
+                EXPECT_EQ(end.mOutput.find("stopped by"), std::string::npos) << end.mOutput;
+                EXPECT_TRUE(c.mClosed == nullptr || c.mClosed(tree, end.mOutput)) << end.mOutput;
+            }
+            else
+            {
+                EXPECT_EQ(end.mExitCode, 128 + moment.mSignal) << end.mOutput;
+                std::string line =
+                    std::string(c.mStopped) + ": stopped by " + SignalName(moment.mSignal) + "; nothing more is written\n";
+                // Said to no one when the output's reader has gone.
+                bool said = moment.mWhen == STOP_READER_GONE || end.mOutput.find(line) != std::string::npos;
+                EXPECT_TRUE(said) << end.mOutput;
+                bool startUp = moment.mWhen == STOP_AT_START || moment.mWhen == STOP_IN_VIDEO_START;
+                EXPECT_TRUE(startUp ? CompiledNothing(tree, c.mKept)
+                                    : c.mWentNoFurther == nullptr || c.mWentNoFurther(tree, end.mOutput))
+                    << end.mOutput;
+            }
+            for (size_t i = 0; i < c.mKept.size(); i++)
+                EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
+            EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
         }
-        else
-        {
-            EXPECT_EQ(end.mExitCode, 128 + c.mSignal) << end.mOutput;
-            const char* name = c.mSignal == SIGINT ? "SIGINT" : "SIGTERM";
-            std::string line = std::string(c.mStopped) + ": stopped by " + name + "; nothing more is written\n";
-            EXPECT_NE(end.mOutput.find(line), std::string::npos) << end.mOutput;
-        }
-        for (size_t i = 0; i < c.mKept.size(); i++)
-            EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
-        EXPECT_TRUE(c.mWentNoFurther == nullptr || c.mWentNoFurther(tree, end.mOutput)) << end.mOutput;
-        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     }
 }
 
