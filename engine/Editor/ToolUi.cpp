@@ -111,6 +111,7 @@ private:
     void DrawList();
 
     ImGuiToolUiQuestion mQuestion;
+    float mTextWidth = 0;                    // the widest text line the popup holds inside the window
 };
 
 static ImGuiToolUi gImGuiToolUi;   // the program's; its question lives until answered or dismissed
@@ -178,9 +179,39 @@ bool ToolUiNameMatches(const char* name, const std::string& patterns)
     return false;
 }
 
+// Every popup keeps inside the window: no wider or taller than it less this margin on each side.
+constexpr float kToolUiMargin = 16;
+
+// Text wrapped at a width, so that a long line (a file's path, a reason) is shown whole.
+static void sToolUiText(const char* text, float width)
+{
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    ImGui::TextUnformatted(text);
+    ImGui::PopTextWrapPos();
+}
+
+// A row to choose, its text wrapped as the popups' text is; true when it was clicked. Its id is the
+// text's, as a selectable row's is.
+static bool sToolUiRow(const char* text, float width)
+{
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    ImVec2 textSize = ImGui::CalcTextSize(text, nullptr, false, width);
+    // As wide as the popup once it has a width; never empty, which a button may not be.
+    ImVec2 size(std::max({ImGui::GetContentRegionAvail().x, textSize.x, 1.0f}), textSize.y);
+    bool chosen = ImGui::InvisibleButton(text, size);
+    if (ImGui::IsItemHovered())
+    {
+        ImU32 colour = ImGui::GetColorU32(ImGui::IsItemActive() ? ImGuiCol_HeaderActive : ImGuiCol_HeaderHovered);
+        ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), colour);
+    }
+    ImGui::SetCursorScreenPos(at);
+    sToolUiText(text, width);
+    return chosen;
+}
+
 void ImGuiToolUi::DrawAsk()
 {
-    ImGui::TextUnformatted(mQuestion.text.c_str());
+    sToolUiText(mQuestion.text.c_str(), mTextWidth);
     if (mQuestion.kind == IMGUI_TOOLUI_MESSAGE)
     {
         if (ImGui::Button("OK"))
@@ -228,7 +259,7 @@ static void sListFolder(const fs::path& folder, const std::string& patterns, std
 
 void ImGuiToolUi::DrawFile()
 {
-    ImGui::TextUnformatted(mQuestion.folder.string().c_str());
+    sToolUiText(mQuestion.folder.string().c_str(), mTextWidth);
     if (!mQuestion.filters.empty())
     {
         const char* current = mQuestion.filters[(size_t)mQuestion.filterIndex].label.c_str();
@@ -260,12 +291,13 @@ void ImGuiToolUi::DrawFile()
     fs::path enter;
     if (mQuestion.folder.has_parent_path() && ImGui::Selectable("../") && !secondClick)
         enter = mQuestion.folder.parent_path();
+    float nameWidth = ImGui::GetContentRegionAvail().x;
     for (const fs::directory_entry& entry : entries)
     {
         std::error_code error;
         bool isFolder = entry.is_directory(error);
         std::string name = entry.path().filename().string() + (isFolder ? "/" : "");
-        if (!ImGui::Selectable(name.c_str()) || secondClick)
+        if (!sToolUiRow(name.c_str(), nameWidth) || secondClick)
             continue;
         if (isFolder)
             enter = entry.path();
@@ -317,7 +349,7 @@ void ImGuiToolUi::DrawList()
 {
     for (size_t i = 0; i < mQuestion.items.size(); i++)
     {
-        if (ImGui::Selectable(mQuestion.items[i].c_str()))
+        if (sToolUiRow(mQuestion.items[i].c_str(), mTextWidth))
         {
             auto onIndex = mQuestion.onIndex;
             int index = (int)i;
@@ -338,6 +370,13 @@ void ImGuiToolUi::Draw()
         ImGui::OpenPopup(mQuestion.title.c_str());
         mQuestion.justAsked = false;
     }
+    // Centred as it opens (a popup of the same title keeps no place of an earlier one), and held
+    // inside the window, its text wrapped to what it can hold.
+    const ImGuiViewport* pViewport = ImGui::GetMainViewport();
+    ImVec2 most(pViewport->Size.x - 2 * kToolUiMargin, pViewport->Size.y - 2 * kToolUiMargin);
+    ImGui::SetNextWindowPos(pViewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), most);
+    mTextWidth = most.x - 2 * ImGui::GetStyle().WindowPadding.x;
     bool open = true;
     if (!ImGui::BeginPopupModal(mQuestion.title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize))
     {

@@ -208,21 +208,53 @@ static bool sDefBinReadAt(HANDLE file, void* pBuffer, uint64_t offset, uint32_t 
     return ReadFile(file, pBuffer, count, &read, &at) && read == count;
 }
 
-// The record count of a well-formed header whose catalog fits in the file; -1 otherwise.
-static int64_t sDefBinPackReadHeader(HANDLE file, int64_t fileSize)
+// One catalog read under way.
+struct DefBinPackRead
 {
-    DefBinPackHeader header;
-    if (fileSize < DEF_BIN_PACK_HEADER_SIZE || !sDefBinReadAt(file, &header, 0, sizeof(header)))
-        return -1;
-    if (header.magic != DEF_BIN_PACK_MAGIC || header.version != DEF_BIN_PACK_VERSION)
-        return -1;
-    if (header.count > (fileSize - DEF_BIN_PACK_HEADER_SIZE) / DEF_BIN_PACK_RECORD_SIZE)
-        return -1;
-    return header.count;
+    const char* path;
+    int64_t fileSize;
+    int64_t count;                           // records the header claims
+    int64_t blobsStart;
+    bool countPastEnd;                       // records past the file's end are counted, not said one by one
+    int64_t pastEnd;
+};
+
+// Why the counted records are refused, said once for the file.
+static XString sDefBinPackCutWhy(int64_t pastEnd, int64_t count)
+{
+    return XStringFormat("it is cut short: %lld of its %lld records lie past its end", (long long)pastEnd,
+                         (long long)count);
 }
 
+// The record count of a well-formed header whose catalog fits in the file; -1 otherwise, with why.
+static int64_t sDefBinPackReadHeader(HANDLE file, int64_t fileSize, XString* pWhy)
+{
+    DefBinPackHeader header;
+    int64_t held = fileSize < DEF_BIN_PACK_HEADER_SIZE ? 0
+                                                       : (fileSize - DEF_BIN_PACK_HEADER_SIZE) / DEF_BIN_PACK_RECORD_SIZE;
+    if (fileSize == 0)
+        *pWhy = "it is empty";
+    else if (fileSize < DEF_BIN_PACK_HEADER_SIZE)
+        *pWhy = XStringFormat("it holds %lld of the %lld bytes of a pack's header", (long long)fileSize,
+                              (long long)DEF_BIN_PACK_HEADER_SIZE);
+    else if (!sDefBinReadAt(file, &header, 0, sizeof(header)))
+        *pWhy = "its header does not read";
+    else if (header.magic != DEF_BIN_PACK_MAGIC)
+        *pWhy = "it is not a pack: it does not begin with the bytes KCPX";
+    else if (header.version != DEF_BIN_PACK_VERSION)
+        *pWhy = XStringFormat("it is a pack of version %u, and this program reads version %u", header.version,
+                              DEF_BIN_PACK_VERSION);
+    else if (header.count > held)
+        *pWhy = sDefBinPackCutWhy(header.count - held, header.count);
+    else
+        return header.count;
+    return -1;
+}
+
+static const char* const kDefBinPackPastEnd = "its blob lies past the file's end";
+
 // What makes a record unusable whatever the program's schemas are; null when nothing does.
-static const char* sDefBinPackRecordFault(const DefBinPackRecord* pRecord, int64_t blobsStart, int64_t fileSize)
+static const char* sDefBinPackRecordFault(const DefBinPackRecord* pRecord, const DefBinPackRead& read)
 {
     if (pRecord->assetType >= ASSET_TYPE_COUNT || AssetTypeGetDefMap((int32_t)pRecord->assetType) == nullptr ||
         AssetTypeGetExtension((int32_t)pRecord->assetType)[0] == 0)
@@ -231,8 +263,10 @@ static const char* sDefBinPackRecordFault(const DefBinPackRecord* pRecord, int64
         return "its name has no end";
     if (pRecord->name[0] == 0 || !AssetNameIsValid(pRecord->name))
         return "its name is not an asset name";
-    if (pRecord->blobOffset < blobsStart || (int64_t)pRecord->blobOffset + pRecord->blobSize > fileSize)
-        return "its blob lies outside the file";
+    if (pRecord->blobOffset < read.blobsStart)
+        return "its blob lies inside the catalog";
+    if ((int64_t)pRecord->blobOffset + pRecord->blobSize > read.fileSize)
+        return kDefBinPackPastEnd;
     if (pRecord->sizeWithoutHWBuffers > pRecord->blobSize)
         return "its size without hardware buffers passes its blob";
     if (pRecord->blobSize < (uint32_t)DefinitionGetSize(AssetTypeGetDefMap((int32_t)pRecord->assetType)))
@@ -257,17 +291,23 @@ static PackLocation sDefBinPackLocation(const DefBinPackRecord* pRecord, const X
                         pRecord->sizeWithoutHWBuffers, pRecord->sourceTime, pRecord->sideCarTime};
 }
 
-// False when the record is refused; the caller decides whether that fails the whole read.
-static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t index, int64_t blobsStart,
-                                    int64_t fileSize, const char* path, XList<PackLocation>* pLocations)
+// False when the record is refused, which is said (or counted, for one past the file's end when the
+// read counts those); the caller decides whether that fails the whole read.
+static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t index, DefBinPackRead* pRead,
+                                    XList<PackLocation>* pLocations)
 {
-    const char* fault = sDefBinPackRecordFault(pRecord, blobsStart, fileSize);
+    const char* fault = sDefBinPackRecordFault(pRecord, *pRead);
     XString assetPath = fault ? XString() : AssetPathFromName(pRecord->name, (int32_t)pRecord->assetType);
     if (fault == nullptr && !AssetPathIsValid(assetPath.CStr()))
         fault = "its path is not an asset path";
+    if (fault == kDefBinPackPastEnd && pRead->countPastEnd)
+    {
+        pRead->pastEnd++;
+        return false;
+    }
     if (fault != nullptr)
     {
-        XDebugPrintf("Can't load pack asset because %s: record %lld of '%s'", fault, (long long)index, path);
+        XDebugPrintf("Can't load pack asset because %s: record %lld of '%s'", fault, (long long)index, pRead->path);
         return false;
     }
     const char* mismatch = sDefBinPackRecordMismatch(pRecord);
@@ -280,46 +320,72 @@ static bool sDefBinPackAcceptRecord(const DefBinPackRecord* pRecord, int64_t ind
     return true;
 }
 
-static bool sDefBinReadPackCatalog(HANDLE file, const char* path, XList<PackLocation>* pLocations, bool strict)
+static bool sDefBinReadPackRecords(HANDLE file, DefBinPackRead* pRead, XList<PackLocation>* pLocations, bool strict,
+                                   XString* pWhy)
 {
-    LARGE_INTEGER fileSize = {};
-    if (!GetFileSizeEx(file, &fileSize))
-        return false;
-    int64_t count = sDefBinPackReadHeader(file, fileSize.QuadPart);
-    if (count < 0)
-        return false;
-    int64_t blobsStart = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * count;
     DefBinPackRecord records[DEF_BIN_PACK_RECORDS_PER_READ];
-    for (int64_t first = 0; first < count; first += DEF_BIN_PACK_RECORDS_PER_READ)
+    for (int64_t first = 0; first < pRead->count; first += DEF_BIN_PACK_RECORDS_PER_READ)
     {
-        int64_t batch = count - first < DEF_BIN_PACK_RECORDS_PER_READ ? count - first : DEF_BIN_PACK_RECORDS_PER_READ;
+        int64_t batch = pRead->count - first < DEF_BIN_PACK_RECORDS_PER_READ ? pRead->count - first
+                                                                               : DEF_BIN_PACK_RECORDS_PER_READ;
         if (!sDefBinReadAt(file, records, (uint64_t)(DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * first),
                            (uint32_t)(DEF_BIN_PACK_RECORD_SIZE * batch)))
+        {
+            *pWhy = "its catalog does not read";
             return false;
+        }
         for (int64_t i = 0; i < batch; i++)
         {
-            if (!sDefBinPackAcceptRecord(&records[i], first + i, blobsStart, fileSize.QuadPart, path, pLocations) &&
-                strict)
+            if (!sDefBinPackAcceptRecord(&records[i], first + i, pRead, pLocations) && strict)
+            {
+                *pWhy = XStringFormat("its record %lld is refused", (long long)(first + i));
                 return false;
+            }
         }
     }
+    if (pRead->pastEnd > 0)
+        *pWhy = sDefBinPackCutWhy(pRead->pastEnd, pRead->count);
     return true;
 }
 
-bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict)
+static bool sDefBinReadPackCatalog(HANDLE file, const char* path, XList<PackLocation>* pLocations, bool strict,
+                                   XString* pWhy, bool countPastEnd)
 {
-    HANDLE file = sDefBinOpen(path);
-    if (file == INVALID_HANDLE_VALUE)
+    LARGE_INTEGER fileSize = {};
+    if (!GetFileSizeEx(file, &fileSize))
+    {
+        *pWhy = "it is not a regular file";
         return false;
-    bool ok = sDefBinReadPackCatalog(file, path, pLocations, strict);
-    CloseHandle(file);
+    }
+    DefBinPackRead read = {path, fileSize.QuadPart, sDefBinPackReadHeader(file, fileSize.QuadPart, pWhy), 0,
+                           countPastEnd, 0};
+    if (read.count < 0)
+        return false;
+    read.blobsStart = DEF_BIN_PACK_HEADER_SIZE + DEF_BIN_PACK_RECORD_SIZE * read.count;
+    return sDefBinReadPackRecords(file, &read, pLocations, strict, pWhy);
+}
+
+bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict, XString* pWhy)
+{
+    XString why;
+    HANDLE file = sDefBinOpen(path);
+    bool ok = false;
+    if (file == INVALID_HANDLE_VALUE)
+        why = strerror((int)GetLastError());
+    else
+    {
+        ok = sDefBinReadPackCatalog(file, path, pLocations, strict, &why, !strict && pWhy != nullptr);
+        CloseHandle(file);
+    }
+    if (pWhy != nullptr)
+        *pWhy = why;
     return ok;
 }
 
-bool DefBinRegisterPackAssets(const char* path)
+bool DefBinRegisterPackAssets(const char* path, XString* pWhy)
 {
     XList<PackLocation> locations;
-    if (!DefBinReadPackCatalogFile(path, &locations, gCompilingMode))
+    if (!DefBinReadPackCatalogFile(path, &locations, gCompilingMode, pWhy))
         return false;
     XString filePath(path);
     for (XListNode<PackLocation>* pNode = locations.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)

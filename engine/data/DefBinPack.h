@@ -58,10 +58,15 @@ bool DefBinWritePack(const XList<XAsset*>& assets, const char* path);
 // wrong DefMap version or layout hash, or one the file cannot hold, is reported; a strict read
 // then fails (records appended before it stay in the list) and a lenient one skips the record.
 // False for a file that cannot be opened or whose header or catalog is malformed.
-bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict);
+// pWhy, when given, gets why the file is not read whole, naming no file ("it is empty", "it is not
+// a pack: ...", "it is cut short: 3 of its 9 records lie past its end", the system's reason for an
+// open that failed), or empty; a lenient read then counts the records past the file's end into it
+// rather than reporting each.
+bool DefBinReadPackCatalogFile(const char* path, XList<PackLocation>* pLocations, bool strict,
+                               XString* pWhy = nullptr);
 // Enters the file's records into the asset catalog as pack assets, strictly in compiling mode.
-// False, with nothing registered, when the catalog cannot be read.
-bool DefBinRegisterPackAssets(const char* path);
+// False, with nothing registered, when the catalog cannot be read; pWhy as for the read.
+bool DefBinRegisterPackAssets(const char* path, XString* pWhy = nullptr);
 // Loads count bytes of the blob at offset (blobSize bytes in all) as read-only pack data: header
 // and blob in one block, relocated in place. False for an unreadable or malformed blob.
 bool DefBinLoadDefHeaderFromFile(DefHeader** ppDefHeader, DefMap* pDefMap, const char* path, uint32_t offset,

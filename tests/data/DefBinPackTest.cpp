@@ -301,6 +301,74 @@ TEST_F(DefBinPackTest, EmptyPackReadsAndShortFileFails)
     EXPECT_FALSE(ReadCatalog(TreePath("missing.xpack"), false));
 }
 
+// A file that is no pack, or one cut short, gives one reason, naming no file, in place of a line
+// per record: empty, shorter than a header, not a pack, another version, a catalog or blobs past
+// its end (a lenient read keeps the records before the cut), a record count past the file.
+TEST_F(DefBinPackTest, APackNotReadWholeGivesOneReason)
+{
+    AddTextureAndParticle();
+    std::string path = TreePath("game.xpack");
+    ASSERT_TRUE(Write(path));
+    const Bytes good = ReadBytes(path);
+    const int64_t catalogEnd = DEF_BIN_PACK_HEADER_SIZE + 2 * DEF_BIN_PACK_RECORD_SIZE;
+    const int64_t firstBlobEnd = RecordAt(good, 0).blobOffset + RecordAt(good, 0).blobSize;
+    auto cut = [](int64_t size) { return [size](Bytes& f) { f.resize((size_t)size); }; };
+    const std::string texture = "res/ui/panel.texture";
+    struct Case
+    {
+        const char* label;
+        std::function<void(Bytes&)> damage;
+        bool read;
+        std::string why;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"whole", [](Bytes&) {}, true, "", {texture, "res/fx/spark.particle"}},
+        {"empty", cut(0), false, "it is empty", {}},
+        {"1 byte", cut(1), false, "it holds 1 of the 12 bytes of a pack's header", {}},
+        {"a byte short of a header", cut(11), false, "it holds 11 of the 12 bytes of a pack's header", {}},
+        {"header only", cut(12), false, "it is cut short: 2 of its 2 records lie past its end", {}},
+        {"cut inside the second record", cut(catalogEnd - 1), false,
+         "it is cut short: 1 of its 2 records lie past its end", {}},
+        {"catalog only", cut(catalogEnd), true, "it is cut short: 2 of its 2 records lie past its end", {}},
+        {"cut after the first blob", cut(firstBlobEnd), true, "it is cut short: 1 of its 2 records lie past its end",
+         {texture}},
+        {"a byte short", cut((int64_t)good.size() - 1), true, "it is cut short: 1 of its 2 records lie past its end",
+         {texture}},
+        {"random bytes",
+         [](Bytes& f) {
+             uint32_t state = 12345;
+             f.resize(4096);
+             for (uint8_t& b : f)
+                 b = (uint8_t)((state = state * 1664525u + 1013904223u) >> 24);
+         },
+         false, "it is not a pack: it does not begin with the bytes KCPX", {}},
+        {"another version", [](Bytes& f) { *HeaderWord(f, 1) = 6; }, false,
+         "it is a pack of version 6, and this program reads version 7", {}},
+        {"a record count past the file", [](Bytes& f) { *HeaderWord(f, 2) = 0xFFFFFFFF; }, false,
+         "it is cut short: " + std::to_string(0xFFFFFFFFll - (int64_t)(good.size() - 12) / 168) +
+             " of its 4294967295 records lie past its end",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Bytes file = good;
+        c.damage(file);
+        WriteBytes(path, file);
+        DebugOutputCapture output;
+        XString why;
+        mLocations.RemoveAll();
+        EXPECT_EQ(DefBinReadPackCatalogFile(path.c_str(), &mLocations, false, &why), c.read);
+        EXPECT_EQ(std::string(why.CStr()), c.why);
+        EXPECT_EQ(LocationPaths(), c.paths);
+        EXPECT_EQ(output.Text(), "");
+    }
+    XString why;
+    EXPECT_FALSE(DefBinReadPackCatalogFile(TreePath("missing.xpack").c_str(), &mLocations, false, &why));
+    EXPECT_STREQ(why.CStr(), "No such file or directory");
+}
+
 // A damaged header fails the whole file, with nothing read from its catalog.
 TEST_F(DefBinPackTest, CorruptHeadersFailTheFile)
 {

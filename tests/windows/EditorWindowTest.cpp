@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -357,6 +358,126 @@ TEST_F(EditorWindowTest, AViewedFontShowsItsSampleBlackOnWhiteOverWhiteOnBlack)
     EXPECT_GT(lightBottom, 50);
     TestSaveShot("view_font");
 }
+
+// The tools' popups over the game, on either back end (the argument that picks it).
+class EditorPopupTest : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        if (getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display";
+        std::vector<const char*> arguments = {"gorb"};
+        if (GetParam()[0] != 0)
+            arguments.push_back(GetParam());
+        ASSERT_TRUE(TestShellStart(&mApp, arguments));
+        TestShellRunSteps(1);
+        TestShellPressKey(VK_F11);
+        TestShellRunSteps(1);
+        ASSERT_TRUE(EditorWindowIsOpen());
+    }
+
+    void TearDown() override
+    {
+        ToolUiDispose();
+        TestShellStop();
+    }
+
+    // Frames enough for a popup that fits itself to its text to open and settle.
+    void Settle()
+    {
+        for (int frame = 0; frame < 4; frame++)
+            TestShellRunSteps(1);
+    }
+
+    RecordingApp mApp;
+};
+
+// Every kind of popup, with a text far wider than the window, is drawn whole inside it: centred,
+// no wider than the window, its text wrapped rather than cut. The menu's Atlas Maker shows its
+// refusal under the title of its file box, which was open before at another size.
+TEST_P(EditorPopupTest, EveryPopupKeepsItsTextInsideTheWindow)
+{
+    const std::string refusal = "Atlas Maker: res/atlas/game.atlasmaker: pFileMatch '!99999' of page 'ui' gives "
+                                "back no size: '!' takes a whole number of pixels from 1 to the page's 2048";
+    std::string deep = "/tmp";
+    for (int i = 0; i < 12; i++)
+        deep += "/a-folder-of-a-long-name-" + std::to_string(i);
+    const std::string word(300, 'w');
+    const struct
+    {
+        const char* label;
+        const char* title;
+        std::function<void()> show;
+    } kCases[] = {
+        {"the atlas maker's refusal after its file box", "Atlas Maker",
+         [&] {
+             ToolUiGet()->PickOpenFile("Atlas Maker", {{"AtlasMaker (*.atlasmaker)", "*.atlasmaker"}}, "",
+                                       [](const std::string&) {});
+             Settle();
+             ToolUiGet()->ShowError("Atlas Maker", refusal.c_str());
+         }},
+        {"a failure with its reason", "Can't save",
+         [&] { ToolUiShowFailure("Can't save", ("Can't save " + deep + "/torch.particle").c_str(), refusal.c_str()); }},
+        {"a question", "Asset Modified",
+         [&] { ToolUiGet()->AskYesNoCancel("Asset Modified", (refusal + " " + refusal).c_str(), [](ToolUiAnswer) {}); }},
+        {"a word longer than a line", "Viewer", [&] { ToolUiGet()->ShowMessage("Viewer", word.c_str()); }},
+        {"a file box in a deep folder", "Particle In-game Editor",
+         [&] { ToolUiGet()->PickOpenFile("Particle In-game Editor", {}, deep, [](const std::string&) {}); }},
+        {"a save box in a deep folder", "Save Particle As",
+         [&] { ToolUiGet()->PickSaveFile("Save Particle As", {}, deep + "/torch.particle", [](const std::string&) {}); }},
+        {"a list of long items", "Add parameter",
+         [&] { ToolUiGet()->PickFromList("Add parameter", {"short", refusal + refusal}, [](int) {}); }},
+    };
+    const std::string backEnd = GetParam()[0] != 0 ? "opengl" : "direct3d9";
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        ToolUiDispose();
+        c.show();
+        Settle();
+        ImGuiWindow* pPopup = ImGui::FindWindowByName(c.title);
+        ASSERT_NE(pPopup, nullptr);
+        ASSERT_TRUE(pPopup->Active);
+        RectF rect = {pPopup->Pos.x, pPopup->Pos.y, pPopup->Pos.x + pPopup->Size.x, pPopup->Pos.y + pPopup->Size.y};
+        EXPECT_GE(rect.x0, 0.0f);
+        EXPECT_GE(rect.y0, 0.0f);
+        EXPECT_LE(rect.x1, 1024.0f);
+        EXPECT_LE(rect.y1, 768.0f);
+        // Nothing in it reaches past what it shows: its lines are wrapped, not cut at its edge.
+        EXPECT_LE(pPopup->ContentSize.x, pPopup->WorkRect.GetWidth() + 1.0f);
+        EXPECT_FALSE(pPopup->ScrollbarX);
+
+        // Drawn so: the popup's own colour just inside each side edge, the dimmed game just outside.
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+        auto pixel = [&](float x, float y) {
+            int px = std::clamp((int)x, 0, width - 1), py = std::clamp((int)y, 0, height - 1);
+            return std::string((const char*)&rgb[((size_t)py * width + px) * 3], 3);
+        };
+        const float bottom = rect.y1 - 3;
+        const std::string background = pixel(rect.x1 - 4, bottom);
+        EXPECT_EQ(pixel(rect.x0 + 3, bottom), background);
+        EXPECT_NE(pixel(rect.x0 - 3, bottom), background);
+        EXPECT_NE(pixel(rect.x1 + 2, bottom), background);
+        // No text in the padding along its right edge, where a line cut at the edge runs on.
+        int stray = 0;
+        for (float y = rect.y0 + pPopup->TitleBarHeight() + 1; y < bottom; y++)
+        {
+            for (float x = rect.x1 - 7; x < rect.x1 - 2; x++)
+                stray += pixel(x, y) != background;
+        }
+        EXPECT_EQ(stray, 0);
+        if (strcmp(c.title, "Atlas Maker") == 0)
+            TestSaveShot(("popup_atlas_refusal_" + backEnd).c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, EditorPopupTest, testing::Values("", "-opengl"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] != 0 ? "OpenGL" : "Direct3D9");
+                         });
 
 // The makers over a small tree of their own.
 class EditorWindowMakerTest : public AssetFixture
