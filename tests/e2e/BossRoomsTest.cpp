@@ -1,8 +1,8 @@
 // The bosses and the stranger monsters fought through the program's window: test encounters picked
 // from the title's pick list, the kid's buttons pressed and whatever may be tapped tapped (a hiding
-// turtle, the crow over the party, a rolling haybale) until no monster of the room is left. The
-// party cannot fall (the developer key 'g'), so every fight ends with the monsters'. An assertion
-// anywhere on the way ends the program, and the test with it.
+// turtle, the crow over the party, a rolling haybale, the knights' drops) until no monster of the
+// room is left. The party cannot fall (the developer key 'g'), so every fight ends with the
+// monsters'. An assertion anywhere on the way ends the program, and the test with it.
 #include "RealGame.h"
 
 #include "support/KidButtonDriver.h"
@@ -13,10 +13,11 @@
 #include "code/RunLayout.h"
 #include "code/objects/GameObject.h"
 #include "code/objects/StarBoss.h"
-#include "math/Matrix.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,21 +26,21 @@ namespace
 {
 
 // Each frame costs much under the sanitizers, yet a kid waiting on its button for a frame slows the
-// fight: at 32 the scarecrow outlasted 40,000 steps, at 16 it falls in about 27,000.
+// fight, and a tap takes a frame: at 16 the scarecrow falls in about 36,000 steps, some 275 turns.
 constexpr int STEPS_PER_FRAME = 16;
-constexpr float SCREEN_WIDTH = 1024.0f;
-constexpr float SCREEN_HEIGHT = 768.0f;
 const Vec2 kContinuePoint = {970.0f, 380.0f};   // a cleared room's way on
-constexpr int MAX_FIGHT_STEPS = 40000;
+constexpr int MAX_FIGHT_STEPS = 60000;
 constexpr int MAX_WALK_STEPS = 3000;
 constexpr int DOTS_IN_THE_SHOT = 8;
+// Tapped as they fall, a handful lie at once; untapped, the scarecrow's fight leaves some 250.
+constexpr int MOST_DROPS_LYING = 40;
 
 struct BossRoom
 {
     const char* mEncounter;         // the pick list's row; null: the run's next room, laid out as mLaidOutBoss
     int32_t mLaidOutBoss;
     std::vector<int32_t> mFoes;     // object types that must have stood in the room
-    std::vector<int32_t> mTaps;     // object types that must have been tapped
+    std::vector<int32_t> mTaps;     // object types that must have been tapped (GO_GORB: a drop)
 };
 
 struct BossRoomRun
@@ -76,21 +77,16 @@ protected:
         }
     }
 
-    // The first object a player may tap now and where it shows, if any.
-    static GameObject* Tappable(Vec2* pPoint)
+    // The first foe a player may tap now where a click reaches it, if any.
+    static GameObject* TappableFoe()
     {
         GameObject* pObject = nullptr;
+        Vec2 point;
         while (gBoard->IterateNextObject(&pObject))
         {
             bool tappable = pObject->mState == GOSTATE_TURTLE_HIDING || pObject->mObjectType == GO_HAYBALE ||
                             (pObject->mObjectType == GO_CROW && pObject->mCrowClickable);
-            if (!tappable || pObject->mRemove || !pObject->IsClickable())
-                continue;
-            Mat3 toScreen;
-            pObject->GetObjectToScreenMatrix(&toScreen);
-            const RectF& pick = pObject->mPickRect;
-            *pPoint = Mat3TransformPoint2D(toScreen, Vec2{(pick.x0 + pick.x1) * 0.5f, (pick.y0 + pick.y1) * 0.5f});
-            if (pPoint->x >= 0.0f && pPoint->x < SCREEN_WIDTH && pPoint->y >= 0.0f && pPoint->y < SCREEN_HEIGHT)
+            if (tappable && !pObject->mRemove && TapPointOf(pObject, &point))
                 return pObject;
         }
         return nullptr;
@@ -102,23 +98,30 @@ protected:
                gBoard->mState != BOARD_STATE_WALK_ON && gBoard->CountRemainingMonsters() == 0;
     }
 
-    // Taps first, else the kid's button, until no monster is left; whether none is.
+    // A foe's tap first, else the kid's button, else a drop's tap while the kid waits on nothing,
+    // until no monster is left; whether none is. Each knight's hit drops a candy that tumbles as a
+    // body until it is tapped: left lying, the pile's bodies make every step slower. Each turn is
+    // one frame: its click's, or an idle one when nothing is there to do.
     bool FightToTheEnd()
     {
         KidButtonDriver driver;
-        Vec2 point;
-        return RunUntil(MAX_FIGHT_STEPS, [&] {
-            if (GameObject* pTap = Tappable(&point))
-            {
-                mTapped.insert(pTap->mObjectType);
-                Click(point);
-            }
-            else
-            {
+        for (const int end = mSteps + MAX_FIGHT_STEPS; mSteps < end;)
+        {
+            mMostLying = std::max(mMostLying, CountLiveObjects(IsLyingItem));
+            GameObject* pFoe = TappableFoe();
+            const int32_t foeType = pFoe != nullptr ? pFoe->mObjectType : GO_NONE;
+            if (pFoe != nullptr && TapObject(pFoe))
+                mTapped.insert(foeType);
+            else if (driver.Choose() >= 0)
                 PlayKidTurn(&driver);
-            }
-            return RoomFought();
-        });
+            else if (TapOneDrop())
+                mTapped.insert(GO_GORB);
+            else
+                Frame();
+            if (RoomFought())
+                return true;
+        }
+        return false;
     }
 
     // The endless test run walks on to its next room once the cleared one's way on is clicked;
@@ -137,6 +140,7 @@ protected:
 
     std::set<int32_t> mSeen;
     std::set<int32_t> mTapped;
+    int mMostLying = 0;     // drops lying at once
     bool mShotSaved = false;
 };
 
@@ -156,6 +160,8 @@ TEST_P(BossRooms, AreFoughtAtTheKidsButtonsAndTapsUntilNoMonsterIsLeft)
         }
         mSeen.clear();
         mTapped.clear();
+        mMostLying = 0;
+        const int candyBefore = mTappedCandy;
         if (room.mEncounter != nullptr)
         {
             PickTestEncounter(room.mEncounter);
@@ -168,12 +174,18 @@ TEST_P(BossRooms, AreFoughtAtTheKidsButtonsAndTapsUntilNoMonsterIsLeft)
             ASSERT_FALSE(HasFatalFailure());
         }
         first = false;
+        const int fightStart = mSteps;
         EXPECT_TRUE(FightToTheEnd()) << "Board state " << gBoard->mState << ", monsters left "
                                      << gBoard->CountRemainingMonsters();
         for (int32_t foe : room.mFoes)
             EXPECT_EQ(mSeen.count(foe), 1u) << "no object of type " << foe;
         for (int32_t tapped : room.mTaps)
             EXPECT_EQ(mTapped.count(tapped), 1u) << "no tap on type " << tapped;
+        // The knights' drops were tapped as they fell, so the pile stayed small.
+        printf("%s: %d steps, %d candy tapped, at most %d drops lying at once\n",
+               room.mEncounter != nullptr ? room.mEncounter : "the next room", mSteps - fightStart,
+               mTappedCandy - candyBefore, mMostLying);
+        EXPECT_LE(mMostLying, MOST_DROPS_LYING);
     }
 }
 
@@ -183,15 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
     Fights, BossRooms,
     testing::Values(
         BossRoomRun{"KingSwalligatorTurtlesLeafMonster",
-                    {{"Boss Skeleton King", GO_NONE, {GO_SKELETON_KING, GO_SKELETON}, {}},
+                    {{"Boss Skeleton King", GO_NONE, {GO_SKELETON_KING, GO_SKELETON}, {GO_GORB}},
                      {"Swalligator", GO_NONE, {GO_SWALLIGATOR}, {}},
-                     {"Turtle", GO_NONE, {GO_TURTLE}, {GO_TURTLE}},
+                     {"Turtle", GO_NONE, {GO_TURTLE}, {GO_TURTLE, GO_GORB}},
                      {"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}, {}}}},
         BossRoomRun{"Scarecrow", {{"Boss Scarecrow", GO_NONE, {GO_SCARECROW, GO_CROW, GO_HAYBALE, GO_LEAF_MONSTER},
-                                                     {GO_CROW, GO_HAYBALE}}}},
+                                                     {GO_CROW, GO_HAYBALE, GO_GORB}}}},
         BossRoomRun{"StarBoss",
                     {{"Leaf Monster", GO_NONE, {GO_LEAF_MONSTER}, {}},
-                     {nullptr, GO_STAR_WUBBET, {GO_STAR_WUBBET, GO_CLOUD_PLATFORM, GO_PROJECTILE2}, {}}}}),
+                     {nullptr, GO_STAR_WUBBET, {GO_STAR_WUBBET, GO_CLOUD_PLATFORM, GO_PROJECTILE2}, {GO_GORB}}}}),
     [](const testing::TestParamInfo<BossRoomRun>& info) { return std::string(info.param.mName); });
 
 }   // namespace

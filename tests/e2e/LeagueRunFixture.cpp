@@ -6,10 +6,8 @@
 #include "code/Board.h"
 #include "code/BoardHover.h"
 #include "code/GameApp.h"
-#include "code/Gorb.h"
 #include "code/KidButtons.h"
 #include "code/objects/GameObject.h"
-#include "code/objects/ItemPickups.h"
 #include "code/screens/PickLeagueScreen.h"
 #include "code/screens/Player.h"
 #include "math/Random.h"
@@ -20,36 +18,9 @@
 #include <map>
 #include <sstream>
 
-int CountLiveObjects(bool (*pick)(const GameObject* pObject))
-{
-    int count = 0;
-    GameObject* pObject = nullptr;
-    while (gBoard->IterateNextObject(&pObject))
-        count += pick(pObject) ? 1 : 0;
-    return count;
-}
-
-GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject))
-{
-    GameObject* pObject = nullptr;
-    while (gBoard->IterateNextObject(&pObject))
-    {
-        if (pick(pObject))
-            return pObject;
-    }
-    return nullptr;
-}
-
 bool IsChest(const GameObject* pObject) { return pObject->mObjectType == GO_CHEST; }
 bool IsStandingKnight(const GameObject* pObject) { return IsActiveKnight(pObject); }
 bool IsPopup(const GameObject* pObject) { return pObject->mObjectType == GO_FLOATING_TEXT; }
-
-bool IsLyingItem(const GameObject* pObject)
-{
-    return pObject->mObjectType == GO_GORB && pObject->mHeldInBoxId == DATAID_NULL &&
-           (pObject->mState == GORB_STATE_LAUNCHED || pObject->mState == GORB_STATE_WAITING) &&
-           pObject->IsClickable();
-}
 
 bool IsItemFlyingToTheBank(const GameObject* pObject)
 {
@@ -111,70 +82,10 @@ void LeagueRun::FollowTheArrow()
     Click(LEAGUE_CONTINUE_ARROW);
 }
 
-// A point of the object, inside the window, where the Board's hover finds it.
-bool TapPointOf(const GameObject* pObject, Vec2* pPoint)
-{
-    // The exact rectangle first: the hover takes what holds the point there before the grown ones.
-    RectF pick = pObject->mPickRect;
-    if (!RectIsNormalized(pick))
-        pObject->GetPickRect(&pick);
-    Mat3 toScreen;
-    pObject->GetObjectToScreenMatrix(&toScreen);
-    const RectF window = {0.0f, 0.0f, gGameApp->screenSize.x - 1.0f, gGameApp->screenSize.y - 1.0f};
-    // The middle first, then towards the corners: a knight or a monster may stand over part of it.
-    static constexpr Vec2 kFractions[] = {{0.5f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}, {0.25f, 0.5f}, {0.75f, 0.5f},
-                                          {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
-    for (Vec2 f : kFractions)
-    {
-        Vec2 local = {pick.x0 + (pick.x1 - pick.x0) * f.x, pick.y0 + (pick.y1 - pick.y0) * f.y};
-        Vec2 point = Mat3TransformPoint2D(toScreen, local);
-        HoverTarget hover;
-        if (RectContains(window, point) && gBoard->UpdateHover(point, &hover) && hover.kind == HOVER_OBJECT &&
-            hover.object == pObject)
-        {
-            *pPoint = point;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool IsTappableItem(const GameObject* pObject)
 {
     Vec2 point;
     return IsLyingItem(pObject) && TapPointOf(pObject, &point);
-}
-
-bool LeagueRun::TapObject(GameObject* pObject)
-{
-    Vec2 point;
-    if (!TapPointOf(pObject, &point))
-        return false;
-    Click(point);
-    return true;
-}
-
-bool LeagueRun::TapOneDrop()
-{
-    GameObject* pObject = nullptr;
-    while (gBoard->IterateNextObject(&pObject))
-    {
-        if (!IsLyingItem(pObject))
-            continue;
-        GorbItem item = pObject->mItem;
-        DataId id = GameObjectGetId(pObject);
-        if (!TapObject(pObject))
-            continue;
-        const GameObject* pAfter = GameObjectTryToGet(id);
-        if (pAfter != nullptr && IsLyingItem(pAfter))
-            return true;    // refused: it stays where it lies
-        mTappedItems++;
-        if (item.mGorbType == GORB_CANDY || item.mGorbType == GORB_DIAMOND)
-            mTappedCandy += GorbGetCandyValue(&item);
-        mTappedHearts += item.mGorbType == GORB_HEALING_HEARTS ? 1 : 0;
-        return true;
-    }
-    return false;
 }
 
 bool LeagueRun::BankTheDrops(int maxSteps)

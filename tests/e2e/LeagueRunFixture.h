@@ -23,19 +23,12 @@ constexpr Vec2 LEAGUE_CONTINUE_BUTTON = {512.0f, 730.0f};   // the results scree
 constexpr Vec2 LEAGUE_CONTINUE_ARROW = {960.0f, 370.0f};    // a cleared room's arrow on
 constexpr int LEAGUE_DROPS_STEPS = 3000;                    // to tap a room's drops and see them banked
 
-int CountLiveObjects(bool (*pick)(const GameObject* pObject));
-GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject));   // null when none
 bool IsChest(const GameObject* pObject);
 bool IsStandingKnight(const GameObject* pObject);
 bool IsPopup(const GameObject* pObject);
-// An item the player can tap where it lies or falls.
-bool IsLyingItem(const GameObject* pObject);
 bool IsItemFlyingToTheBank(const GameObject* pObject);
 // A lying item that a click inside the window reaches.
 bool IsTappableItem(const GameObject* pObject);
-// A point of the window where the Board's hover finds the object; false when none is free of what
-// stands in front.
-bool TapPointOf(const GameObject* pObject, Vec2* pPoint);
 // The assets the debug output could not load that the content manifest does not mark absent.
 std::vector<std::string> AssetsMissedOutsideTheManifest(const std::string& output);
 
@@ -56,11 +49,6 @@ protected:
     void PressDeveloperKey(char key);
     // Once the room is cleared, hovers its arrow and clicks it: the party walks on.
     void FollowTheArrow();
-    // A click on the object at a point where the Board's hover finds it; false when none of its
-    // points is free of what stands in front.
-    bool TapObject(GameObject* pObject);
-    // Taps one lying item, if one can be tapped; whether it did.
-    bool TapOneDrop();
     // Taps lying items until none is left within reach and none flies; whether that held within
     // maxSteps.
     bool BankTheDrops(int maxSteps);
@@ -71,8 +59,4 @@ protected:
     bool PlayTheRun(int maxSteps, const std::function<void()>& onFrame, const std::function<void()>& onCleared);
 
     KidButtonDriver mDriver;
-    // What the taps collected: items, the candy they carried, heart tokens among them.
-    int mTappedItems = 0;
-    int mTappedCandy = 0;
-    int mTappedHearts = 0;
 };

@@ -5,8 +5,13 @@
 #include "support/TestShell.h"
 
 #include "code/Board.h"
+#include "code/BoardHover.h"
 #include "code/GameApp.h"
+#include "code/Gorb.h"
 #include "code/TestEncounters.h"
+#include "code/objects/GameObject.h"
+#include "code/objects/ItemPickups.h"
+#include "math/Mat3.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -75,6 +80,61 @@ void ExpectDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint
     SCOPED_TRACE(name);
     int pixels = (int)(RectWidth(r) * RectHeight(r));
     EXPECT_GE(PixelsDimmedFrom(dimmed, plain, r, alpha), pixels * 99 / 100);
+}
+
+int CountLiveObjects(bool (*pick)(const GameObject* pObject))
+{
+    int count = 0;
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+        count += pick(pObject) ? 1 : 0;
+    return count;
+}
+
+GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject))
+{
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+    {
+        if (pick(pObject))
+            return pObject;
+    }
+    return nullptr;
+}
+
+bool IsLyingItem(const GameObject* pObject)
+{
+    return pObject->mObjectType == GO_GORB && pObject->mHeldInBoxId == DATAID_NULL &&
+           (pObject->mState == GORB_STATE_LAUNCHED || pObject->mState == GORB_STATE_WAITING) &&
+           pObject->IsClickable();
+}
+
+// A point of the object, inside the window, where the Board's hover finds it.
+bool TapPointOf(const GameObject* pObject, Vec2* pPoint)
+{
+    // The exact rectangle first: the hover takes what holds the point there before the grown ones.
+    RectF pick = pObject->mPickRect;
+    if (!RectIsNormalized(pick))
+        pObject->GetPickRect(&pick);
+    Mat3 toScreen;
+    pObject->GetObjectToScreenMatrix(&toScreen);
+    const RectF window = {0.0f, 0.0f, gGameApp->screenSize.x - 1.0f, gGameApp->screenSize.y - 1.0f};
+    // The middle first, then towards the corners: a knight or a monster may stand over part of it.
+    static constexpr Vec2 kFractions[] = {{0.5f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}, {0.25f, 0.5f}, {0.75f, 0.5f},
+                                          {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+    for (Vec2 f : kFractions)
+    {
+        Vec2 local = {pick.x0 + (pick.x1 - pick.x0) * f.x, pick.y0 + (pick.y1 - pick.y0) * f.y};
+        Vec2 point = Mat3TransformPoint2D(toScreen, local);
+        HoverTarget hover;
+        if (RectContains(window, point) && gBoard->UpdateHover(point, &hover) && hover.kind == HOVER_OBJECT &&
+            hover.object == pObject)
+        {
+            *pPoint = point;
+            return true;
+        }
+    }
+    return false;
 }
 
 void RealGameTest::SetUp()
@@ -175,4 +235,36 @@ void RealGameTest::PickTestEncounter(const char* name)
     Click(row);
     Click(row);
     ASSERT_TRUE(RunUntil(200, [] { return gGameApp->mode == GAME_MODE_BOARD && gBoard != nullptr; }));
+}
+
+bool RealGameTest::TapObject(GameObject* pObject)
+{
+    Vec2 point;
+    if (!TapPointOf(pObject, &point))
+        return false;
+    Click(point);
+    return true;
+}
+
+bool RealGameTest::TapOneDrop()
+{
+    GameObject* pObject = nullptr;
+    while (gBoard->IterateNextObject(&pObject))
+    {
+        if (!IsLyingItem(pObject))
+            continue;
+        GorbItem item = pObject->mItem;
+        DataId id = GameObjectGetId(pObject);
+        if (!TapObject(pObject))
+            continue;
+        const GameObject* pAfter = GameObjectTryToGet(id);
+        if (pAfter != nullptr && IsLyingItem(pAfter))
+            return true;    // refused: it stays where it lies
+        mTappedItems++;
+        if (item.mGorbType == GORB_CANDY || item.mGorbType == GORB_DIAMOND)
+            mTappedCandy += GorbGetCandyValue(&item);
+        mTappedHearts += item.mGorbType == GORB_HEALING_HEARTS ? 1 : 0;
+        return true;
+    }
+    return false;
 }

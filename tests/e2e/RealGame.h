@@ -16,6 +16,7 @@
 #include <vector>
 
 class KidButtonDriver;
+struct GameObject;
 
 // The area has no data of its own: the repository is three levels above where it would be.
 const std::filesystem::path& RepositoryFolder();
@@ -35,6 +36,15 @@ int PixelsDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8
 // moves behind).
 void ExpectDimmedFrom(const std::vector<uint8_t>& dimmed, const std::vector<uint8_t>& plain, const char* name, RectF r,
                       int alpha);
+
+// The Board's live objects the pick holds for.
+int CountLiveObjects(bool (*pick)(const GameObject* pObject));
+GameObject* FirstLiveObject(bool (*pick)(const GameObject* pObject));   // null when none
+// An item the player can tap where it lies or falls.
+bool IsLyingItem(const GameObject* pObject);
+// A point of the window where the Board's hover finds the object; false when none is free of what
+// stands in front.
+bool TapPointOf(const GameObject* pObject, Vec2* pPoint);
 
 class RealGameTest : public testing::Test
 {
@@ -65,9 +75,18 @@ protected:
     // From the title: its "Pick Monster" list, the named encounter's row clicked twice, until its
     // run is on the Board.
     void PickTestEncounter(const char* name);
+    // A click on the object at a point where the Board's hover finds it; false when none of its
+    // points is free of what stands in front.
+    bool TapObject(GameObject* pObject);
+    // Taps one lying item, if one can be tapped; whether it did.
+    bool TapOneDrop();
 
     ScratchFolder mTree;
     std::filesystem::path mPreviousFolder;
     int mSteps = 0;
     int mStepsPerFrame;
+    // What the taps collected: items, the candy they carried, heart tokens among them.
+    int mTappedItems = 0;
+    int mTappedCandy = 0;
+    int mTappedHearts = 0;
 };
