@@ -87,6 +87,7 @@ struct ChildProgramEnd
 {
     int mExitCode;         // as ChildRunProgram's
     std::string mOutput;   // standard output and standard error, as they were written
+    int mSignal = 0;       // the signal that ended it within the limit; 0 when it exited
 };
 
 // A program running beside the test whose standard output and error come through a pipe, read
