@@ -504,6 +504,11 @@ bool ChildWatched::Signal(int signal)
     return Started() && mChild->Signal(signal);
 }
 
+pid_t ChildWatched::Pid() const
+{
+    return Started() ? mChild->Pid() : 0;
+}
+
 ChildProgramEnd ChildWatched::End(int limitSeconds)
 {
     if (!Started())

@@ -56,6 +56,7 @@ public:
     ChildEnd Wait(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     int Kill();   // at once, with its group; its wait status (0 when it had already been reaped)
     bool Signal(int signal);   // to the child alone, not its group; false when it is gone
+    pid_t Pid() const { return mPid; }   // 0 once it is reaped
 
 private:
     int EndNow();
@@ -107,6 +108,7 @@ public:
     bool Await(const std::function<bool(const std::string& output)>& seen,
                int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     bool Signal(int signal);   // to the program alone, as kill(1) sends it
+    pid_t Pid() const;         // the program's process, 0 once it is reaped
     // Reads the rest and waits for the program's end; its exit code as ChildRunProgram's.
     ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 

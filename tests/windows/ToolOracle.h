@@ -76,7 +76,7 @@ struct ToolOracleFault
 {
     ToolOracleFaultKind mKind = TOOL_ORACLE_NO_FAULT;
     int mSignal = 0;
-    int mAfterLines = 0;                             // 0: at once after the start
+    int mAfterLines = 0;                             // 0: as soon as the program catches it
     long long mFileSize = -1;
     std::string mOutput;                             // the folder's path
     std::string Text() const;
@@ -166,6 +166,14 @@ std::string ToolOracleReadBackRun(const ToolOracleReadBack& request, const std::
 // The asset a compiled file holds ("xbin/web/res/a.texture.xbin" -> "res/a.texture").
 std::string ToolOracleCompiledAsset(const std::string& compiled);
 
+// ---- Files ----
+
+std::string ToolOracleRead(const std::filesystem::path& path);    // "" when it cannot be read
+void ToolOracleWrite(const std::filesystem::path& path, const std::string& bytes);   // its folders made
+bool ToolOracleEndsWith(const std::string& text, const std::string& end);
+// The output with the tree's path written "{tree}", so runs in two copies say the same.
+std::string ToolOracleWithoutTree(std::string output, const std::filesystem::path& tree);
+
 // ---- The harness ----
 
 struct ToolOracleFinding
@@ -185,6 +193,26 @@ struct ToolOracleOutcome
     std::string Report() const;                      // the seed, the change, the fault and each finding
 };
 
+// A run of a trial's command in a copy of the base tree, as the properties see it.
+struct ToolOracleRun
+{
+    std::filesystem::path mTree;
+    const ToolOracleTrial* mpTrial = nullptr;
+    const SourceTableSnapshot* mpBase = nullptr;     // the base tree
+    const SourceTableSnapshot* mpBefore = nullptr;   // the copy with the change, before the run
+    std::string mBaseOutput;                         // what the command says on the base tree ("{tree}" its path)
+    ChildProgramEnd mEnd;
+    double mSeconds = 0;
+    bool mSignalled = false;
+    size_t mOutputAtSignal = 0;                      // bytes of output when the signal was sent
+    // The copy as a run of the change without the fault leaves it, made when first asked; null for
+    // a trial without a fault.
+    std::function<const SourceTableSnapshot*()> mReference;
+};
+
+// The two properties and how the run ended: each finding goes into the outcome.
+void ToolOracleJudge(const ToolOracleRun& run, ToolOracleOutcome* pOutcome);
+
 // A base tree made once (a small copy of the repository's sources with every output made, as a
 // developer's tree is), and trials on copies of it.
 class ToolOracle
@@ -196,16 +224,15 @@ public:
     ToolOracleOutcome Run(const ToolOracleTrial& trial);
 
 private:
-    struct RunResult;
     std::filesystem::path Copy(const char* tag);
-    RunResult RunProgram(const std::filesystem::path& tree, const ToolOracleTrial& trial, bool withFault);
-    void Judge(const std::filesystem::path& tree, const ToolOracleTrial& trial, const SourceTableSnapshot& before,
-               const RunResult& run, ToolOracleOutcome* pOutcome);
+    std::filesystem::path Changed(const ToolOracleTrial& trial, const char* tag, bool withFault);
+    ToolOracleRun RunProgram(const std::filesystem::path& tree, const ToolOracleTrial& trial, bool withFault);
 
     ToolOracleCommand mCommand;
     std::filesystem::path mScratch;
     std::filesystem::path mBase;
     ToolOracleTargets mTargets;
+    SourceTableSnapshot mBaseFiles;
     std::string mBaseOutput;                         // what the command says on the base tree
     int mBaseLines = 0;
     bool mMade = false;

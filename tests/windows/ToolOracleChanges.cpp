@@ -1,15 +1,17 @@
 // The generator: the change a trial makes to its copy of the sources, and the fault of its run.
 #include "ToolOracle.h"
 
+#include "Editor/SoundImport.h"
 #include "Windows/ToolCommands.h"
+#include "data/DefBinPack.h"
 #include "import/Image.h"
+#include "sound/Sound.h"
 #include "support/ImageFiles.h"
 #include "support/NotRegularFile.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -47,28 +49,11 @@ bool ToolOracleRandom::Chance(int percent)
 
 // ---- Files ----
 
-static std::string sRead(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-static void sWrite(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Whatever stands at the path goes, a folder with all it holds included.
 static void sClear(const fs::path& path)
 {
     std::error_code error;
     fs::remove_all(path, error);
-}
-
-static bool sEndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 static std::string sStem(const std::string& path)
@@ -128,7 +113,7 @@ static std::string sPutPicture(const fs::path& tree, const std::string& path, co
     std::string name = sStem(path) + kind.mExtension;
     sClear(tree / path);
     Bytes bytes = kind.mMake(size.mWidth, size.mHeight);
-    sWrite(tree / name, std::string(bytes.begin(), bytes.end()));
+    ToolOracleWrite(tree / name, std::string(bytes.begin(), bytes.end()));
     return name;
 }
 
@@ -159,6 +144,130 @@ static ToolOracleChange sPictureAtBound(ToolOracleRandom& random, const ToolOrac
     std::string name = sStem(path) + kind.mExtension;
     return {path + " replaced by " + name + ", " + kind.mLabel + " of " + sSizeText(size),
             [path, &kind, size](const fs::path& tree) { sPutPicture(tree, path, kind, size); }, sSlowPicture(size)};
+}
+
+// A progressive JPEG of 99, 100 and 101 scans: the readers take at most 100.
+static ToolOracleChange sJpegScans(ToolOracleRandom& random, const ToolOracleTargets& targets)
+{
+    std::string path = random.Pick(targets.mPictures);
+    int scans = 99 + random.Below(3);
+    std::string name = sStem(path) + ".jpg";
+    return {path + " replaced by " + name + ", a progressive JPEG of 16 x 16 in " + std::to_string(scans) + " scans",
+            [path, name, scans](const fs::path& tree) {
+                sClear(tree / path);
+                Bytes bytes = TestJpegFileOfScans(16, 16, scans).bytes;
+                ToolOracleWrite(tree / name, std::string(bytes.begin(), bytes.end()));
+            }};
+}
+
+// A picture whose name is one short of, at and one past what a pack record holds of an asset's
+// path (127 bytes and its end), and what a folder holds of its compiled file's name (255 bytes).
+static ToolOracleChange sLongName(ToolOracleRandom& random, const ToolOracleTargets&)
+{
+    const std::string folder = "res/ui/";
+    const std::vector<size_t> lengths = {MAX_ASSET_NAME_LEN - 2 - 7, MAX_ASSET_NAME_LEN - 1 - 7, MAX_ASSET_NAME_LEN - 7,
+                                         255 - 14, 255 - 13, 255 - 12};
+    size_t length = random.Pick(lengths);
+    std::string path = folder + std::string(length, 'n') + ".png";
+    return {path + " added (a name of " + std::to_string(length) + " bytes), an RGBA PNG of 4 x 4",
+            [path](const fs::path& tree) {
+                Bytes bytes = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+                ToolOracleWrite(tree / path, std::string(bytes.begin(), bytes.end()));
+            }};
+}
+
+// ---- Sounds at the bounds of the WAVE reader ----
+
+struct WaveFields
+{
+    int mChannels = 1;
+    int mBits = 16;
+    uint32_t mRate = 22050;
+    uint32_t mFormatSize = 16;
+    uint32_t mFrames = 441;
+    int64_t mClaimedMore = 0;                        // data bytes claimed beyond those written
+};
+
+static std::string sWave(const WaveFields& fields)
+{
+    std::string format(fields.mFormatSize, '\0');
+    auto put = [](std::string& bytes, size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size && at + i < bytes.size(); i++)
+            bytes[at + i] = (char)(value >> (8 * i));
+    };
+    int frameBytes = fields.mChannels * fields.mBits / 8;
+    put(format, 0, 1, 2);
+    put(format, 2, (uint32_t)fields.mChannels, 2);
+    put(format, 4, fields.mRate, 4);
+    put(format, 8, fields.mRate * (uint32_t)frameBytes, 4);
+    put(format, 12, (uint32_t)frameBytes, 2);
+    put(format, 14, (uint32_t)fields.mBits, 2);
+    std::string data((size_t)fields.mFrames * frameBytes, '\0');
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = (char)(i * 37);
+    std::string chunks = "WAVEfmt " + std::string(4, '\0') + format + "data" + std::string(4, '\0') + data;
+    put(chunks, 8, fields.mFormatSize, 4);
+    put(chunks, 16 + fields.mFormatSize, (uint32_t)(data.size() + fields.mClaimedMore), 4);
+    std::string riff = "RIFF" + std::string(4, '\0') + chunks;
+    put(riff, 4, (uint32_t)chunks.size(), 4);
+    return riff;
+}
+
+static ToolOracleChange sWaveAtBound(ToolOracleRandom& random, const ToolOracleTargets& targets)
+{
+    std::vector<std::string> waves;
+    std::copy_if(targets.mSources.begin(), targets.mSources.end(), std::back_inserter(waves),
+                 [](const std::string& path) { return ToolOracleEndsWith(path, ".wav"); });
+    if (waves.empty())
+        return {"nothing changed", [](const fs::path&) {}};
+    std::string path = random.Pick(waves);
+    WaveFields fields;
+    std::string what;
+    switch (random.Below(5))
+    {
+    case 0:
+        fields.mChannels = random.Below(4);
+        what = std::to_string(fields.mChannels) + " channels";
+        break;
+    case 1:
+    {
+        const std::vector<int> bits = {0, 8, 16, 24, 32};
+        fields.mBits = random.Pick(bits);
+        what = std::to_string(fields.mBits) + " bits";
+        break;
+    }
+    case 2:
+    {
+        const std::vector<uint32_t> rates = {0, SOUND_MIN_RATE - 1, SOUND_MIN_RATE, SOUND_MAX_RATE, SOUND_MAX_RATE + 1,
+                                             0xFFFFFFFFu};
+        fields.mRate = random.Pick(rates);
+        what = "a rate of " + std::to_string(fields.mRate);
+        break;
+    }
+    case 3:
+    {
+        const std::vector<uint32_t> sizes = {SOUND_IMPORT_WAV_FORMAT_MIN - 1, SOUND_IMPORT_WAV_FORMAT_MIN,
+                                             SOUND_IMPORT_WAV_FORMAT_MAX, SOUND_IMPORT_WAV_FORMAT_MAX + 1};
+        fields.mFormatSize = random.Pick(sizes);
+        what = "a format chunk of " + std::to_string(fields.mFormatSize) + " bytes";
+        break;
+    }
+    default:
+    {
+        const std::vector<uint32_t> frames = {0, 1, 2};
+        const std::vector<int64_t> more = {-1, 0, 1};
+        fields.mFrames = random.Pick(frames);
+        fields.mClaimedMore = random.Pick(more);
+        what = std::to_string(fields.mFrames) + " frames, the data chunk claiming " +
+               std::to_string(fields.mClaimedMore) + " bytes more";
+        break;
+    }
+    }
+    std::string bytes = sWave(fields);
+    return {path + " replaced by a WAVE file of " + what, [path, bytes](const fs::path& tree) {
+                sClear(tree / path);
+                ToolOracleWrite(tree / path, bytes);
+            }};
 }
 
 static ToolOracleChange sNewPicture(ToolOracleRandom& random, const ToolOracleTargets&)
@@ -199,16 +308,17 @@ static ToolOracleChange sDamageCompiled(ToolOracleRandom& random, const ToolOrac
     int64_t at = size > 4 ? (int64_t)(random.Next() % (uint64_t)(size - 4)) : 0;
     return {path + ": bytes " + std::to_string(at) + " to " + std::to_string(at + 3) + " set to ff",
             [path, at](const fs::path& tree) {
-                std::string bytes = sRead(tree / path);
+                std::string bytes = ToolOracleRead(tree / path);
                 for (int64_t i = at; i < at + 4 && i < (int64_t)bytes.size(); i++)
                     bytes[(size_t)i] = '\xff';
-                sWrite(tree / path, bytes);
+                ToolOracleWrite(tree / path, bytes);
             }};
 }
 
+// A source, or a compiled file the run reads or replaces, that is no file to read.
 static ToolOracleChange sNoFile(ToolOracleRandom& random, const ToolOracleTargets& targets)
 {
-    std::string path = random.Pick(targets.mSources);
+    std::string path = random.Pick(random.Chance(80) ? targets.mSources : targets.mCompiled);
     const std::vector<NotRegularFileKind>& kinds = NotRegularFileKinds();
     int pick = random.Below((int)kinds.size() + 2);
     if (pick == (int)kinds.size())
@@ -268,13 +378,22 @@ static std::string sElementAround(const std::string& text, size_t at)
     return text.substr(open, close + 1 - open);
 }
 
+// A text on one line, its line ends and tabs written as C writes them.
+static std::string sOneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text)
+        line += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return line;
+}
+
 static ToolOracleChange sReplaceText(const std::string& path, const std::string& from, const std::string& to)
 {
-    return {path + ": '" + from + "' written '" + to + "'", [path, from, to](const fs::path& tree) {
-                std::string text = sRead(tree / path);
+    return {path + ": '" + sOneLine(from) + "' written '" + sOneLine(to) + "'", [path, from, to](const fs::path& tree) {
+                std::string text = ToolOracleRead(tree / path);
                 size_t at = text.find(from);
                 if (at != std::string::npos)
-                    sWrite(tree / path, text.replace(at, from.size(), to));
+                    ToolOracleWrite(tree / path, text.replace(at, from.size(), to));
             }};
 }
 
@@ -283,7 +402,7 @@ static ToolOracleChange sNumber(ToolOracleRandom& random, const ToolOracleTarget
     for (int attempt = 0; attempt < 20; attempt++)
     {
         std::string path = random.Pick(targets.mTexts);
-        std::string text = sRead(base / path);
+        std::string text = ToolOracleRead(base / path);
         std::vector<std::pair<size_t, size_t>> places = sNumberPlaces(text);
         if (places.empty())
             continue;
@@ -339,7 +458,7 @@ static const SettingBound kFontLayerBounds[] = {
 
 static ToolOracleChange sFontSetting(ToolOracleRandom& random, const std::string& path, const fs::path& base)
 {
-    std::string text = sRead(base / path);
+    std::string text = ToolOracleRead(base / path);
     int which = random.Below((int)std::size(kFontBounds) + (int)std::size(kFontLayerBounds) + 2);
     if (which < (int)std::size(kFontBounds))
     {
@@ -347,7 +466,7 @@ static ToolOracleChange sFontSetting(ToolOracleRandom& random, const std::string
         int value = random.Pick(bound.mValues);
         std::string changed = sWithElement(text, bound.mName, std::to_string(value), "</DefFontMaker>");
         return {path + ": " + bound.mName + " " + std::to_string(value),
-                [path, changed](const fs::path& tree) { sWrite(tree / path, changed); }, value > bound.mQuickUpTo};
+                [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }, value > bound.mQuickUpTo};
     }
     which -= (int)std::size(kFontBounds);
     if (which < (int)std::size(kFontLayerBounds))
@@ -358,7 +477,7 @@ static ToolOracleChange sFontSetting(ToolOracleRandom& random, const std::string
         std::string layer = text.substr(0, layerEnd);
         std::string changed = sWithElement(layer, bound.mName, std::to_string(value), "\n") + text.substr(layerEnd);
         return {path + ": " + bound.mName + " of the first layer " + std::to_string(value),
-                [path, changed](const fs::path& tree) { sWrite(tree / path, changed); }, value > bound.mQuickUpTo};
+                [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }, value > bound.mQuickUpTo};
     }
     if (which == 0)
     {
@@ -374,7 +493,7 @@ static ToolOracleChange sFontSetting(ToolOracleRandom& random, const std::string
         size_t last = text.rfind("</pFontLayers>") + strlen("</pFontLayers>");
         std::string changed = text.substr(0, first) + layers + text.substr(last);
         return {path + ": " + std::to_string(count) + " layers, each as the first",
-                [path, changed](const fs::path& tree) { sWrite(tree / path, changed); }};
+                [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }};
     }
     // A face name of 31 and 32 characters (a GDI face name holds 31), and one not installed.
     const std::vector<std::string> faces = {std::string(31, 'a'), std::string(32, 'a'), "DejaVu Sans Mono:style=Book",
@@ -382,14 +501,14 @@ static ToolOracleChange sFontSetting(ToolOracleRandom& random, const std::string
     std::string face = random.Pick(faces);
     std::string changed = sWithElement(text, "fontTypefaceName", face, "</DefFontMaker>");
     return {path + ": fontTypefaceName '" + face + "'",
-            [path, changed](const fs::path& tree) { sWrite(tree / path, changed); }};
+            [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }};
 }
 
 // A "!" rule at 0, 1 and the page's 2048 and one past; a page name whose file name is one short of,
 // at and past the longest a folder holds (255 bytes); a page named as another atlas file's page.
 static ToolOracleChange sAtlasSetting(ToolOracleRandom& random, const std::string& path, const fs::path& base)
 {
-    std::string text = sRead(base / path);
+    std::string text = ToolOracleRead(base / path);
     switch (random.Below(3))
     {
     case 0:
@@ -421,8 +540,8 @@ static ToolOracleChange sAtlasSetting(ToolOracleRandom& random, const std::strin
         std::string second = file("c", "res/*.texture");
         return {firstFile + " with the page 'b-c' and " + secondFile + " with the page 'c' added",
                 [firstFile, secondFile, first, second](const fs::path& tree) {
-                    sWrite(tree / firstFile, first);
-                    sWrite(tree / secondFile, second);
+                    ToolOracleWrite(tree / firstFile, first);
+                    ToolOracleWrite(tree / secondFile, second);
                 }};
     }
     }
@@ -452,7 +571,7 @@ static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTar
                         fs::create_directory_symlink("../l" + std::to_string(i + 1), level / "b");
                     }
                     Bytes bytes = TestPngFile(TEST_PNG_RGBA, 8, 8).bytes;
-                    sWrite(tree / ("res/dag/l" + std::to_string(levels)) / "bottom.png",
+                    ToolOracleWrite(tree / ("res/dag/l" + std::to_string(levels)) / "bottom.png",
                            std::string(bytes.begin(), bytes.end()));
                 },
                 levels > 4};
@@ -464,7 +583,7 @@ static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTar
         return {"res replaced by a regular file named res",
                 [](const fs::path& tree) {
                     sClear(tree / "res");
-                    sWrite(tree / "res", "not a folder\n");
+                    ToolOracleWrite(tree / "res", "not a folder\n");
                 }};
     case 4:
     {
@@ -474,7 +593,7 @@ static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTar
         return {second + " added beside " + path + ", a 32-bit TGA of 4 x 4",
                 [second](const fs::path& tree) {
                     Bytes bytes = TestTgaFile(4, 4, TestTgaOptions{.depth = 32}).bytes;
-                    sWrite(tree / second, std::string(bytes.begin(), bytes.end()));
+                    ToolOracleWrite(tree / second, std::string(bytes.begin(), bytes.end()));
                 }};
     }
     default:
@@ -494,7 +613,7 @@ static std::string sFirstWith(const std::vector<std::string>& files, const std::
 {
     for (const std::string& file : files)
     {
-        if (sEndsWith(file, end))
+        if (ToolOracleEndsWith(file, end))
             return file;
     }
     return std::string();
@@ -504,7 +623,7 @@ static std::vector<std::string> sAllWith(const std::vector<std::string>& files, 
 {
     std::vector<std::string> found;
     std::copy_if(files.begin(), files.end(), std::back_inserter(found),
-                 [&](const std::string& file) { return sEndsWith(file, end); });
+                 [&](const std::string& file) { return ToolOracleEndsWith(file, end); });
     return found;
 }
 
@@ -549,17 +668,21 @@ static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial&
     std::string atlas = sFirstWith(targets.mSources, ".atlasmaker");
     if ((option == "-make_atlas" || option == "build_emscripten_assets") && random.Chance(20) && !atlas.empty())
         return sAtlasSetting(random, atlas, targets.mBase);
-    switch (random.Below(10))
+    switch (random.Below(14))
     {
     case 0: return {"nothing changed", [](const fs::path&) {}};
     case 1:
     case 2: return sPictureAtBound(random, targets, std::string());
     case 3: return sNewPicture(random, targets);
     case 4: return sCut(random, targets);
-    case 5: return sNoFile(random, targets);
-    case 6:
-    case 7: return sNumber(random, targets, targets.mBase);
-    case 8: return sStructure(random, targets);
+    case 5:
+    case 6: return sNoFile(random, targets);
+    case 7:
+    case 8: return sNumber(random, targets, targets.mBase);
+    case 9: return sStructure(random, targets);
+    case 10: return sJpegScans(random, targets);
+    case 11: return sLongName(random, targets);
+    case 12: return sWaveAtBound(random, targets);
     default: return sDamageCompiled(random, targets);
     }
 }
@@ -600,7 +723,7 @@ std::string ToolOracleFault::Text() const
     case TOOL_ORACLE_NO_FAULT: return "none";
     case TOOL_ORACLE_STOP_SIGNAL:
         return std::string(mSignal == SIGINT ? "SIGINT" : "SIGTERM") +
-               (mAfterLines == 0 ? " at once after the start" : " after line " + std::to_string(mAfterLines) + " of its output");
+               (mAfterLines == 0 ? " as soon as the program catches it" : " after line " + std::to_string(mAfterLines) + " of its output");
     case TOOL_ORACLE_FILE_SIZE: return "prlimit --fsize=" + std::to_string(mFileSize);
     case TOOL_ORACLE_FOLDER_AT_OUTPUT: return mOutput + " replaced by a folder holding a file";
     }
