@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -416,6 +417,71 @@ static ToolOracleChange sNumber(ToolOracleRandom& random, const ToolOracleTarget
     return {"nothing changed", [](const fs::path&) {}};
 }
 
+// ---- Counts of text definitions ----
+
+// The places of each element of the name, from its opening tag to the end of its closing one; none
+// when one is not closed.
+static std::vector<std::pair<size_t, size_t>> sElements(const std::string& text, const std::string& name)
+{
+    std::vector<std::pair<size_t, size_t>> places;
+    const std::string open = "<" + name + ">";
+    const std::string close = "</" + name + ">";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1))
+    {
+        size_t end = text.find(close, at);
+        if (end == std::string::npos)
+            return {};
+        places.emplace_back(at, end + close.size() - at);
+    }
+    return places;
+}
+
+// The names of the elements a text repeats: its arrays.
+static std::vector<std::string> sRepeated(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    {
+        size_t end = text.find_first_of("> /", at);
+        if (end != std::string::npos && text[end] == '>' && text[at + 1] != '/' && text[at + 1] != '?')
+            counts[text.substr(at + 1, end - at - 1)]++;
+    }
+    std::vector<std::string> repeated;
+    for (const auto& [name, count] : counts)
+    {
+        if (count > 1)
+            repeated.push_back(name);
+    }
+    return repeated;
+}
+
+// An array of a text definition with none of its elements, one, or one more than it has.
+static ToolOracleChange sCount(ToolOracleRandom& random, const ToolOracleTargets& targets)
+{
+    for (int attempt = 0; attempt < 20; attempt++)
+    {
+        std::string path = random.Pick(targets.mTexts);
+        std::string text = ToolOracleRead(targets.mBase / path);
+        std::vector<std::string> repeated = sRepeated(text);
+        if (repeated.empty())
+            continue;
+        std::string name = random.Pick(repeated);
+        std::vector<std::pair<size_t, size_t>> places = sElements(text, name);
+        if (places.size() < 2)
+            continue;
+        int kept = random.Pick(std::vector<int>{0, 1, (int)places.size() + 1});
+        std::string changed = text;
+        if (kept > (int)places.size())
+            changed.insert(places.back().first + places.back().second,
+                           text.substr(places.back().first, places.back().second));
+        for (size_t i = places.size(); i-- > (size_t)std::min<int>(kept, (int)places.size());)
+            changed.erase(places[i].first, places[i].second);
+        return {path + ": " + std::to_string(kept) + " <" + name + "> elements of its " + std::to_string(places.size()),
+                [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }};
+    }
+    return {"nothing changed", [](const fs::path&) {}};
+}
+
 // ---- The makers' settings at their limits ----
 
 // An element's value in a settings text, or the element put before the closing tag when absent.
@@ -668,7 +734,7 @@ static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial&
     std::string atlas = sFirstWith(targets.mSources, ".atlasmaker");
     if ((option == "-make_atlas" || option == "build_emscripten_assets") && random.Chance(20) && !atlas.empty())
         return sAtlasSetting(random, atlas, targets.mBase);
-    switch (random.Below(14))
+    switch (random.Below(15))
     {
     case 0: return {"nothing changed", [](const fs::path&) {}};
     case 1:
@@ -683,6 +749,7 @@ static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial&
     case 10: return sJpegScans(random, targets);
     case 11: return sLongName(random, targets);
     case 12: return sWaveAtBound(random, targets);
+    case 13: return sCount(random, targets);
     default: return sDamageCompiled(random, targets);
     }
 }

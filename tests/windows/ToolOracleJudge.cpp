@@ -227,14 +227,24 @@ void JudgeOutside(Judging& judging)
         judging.Find(kOutside, Joined(outside));
 }
 
-// Every compiled file that named a page of a group whose pages stayed names it still, unless its
-// asset's sources were written anew, by the change or the run (a remade font drops its place).
+// Whether the entry (a compiled file's bytes) names a page of any group.
+bool NamesAPage(const SourceTableSnapshot& after, const std::string& entry)
+{
+    std::vector<std::string> groups = ToolOracleAtlasGroups(after, after);
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const std::string& group) { return ToolOracleNamesPageOf(group, entry); });
+}
+
+// Every compiled file that named a page of a group whose pages stayed names a page still (another
+// group's when that took it), unless its asset's sources were written anew, by the change or the
+// run (a remade font drops its place).
 void JudgePlaces(Judging& judging)
 {
     std::vector<std::string> remade = Changed(*judging.mRun.mpBase, judging.mBefore, All);
     remade.insert(remade.end(), judging.mChanged.begin(), judging.mChanged.end());
     auto isRemade = [&](const std::string& compiled) {
-        std::string asset = ToolOracleCompiledAsset(compiled) + ".";
+        std::string asset = ToolOracleCompiledAsset(compiled);
+        asset = asset.substr(0, asset.rfind('.') + 1);
         return std::any_of(remade.begin(), remade.end(), [&](const std::string& path) { return StartsWith(path, asset.c_str()); });
     };
     for (const std::string& group : ToolOracleAtlasGroups(judging.mBefore, judging.mAfter))
@@ -244,7 +254,7 @@ void JudgePlaces(Judging& judging)
             continue;
         for (const std::string& path : Placed(judging.mBefore, group))
         {
-            if (!ToolOracleNamesPageOf(group, Entry(judging.mAfter, path)) && !isRemade(path))
+            if (!NamesAPage(judging.mAfter, Entry(judging.mAfter, path)) && !isRemade(path))
                 judging.Find(kLostPlace, path + " named a page of " + group + " and names none now");
         }
     }

@@ -154,6 +154,15 @@ public:
         return pPageData;
     }
 
+    // A place holds the build of the page's compiled file; a page compiled again from its picture
+    // has none, and the game compiles what names it again too.
+    void Build(XAsset* pPage, const DefTextureImportData* pPageData, int32_t key, const std::string& what)
+    {
+        if (pPageData != nullptr && pPage->assetLocation == ASSET_LOCATION_PACK && pPageData->atlasKey != key)
+            Say(what, "its place names the page's build " + std::to_string(key) + ", the page is build " +
+                          std::to_string(pPageData->atlasKey));
+    }
+
     void Texture(XAsset* pTexture, const std::string& what)
     {
         if (!Load(pTexture, what))
@@ -174,9 +183,7 @@ public:
         const DefTextureImportData* pPage = Page(pData->atlasTexture, what);
         if (pPage == nullptr)
             return;
-        if (pPage->atlasKey != pData->atlasKey)
-            Say(what, "its place names the page's build " + std::to_string(pData->atlasKey) + ", the page is build " +
-                          std::to_string(pPage->atlasKey));
+        Build(pData->atlasTexture, pPage, pData->atlasKey, what);
         if (pData->atlasOffset.x < 0 || pData->atlasOffset.y < 0 || pData->atlasOffset.x + pData->width > pPage->width ||
             pData->atlasOffset.y + pData->height > pPage->height)
             Say(what, "its place lies outside its page");
@@ -207,9 +214,7 @@ public:
             if (layer.textureAtlasKey != 0 && layer.assetTextureAtlas != nullptr)
             {
                 const DefTextureImportData* pPage = Page(layer.assetTextureAtlas, part);
-                if (pPage != nullptr && pPage->atlasKey != layer.textureAtlasKey)
-                    Say(part, "its place names the page's build " + std::to_string(layer.textureAtlasKey) +
-                                  ", the page is build " + std::to_string(pPage->atlasKey));
+                Build(layer.assetTextureAtlas, pPage, layer.textureAtlasKey, part);
                 if (pPage != nullptr)
                     Glyphs(layer, pPage->width, pPage->height, part);
                 continue;
