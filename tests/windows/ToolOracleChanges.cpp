@@ -93,7 +93,8 @@ struct PictureSize
 };
 
 // One side at a bound of MAX_ROWS (0, 1, 2, limit - 1, limit, limit + 1), the other small; both at
-// once; or the byte bound of an image, one side past a page's width.
+// once; or either side of the bytes an image may hold (IMAGE_MAX_BYTES: 99,980,000 and 100,000,000
+// bytes of pixels).
 static PictureSize sPictureSize(ToolOracleRandom& random)
 {
     const std::vector<int> bounds = {0, 1, 2, MAX_ROWS - 1, MAX_ROWS, MAX_ROWS + 1};
@@ -102,20 +103,17 @@ static PictureSize sPictureSize(ToolOracleRandom& random)
     {
     case 0: return {random.Pick(bounds), random.Pick(small)};
     case 1: return {random.Pick(bounds), random.Pick(bounds)};
-    case 2: return random.Chance(50) ? PictureSize{4999, 5000} : PictureSize{5000, 5000};   // IMAGE_MAX_BYTES
+    case 2: return random.Chance(50) ? PictureSize{4999, 5000} : PictureSize{5000, 5000};
     default: return {random.Pick(small), random.Pick(bounds)};
     }
 }
 
-// Writes the picture in place of the one at the path (named by the kind's extension); its name.
-static std::string sPutPicture(const fs::path& tree, const std::string& path, const PictureKind& kind,
-                               PictureSize size)
+// Writes the picture in place of the one at the path, named by the kind's extension.
+static void sPutPicture(const fs::path& tree, const std::string& path, const PictureKind& kind, PictureSize size)
 {
-    std::string name = sStem(path) + kind.mExtension;
     sClear(tree / path);
     Bytes bytes = kind.mMake(size.mWidth, size.mHeight);
-    ToolOracleWrite(tree / name, std::string(bytes.begin(), bytes.end()));
-    return name;
+    ToolOracleWrite(tree / (sStem(path) + kind.mExtension), std::string(bytes.begin(), bytes.end()));
 }
 
 static const PictureKind& sPictureKind(ToolOracleRandom& random, PictureSize size)

@@ -301,12 +301,13 @@ void ReadBack(Judging& judging, const ToolOracleReadBack& request, const char* f
 {
     if (request.mCompiled.empty() && request.mAssets.empty() && request.mPictures.empty() && !request.mPack)
         return;
+    const std::string where = request.mPack ? "in the pack, " : request.mWeb ? "in xbin/web, " : "";
     std::istringstream lines(ToolOracleReadBackRun(request, judging.Scratch()));
     for (std::string line; std::getline(lines, line);)
     {
         bool stale = ToolOracleEndsWith(line, TOOL_ORACLE_STALE);
         if (!stale)
-            judging.Find(family, line);
+            judging.Find(family, where + line);
         else if (staleMatters)
             judging.Find(kStale, line);
     }
