@@ -53,18 +53,3 @@ FolderWithoutWrite::~FolderWithoutWrite()
     std::error_code ignored;
     std::filesystem::permissions(mFolder, mPermissions, std::filesystem::perm_options::replace, ignored);
 }
-
-std::vector<std::string> ScratchTemporaryFiles(const std::filesystem::path& folder)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> found;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    {
-        std::string name = it->path().filename().string();
-        bool replacement = name.rfind("xfr", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
-        if (replacement || it->path().parent_path() == folder / "tmp")
-            found.push_back(it->path().string());
-    }
-    return found;
-}

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 class ScratchFolder
 {
@@ -36,8 +35,3 @@ private:
     std::filesystem::path mFolder;
     std::filesystem::perms mPermissions;
 };
-
-// What a program run in the folder left half done: the temporary files of replacements
-// ("xfr<hex>.tmp") anywhere under it, and whatever is left in its temporary folder ("tmp", the
-// run's TMPDIR).
-std::vector<std::string> ScratchTemporaryFiles(const std::filesystem::path& folder);

@@ -45,6 +45,21 @@ std::string Read(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Temporary files of replacements ("xfr<hex>.tmp") anywhere under the folder, and whatever is left
+// in the run's temporary folder ("tmp", its TMPDIR).
+std::vector<std::string> TemporaryFiles(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        std::string name = entry.path().filename().string();
+        bool replacement = name.rfind("xfr", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        if (replacement || entry.path().parent_path() == folder / "tmp")
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
 // The same numbers each time.
 uint32_t NextNoise(uint32_t* pState)
 {
@@ -263,7 +278,7 @@ TEST_F(ProgramSignalsTest, AWritePastTheFileSizeLimitFailsWithItsLineAndTheRunGo
             EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
         for (const char* absent : c.mAbsent)
             EXPECT_FALSE(fs::exists(tree / absent)) << absent;
-        EXPECT_EQ(ScratchTemporaryFiles(tree), std::vector<std::string>{});
+        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     }
 }
 
@@ -417,7 +432,7 @@ TEST_F(ProgramSignalsTest, AStopSignalEndsAToolRunSoonLeavingEveryFileWhole)
         for (size_t i = 0; i < c.mKept.size(); i++)
             EXPECT_EQ(Read(tree / c.mKept[i]), before[i]) << c.mKept[i];
         EXPECT_TRUE(c.mWentNoFurther == nullptr || c.mWentNoFurther(tree, end.mOutput)) << end.mOutput;
-        EXPECT_EQ(ScratchTemporaryFiles(tree), std::vector<std::string>{});
+        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     }
 }
 

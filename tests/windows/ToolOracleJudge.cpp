@@ -2,8 +2,6 @@
 // wrote reads back or that each output set is whole.
 #include "ToolOracle.h"
 
-#include "support/ScratchFolder.h"
-
 #include <algorithm>
 #include <csignal>
 #include <iterator>
@@ -189,6 +187,22 @@ void JudgeStop(Judging& judging)
         judging.Find(kStopIgnored, "exit 0, " + std::to_string(lines) + " lines after the signal");
 }
 
+// Temporary files of replacements ("xfr<hex>.tmp") anywhere under the tree, and whatever is left in
+// the run's temporary folder ("tmp", its TMPDIR).
+std::vector<std::string> TemporaryFiles(const fs::path& tree)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error))
+    {
+        std::string name = it->path().filename().string();
+        bool replacement = StartsWith(name, "xfr") && ToolOracleEndsWith(name, ".tmp");
+        if (replacement || it->path().parent_path() == tree / "tmp")
+            found.push_back(it->path().lexically_relative(tree).string());
+    }
+    return found;
+}
+
 void JudgeEnd(Judging& judging)
 {
     JudgeCrash(judging);
@@ -197,7 +211,7 @@ void JudgeEnd(Judging& judging)
     size_t logFailures = Count(judging.mRun.mEnd.mOutput, "Can't write the log file");
     if (logFailures > 1)
         judging.Find(kLogRepeated, std::to_string(logFailures) + " times");
-    std::vector<std::string> left = ScratchTemporaryFiles(judging.mRun.mTree);
+    std::vector<std::string> left = TemporaryFiles(judging.mRun.mTree);
     if (!left.empty())
         judging.Find(kTemporary, Joined(left));
 }
