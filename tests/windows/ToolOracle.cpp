@@ -105,12 +105,17 @@ static bool sIsPicture(const std::string& path)
     return false;
 }
 
-// A PNG's height from its header; 0 for none.
-static int sPngHeight(const std::string& bytes)
+// A PNG's width and height from its header; none for another file.
+static bool sPngSize(const std::string& bytes, std::pair<int, int>* pSize)
 {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return 0;
-    return (uint8_t)bytes[20] << 24 | (uint8_t)bytes[21] << 16 | (uint8_t)bytes[22] << 8 | (uint8_t)bytes[23];
+        return false;
+    auto word = [&](size_t at) {
+        return (int)((uint8_t)bytes[at] << 24 | (uint8_t)bytes[at + 1] << 16 | (uint8_t)bytes[at + 2] << 8 |
+                     (uint8_t)bytes[at + 3]);
+    };
+    *pSize = {word(16), word(20)};
+    return true;
 }
 
 static ToolOracleTargets sTargets(const fs::path& base)
@@ -132,7 +137,9 @@ static ToolOracleTargets sTargets(const fs::path& base)
         if (source && sIsPicture(path) && path.find("_sdf.") == std::string::npos)
         {
             targets.mPictures.push_back(path);
-            targets.mPictureHeights[path] = sPngHeight(bytes);
+            std::pair<int, int> size;
+            if (sPngSize(bytes, &size))
+                targets.mPictureSizes[path] = size;
         }
         if (ToolOracleIsCompiled(path))
             targets.mCompiled.push_back(path);

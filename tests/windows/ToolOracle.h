@@ -52,7 +52,7 @@ struct ToolOracleTargets
     std::vector<std::string> mSources;               // every source file of res/ and sys/
     std::vector<std::string> mCompiled;              // compiled files under xbin/, the web build's but
     std::map<std::string, int64_t> mSizes;           // of every file
-    std::map<std::string, int> mPictureHeights;      // of each PNG picture
+    std::map<std::string, std::pair<int, int>> mPictureSizes;   // of each PNG picture: width, height
     int mLines = 0;                                  // the command's lines of output on the tree
 };
 

@@ -85,6 +85,8 @@ static const PictureKind kPictureKinds[] = {
 
 // A picture of more pixels than this takes a sanitized run minutes to pack, place and draw.
 constexpr int64_t QUICK_PICTURE_PIXELS = 1 << 20;
+// A distance field of a picture of at most this many pixels takes minutes at the largest border.
+constexpr int SDF_SMALL_PICTURE_PIXELS = 64 * 64;
 
 struct PictureSize
 {
@@ -702,14 +704,20 @@ static std::vector<std::string> sArguments(ToolOracleRandom& random, const ToolO
     {
         *pPicture = random.Pick(targets.mPictures);
         arguments[1] = sStem(*pPicture) + ".texture";
-        // The field's rows at MAX_ROWS - 1, MAX_ROWS and one past for the picture's height.
-        int height = targets.mPictureHeights.count(*pPicture) ? targets.mPictureHeights.at(*pPicture) : 0;
-        std::vector<int> borders = {0, 1, 2, 8, TOOL_COMMANDS_MAX_SDF_BORDER - 1, TOOL_COMMANDS_MAX_SDF_BORDER,
-                                   TOOL_COMMANDS_MAX_SDF_BORDER + 1};
-        for (int rows = MAX_ROWS - 1; rows <= MAX_ROWS + 2 && height > 0; rows++)
+        // One past the largest border is refused as it is read. A field's time grows with its
+        // pixels times its outline's length: only a small picture's is made at the largest border
+        // and with its rows at MAX_ROWS - 1, MAX_ROWS and one past.
+        std::vector<int> borders = {0, 1, 2, 8, TOOL_COMMANDS_MAX_SDF_BORDER + 1};
+        auto size = targets.mPictureSizes.find(*pPicture);
+        int height = size != targets.mPictureSizes.end() ? size->second.second : 0;
+        if (size != targets.mPictureSizes.end() && size->second.first * height <= SDF_SMALL_PICTURE_PIXELS)
         {
-            if ((rows - height) % 2 == 0 && rows > height)
-                borders.push_back((rows - height) / 2);
+            borders.insert(borders.end(), {TOOL_COMMANDS_MAX_SDF_BORDER - 1, TOOL_COMMANDS_MAX_SDF_BORDER});
+            for (int rows = MAX_ROWS - 1; rows <= MAX_ROWS + 2; rows++)
+            {
+                if ((rows - height) % 2 == 0 && rows > height)
+                    borders.push_back((rows - height) / 2);
+            }
         }
         arguments[2] = std::to_string(random.Pick(borders));
     }
@@ -718,7 +726,8 @@ static std::vector<std::string> sArguments(ToolOracleRandom& random, const ToolO
 
 static bool sSlowArguments(const std::vector<std::string>& arguments)
 {
-    return arguments[0] == "-make_sdf" && std::stoi(arguments[2]) > 64;
+    return arguments[0] == "-make_sdf" && std::stoi(arguments[2]) > 64 &&
+           std::stoi(arguments[2]) <= TOOL_COMMANDS_MAX_SDF_BORDER;
 }
 
 static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial& trial,
