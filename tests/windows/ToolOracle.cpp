@@ -12,8 +12,6 @@
 
 namespace fs = std::filesystem;
 
-// A sanitized start takes seconds, a busy machine's more; a run of the base tree takes some ten.
-constexpr int TOOL_ORACLE_RUN_LIMIT_SECONDS = 300;
 
 static const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 

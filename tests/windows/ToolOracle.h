@@ -176,6 +176,9 @@ std::string ToolOracleWithoutTree(std::string output, const std::filesystem::pat
 
 // ---- The harness ----
 
+// A sanitized start takes seconds, a busy machine's more; a run of the base tree takes some ten.
+constexpr int TOOL_ORACLE_RUN_LIMIT_SECONDS = 300;
+
 struct ToolOracleFinding
 {
     std::string mFamily;                             // the property it breaks and how

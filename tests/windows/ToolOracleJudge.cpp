@@ -161,8 +161,9 @@ void JudgeExit(Judging& judging)
         judging.Find(kNoStopLine, "killed by the signal, as a program that does not catch it");
     else if (end.mSignal != 0)
         judging.Find(kCrashed, "killed by signal " + std::to_string(end.mSignal));
-    else if (end.mExitCode == -1)
-        judging.Find(kOutlived, "still running after " + std::to_string((int)judging.mRun.mSeconds) + " s");
+    else if (end.mExitCode == -1 || judging.mRun.mSeconds > TOOL_ORACLE_RUN_LIMIT_SECONDS)
+        judging.Find(kOutlived, "ran " + std::to_string((int)judging.mRun.mSeconds) + " s, ending " +
+                                    (end.mExitCode == -1 ? "killed" : "by itself"));
     else if (end.mExitCode != 0 && end.mExitCode != 1 && !(signalled && end.mExitCode == 128 + fault.mSignal))
         judging.Find(kExitCode, "exit " + std::to_string(end.mExitCode));
 }
