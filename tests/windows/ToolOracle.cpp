@@ -1,17 +1,14 @@
-// The harness: the base tree, a trial's run of the program and the two properties it must hold.
+// The harness: the base tree and a trial's run of the program.
 #include "ToolOracle.h"
-
-#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
-
 
 static const fs::path kRepository = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
 
@@ -173,12 +170,18 @@ static bool sWarmUp(const fs::path& tree, const std::vector<std::string>& argume
 
 bool ToolOracle::Ready(std::string* pWhy)
 {
-    if (mMade)
+    if (!mMade)
     {
-        *pWhy = mWhy;
-        return mReady;
+        mMade = true;
+        mReady = MakeBase() && Calibrate();
     }
-    mMade = true;
+    *pWhy = mWhy;
+    return mReady;
+}
+
+// The sources, every text in the writer's form, and the outputs the command changes made.
+bool ToolOracle::MakeBase()
+{
     mBase = mScratch / "base";
     SourceTableCopySources(SOURCE_TREE_WORLD | SOURCE_TREE_QUESTS | SOURCE_TREE_FONT | SOURCE_TREE_ATLAS |
                                SOURCE_TREE_CLICK | SOURCE_TREE_CONFETTI,
@@ -193,17 +196,21 @@ bool ToolOracle::Ready(std::string* pWhy)
         warmUps.push_back({"build_emscripten_assets"});
     if (mCommand.mDisplay)
         warmUps.push_back(mCommand.mArguments);
-    fs::path data = mScratch / "data";
     for (const std::vector<std::string>& arguments : warmUps)
     {
-        if (!sWarmUp(mBase, arguments, mCommand.mDisplay, data, &mWhy))
+        if (!sWarmUp(mBase, arguments, mCommand.mDisplay, mScratch / "data", &mWhy))
             return false;
     }
     fs::remove(mBase / "log.txt");
     fs::remove_all(mBase / "tmp");
     mTargets = sTargets(mBase);
     mBaseFiles = SourceTableTakeSnapshot(mBase);
-    // The command once as it is, for its lines and what it says on a tree it takes.
+    return true;
+}
+
+// The command once on the base tree: its lines, and what it says of a tree it takes.
+bool ToolOracle::Calibrate()
+{
     fs::path tree = Copy("calibration");
     ToolOracleTrial trial;
     trial.mCommand = mCommand;
@@ -217,7 +224,6 @@ bool ToolOracle::Ready(std::string* pWhy)
     }
     mBaseOutput = ToolOracleWithoutTree(run.mEnd.mOutput, tree);
     mTargets.mLines = (int)std::count(mBaseOutput.begin(), mBaseOutput.end(), '\n');
-    mReady = true;
     return true;
 }
 

@@ -1,9 +1,10 @@
 // A property harness over the tool commands, run on the program itself. A seeded generator makes
-// one change to a scratch copy of a small tree of sources (a picture at the bounds a reader or a
-// stored form holds, a source that cannot be opened as a file, a file cut at a chosen byte, a
-// number of a text definition or a maker's settings at its limits) and picks a fault for the run
-// (a write that fails at one file of an output set, a stop signal after a chosen line); the command
-// runs, and two properties are checked:
+// one change to a scratch copy of a small tree of sources (a picture or a sound at the bounds a
+// reader or a stored form holds, a source that cannot be opened as a file, a file cut at a chosen
+// byte, a number, an array or a maker's setting at its limits, a name as long as a record or a
+// folder holds, a second way into a folder) and picks a fault for the run (a write that fails at
+// one file of an output set, a stop signal after a chosen line); the command runs, and two
+// properties are checked:
 // - a run that exits 0 wrote what the game's own readers read back, without a refusal line;
 // - a run that exits otherwise left every output set whole, the old one or the new one (as the
 //   same change without the fault makes it), and no temporary file anywhere.
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,7 +50,7 @@ struct ToolOracleTargets
     std::vector<std::string> mPictures;              // picture sources of textures
     std::vector<std::string> mTexts;                 // text definitions, side-cars and settings
     std::vector<std::string> mSources;               // every source file of res/ and sys/
-    std::vector<std::string> mCompiled;              // compiled files under xbin/, the web build's but
+    std::vector<std::string> mCompiled;              // compiled files under xbin/, not the web build's
     std::map<std::string, int64_t> mSizes;           // of every file
     std::map<std::string, std::pair<int, int>> mPictureSizes;   // of each PNG picture: width, height
     int mLines = 0;                                  // the command's lines of output on the tree
@@ -227,6 +227,8 @@ public:
     ToolOracleOutcome Run(const ToolOracleTrial& trial);
 
 private:
+    bool MakeBase();
+    bool Calibrate();
     std::filesystem::path Copy(const char* tag);
     std::filesystem::path Changed(const ToolOracleTrial& trial, const char* tag, bool withFault);
     ToolOracleRun RunProgram(const std::filesystem::path& tree, const ToolOracleTrial& trial, bool withFault);
@@ -237,7 +239,6 @@ private:
     ToolOracleTargets mTargets;
     SourceTableSnapshot mBaseFiles;
     std::string mBaseOutput;                         // what the command says on the base tree
-    int mBaseLines = 0;
     bool mMade = false;
     bool mReady = false;
     std::string mWhy;
