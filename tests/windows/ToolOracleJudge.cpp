@@ -342,9 +342,16 @@ void ReadBackPack(Judging& judging, const char* family)
     fs::remove_all(folder);
 }
 
-// The run's own lines that refuse a source and that the run of the base tree did not say.
+// The run's own lines that refuse a source and that the run of the base tree did not say. A compiled
+// file the change damaged is no source: the run compiles its source again.
 std::vector<std::string> RefusalLines(const Judging& judging)
 {
+    std::vector<std::string> damaged = Only(Changed(*judging.mRun.mpBase, judging.mBefore, All),
+                                            [](const std::string& path) { return StartsWith(path, "xbin/"); });
+    auto namesDamaged = [&](const std::string& line) {
+        return std::any_of(damaged.begin(), damaged.end(),
+                           [&](const std::string& path) { return line.find(path) != std::string::npos; });
+    };
     const char* const refusals[] = {"refused", "does not read", "not read", "cut short", "not a regular file",
                                     "doesn't exist", "is not drawn", "failure copy", "Can't load", "can't read",
                                     "cannot read", "failed to read", "failed to load"};
@@ -354,7 +361,7 @@ std::vector<std::string> RefusalLines(const Judging& judging)
     {
         bool refusal = std::any_of(std::begin(refusals), std::end(refusals),
                                    [&](const char* word) { return line.find(word) != std::string::npos; });
-        if (refusal && judging.mRun.mBaseOutput.find(line) == std::string::npos)
+        if (refusal && !namesDamaged(line) && judging.mRun.mBaseOutput.find(line) == std::string::npos)
             lines.push_back(line);
     }
     return lines;
