@@ -395,6 +395,19 @@ bool SetReadsBack(Judging& judging, const ToolOracleSet& set, const std::vector<
     return judging.mpOutcome->mFindings.size() == findings;
 }
 
+// The set's files but the folder the fault put where an output goes, while it stands as it was: a run
+// without the fault has none there.
+Holds WithoutFaultFolder(const Judging& judging, const Holds& holds)
+{
+    const ToolOracleFault& fault = judging.mTrial.mFault;
+    if (fault.mKind != TOOL_ORACLE_FOLDER_AT_OUTPUT || Entry(judging.mAfter, fault.mOutput) != "a folder")
+        return holds;
+    std::string inside = fault.mOutput + "/";
+    return [holds, fault, inside](const std::string& path) {
+        return holds(path) && path != fault.mOutput && !StartsWith(path, inside.c_str());
+    };
+}
+
 // Each set the run changed is the one the change makes without the fault: byte for byte, or for
 // what is not written the same each time, the same files reading back.
 void JudgeSets(Judging& judging)
@@ -408,8 +421,9 @@ void JudgeSets(Judging& judging)
         std::string why = "the run failed by itself";
         if (pReference != nullptr)
         {
-            std::vector<std::string> differ = Changed(*pReference, judging.mAfter, set.mHolds);
-            bool sameFiles = Paths(*pReference, set.mHolds) == Paths(judging.mAfter, set.mHolds);
+            Holds compared = WithoutFaultFolder(judging, set.mHolds);
+            std::vector<std::string> differ = Changed(*pReference, judging.mAfter, compared);
+            bool sameFiles = Paths(*pReference, compared) == Paths(judging.mAfter, compared);
             if (set.mSameEachRun ? differ.empty() : sameFiles && SetReadsBack(judging, set, changed))
                 continue;
             why = "a run without the fault differs in " + Joined(differ);
@@ -432,7 +446,8 @@ void JudgeGroups(Judging& judging)
         const SourceTableSnapshot* pReference = judging.mRun.mReference();
         if (pReference == nullptr)
             continue;
-        auto picture = [&](const std::string& path) { return page(path) && ToolOracleEndsWith(path, ".png"); };
+        Holds picture = WithoutFaultFolder(
+            judging, [&](const std::string& path) { return page(path) && ToolOracleEndsWith(path, ".png"); });
         std::vector<std::string> differ = Changed(*pReference, judging.mAfter, picture);
         if (!differ.empty())
             judging.Find(kHalf, "the page group " + group + ": " + Joined(differ) +
