@@ -395,8 +395,8 @@ bool SetReadsBack(Judging& judging, const ToolOracleSet& set, const std::vector<
     return judging.mpOutcome->mFindings.size() == findings;
 }
 
-// The set's files but the folder the fault put where an output goes, while it stands as it was: a run
-// without the fault has none there.
+// The set's paths but the folder the fault put where an output goes, while it stands as it was: a
+// run without the fault has none there.
 Holds WithoutFaultFolder(const Judging& judging, const Holds& holds)
 {
     const ToolOracleFault& fault = judging.mTrial.mFault;
@@ -408,13 +408,32 @@ Holds WithoutFaultFolder(const Judging& judging, const Holds& holds)
     };
 }
 
+bool IsFolderOrAbsent(const SourceTableSnapshot& files, const std::string& path)
+{
+    std::string entry = Entry(files, path);
+    return entry == "a folder" || entry == "absent";
+}
+
+// The paths whose entries differ, folders left out: they hold nothing a reader takes.
+std::vector<std::string> ChangedFiles(const SourceTableSnapshot& a, const SourceTableSnapshot& b, const Holds& holds)
+{
+    return Only(Changed(a, b, holds), [&](const std::string& path) {
+        return !(IsFolderOrAbsent(a, path) && IsFolderOrAbsent(b, path));
+    });
+}
+
+std::vector<std::string> FilePaths(const SourceTableSnapshot& files, const Holds& holds)
+{
+    return Only(Paths(files, holds), [&](const std::string& path) { return Entry(files, path) != "a folder"; });
+}
+
 // Each set the run changed is the one the change makes without the fault: byte for byte, or for
 // what is not written the same each time, the same files reading back.
 void JudgeSets(Judging& judging)
 {
     for (const ToolOracleSet& set : judging.mSets)
     {
-        std::vector<std::string> changed = Changed(judging.mBefore, judging.mAfter, set.mHolds);
+        std::vector<std::string> changed = ChangedFiles(judging.mBefore, judging.mAfter, set.mHolds);
         if (changed.empty())
             continue;
         const SourceTableSnapshot* pReference = judging.mRun.mReference();
@@ -422,8 +441,8 @@ void JudgeSets(Judging& judging)
         if (pReference != nullptr)
         {
             Holds compared = WithoutFaultFolder(judging, set.mHolds);
-            std::vector<std::string> differ = Changed(*pReference, judging.mAfter, compared);
-            bool sameFiles = Paths(*pReference, compared) == Paths(judging.mAfter, compared);
+            std::vector<std::string> differ = ChangedFiles(*pReference, judging.mAfter, compared);
+            bool sameFiles = FilePaths(*pReference, compared) == FilePaths(judging.mAfter, compared);
             if (set.mSameEachRun ? differ.empty() : sameFiles && SetReadsBack(judging, set, changed))
                 continue;
             why = "a run without the fault differs in " + Joined(differ);
@@ -448,7 +467,7 @@ void JudgeGroups(Judging& judging)
             continue;
         Holds picture = WithoutFaultFolder(
             judging, [&](const std::string& path) { return page(path) && ToolOracleEndsWith(path, ".png"); });
-        std::vector<std::string> differ = Changed(*pReference, judging.mAfter, picture);
+        std::vector<std::string> differ = ChangedFiles(*pReference, judging.mAfter, picture);
         if (!differ.empty())
             judging.Find(kHalf, "the page group " + group + ": " + Joined(differ) +
                                     " are neither the old pages nor those of a run without the fault");
