@@ -533,7 +533,8 @@ ChildProgramEnd ChildWatched::End(int limitSeconds)
     }
     ChildEnd childEnd = mChild->Wait(limitSeconds);
     int exitCode = childEnd.mInTime && WIFEXITED(childEnd.mStatus) ? WEXITSTATUS(childEnd.mStatus) : -1;
-    return ChildProgramEnd{exitCode, mOutput};
+    int signal = childEnd.mInTime && WIFSIGNALED(childEnd.mStatus) ? WTERMSIG(childEnd.mStatus) : 0;
+    return ChildProgramEnd{exitCode, mOutput, signal};
 }
 
 std::string ChildReadOutput(FILE* file)

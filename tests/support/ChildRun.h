@@ -57,6 +57,7 @@ public:
     ChildEnd Wait(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     int Kill();   // at once, with its group; its wait status (0 when it had already been reaped)
     bool Signal(int signal);   // to the child alone, not its group; false when it is gone
+    pid_t Pid() const { return mPid; }   // 0 once it is reaped
 
 private:
     int EndNow();
@@ -88,6 +89,7 @@ struct ChildProgramEnd
 {
     int mExitCode;         // as ChildRunProgram's
     std::string mOutput;   // standard output and standard error, as they were written
+    int mSignal = 0;       // the signal that ended it within the limit; 0 when it exited
 };
 
 // A program running beside the test whose standard output and error come through a pipe, read

@@ -501,7 +501,7 @@ static bool sRunIn(const fs::path& tree, Arguments arguments, std::string* pWhy)
     return false;
 }
 
-bool SourceTableMakeTree(const SourceKind& kind, const fs::path& tree, std::string* pWhy)
+void SourceTableCopySources(int groups, const fs::path& tree)
 {
     fs::create_directories(tree);
     fs::copy(kRepository / "sys", tree / "sys", fs::copy_options::recursive);
@@ -509,12 +509,17 @@ bool SourceTableMakeTree(const SourceKind& kind, const fs::path& tree, std::stri
     {
         for (const char* file : group.mFiles)
         {
-            if ((kind.mTree & group.mGroup) == 0)
+            if ((groups & group.mGroup) == 0)
                 continue;
             fs::create_directories((tree / file).parent_path());
             fs::copy_file(kRepository / file, tree / file);
         }
     }
+}
+
+bool SourceTableMakeTree(const SourceKind& kind, const fs::path& tree, std::string* pWhy)
+{
+    SourceTableCopySources(kind.mTree, tree);
     if (kind.mVariant != nullptr)
         kind.mVariant(tree);
     if (kind.mSheet)
@@ -563,7 +568,7 @@ SourceTableSnapshot SourceTableTakeSnapshot(const fs::path& folder)
             kind = "a folder";
         else
             kind = "a special file";
-        snapshot[fs::relative(it->path(), folder).string()] = kind;
+        snapshot[it->path().lexically_relative(folder).string()] = kind;
     }
     return snapshot;
 }

@@ -113,6 +113,8 @@ struct SourceMaker
 
 const std::vector<SourceMaker>& SourceTableMakers();
 
+// The engine's sys/ and the repository sources of the groups (SourceTreeGroups), copied into the tree.
+void SourceTableCopySources(int groups, const std::filesystem::path& tree);
 // The tree of the kind: the engine's sys/ and the repository sources the kind's asset needs, with
 // a manifest whose group "table" holds the asset, every text in the writer's form and every
 // compiled file, atlas page and web file made, as a developer's tree is.
