@@ -57,7 +57,6 @@ public:
     ChildEnd Wait(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
     int Kill();   // at once, with its group; its wait status (0 when it had already been reaped)
     bool Signal(int signal);   // to the child alone, not its group; false when it is gone
-    pid_t Pid() const { return mPid; }   // 0 once it is reaped
 
 private:
     int EndNow();
