@@ -99,7 +99,8 @@ void AssetUtilMakeDatalessFailureAsset(XAsset* pFailureAsset);
 
 // Takes the definition over, enters it at the path and saves its text definition and compiled
 // file; on success the asset is reset, so its next use loads the files just written. On failure
-// the asset keeps the definition as a memory asset, with a message.
+// the asset keeps the definition as a memory asset, with a message naming it; the caller says
+// what becomes of it.
 bool AssetUtilSaveNewAsset(const XString& assetPath, void* pDefinition, int32_t assetType);
 // A new asset of schema defaults, saved; null, with a message, when one exists by that name or
 // saving fails.

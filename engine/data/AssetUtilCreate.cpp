@@ -42,10 +42,11 @@ bool AssetUtilSaveNewAsset(const XString& assetPath, void* pDefinition, int32_t 
     pDefHeader->pDefMap = AssetTypeGetDefMap(assetType);
     pDefHeader->pParseTree = sAssetUtilTreeFromDefinition(pAsset, pDefinition, pDefHeader->pDefMap);
     AssetCatalogNewAsset(pAsset->assetPath, assetType, pDefHeader);
-    // What was handed over is all the caller has: a failed save keeps it in memory.
+    // What was handed over is all the caller has: a failed save keeps it in memory, and the caller
+    // says what becomes of it (a maker whose set failed forgets it).
     if (!AssetCatalogSave(pAsset))
     {
-        XDebugPrintf("Failed to save new asset '%s'; it stays in memory", pAsset->assetPath.CStr());
+        XDebugPrintf("Failed to save new asset '%s'", pAsset->assetPath.CStr());
         return false;
     }
     AssetCatalogResetAsset(pAsset);

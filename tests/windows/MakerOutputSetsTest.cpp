@@ -403,6 +403,9 @@ TEST_F(MakerOutputSetsTest, AFontWhoseDefinitionCannotBeWrittenKeepsItsOldPages)
     ChildProgramEnd end = Run(tree, {"-make_font", "res/font/button15.fontmaker"}, 100000);
     EXPECT_EQ(end.mExitCode, 1) << end.mOutput;
     EXPECT_NE(end.mOutput.find("button15.font.xml"), std::string::npos) << end.mOutput;
+    // The font is forgotten with its set: nothing may say it lives on.
+    EXPECT_NE(end.mOutput.find("its pages and fonts are left as they were"), std::string::npos) << end.mOutput;
+    EXPECT_EQ(end.mOutput.find("stays in memory"), std::string::npos) << end.mOutput;
     EXPECT_EQ(Changed(before, TreeFiles(tree), true), std::set<std::string>{}) << end.mOutput;
     EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     ChildProgramEnd view = Run(tree, {"-offscreen", "-view", "res/font/button15.font", "-quit_at_title"});
