@@ -364,6 +364,8 @@ constexpr int TOOL_PROGRAM_LIMIT_SECONDS = 300;
 class ToolCommandsProgramTest : public testing::Test
 {
 protected:
+    void WalkDiamond(int levels);
+
     ChildProgramEnd Run(const std::filesystem::path& folder, std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), TEST_PROGRAM);
@@ -541,30 +543,26 @@ int FilesNamed(const std::filesystem::path& folder, const std::string& name)
     return count;
 }
 
-// Links laid out as a diamond, each level's two links into the next level's folder: every walk of
-// the sources enters each folder once, by its own path, and skips each other way into it with one
-// line, so one picture at the bottom is compiled and packed once. A link back into a folder above
-// is skipped as leading back.
-TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHoweverManyLinksLeadThere)
+// Makes a diamond of the levels under its own folder and runs each walking command there.
+void ToolCommandsProgramTest::WalkDiamond(int levels)
 {
-    constexpr int kLevels = 20;
-    std::filesystem::path tree = Folder("diamond");
+    std::filesystem::path tree = Folder(("diamond" + std::to_string(levels)).c_str());
     std::filesystem::create_directories(tree / "sys");
-    for (int i = 0; i <= kLevels; i++)
+    for (int i = 0; i <= levels; i++)
         std::filesystem::create_directories(tree / "res/dag" / ("l" + std::to_string(i)));
-    for (int i = 0; i < kLevels; i++)
+    for (int i = 0; i < levels; i++)
     {
         for (const char* name : {"a", "b"})
             std::filesystem::create_directory_symlink("../l" + std::to_string(i + 1),
                                                       tree / "res/dag" / ("l" + std::to_string(i)) / name);
     }
-    const std::filesystem::path bottom = tree / "res/dag" / ("l" + std::to_string(kLevels));
+    const std::filesystem::path bottom = tree / "res/dag" / ("l" + std::to_string(levels));
     std::filesystem::create_directory_symlink("../..", bottom / "top");
     std::vector<uint32_t> pixels(16, 0xFF336699u);
     ASSERT_TRUE(TextureWritePngFile((bottom / "pic.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16, 4, 4));
     Write(bottom / "d.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>dag</pageName><pFileMatch>res/dag/*"
                                    "</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
-    const std::string kBottomAsset = "res/dag/l" + std::to_string(kLevels) + "/pic.texture";
+    const std::string kBottomAsset = "res/dag/l" + std::to_string(levels) + "/pic.texture";
     const struct
     {
         std::vector<std::string> mArguments;
@@ -586,9 +584,9 @@ TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHowever
         // Each level below the first is entered by its own path; its two links are the other ways.
         std::vector<std::string> skipped = LinesHolding(run.mOutput, "is another way into");
         std::set<std::string> distinct(skipped.begin(), skipped.end());
-        EXPECT_EQ(skipped.size(), 2u * kLevels) << run.mOutput;
+        EXPECT_EQ(skipped.size(), 2u * levels) << run.mOutput;
         EXPECT_EQ(distinct.size(), skipped.size()) << run.mOutput;
-        for (int i = 0; i < kLevels; i++)
+        for (int i = 0; i < levels; i++)
         {
             for (const char* name : {"/a/", "/b/"})
             {
@@ -604,6 +602,21 @@ TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHowever
         {
             EXPECT_EQ(FilesNamed(tree / command.mCompiled, "pic.texture.xbin"), 1);
         }
+    }
+}
+
+// Links laid out as a diamond, each level's two links into the next level's folder: every walk of
+// the sources enters each folder once, by its own path, and skips each other way into it with one
+// line, so one picture at the bottom is compiled and packed once. A link back into a folder above
+// is skipped as leading back. A shallow diamond first: a walk that takes every way shows there, by
+// its lines and copies, and would never end in the deep one.
+TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHoweverManyLinksLeadThere)
+{
+    for (int levels : {4, 20})
+    {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        WalkDiamond(levels);
+        ASSERT_FALSE(HasFailure()) << "a walk entered a folder more than once";
     }
 }
 
