@@ -119,6 +119,21 @@ TEST_F(AssetSourceTest, SourceAndSideCarPathsByType)
     EXPECT_STREQ(AssetSourceGetFullPath("sys/s.particle", ASSET_TYPE_PARTICLE), TreePath("sys/s.particle").c_str());
     EXPECT_STREQ(AssetSideCarMakeFullPath("res/ui/b.texture", ASSET_TYPE_TEXTURE), TreePath("res/ui/b.texture.xml").c_str());
     EXPECT_STREQ(AssetSideCarMakeFullPath("res/m.material", ASSET_TYPE_MATERIAL), "");
+    // Anything at a later extension's name is the source, though it does not read (a link to
+    // nothing, a loop of links): its read says what it is, where the first extension's file would
+    // be said missing.
+    int number = 0;
+    for (const SourceFormRow& form : kSourceFormsThatDoNotRead)
+    {
+        if (form.mForm == SOURCE_FORM_REMOVED)
+            continue;
+        SCOPED_TRACE(form.mLabel);
+        std::string name = "res/ui/f" + std::to_string(number++);
+        WriteFile(name + ".jpg", "jpg");
+        ASSERT_TRUE(SourceFormPut(TreePath(name + ".jpg"), form.mForm));
+        EXPECT_STREQ(AssetSourceGetFullPath(XString(name.c_str()) + ".texture", ASSET_TYPE_TEXTURE),
+                     TreePath(name + ".jpg").c_str());
+    }
     const char* const* extensions = nullptr;
     int count = -1;
     AssetSourceGetExtensions(ASSET_TYPE_SOUND, &extensions, &count);
