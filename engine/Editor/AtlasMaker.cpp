@@ -1153,7 +1153,6 @@ static bool sAtlasFilesApart(std::vector<AtlasFileRead> files, XString* pRefusal
 }
 
 // ---- Files ----
-// ---- Files ----
 
 // A texture or font of the sources; one that failed to load earlier is tried again, as a page
 // may need it.
