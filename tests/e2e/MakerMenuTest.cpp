@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -64,6 +65,46 @@ std::map<std::string, fs::file_time_type> AtlasPageTimes(const fs::path& tree)
     }
     return times;
 }
+
+// The program's popups, shown as ever, each failure's text kept: a popup's text is drawn, not kept.
+class KeptFailures : public ToolUi
+{
+public:
+    KeptFailures() : mpShown(ToolUiGet()) { gpToolUi = this; }
+    ~KeptFailures() override { gpToolUi = nullptr; }
+
+    void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) override
+    {
+        mpShown->AskYesNoCancel(title, text, std::move(onAnswer));
+    }
+    void ShowError(const char* title, const char* text) override
+    {
+        mTexts.push_back(std::string(title) + ": " + text);
+        mpShown->ShowError(title, text);
+    }
+    void ShowMessage(const char* title, const char* text) override { mpShown->ShowMessage(title, text); }
+    void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
+                      std::function<void(const std::string& path)> onChosen) override
+    {
+        mpShown->PickOpenFile(title, filters, folder, std::move(onChosen));
+    }
+    void PickSaveFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& currentPath,
+                      std::function<void(const std::string& path)> onChosen) override
+    {
+        mpShown->PickSaveFile(title, filters, currentPath, std::move(onChosen));
+    }
+    void PickFromList(const char* title, const std::vector<std::string>& items,
+                      std::function<void(int index)> onChosen) override
+    {
+        mpShown->PickFromList(title, items, std::move(onChosen));
+    }
+    bool IsAsking() const override { return mpShown->IsAsking(); }
+
+    std::vector<std::string> mTexts;         // "title: text" of each failure shown, in order
+
+private:
+    ToolUi* mpShown;
+};
 
 class MakerMenu : public ToolWindowTest
 {
@@ -351,6 +392,7 @@ TEST_F(MakerMenu, TheXPackMakerRefusesADefinitionNamingAnAssetThePackWouldLack)
     std::ofstream(markerSet, std::ios::binary) << text;
 
     DebugOutputCapture output;
+    KeptFailures popups;
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_EQ(XPackMakerGetResult().failure, "res/first.markerset names res/frist.structure, which the pack lacks");
@@ -361,6 +403,8 @@ TEST_F(MakerMenu, TheXPackMakerRefusesADefinitionNamingAnAssetThePackWouldLack)
     EXPECT_EQ(output.Text().find("CreateXPack: done."), std::string::npos);
     EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
     ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));
+    EXPECT_EQ(popups.mTexts, std::vector<std::string>{"Error: Can't make xpack file:\nres/first.markerset names "
+                                                      "res/frist.structure, which the pack lacks."});
 }
 
 // A particle the Particle Viewer shows, read by the game with a refused value's default, is held
@@ -377,6 +421,7 @@ TEST_F(MakerMenu, TheXPackMakerRefusesASourceTheViewerHoldsWithADefault)
     ASSERT_STREQ(AssetGetPath(pDrop).CStr(), "res/particle/barrel_breaking.particle");
     ASSERT_GT(pDrop->lockCount, 0) << "the viewer holds what it shows";
 
+    KeptFailures popups;
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_NE(output.Text().find("Can't pack asset read with defaults for values its source refuses: "
@@ -385,6 +430,8 @@ TEST_F(MakerMenu, TheXPackMakerRefusesASourceTheViewerHoldsWithADefault)
         << output.Text();
     EXPECT_FALSE(fs::exists(mTree.Path() / "xbin/Gorb.xpack"));
     ASSERT_NO_FATAL_FAILURE(CloseThePopup("Error"));
+    EXPECT_EQ(popups.mTexts, std::vector<std::string>{"Error: Can't make xpack file: res/particle/barrel_breaking.particle "
+                                                      "does not read; the program's output says why."});
     EXPECT_EQ(EditModeGetViewedAsset(), pDrop);
     EXPECT_NE(pDrop->assetLocation, ASSET_LOCATION_FAILURE);
 }

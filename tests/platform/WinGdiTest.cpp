@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -182,30 +183,47 @@ std::string FaceFile(const char* face)
 }
 
 // Fontconfig keeps its list of faces: a font file that became a named pipe since is refused at once
-// with its line, the face never opened on it. The check runs in a child that takes a list of its own
-// (the one face, copied into a scratch folder) and that a wait on the pipe would see ended.
-TEST_F(WinGdiTest, AFaceWhoseFileBecameANamedPipeIsRefusedAtOnce)
+// with its line, the face never opened on it, and one that no longer opens (a loop of links) is
+// refused with the system's reason. Each check runs in a child that takes a list of its own (the one
+// face, copied into a scratch folder) and that a wait on the pipe would see ended.
+TEST_F(WinGdiTest, AFaceWhoseFileNoLongerOpensIsRefusedWithWhy)
 {
-    ScratchFolder folder("gdi-pipe");
+    ScratchFolder folder("gdi-face");
     std::string file = folder.File("face.ttf");
-    ChildCheckResult result = ChildCheckRun([] { return FcInit() != FcFalse; }, [&] {
-        std::error_code error;
-        std::filesystem::copy_file(FaceFile("DejaVu Sans"), file, error);
-        FcConfig* pConfig = FcConfigCreate();
-        if (error || !FcConfigAppFontAddFile(pConfig, (const FcChar8*)file.c_str()) || !FcConfigSetCurrent(pConfig))
-            return false;
-        HFONT font = Font("DejaVu Sans", 20);
-        bool opened = font != nullptr;
-        DeleteObject(font);
-        bool piped = unlink(file.c_str()) == 0 && NamedPipeMake(file);
-        DebugOutputCapture output;
-        bool refused = Font("DejaVu Sans", 20) == nullptr;
-        fprintf(stderr, "opened from the file %d, made a pipe %d, refused %d; said: %s", opened, piped, refused,
-                output.Text().c_str());
-        return opened && piped && refused &&
-               output.Text() == "'" + file + "' is not a regular file; the font is not read\n";
-    });
-    EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    struct Case
+    {
+        const char* mLabel;
+        std::function<bool()> mReplace;      // puts it in the face file's place
+        std::string mSaid;
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { return NamedPipeMake(file); },
+         "'" + file + "' is not a regular file; the font is not read\n"},
+        {"a loop of links", [&] { return symlink(file.c_str(), file.c_str()) == 0; },
+         "Can't open '" + file + "': Too many levels of symbolic links; the font is not read\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::remove(file);
+        ChildCheckResult result = ChildCheckRun([] { return FcInit() != FcFalse; }, [&] {
+            std::error_code error;
+            std::filesystem::copy_file(FaceFile("DejaVu Sans"), file, error);
+            FcConfig* pConfig = FcConfigCreate();
+            if (error || !FcConfigAppFontAddFile(pConfig, (const FcChar8*)file.c_str()) || !FcConfigSetCurrent(pConfig))
+                return false;
+            HFONT font = Font("DejaVu Sans", 20);
+            bool opened = font != nullptr;
+            DeleteObject(font);
+            bool replaced = unlink(file.c_str()) == 0 && c.mReplace();
+            DebugOutputCapture output;
+            bool refused = Font("DejaVu Sans", 20) == nullptr;
+            fprintf(stderr, "opened from the file %d, replaced %d, refused %d; said: %s", opened, replaced, refused,
+                    output.Text().c_str());
+            return opened && replaced && refused && output.Text() == c.mSaid;
+        });
+        EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
 }
 
 }  // namespace

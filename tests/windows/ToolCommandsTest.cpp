@@ -641,19 +641,20 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
     {
         std::vector<std::string> arguments;
         std::string refusal;
-        std::string logged;
+        std::vector<std::string> logged;
     };
     const Case cases[] = {
         {{"-edit", "res/bogus.world"}, "-edit: " + bogusWorld + " does not read",
-         bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"},
+         {bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"}},
         {{"-edit", "res/zero.world"}, "-edit: " + zeroWorld + " does not read",
-         zeroWorld + ".xml(3): DefParse: failed to read 'position': 0 zero 0"},
+         {zeroWorld + ".xml(3): DefParse: failed to read 'position': 0 zero 0"}},
         {{"-view", "res/fx/bogus.particle"}, "-view: " + bogusParticle + " does not read",
-         bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
+         {bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"}},
         {{"-text_assets", "check"}, "-text_assets: " + bogusParticle + " does not read",
-         bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"},
+         {bogusParticle + "(4): DefParse: failed to read 'curve': Bogus"}},
         {{"-make_pack"}, "Can't pack asset that failed to load: 'res/bogus.world'",
-         bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus"},
+         {bogusWorld + ".xml(2): DefParse: failed to read 'worldType': Bogus",
+          "Can't make xpack file: res/bogus.world does not read\n"}},
     };
     for (const Case& c : cases)
     {
@@ -668,7 +669,10 @@ TEST_F(ToolCommandsProgramTest, ASourceHoldingARefusedValueIsRefusedWritingNothi
         EXPECT_EQ(refused.mOutput.find("Failed to write xpack file", packFailure + 1), std::string::npos)
             << refused.mOutput;
         std::string log = Read(tree / "log.txt");
-        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        for (const std::string& line : c.logged)
+        {
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+        }
         before.insert("log.txt");
         EXPECT_EQ(Files(tree), before);
     }
