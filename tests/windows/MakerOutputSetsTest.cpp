@@ -260,6 +260,8 @@ const SetFailure kSetFailures[] = {
     {"the page", &kWebSet, "xbin/web/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
     {"stopped once the atlas's sources are read", &kWebSet, nullptr, -1, "AtlasMaker: match and load assets time"},
     {"the pack", &kPackSet, "xbin/Gorb.xpack", -1, nullptr},
+    {"the changed picture's compiled texture", &kPackSet, "xbin/res/ui/noise-0.texture.xbin", -1, nullptr},
+    {"a compiled texture that keeps its place", &kPackSet, "xbin/res/ui/noise-7.texture.xbin", -1, nullptr},
     {"file-size limit at the pack", &kPackSet, nullptr, 900 << 10, nullptr},
     {"stopped after the changed picture", &kPackSet, nullptr, -1, "CreateXPack: adding res/ui/noise-1.texture"},
     {"first part", &kSheetSet, "sheet.png", -1, nullptr},
