@@ -414,4 +414,37 @@ TEST_F(MakerOutputSetsTest, AFontWhoseDefinitionCannotBeWrittenKeepsItsOldPages)
     EXPECT_EQ(view.mExitCode, 0) << view.mOutput;
 }
 
+// A distance field reads its source, and writes only the field: the compiled file of a texture an
+// atlas page holds keeps its place, whether the field is made or refused.
+TEST_F(MakerOutputSetsTest, ADistanceFieldLeavesItsSourcesCompiledFileAsTheAtlasWroteIt)
+{
+    fs::path tree = mScratch.Path() / "placed";
+    WriteAtlasSources(tree);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-make_font", FONT_SETTINGS},
+                                                      std::vector<std::string>{"-make_atlas", "all"}})
+    {
+        ChildProgramEnd end = Run(tree, arguments);
+        ASSERT_EQ(end.mExitCode, 0) << end.mOutput;
+    }
+    const std::string compiled = "xbin/res/ui/noise-5.texture.xbin";
+    ASSERT_NE(Read(tree / compiled).find("xbin/atlases/res/atlas/"), std::string::npos) << "not placed";
+    const struct
+    {
+        const char* mLabel;
+        const char* mBorder;
+        int mExitCode;
+    } cases[] = {{"made", "2", 0}, {"refused", "1024", 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        auto before = TreeFiles(tree);
+        ChildProgramEnd end = Run(tree, {"-make_sdf", "res/ui/noise-5.texture", c.mBorder});
+        EXPECT_EQ(end.mExitCode, c.mExitCode) << end.mOutput;
+        std::set<std::string> changed = Changed(before, TreeFiles(tree), true);
+        changed.erase("log.txt");
+        changed.erase("res/ui/noise-5_sdf.png");
+        EXPECT_EQ(changed, std::set<std::string>{}) << end.mOutput;
+    }
+}
+
 } // namespace
