@@ -8,6 +8,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetType.h"
+#include "data/AssetUtil.h"
 #include "data/DefHeader.h"
 #include "data/TextureSchema.h"
 #include "import/Image.h"
@@ -135,8 +136,13 @@ static XString sSdfSourceProblem(XAsset* pTexture)
     bool fromSource = pTexture->pAssetData != nullptr && pTexture->assetLocation == ASSET_LOCATION_SOURCE;
     if (!fromSource && pTexture->lockCount > 0)
         return "it is in use";
-    if (!fromSource && !AssetCatalogReloadAsWritable(pTexture))
-        return "it does not read";
+    if (!fromSource)
+    {
+        // Read from its sources into memory: its compiled file keeps what the atlas maker wrote.
+        AssetCompileInMemory inMemory;
+        if (!AssetCatalogReloadAsWritable(pTexture))
+            return "it does not read";
+    }
     const DefTextureImportData* pData = TextureGetDef(pTexture)->pTextureImportData;
     if (pTexture->assetLocation == ASSET_LOCATION_FAILURE || pData == nullptr ||
         DefHeaderGetHwBuffers(pTexture->pAssetData) != DEF_HW_BUFFERS_IN_MEMORY)

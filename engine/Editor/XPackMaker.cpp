@@ -37,6 +37,9 @@ struct XPackMakerJob
     // every one as it was. Entered during the steps only: what the game writes between them (a
     // profile) is none of the pack's.
     XFileReplaceSet* pSet = nullptr;
+    // Why the first write of the steps failed; empty when none did. A compiled file of the set that
+    // is not the new one (or is still its first form, without its place) fails the pack.
+    std::string writeFailure;
 };
 
 static XPackMakerJob gXPackMakerJob;
@@ -151,11 +154,25 @@ static const XAsset* sXPackMakerFirstUnread()
     return nullptr;
 }
 
+// The steps begin with no failure: one since is a write of the pack's own.
+static void sXPackMakerKeepWriteFailure()
+{
+    if (gXPackMakerJob.writeFailure.empty())
+        gXPackMakerJob.writeFailure = XFileReplaceGetFailure();
+}
+
 // "write" is said only for a write that failed; a pack refused before it names why. Said in the log
 // too, beside what the readers logged.
 static void sXPackMakerSayFailure(const std::string& lacked, std::string* pWhat, std::string* pWhy)
 {
     const XAsset* pUnread = lacked.empty() ? sXPackMakerFirstUnread() : nullptr;
+    if (lacked.empty() && pUnread == nullptr && !gXPackMakerJob.writeFailure.empty())
+    {
+        *pWhat = "Failed to write a compiled file";
+        *pWhy = gXPackMakerJob.writeFailure;
+        XDebugLogPrintf("%s: %s", pWhat->c_str(), pWhy->c_str());
+        return;
+    }
     if (lacked.empty() && pUnread == nullptr && XFileReplaceGetFailure()[0] != 0)
     {
         *pWhat = "Failed to write xpack file";
@@ -178,9 +195,10 @@ static void sXPackMakerWrite()
     for (XAsset* pAsset : gXPackMakerJob.assets)
         assets.AddTail(pAsset);
     sXPackMakerCompileRefusedAgain();
+    sXPackMakerKeepWriteFailure();
     std::string lacked = sXPackMakerLackedReferences();
     XFileReplaceClearFailure();
-    bool written = lacked.empty() && DefBinWritePack(assets, path);
+    bool written = lacked.empty() && gXPackMakerJob.writeFailure.empty() && DefBinWritePack(assets, path);
     std::string what, failure;
     if (!written)
         sXPackMakerSayFailure(lacked, &what, &failure);
@@ -203,6 +221,7 @@ bool XPackMakerStart()
         return false;
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
+    gXPackMakerJob.writeFailure.clear();
     gXPackMakerJob.pSet = XFileReplaceSetBegin();
     XFileReplaceSetLeave(gXPackMakerJob.pSet);
     sXPackMakerEnterPhase(XPACK_MAKER_SCANNING);
@@ -252,13 +271,17 @@ bool XPackMakerStep(uint32_t budgetMs)
         return false;
     uint64_t start = TimerGetTicks();
     XFileReplaceSetEnter(gXPackMakerJob.pSet);
+    XFileReplaceClearFailure();
     bool more = true;
     // The write is left to a step of its own, so that what shows the progress says so first.
     do
         more = sXPackMakerStepPiece();
     while (more && gXPackMakerJob.phase != XPACK_MAKER_WRITING && (uint32_t)TimerGetElapsedMs(start) < budgetMs);
     if (more)
+    {
+        sXPackMakerKeepWriteFailure();
         XFileReplaceSetLeave(gXPackMakerJob.pSet);
+    }
     return more;
 }
 

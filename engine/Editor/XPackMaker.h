@@ -31,7 +31,8 @@ struct XPackMakerProgress
 
 // What the last pack made: its path, assets and bytes. Written false, `what` is the line that said
 // so: "Failed to write xpack file" when the file's write failed, with what the write gave as the
-// reason; "Can't make xpack file" when the pack was refused before (a definition naming an asset the
+// reason; "Failed to write a compiled file" when one written on the way failed, with its reason;
+// "Can't make xpack file" when the pack was refused before (a definition naming an asset the
 // pack lacks, the reason then), or "Can't make xpack file: <asset> does not read" for the first
 // asset whose sources do not read, whose reader said why on the output (no reason kept).
 struct XPackMakerResult

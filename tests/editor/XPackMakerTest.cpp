@@ -348,6 +348,23 @@ TEST_F(XPackMakerTest, AnUnwritablePackIsReportedAfterTheProgress)
     EXPECT_EQ(XPackMakerGetResult().failure, "");
 }
 
+// A compiled file written on the way is of the pack's set: one that cannot be written fails the
+// pack, naming it, and no pack is written.
+TEST_F(XPackMakerTest, ACompiledFileThatCannotBeWrittenFailsThePack)
+{
+    WriteTree();
+    const std::string compiled = TreePath("xbin/res/ui/panel.texture.xbin");
+    std::filesystem::create_directories(compiled);
+    EXPECT_FALSE(CreateXPack());
+    EXPECT_NE(mCapture->Text().find("CreateXPack: failed.\n"), std::string::npos) << mCapture->Text();
+    EXPECT_EQ(XPackMakerGetResult().what, "Failed to write a compiled file");
+    EXPECT_EQ(XPackMakerGetResult().failure, "'" + compiled + "' is not a writable file");
+    EXPECT_FALSE(std::filesystem::exists(PackPath()));
+    std::filesystem::remove(compiled);
+    EXPECT_TRUE(CreateXPack()) << mCapture->Text();
+    EXPECT_EQ(XPackMakerGetResult().what, "");
+}
+
 // A pack is written only whole: a source that is missing or no regular file, or a definition that
 // names an asset the pack would lack, fails it with a line naming them, and nothing is written; what
 // failed and the reason go to the tools' popup. Nothing was written, so nothing says "write". A

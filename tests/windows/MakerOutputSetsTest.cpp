@@ -260,6 +260,8 @@ const SetFailure kSetFailures[] = {
     {"the page", &kWebSet, "xbin/web/atlases/res/atlas/sets-ui-0.png", -1, nullptr},
     {"stopped once the atlas's sources are read", &kWebSet, nullptr, -1, "AtlasMaker: match and load assets time"},
     {"the pack", &kPackSet, "xbin/Gorb.xpack", -1, nullptr},
+    {"the changed picture's compiled texture", &kPackSet, "xbin/res/ui/noise-0.texture.xbin", -1, nullptr},
+    {"a compiled texture that keeps its place", &kPackSet, "xbin/res/ui/noise-7.texture.xbin", -1, nullptr},
     {"file-size limit at the pack", &kPackSet, nullptr, 900 << 10, nullptr},
     {"stopped after the changed picture", &kPackSet, nullptr, -1, "CreateXPack: adding res/ui/noise-1.texture"},
     {"first part", &kSheetSet, "sheet.png", -1, nullptr},
@@ -410,6 +412,39 @@ TEST_F(MakerOutputSetsTest, AFontWhoseDefinitionCannotBeWrittenKeepsItsOldPages)
     EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     ChildProgramEnd view = Run(tree, {"-offscreen", "-view", "res/font/button15.font", "-quit_at_title"});
     EXPECT_EQ(view.mExitCode, 0) << view.mOutput;
+}
+
+// A distance field reads its source, and writes only the field: the compiled file of a texture an
+// atlas page holds keeps its place, whether the field is made or refused.
+TEST_F(MakerOutputSetsTest, ADistanceFieldLeavesItsSourcesCompiledFileAsTheAtlasWroteIt)
+{
+    fs::path tree = mScratch.Path() / "placed";
+    WriteAtlasSources(tree);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-make_font", FONT_SETTINGS},
+                                                      std::vector<std::string>{"-make_atlas", "all"}})
+    {
+        ChildProgramEnd end = Run(tree, arguments);
+        ASSERT_EQ(end.mExitCode, 0) << end.mOutput;
+    }
+    const std::string compiled = "xbin/res/ui/noise-5.texture.xbin";
+    ASSERT_NE(Read(tree / compiled).find("xbin/atlases/res/atlas/"), std::string::npos) << "not placed";
+    const struct
+    {
+        const char* mLabel;
+        const char* mBorder;
+        int mExitCode;
+    } cases[] = {{"made", "2", 0}, {"refused", "1024", 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        auto before = TreeFiles(tree);
+        ChildProgramEnd end = Run(tree, {"-make_sdf", "res/ui/noise-5.texture", c.mBorder});
+        EXPECT_EQ(end.mExitCode, c.mExitCode) << end.mOutput;
+        std::set<std::string> changed = Changed(before, TreeFiles(tree), true);
+        changed.erase("log.txt");
+        changed.erase("res/ui/noise-5_sdf.png");
+        EXPECT_EQ(changed, std::set<std::string>{}) << end.mOutput;
+    }
 }
 
 } // namespace
