@@ -77,7 +77,7 @@ struct AtlasPage
     uint8_t* pPixels;                           // ATLAS_PAGE_SIZE square, ARGB8888, zero-filled
     XString name;                               // "<base>-<page name>-<n>" without an extension
     XAsset* pPageTexture;
-    int32_t stamp;
+    int32_t key;                                // made from the image once it is written
     std::vector<AtlasTexturePlacement> textures;
     std::vector<AtlasFontPlacement> fonts;
 };
@@ -93,7 +93,7 @@ enum AtlasPlaceAssetResult
     ATLAS_ASSET_FAILED = 3,
 };
 
-// ---- Names and stamps ----
+// ---- Names ----
 
 // In lower case, as asset paths are: the page texture's source is the image written here.
 static XString sAtlasPageName(const AtlasJob& job, const char* pageName, int number)
@@ -104,13 +104,6 @@ static XString sAtlasPageName(const AtlasJob& job, const char* pageName, int num
 static XString sAtlasPageFullPath(const AtlasJob& job, const char* pageName, int number)
 {
     return FullPathFromAssetPath(sAtlasPageName(job, pageName, number) + ".png");
-}
-
-// Milliseconds of the clock, kept clear of the keys that mean "not atlased" and "released".
-static int32_t sAtlasBuildStamp()
-{
-    uint64_t ms = XGetTicks() / std::max<uint64_t>(XGetTickFrequency() / 1000, 1);
-    return (int32_t)(ms % (uint64_t)(INT32_MAX - ATLAS_KEY_FIRST_STAMP)) + ATLAS_KEY_FIRST_STAMP;
 }
 
 // ---- Rules ----
@@ -322,7 +315,7 @@ static uint64_t sAtlasFileTime(const char* path)
 struct AtlasPagesOnDisk
 {
     uint64_t newest;                            // the latest time of any of their files
-    std::map<XAsset*, int32_t> keys;            // each page texture's build stamp
+    std::map<XAsset*, int32_t> keys;            // each page texture's key
 };
 
 // The assets' compiled files are written between a page's image and its texture's compiled file,
@@ -685,7 +678,7 @@ static void sAtlasLinkTexture(XAsset* pTexture, XAsset* pPage, int32_t key, Vec2
 
 static bool sAtlasApplyTexture(const AtlasJob& job, const AtlasPage& page, const AtlasTexturePlacement& placement)
 {
-    sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.stamp, placement.place);
+    sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.key, placement.place);
     return sAtlasWriteCompiled(job, placement.pTexture);
 }
 
@@ -696,7 +689,7 @@ static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const At
     {
         DefFontLayer& layer = pFont->pLayers[i];
         layer.assetTextureAtlas = page.pPageTexture;
-        layer.textureAtlasKey = page.stamp;
+        layer.textureAtlasKey = page.key;
         for (int g = 0; g < layer.glyphCount; g++)
         {
             const AtlasGlyphPlacement& glyph = placement.layers[(size_t)i][(size_t)g];
@@ -709,19 +702,25 @@ static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const At
     return sAtlasWriteCompiled(job, placement.pFont);
 }
 
-// The page texture compiled from the image just written, with the build stamp.
+// The page texture compiled from the image just written, which gives it the image's key.
 static bool sAtlasCompilePageTexture(const AtlasPage& page)
 {
     XAsset* pPageTexture = page.pPageTexture;
     if (!sAtlasReloadWritable(pPageTexture) || pPageTexture->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
-    sAtlasLinkTexture(pPageTexture, nullptr, page.stamp, Vec2I{});
+    if (TextureGetDef(pPageTexture)->pTextureImportData->atlasKey != page.key)
+    {
+        XDebugPrintf("AtlasMaker: page %s changed while it was made", page.name.CStr());
+        return false;
+    }
     return DefLoadWriteCompiledFile(pPageTexture);
 }
 
-// The image first: until it is on disk every asset keeps its own pixels.
-static bool sAtlasWritePage(const AtlasJob& job, const AtlasPage& page)
+// The image first: until it is on disk every asset keeps its own pixels. Its key is made from the
+// file, as a compile of the page makes it, so the places keep to the page compiled again.
+static bool sAtlasWritePage(const AtlasJob& job, AtlasPage* pPage)
 {
+    const AtlasPage& page = *pPage;
     XString fullPath = FullPathFromAssetPath(page.name + ".png");
     MakeDirectoriesInFullPath(fullPath);
     int width = std::max(page.packer.usedWidth, ATLAS_MIN_WRITE_SIZE);
@@ -729,6 +728,12 @@ static bool sAtlasWritePage(const AtlasJob& job, const AtlasPage& page)
     if (!TextureWritePngFile(fullPath, TEXTUREFORMAT_ARGB8888, page.pPixels, ATLAS_PAGE_PITCH, width, height))
     {
         XDebugPrintf("AtlasMaker: failed to png write %s", fullPath.CStr());
+        return false;
+    }
+    pPage->key = TextureAtlasPageKey(fullPath.CStr());
+    if (page.key == 0)
+    {
+        XDebugPrintf("AtlasMaker: failed to read back %s", fullPath.CStr());
         return false;
     }
     bool ok = true;
@@ -839,7 +844,6 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
     AtlasPackerInit(&page.packer, ATLAS_PAGE_SIZE);
     page.name = sAtlasPageName(*pJob, pageName, number);
     page.pPageTexture = AssetPtrFromPath(page.name + ".texture", ASSET_TYPE_TEXTURE);
-    page.stamp = sAtlasBuildStamp();
     page.pPixels = (uint8_t*)XMallocZero(ATLAS_PAGE_PITCH * ATLAS_PAGE_SIZE);
     AtlasAssetOrder(&assets);
     // A stop signal leaves the group's first page unwritten, and so the pages as they were; once
@@ -863,7 +867,7 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
             XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
         pLeftovers->clear();
     }
-    bool ok = !stop && (empty || sAtlasWritePage(*pJob, page));
+    bool ok = !stop && (empty || sAtlasWritePage(*pJob, &page));
     *pMade = !empty && ok;
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);

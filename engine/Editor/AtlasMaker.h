@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/XString.h"
+#include "data/TextureSchema.h"
 
 #include <string>
 #include <vector>
@@ -15,8 +16,6 @@ struct XAsset;
 
 constexpr int ATLAS_MAX_PAGES = 100;            // per page group
 constexpr int ATLAS_MIN_WRITE_SIZE = 8;         // a page image is never written smaller
-constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
-constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // build stamps start here; 0 is "not atlased"
 
 // What the last run gave: whether it made its files, and, when one was refused, the line saying
 // why. Held outside the engine's heap, as it outlives the run.

@@ -15,6 +15,10 @@ struct DefTextureImage
     uint8_t* pImage;                         // hardware buffer: the pixels, or where to read them
 };
 
+// The keys a texture's atlasKey takes besides the key of a page: 0 is "not on a page".
+constexpr int32_t ATLAS_KEY_RELEASED_FONT_TEXTURE = 1;   // a font layer texture whose glyphs moved
+constexpr int32_t ATLAS_KEY_FIRST_STAMP = 2;     // page keys start here
+
 struct DefTextureImportData
 {
     int32_t width;
@@ -26,7 +30,7 @@ struct DefTextureImportData
     int32_t mipMapGeneration;                // mip-generation table
     int32_t mipMapMinSize;
     XAsset* atlasTexture;                    // the atlas page holding this texture, or null
-    int32_t atlasKey;
+    int32_t atlasKey;                        // a page's key, or that of the page holding this texture
     Vec2I atlasOffset;                       // top-left pixel on the atlas page
     int32_t imageCount;
     DefTextureImage* pImages;                // image index = mip + face × mipLevelCount

@@ -11,10 +11,12 @@
 #include "core/EnumTable.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
+#include "core/XCrc.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XString.h"
 #include "data/DefHeader.h"
+#include "data/DefLoad.h"
 #include "data/Definition.h"
 #include "data/TextureSchema.h"
 #include "math/Scalar.h"
@@ -460,9 +462,31 @@ static bool sTextureImportBySourceType(DefTextureImportData* pData, const DefTex
     return sTextureImportFromFile(pData, pSpec, path, encoding);
 }
 
+int32_t TextureAtlasPageKey(const char* path)
+{
+    uint8_t* pBytes = nullptr;
+    int size = 0;
+    bool read = ImageFileRead(path, &pBytes, &size) == IMAGE_FILE_READ;
+    uint32_t crc = memcrc32(pBytes, size, 0);
+    XFree(pBytes);
+    if (!read)
+        return 0;
+    return (int32_t)(crc % (uint32_t)(INT32_MAX - ATLAS_KEY_FIRST_STAMP)) + ATLAS_KEY_FIRST_STAMP;
+}
+
+// An atlas page keeps the key of its image, which the places on it were written with; a page whose
+// image does not read again has none, and its places then point at no page.
+static void sTextureKeyAtlasPage(const char* assetPath, DefTextureImportData* pData, const XString& sourcePath)
+{
+    if (!XAsciiStartsWithNoCase(assetPath, XStringFormat("%satlases/", DefLoadXbinFolder()).CStr()))
+        return;
+    pData->atlasKey = TextureAtlasPageKey(sourcePath.CStr());
+    if (pData->atlasKey == 0)
+        XDebugPrintf("failed to read the atlas page %s again for its key", sourcePath.CStr());
+}
+
 bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath)
 {
-    (void)assetPath;
     // The settings are read from the texture's own text with their own schema; read strictly, a
     // value that does not convert leaves none (the reader named it).
     DefTextureXMLImportSpec* pSpec =
@@ -478,6 +502,7 @@ bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const
         DefinitionDelete(pData, gpDefTextureImportDataDefMap);
         return false;
     }
+    sTextureKeyAtlasPage(assetPath, pData, sourcePath);
     Texture* pTexture = (Texture*)pDefHeader->pDefinition;
     XASSERT(pTexture->pTextureImportData == nullptr);
     pTexture->pTextureImportData = pData;

@@ -32,7 +32,11 @@ int TextureEncodingFromPath(const char* path);
 XString TextureStoredProblem(int encoding, int width, int height, int format);
 // The texture type's import operation: a source whose stored images would not read back is
 // refused, with a line naming it and the bound.
+// A texture under "<xbin>/atlases/" is an atlas page and takes the key of its image file.
 bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const XString& sourcePath);
+// The key of the atlas page image at path (a full path), made from its bytes: the same file gives
+// the same key, never one of the keys below ATLAS_KEY_FIRST_STAMP; 0 when the file does not read.
+int32_t TextureAtlasPageKey(const char* path);
 // Decodes stored PNG or JPEG bytes into the destination the caller prepared (size, pitch, format,
 // buffer); false, with a message, for another encoding or data that does not fit.
 bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount);

@@ -1,7 +1,6 @@
 #include "Editor/AtlasMaker.h"
 #include "Editor/AtlasPacker.h"
 
-#include "core/XTime.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
 #include "data/AssetType.h"
@@ -341,8 +340,7 @@ TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndTouchingTheFileRebuildsAndDeletesS
     EXPECT_FALSE(PageExists("ui", 1));
 }
 
-// A rebuilt page whose image comes out the same keeps that file and its time; its page texture
-// takes the new build stamp.
+// A rebuilt page whose image comes out the same keeps that file and its time, and so its key.
 TEST_F(AtlasMakerTest, ARebuiltPageOfTheSameImagesLeavesItsImageAlone)
 {
     Picture("ui/one", 40, 30, 1);
@@ -356,8 +354,9 @@ TEST_F(AtlasMakerTest, ARebuiltPageOfTheSameImagesLeavesItsImageAlone)
     ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
     EXPECT_EQ(std::filesystem::last_write_time(image), aged) << "the same image written again";
-    EXPECT_NE(TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey, stamp);
+    EXPECT_EQ(TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey, stamp);
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, PageTexture("ui", 0));
+    EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasKey, stamp);
 }
 
 TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)
@@ -391,22 +390,21 @@ TEST_F(AtlasMakerTest, ACompiledFileWrittenAgainWithItsPlaceKeepsThePageUpToDate
     EXPECT_EQ(std::filesystem::last_write_time(page), made);
 }
 
-// A page texture compiled afresh from its image loses its build stamp, so its textures' places
-// point at no page: the page is made again.
-TEST_F(AtlasMakerTest, APageTextureCompiledAfreshRebuildsItsPage)
+// A page texture compiled afresh from its image (its compiled file lost or out of date) keeps the
+// key its textures' places were written with: the pages stay up to date.
+TEST_F(AtlasMakerTest, APageTextureCompiledAfreshKeepsItsKey)
 {
     Picture("ui/one", 8, 8, 1);
     ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
     XAsset* pPage = PageTexture("ui", 0);
+    int32_t key = Reloaded(pPage->assetPath.CStr())->atlasKey;
+    ASSERT_GE(key, ATLAS_KEY_FIRST_STAMP);
     ASSERT_TRUE(AssetRecompile(pPage));
     ASSERT_TRUE(DefLoadWriteCompiledFile(pPage));
-    ASSERT_EQ(Reloaded(pPage->assetPath.CStr())->atlasKey, 0);
+    EXPECT_EQ(Reloaded(pPage->assetPath.CStr())->atlasKey, key);
     mCapture->Clear();
     ASSERT_TRUE(AtlasMakerMake(kMaker));
-    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because the pages lost the place of: 'res/ui/one.texture'"),
-              std::string::npos) << Out();
-    int32_t key = Reloaded(pPage->assetPath.CStr())->atlasKey;
-    EXPECT_GE(key, ATLAS_KEY_FIRST_STAMP);
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
     EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, key);
 }
 
@@ -955,19 +953,35 @@ TEST_F(AtlasMakerTest, ATextureOnAPageThatAStructureTakesUpLeavesThePage)
     EXPECT_EQ(Reloaded("res/free.texture")->atlasTexture, PageTexture("all", 0));
 }
 
-uint64_t ZeroTicks()
+// A page's key is made from its file's bytes: bytes whose hash is 0 still give a page key, and a
+// file that does not read gives none.
+TEST_F(AtlasMakerTest, ThePageKeyNeverTakesTheKeysThatMeanSomethingElse)
 {
-    return 0;
-}
-
-TEST_F(AtlasMakerTest, TheBuildStampNeverTakesTheKeysThatMeanSomethingElse)
-{
+    struct Case
+    {
+        const char* label;
+        const char* file;                       // null: no file
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"four zero bytes, hashed to 0", "xbin/atlases/zero.png", ATLAS_KEY_FIRST_STAMP},
+        {"no file", nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string path = TreePath("xbin/atlases/missing.png");
+        if (c.file != nullptr)
+        {
+            path = TreePath(c.file);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            WriteFile(c.file, std::string(4, '\0'));
+        }
+        EXPECT_EQ(TextureAtlasPageKey(path.c_str()), c.expected);
+    }
     Picture("ui/one", 8, 8, 1);
-    XTimeSetTickSource(ZeroTicks);
-    bool made = Run({{"ui", {"res/ui/*.texture"}}});
-    XTimeSetTickSource(nullptr);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(Reloaded("res/ui/one.texture")->atlasKey, ATLAS_KEY_FIRST_STAMP);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    EXPECT_GE(Reloaded("res/ui/one.texture")->atlasKey, ATLAS_KEY_FIRST_STAMP);
     Vec2 uv[1] = {{0.0f, 0.0f}};
     Vec2 out[1];
     EXPECT_TRUE(TextureAtlasRemapUVs(AssetPtrFromPath("res/ui/one.texture", ASSET_TYPE_TEXTURE), uv, out, 1));

@@ -13,6 +13,7 @@
 #include "data/DefBin.h"
 #include "data/DefBinPack.h"
 #include "data/DefHeader.h"
+#include "data/DefLoad.h"
 #include "data/DefParse.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
@@ -109,6 +110,8 @@ protected:
     Bytes PackBytes() const { return FileRange(PackPath(), 0, (uint32_t)std::filesystem::file_size(PackPath())); }
 
     // A shipped game: the pack in the working folder, no sources and no compiled files.
+    void PackAfterTheAtlas(void (*beforeThePack)(const std::string& pageXbin));
+
     void RunFromThePackAlone()
     {
         std::filesystem::copy_file(PackPath(), TreePath("Small.xpack"));
@@ -187,8 +190,9 @@ TEST_F(XPackMakerTest, APackHoldsEachAssetAsItsSourcesCompileAndLoadsInPackMode)
 }
 
 // The atlas maker writes each texture's and font's place on its page into their compiled files
-// only; a compile from the sources knows nothing of it.
-TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
+// only; a compile from the sources knows nothing of it. The page's own compiled file may be gone:
+// compiled afresh, the page keeps the key the places were written with.
+void XPackMakerTest::PackAfterTheAtlas(void (*beforeThePack)(const std::string& pageXbin))
 {
     WriteTree();
     WriteFile("res/atlas/all.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>all</pageName>"
@@ -196,6 +200,7 @@ TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
                                           "<pFileMatch>res/font/*.font</pFileMatch></pAtlasPages></DefAtlasMaker>\n");
     ASSERT_TRUE(AtlasMakerMake("res/atlas/all.atlasmaker")) << mCapture->Text();
     const char* pagePath = "xbin/atlases/res/atlas/all-all-0.texture";
+    beforeThePack(DefLoadXbinPathFromAssetPath(pagePath).CStr());
     ASSERT_TRUE(CreateXPack()) << mCapture->Text();
 
     // Checked from the compiled files (the sources' run) and then from the pack alone.
@@ -231,6 +236,16 @@ TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
             EXPECT_EQ(pLayer->imageCount, 0);
         }
     }
+}
+
+TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPages)
+{
+    PackAfterTheAtlas([](const std::string&) {});
+}
+
+TEST_F(XPackMakerTest, APackMadeAfterTheAtlasDrawsFromItsPagesWhoseCompiledFilesWereRemoved)
+{
+    PackAfterTheAtlas([](const std::string& pageXbin) { ASSERT_TRUE(std::filesystem::remove(pageXbin)); });
 }
 
 // A font whose source changed after the pages were made has no place on them until the atlas is
