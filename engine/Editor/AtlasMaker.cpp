@@ -45,6 +45,7 @@ struct AtlasJob
     XString base;                               // "<xbin>/atlases/" + the path without its extension
     bool failed;
     bool keptOffKnown;
+    bool keptOffRead;                           // every structure read, with what it draws with
     std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
     std::map<XAsset*, AssetSourceTimes> readTimes;   // each source a page group read, as it was then
@@ -157,12 +158,67 @@ bool AtlasWildcardMatch(const char* pattern, const char* path)
     return *pattern == 0;
 }
 
+// An asset of the sources; one that failed to load earlier counts, as it may read now.
+static bool sAtlasIsSource(const XAsset* pAsset)
+{
+    return AssetIsSourceOrPack(pAsset) || (pAsset->assetLocation == ASSET_LOCATION_FAILURE && gCompilingMode &&
+                                           AssetPathFileExists(pAsset->assetPath));
+}
+
+// Whether the asset reads; one that failed to load earlier is tried again.
+static bool sAtlasReads(XAsset* pAsset)
+{
+    if (pAsset->assetLocation == ASSET_LOCATION_FAILURE && pAsset->lockCount == 0)
+        AssetCatalogPurgeAsset(pAsset);
+    AssetGetPtr(pAsset);
+    return pAsset->assetLocation != ASSET_LOCATION_FAILURE;
+}
+
+static XAsset* sAtlasFirstUnread(const std::vector<XAsset*>& assets)
+{
+    auto unread = std::find_if(assets.begin(), assets.end(), [](XAsset* pAsset) { return !sAtlasReads(pAsset); });
+    return unread != assets.end() ? *unread : nullptr;
+}
+
+// The structure, its materials, then their textures, each read before what it names is looked at;
+// null when all read.
+static XAsset* sAtlasStructureUnread(XAsset* pStructure, std::vector<XAsset*>* pTextures)
+{
+    if (!sAtlasReads(pStructure) || StructureGetImportData(pStructure, (const DefStructure*)AssetGetPtr(pStructure)) == nullptr)
+        return pStructure;
+    std::vector<XAsset*> materials;
+    std::vector<XAsset*> textures;
+    StructureGetTextures(pStructure, &materials, &textures);
+    if (XAsset* pUnread = sAtlasFirstUnread(materials))
+        return pUnread;
+    // A material read only now names its textures: ask again.
+    materials.clear();
+    textures.clear();
+    StructureGetTextures(pStructure, &materials, &textures);
+    pTextures->insert(pTextures->end(), textures.begin(), textures.end());
+    return sAtlasFirstUnread(textures);
+}
+
+// What a structure that does not read draws with is not known, so no page can be told to keep it
+// off: the file is not made. False, said, then.
+static bool sAtlasStructureReads(const AtlasJob& job, XAsset* pStructure, std::vector<XAsset*>* pTextures)
+{
+    XAsset* pUnread = sAtlasStructureUnread(pStructure, pTextures);
+    if (pUnread == nullptr)
+        return true;
+    XString drawnBy = pUnread != pStructure ? XStringFormat(", drawn by %s", pStructure->assetPath.CStr()) : XString();
+    XDebugLogPrintf("AtlasMaker: can't read %s%s; the pages of %s are left as they were", pUnread->assetPath.CStr(),
+                    drawnBy.CStr(), job.path.CStr());
+    return false;
+}
+
 // Textures that never go on a page by themselves: a font's layer textures go with their font,
-// and a structure draws its textures whole (it cannot draw from a page).
-static void sAtlasFindKeptOffTextures(AtlasJob* pJob)
+// and a structure draws its textures whole (it cannot draw from a page). False, said, when a
+// structure or what it draws with does not read.
+static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
 {
     if (pJob->keptOffKnown)
-        return;
+        return pJob->keptOffRead;
     pJob->keptOffKnown = true;
     // Looking writes nothing: a run that fails leaves every compiled file as it was.
     AssetCompileInMemory inMemory;
@@ -177,12 +233,15 @@ static void sAtlasFindKeptOffTextures(AtlasJob* pJob)
     XList<XAsset*> structures;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_STRUCTURE, &structures);
     std::vector<XAsset*> textures;
-    for (XListNode<XAsset*>* pNode = structures.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+    bool read = true;
+    for (XListNode<XAsset*>* pNode = structures.GetHeadIter(); pNode != nullptr && read; pNode = pNode->mpNext)
     {
-        if (AssetIsSourceOrPack(pNode->mValue))
-            StructureGetTextures(pNode->mValue, &textures);
+        if (sAtlasIsSource(pNode->mValue))
+            read = sAtlasStructureReads(*pJob, pNode->mValue, &textures);
     }
     pJob->structureTextures.insert(textures.begin(), textures.end());
+    pJob->keptOffRead = read;
+    return read;
 }
 
 static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
@@ -906,10 +965,11 @@ static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, in
 }
 
 // A texture a page took before a structure drew with it is compiled afresh from its source, so it
-// draws its own picture again.
-static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
+// draws its own picture again. False when a structure does not read.
+static bool sAtlasReleaseStructureTextures(AtlasJob* pJob)
 {
-    sAtlasFindKeptOffTextures(pJob);
+    if (!sAtlasFindKeptOffTextures(pJob))
+        return false;
     for (XAsset* pTexture : pJob->structureTextures)
     {
         const DefTextureImportData* pData =
@@ -919,6 +979,7 @@ static void sAtlasReleaseStructureTextures(AtlasJob* pJob)
         XDebugPrintf("AtlasMaker: a structure draws with %s; it leaves its page", pTexture->assetPath.CStr());
         sAtlasReloadWritable(pTexture);
     }
+    return true;
 }
 
 // Every source the page group needs is read, into memory, before any file changes (each that was
@@ -1162,10 +1223,7 @@ static bool sAtlasFilesApart(std::vector<AtlasFileRead> files, XString* pRefusal
 // may need it.
 static bool sAtlasIsCandidate(const XAsset* pAsset)
 {
-    if (pAsset->assetType != ASSET_TYPE_TEXTURE && pAsset->assetType != ASSET_TYPE_FONT)
-        return false;
-    return AssetIsSourceOrPack(pAsset) || (pAsset->assetLocation == ASSET_LOCATION_FAILURE && gCompilingMode &&
-                                           AssetPathFileExists(pAsset->assetPath));
+    return (pAsset->assetType == ASSET_TYPE_TEXTURE || pAsset->assetType == ASSET_TYPE_FONT) && sAtlasIsSource(pAsset);
 }
 
 // The job of one ".atlasmaker" file; false, said, when its path has no extension.
@@ -1299,15 +1357,17 @@ static void sAtlasFileBegin(AtlasMakerFile* pFile)
         if (sAtlasIsCandidate(pAsset))
             pFile->pool.push_back(pAsset);
     }
-    sAtlasReleaseStructureTextures(&pFile->job);
-    pFile->group = 0;
-    pFile->ok = true;
+    // With a structure that does not read, no group is made.
+    pFile->ok = sAtlasReleaseStructureTextures(&pFile->job);
+    pFile->group = pFile->ok ? 0 : ((const DefAtlasMaker*)pFile->pHeader->pDefinition)->atlasPageCount;
 }
 
 // One page group; true while more are left.
 static bool sAtlasFileStep(AtlasMakerFile* pFile)
 {
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pFile->pHeader->pDefinition;
+    if (pFile->group >= pMaker->atlasPageCount)
+        return false;
     pFile->ok = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool) && pFile->ok;
     return pFile->group < pMaker->atlasPageCount && PlatformStopSignal() == 0;
 }

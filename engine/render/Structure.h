@@ -96,9 +96,9 @@ bool StructureIsAnimated(const Structure* pStructure);
 // null without import data or when refused, which draws nothing. Checked once per loaded definition.
 const DefStructureImportData* StructureGetImportData(XAsset* assetStructure, const DefStructure* pDef);
 
-// Every texture the asset's sub-meshes draw with, whichever variations apply: the states'
-// overrides, the materials and the imported maps, appended (loading what it reads).
-void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTextures);
+// Every material and texture the asset's sub-meshes draw with, whichever variations apply: the
+// states' overrides, the materials and the imported maps, appended (loading what it reads).
+void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pMaterials, std::vector<XAsset*>* pTextures);
 
 // Device buffers of the asset and the structure's material states, each made once.
 void StructurePrepareForRender(StructureID id);

@@ -249,7 +249,7 @@ static XAsset* sStructureSubMeshMaterial(const DefSubMeshState& state, const Def
     return AssetPtrFromPath(kStructureDefaultMaterial, ASSET_TYPE_MATERIAL);
 }
 
-void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTextures)
+void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pMaterials, std::vector<XAsset*>* pTextures)
 {
     DefStructure* pDefStructure = nullptr;
     DefAutoLock autolock(assetStructure, ASSET_TYPE_STRUCTURE, (void**)&pDefStructure);
@@ -258,8 +258,10 @@ void StructureGetTextures(XAsset* assetStructure, std::vector<XAsset*>* pTexture
     {
         const DefSubMeshState& state = pDefStructure->pSubMeshStateArray[i];
         const DefSubMesh& subMesh = pData->pSubMeshArray[i];
+        XAsset* pMaterial = sStructureSubMeshMaterial(state, subMesh);
+        pMaterials->push_back(pMaterial);
         MaterialParamsGetTextures(&state.overrideMaterialParams, pTextures);
-        MaterialGetTextures(sStructureSubMeshMaterial(state, subMesh), pTextures);
+        MaterialGetTextures(pMaterial, pTextures);
         MaterialParamsGetTextures(&subMesh.importMaterialParams, pTextures);
     }
 }

@@ -595,12 +595,24 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> C
     return files;
 }
 
+// A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.
+std::string StructureText(const char* subMesh, const char* textureFile)
+{
+    std::string texture = textureFile[0] != 0 ? std::string("<textureDiffuse>") + textureFile + "</textureDiffuse>" : "";
+    return std::string("<DefXStructFile><pSubMeshArray><subMeshName>") + subMesh + "</subMeshName>" + texture +
+           "<pVertexArray><p>0 0 0</p></pVertexArray><pVertexArray><p>1 0 0</p></pVertexArray>"
+           "<pVertexArray><p>0 1 0</p></pVertexArray>"
+           "<pIndexArray>0</pIndexArray><pIndexArray>1</pIndexArray><pIndexArray>2</pIndexArray>"
+           "</pSubMeshArray></DefXStructFile>\n";
+}
+
 // A source that a page group needs and that does not read (the sources read strictly, as a tool
 // run reads them) fails the run with one line naming it: the pages and every compiled file stay as
 // they were, so what was on the pages keeps its place there, also one of a source that reads but
 // needs one that does not (a font whose page has no source), and one of a picture edited since
 // that the run looks at to match its rules. One that failed to load before the run is tried again,
-// not passed over. Once it reads again, its pages are made again.
+// not passed over. Once it reads again, its pages are made again. So does a structure, or what it
+// draws with, that does not read: what it keeps off the pages is not known then.
 TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFileAsItWas)
 {
     struct Case
@@ -610,10 +622,30 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         std::string text;
         bool loadedBefore;          // and the run does not scan the sources again
         const char* line;
+        const char* link = nullptr; // the file becomes a link to this instead
     };
     Picture("ui/one", 8, 8, 1);
     Picture("ui/two", 6, 6, 2);
     Picture("ui/three", 5, 5, 3);
+    Picture("crate", 4, 4, 4);
+    const std::string material = "<Material><pPassArray><pVariationArray><variationType>Base</variationType>"
+                                 "</pVariationArray></pPassArray></Material>\n";
+    WriteFile("sys/singletex.material.xml", material);
+    const std::string crate = StructureText("crate", "crate.png");
+    WriteFile("res/crate.xstructure", crate);
+    const std::string state = "<Structure><pSubMeshStateArray><subMeshName>crate</subMeshName>%s"
+                              "</pSubMeshStateArray></Structure>\n";
+    auto crateState = [&](const std::string& inner) {
+        std::string text = state;
+        return text.replace(text.find("%s"), 2, inner);
+    };
+    WriteFile("res/crate.structure.xml", crateState(""));
+    std::ifstream png(TreePath("res/crate.png"), std::ios::binary);
+    const std::string crateImage((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    const char* kCrate = "AtlasMaker: can't read res/crate.structure; the pages of res/atlas/test.atlasmaker are "
+                         "left as they were\n";
+    const char* kCrateTexture = "AtlasMaker: can't read res/crate.texture, drawn by res/crate.structure; the pages of "
+                                "res/atlas/test.atlasmaker are left as they were\n";
     XAsset* pFont = TestFont("face");
     const std::string fontText = TestFontText("face", {});
     std::string refused = fontText;
@@ -636,6 +668,35 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         {"a font whose page has no source", "res/font/face.font.xml", pageless, false,
          "AtlasMaker: can't read res/font/face-9.texture, a layer of res/font/face.font; the pages of all are left "
          "as they were\n"},
+        {"a structure's exchange file cut short", "res/crate.xstructure", crate.substr(0, crate.size() / 2), false,
+         kCrate},
+        {"a structure's exchange file of another kind", "res/crate.xstructure", material, false, kCrate},
+        {"a structure's exchange file that links to itself", "res/crate.xstructure", "", false, kCrate,
+         "crate.xstructure"},
+        {"a structure's exchange file that links to a device", "res/crate.xstructure", "", false, kCrate, "/dev/zero"},
+        {"a texture a structure's state names by a number", "res/crate.structure.xml",
+         crateState("<overrideMaterialParams><texDiffuse>9</texDiffuse></overrideMaterialParams>"), false,
+         "AtlasMaker: can't read res/9.texture, drawn by res/crate.structure; the pages of "
+         "res/atlas/test.atlasmaker are left as they were\n"},
+        {"a texture a structure draws with, not a picture", "res/crate.png", "not a picture", false, kCrateTexture},
+        {"a texture a structure draws with, cut short", "res/crate.png", crateImage.substr(0, 40), false,
+         kCrateTexture},
+        {"a texture a structure draws with that links to itself", "res/crate.png", "", false, kCrateTexture,
+         "crate.png"},
+        {"a texture a structure draws with that links to a device", "res/crate.png", "", false, kCrateTexture,
+         "/dev/zero"},
+        {"a texture a structure's state names that has no source", "res/crate.structure.xml",
+         crateState("<overrideMaterialParams><texDiffuse>res/gone.texture</texDiffuse></overrideMaterialParams>"),
+         false,
+         "AtlasMaker: can't read res/gone.texture, drawn by res/crate.structure; the pages of "
+         "res/atlas/test.atlasmaker are left as they were\n"},
+        {"a material a structure's state names that has no source", "res/crate.structure.xml",
+         crateState("<assetMaterial>res/gone.material</assetMaterial>"), false,
+         "AtlasMaker: can't read res/gone.material, drawn by res/crate.structure; the pages of "
+         "res/atlas/test.atlasmaker are left as they were\n"},
+        {"a material a structure draws with, cut short", "sys/singletex.material.xml", material.substr(0, 30), false,
+         "AtlasMaker: can't read sys/singletex.material, drawn by res/crate.structure; the pages of "
+         "res/atlas/test.atlasmaker are left as they were\n"},
     };
     // The size rule reads each texture of the group to match it.
     const std::vector<PageRules> pages = {{"all", {"res/ui/*.texture", "!1024", "res/font/*.font"}}};
@@ -650,7 +711,11 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         std::ifstream source(TreePath(c.file), std::ios::binary);
         const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
         const auto before = CompiledFiles(TreePath("xbin"));
-        WriteFile(c.file, c.text);
+        std::filesystem::remove(TreePath(c.file));
+        if (c.link != nullptr)
+            std::filesystem::create_symlink(c.link, TreePath(c.file));
+        else
+            WriteFile(c.file, c.text);
         if (c.loadedBefore)
         {
             AssetCatalogPurgeAsset(pFont);
@@ -669,7 +734,10 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
         EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
         EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, pPage);
 
+        std::filesystem::remove(TreePath(c.file));
         WriteFile(c.file, original);
+        // A structure that read keeps what it named until it is read again, as after a reload.
+        AssetCatalogPurgeAsset(AssetPtrFromPath("res/crate.structure", ASSET_TYPE_STRUCTURE));
         mCapture->Clear();
         EXPECT_TRUE(AtlasMakerMake(kMaker)) << Out();
         EXPECT_NE(Out().find("AtlasMaker: done."), std::string::npos) << Out();
@@ -882,17 +950,6 @@ TEST_F(AtlasMakerTest, EverySettingIsCheckedBeforeAnythingIsMade)
     ToolRunEnd();
     EXPECT_EQ(AtlasMakerGetResult().refusal, "");
     EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/refused-ui-0.png")));
-}
-
-// A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.
-std::string StructureText(const char* subMesh, const char* textureFile)
-{
-    std::string texture = textureFile[0] != 0 ? std::string("<textureDiffuse>") + textureFile + "</textureDiffuse>" : "";
-    return std::string("<DefXStructFile><pSubMeshArray><subMeshName>") + subMesh + "</subMeshName>" + texture +
-           "<pVertexArray><p>0 0 0</p></pVertexArray><pVertexArray><p>1 0 0</p></pVertexArray>"
-           "<pVertexArray><p>0 1 0</p></pVertexArray>"
-           "<pIndexArray>0</pIndexArray><pIndexArray>1</pIndexArray><pIndexArray>2</pIndexArray>"
-           "</pSubMeshArray></DefXStructFile>\n";
 }
 
 // A structure cannot draw from a page: whatever texture a structure's sub-mesh draws with, by its
