@@ -6,6 +6,7 @@
 
 #include "support/DebugOutputCapture.h"
 #include "support/KidButtonDriver.h"
+#include "support/ProgramTree.h"
 #include "support/Shots.h"
 #include "support/TestShell.h"
 
@@ -338,18 +339,17 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
     EXPECT_EQ(output.Text().find("rebuilding page"), std::string::npos) << output.Text();
     EXPECT_EQ(AtlasPageTimes(mTree.Path()), made) << "an up-to-date page was written again";
 
-    fs::path source = mTree.Path() / "res/backgrounds/woods/leaf_m2.png";
-    fs::last_write_time(source, fs::file_time_type::clock::now());
+    // A picture of the backgrounds drawn anew: its group's pages and their compiled textures (whose
+    // key follows the page's bytes) are written again, the other groups' stay as they were.
+    ProgramTree::WriteNoisePicture(mTree.Path() / "res/backgrounds/woods/leaf_m2.png", 64);
     ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(&output));
+    EXPECT_NE(output.Text().find("rebuilding page"), std::string::npos) << output.Text();
     std::map<std::string, fs::file_time_type> remade = AtlasPageTimes(mTree.Path());
     ASSERT_EQ(remade.size(), made.size());
-    // The group's page textures take a new build stamp; its images, drawn the same, stay as they were.
     for (const auto& [path, time] : made)
     {
         SCOPED_TRACE(path);
-        bool backgrounds = path.find("game-backgrounds-") != std::string::npos;
-        bool image = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-        EXPECT_EQ(remade[path] != time, backgrounds && !image);
+        EXPECT_EQ(remade[path] != time, path.find("game-backgrounds-") != std::string::npos);
     }
 }
 
