@@ -67,6 +67,7 @@ static void sAssetTypeInfoFill(AssetTypeInfo* pInfo, const AssetTableItem& item)
     pInfo->detachFunc = item.ops.detachFunc;
     pInfo->importFunc = item.ops.importFunc;
     pInfo->makeFailureFunc = item.ops.makeFailureFunc;
+    pInfo->checkFunc = item.ops.checkFunc;
     pInfo->fileFilter = item.fileFilter;
     pInfo->flags = item.flags;
     pInfo->pDefMap = item.pDefMap;

@@ -31,6 +31,9 @@ enum AssetType
 
 // After a definition is loaded from a blob or imported; not for failure copies or memory assets.
 typedef void (*AssetAttachFunc)(const char* assetPath, void* pDefinition);
+// Before the attach: whether a definition its schema read holds together, saying why not in one
+// line naming the asset; a refused one is freed and its failure copy stands in.
+typedef bool (*AssetCheckFunc)(const char* assetPath, const void* pDefinition);
 // Before the data is freed: releases what the owning module made for the definition.
 typedef void (*AssetDetachFunc)(XAsset* pAsset, void* pDefinition);
 // Fills the header's definition (side-car settings or defaults) from the source file.
@@ -44,6 +47,7 @@ struct AssetTypeOps
     AssetDetachFunc detachFunc;
     AssetImportFunc importFunc;
     AssetMakeFailureFunc makeFailureFunc;
+    AssetCheckFunc checkFunc = nullptr;
 };
 
 // Pack records of the type are accepted whatever their layout hash.
@@ -57,6 +61,7 @@ struct AssetTypeInfo
     AssetDetachFunc detachFunc;
     AssetImportFunc importFunc;
     AssetMakeFailureFunc makeFailureFunc;
+    AssetCheckFunc checkFunc;
     const char* fileFilter;                  // description and patterns for file pickers; "" for none
     uint32_t layoutHash;
     uint32_t flags;

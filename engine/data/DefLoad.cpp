@@ -121,9 +121,14 @@ bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t o
     DefMap* pDefMap = AssetTypeGetDefMap(pAsset->assetType);
     if (!DefBinLoadDefHeaderFromFile(&pDefHeader, pDefMap, filePath, offset, byteCount, pAsset->packFileSize))
         return false;
-    AssetAttachFunc attach = AssetTypeGetInfo(pAsset->assetType)->attachFunc;
-    if (attach != nullptr)
-        attach(pAsset->assetPath, pDefHeader->pDefinition);
+    const AssetTypeInfo* pInfo = AssetTypeGetInfo(pAsset->assetType);
+    if (pInfo->checkFunc != nullptr && !pInfo->checkFunc(pAsset->assetPath, pDefHeader->pDefinition))
+    {
+        DefHeaderFree(pDefHeader);
+        return false;
+    }
+    if (pInfo->attachFunc != nullptr)
+        pInfo->attachFunc(pAsset->assetPath, pDefHeader->pDefinition);
     XASSERT(pAsset->pAssetData == NULL);
     XASSERT(pAsset->assetLocation == ASSET_LOCATION_PACK);
     pAsset->pAssetData = pDefHeader;

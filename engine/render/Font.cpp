@@ -41,9 +41,11 @@ static const FontDrawSink* gpFontDrawSink = nullptr;
 
 static void FontAssetAttach(const char* assetPath, void* pDefinition);
 static void FontAssetDetach(XAsset* pAsset, void* pDefinition);
+static bool FontAssetCheck(const char* assetPath, const void* pDefinition);
 
 static const bool sFontTypeRegistered = [] {
-    AssetRegistrySetOperations(ASSET_TYPE_FONT, AssetTypeOps{FontAssetAttach, FontAssetDetach, nullptr, nullptr});
+    AssetRegistrySetOperations(ASSET_TYPE_FONT,
+                               AssetTypeOps{FontAssetAttach, FontAssetDetach, nullptr, nullptr, FontAssetCheck});
     return true;
 }();
 
@@ -95,6 +97,64 @@ static void sFontCheckKerningIndexes(const char* assetPath, Font* pFont)
             glyph.kerningIndex = -1;
         }
     }
+}
+
+// ---- Glyph rectangles ----
+
+static bool sFontRectIsRect(const RectF& r)
+{
+    return r.x0 >= 0.0f && r.y0 >= 0.0f && r.x0 <= r.x1 && r.y0 <= r.y1 && std::isfinite(r.x1) && std::isfinite(r.y1);
+}
+
+// The page a layer's rectangles lie on, loaded: its atlas page while the link holds, else its own
+// texture. Null when there is nothing to measure: no texture, one that does not read (which says so
+// itself) or a link the page lost, which is mended from the sources and measured then.
+static XAsset* sFontMeasuredPage(const DefFontLayer& layer)
+{
+    XAsset* pPage = layer.assetTextureAtlas != nullptr ? layer.assetTextureAtlas : layer.assetTexture;
+    if (pPage == nullptr)
+        return nullptr;
+    const DefTextureImportData* pData = TextureGetDef(pPage)->pTextureImportData;
+    if (pPage->assetLocation == ASSET_LOCATION_FAILURE || pData == nullptr)
+        return nullptr;
+    bool lost = layer.assetTextureAtlas != nullptr && layer.textureAtlasKey != 0 &&
+                pData->atlasKey != layer.textureAtlasKey;
+    return lost ? nullptr : pPage;
+}
+
+static bool sFontRefuseGlyph(const char* assetPath, int layer, int index, const RectF& r, const char* why)
+{
+    XDebugPrintf("font '%s': glyph %d of layer %d (%.10g %.10g %.10g %.10g) %s; the font is not read", assetPath, index,
+                 layer, (double)r.x0, (double)r.y0, (double)r.x1, (double)r.y1, why);
+    return false;
+}
+
+// A glyph rectangle that is none, or that reaches past its page, would draw from beyond the
+// picture: the font is refused as a whole. The page is loaded only for a layer with glyphs.
+static bool FontAssetCheck(const char* assetPath, const void* pDefinition)
+{
+    const Font* pFont = (const Font*)pDefinition;
+    for (int l = 0; l < pFont->layerCount; l++)
+    {
+        const DefFontLayer& layer = pFont->pLayers[l];
+        XAsset* pPage = nullptr;
+        Vec2 size = {0.0f, 0.0f};
+        for (int i = 0; i < layer.glyphCount; i++)
+        {
+            const RectF& r = layer.pGlyphs[i].rectGlyph;
+            if (!sFontRectIsRect(r))
+                return sFontRefuseGlyph(assetPath, l, i, r, "is no rectangle");
+            if (i == 0 && (pPage = sFontMeasuredPage(layer)) != nullptr)
+                size = TextureGetSize(pPage);
+            if (pPage != nullptr && (r.x1 > size.x || r.y1 > size.y))
+            {
+                XString why = XStringFormat("lies outside its page %s of %g x %g", pPage->assetPath.CStr(),
+                                            (double)size.x, (double)size.y);
+                return sFontRefuseGlyph(assetPath, l, i, r, why.CStr());
+            }
+        }
+    }
+    return true;
 }
 
 static void FontAssetAttach(const char* assetPath, void* pDefinition)

@@ -548,7 +548,9 @@ TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
     EXPECT_EQ(FontGetDef(AssetPtrFromPath("res/font/big.font", ASSET_TYPE_FONT))->pLayers[0].assetTextureAtlas, nullptr);
 }
 
-TEST_F(AtlasMakerTest, AFontWhoseGlyphCannotBeCutFromItsLayerIsLeftOut)
+// A font whose glyph cannot be cut from its layer does not read: the run fails naming it, and the
+// page of what could be placed is not made.
+TEST_F(AtlasMakerTest, AFontWhoseGlyphCannotBeCutFromItsLayerFailsTheRun)
 {
     struct Case
     {
@@ -558,25 +560,29 @@ TEST_F(AtlasMakerTest, AFontWhoseGlyphCannotBeCutFromItsLayerIsLeftOut)
     };
     const Case cases[] = {
         {"glyph beyond the image", "0 0 9 4",
-         "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f0.font"},
-        {"glyph above the image", "0 -1 4 4",
-         "glyph 0 of layer 0 lies outside its texture; font left out: res/font/f1.font"},
+         "font 'res/font/f0.font': glyph 0 of layer 0 (0 0 9 4) lies outside its page res/font/f0-0.texture of 8 x 8"},
+        {"glyph above the image", "0 -1 4 4", "font 'res/font/f1.font': glyph 0 of layer 0 (0 -1 4 4) is no rectangle"},
+        {"glyph of no height", "0 0 4 -2147483648",
+         "font 'res/font/f2.font': glyph 0 of layer 0 (0 0 4 -2147483648) is no rectangle"},
     };
+    Picture("font/keep", 4, 4, 4);
     int i = 0;
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.label);
         std::string name = "res/font/f" + std::to_string(i++);
         Picture(name.substr(4) + "-0", 8, 8, 3);
         WriteFile(name + ".font.xml", "<Font><pLayers><assetTexture>" + name + "-0.texture</assetTexture>"
                                           "<pGlyphs><rectGlyph>" + c.rect + "</rectGlyph></pGlyphs></pLayers></Font>\n");
-    }
-    Picture("font/keep", 4, 4, 4);
-    ASSERT_TRUE(Run({{"fonts", {"res/font/*"}}}));
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(Run({{"fonts", {"res/font/*"}}}));
         EXPECT_NE(Out().find(c.message), std::string::npos) << Out();
+        EXPECT_NE(Out().find("AtlasMaker: can't read " + name + ".font; the pages of fonts are left as they were\n"),
+                  std::string::npos)
+            << Out();
+        EXPECT_FALSE(PageExists("fonts", 0));
+        std::filesystem::remove(TreePath(name + ".font.xml"));
     }
+    EXPECT_TRUE(Run({{"fonts", {"res/font/*"}}}));
     EXPECT_TRUE(PageExists("fonts", 0)) << "the page holds the texture that could be placed";
 }
 

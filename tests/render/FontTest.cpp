@@ -193,6 +193,55 @@ TEST_F(FontTest, KerningIndexesAreCheckedAtAttach)
     EXPECT_EQ(Def(pFont)->pLayers[0].pGlyphs[33].kerningIndex, -1);
 }
 
+struct GlyphRectCase
+{
+    const char* mLabel;
+    const char* mRect;         // of one more glyph of layer 0 (number 96)
+    int mPageWidth;            // of layer 0's page
+    int mPageHeight;
+    const char* mRefusal;      // after "font 'res/font/<label>.font': "; null: the font reads
+};
+
+// A glyph that is no rectangle is refused as the font is read, and one past its page once the page
+// has loaded: either way the font stands as its failure copy.
+TEST_F(FontTest, AGlyphThatIsNoRectangleOrLeavesItsPageRefusesTheFont)
+{
+    const GlyphRectCase cases[] = {
+        {"edges", "120 54 128 64", 128, 64, nullptr},
+        {"empty", "128 64 128 64", 128, 64, nullptr},
+        {"lowbottom", "0 0 8 -2147483648", 128, 64, "glyph 96 of layer 0 (0 0 8 -2147483648) is no rectangle"},
+        {"leftpastright", "9 0 8 10", 128, 64, "glyph 96 of layer 0 (9 0 8 10) is no rectangle"},
+        {"negative", "-1 0 8 10", 128, 64, "glyph 96 of layer 0 (-1 0 8 10) is no rectangle"},
+        {"wide", "0 0 129 10", 128, 64,
+         "glyph 96 of layer 0 (0 0 129 10) lies outside its page res/font/wide-0.texture of 128 x 64"},
+        {"tall", "0 0 8 65", 128, 64,
+         "glyph 96 of layer 0 (0 0 8 65) lies outside its page res/font/tall-0.texture of 128 x 64"},
+        {"smallpage", "0 0 8 10", 2, 2,
+         "glyph 0 of layer 0 (0 0 8 10) lies outside its page res/font/smallpage-0.texture of 2 x 2"},
+    };
+    for (const GlyphRectCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        TestFontOptions options;
+        options.mExtraGlyphs = std::string("<pGlyphs><unicodeChar>66</unicodeChar><rectGlyph>") + c.mRect +
+                               "</rectGlyph></pGlyphs>";
+        XAsset* pFont = MakeFont(c.mLabel, options);
+        MakeImage((std::string("res/font/") + c.mLabel + "-0.texture").c_str(), c.mPageWidth, c.mPageHeight);
+        DebugOutputCapture output;
+        Def(pFont);
+        if (c.mRefusal == nullptr)
+        {
+            EXPECT_NE(pFont->assetLocation, ASSET_LOCATION_FAILURE) << output.Text();
+            EXPECT_EQ(output.Text().find("the font is not read"), std::string::npos) << output.Text();
+            continue;
+        }
+        EXPECT_EQ(pFont->assetLocation, ASSET_LOCATION_FAILURE);
+        std::string line = std::string("font 'res/font/") + c.mLabel + ".font': " + c.mRefusal +
+                           "; the font is not read";
+        EXPECT_NE(output.Text().find(line), std::string::npos) << output.Text();
+    }
+}
+
 TEST_F(FontTest, ANegativeCodeIsIgnored)
 {
     TestFontOptions options;
