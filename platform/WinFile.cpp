@@ -388,11 +388,14 @@ FILE* PlatformOpenFileToRead(const char* path)
 
 std::string PlatformOpenFailure(const char* path, DWORD error)
 {
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) of a literal + std::string here.
+    std::string text = error == ERROR_NOT_A_FILE ? "'" : "Can't open '";
+    text += path;
     if (error == ERROR_NOT_A_FILE)
-        return "'" + std::string(path) + "' is not a regular file";
+        return text + "' is not a regular file";
     char reason[256];
     // GNU strerror_r may hand back its own text instead of filling the buffer.
-    return "Can't open '" + std::string(path) + "': " + strerror_r((int)error, reason, sizeof(reason));
+    return text + "': " + strerror_r((int)error, reason, sizeof(reason));
 }
 
 bool PlatformReadWholeFile(const char* path, std::string* pBytes)
