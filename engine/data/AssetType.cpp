@@ -1,5 +1,6 @@
 #include "AssetType.h"
 
+#include "DefHeader.h"
 #include "DefLayoutHash.h"
 #include "DefMap.h"
 #include "core/EnumTable.h"
@@ -155,4 +156,12 @@ int32_t AssetTypeFromPath(const char* path)
 const char* AssetTypeGetExtension(int32_t assetType)
 {
     return EnumTableGetName(sAssetExtensionTable, assetType);
+}
+
+bool AssetTypeCheckDefinition(const AssetTypeInfo* pInfo, const char* assetPath, DefHeader* pDefHeader)
+{
+    if (pInfo->checkFunc == nullptr || pInfo->checkFunc(assetPath, pDefHeader->pDefinition))
+        return true;
+    DefHeaderFree(pDefHeader);
+    return false;
 }

@@ -78,6 +78,9 @@ void AssetRegistryInitForApp();
 void AssetRegistryDisposeForApp();
 
 AssetTypeInfo* AssetTypeGetInfo(int32_t assetType);          // 0 <= assetType < ASSET_TYPE_COUNT
+// The type's check of a definition just read, before it is attached: false, with the check's
+// line, when it refuses, the header then freed.
+bool AssetTypeCheckDefinition(const AssetTypeInfo* pInfo, const char* assetPath, DefHeader* pDefHeader);
 DefMap* AssetTypeGetDefMap(int32_t assetType);
 const char* AssetTypeGetName(int32_t assetType);              // the schema's name; "" when unregistered
 uint32_t AssetTypeGetLayoutHash(int32_t assetType);

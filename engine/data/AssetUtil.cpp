@@ -160,11 +160,8 @@ bool AssetUtilImportSource(const XString& sourcePath, const XString& assetPath, 
         return false;
     if (pInfo->importFunc != nullptr && !sAssetUtilRunImport(pInfo->importFunc, pDefHeader, assetPath, importSource))
         return false;
-    if (pInfo->checkFunc != nullptr && !pInfo->checkFunc(assetPath, pDefHeader->pDefinition))
-    {
-        DefHeaderFree(pDefHeader);
+    if (!AssetTypeCheckDefinition(pInfo, assetPath, pDefHeader))
         return false;
-    }
     AssetCatalogNewSourceAsset(assetPath, assetType, pDefHeader);
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(assetPath, pDefHeader->pDefinition);

@@ -122,11 +122,8 @@ bool DefinitionLoadPackAsset(XAsset* pAsset, const XString& filePath, uint32_t o
     if (!DefBinLoadDefHeaderFromFile(&pDefHeader, pDefMap, filePath, offset, byteCount, pAsset->packFileSize))
         return false;
     const AssetTypeInfo* pInfo = AssetTypeGetInfo(pAsset->assetType);
-    if (pInfo->checkFunc != nullptr && !pInfo->checkFunc(pAsset->assetPath, pDefHeader->pDefinition))
-    {
-        DefHeaderFree(pDefHeader);
+    if (!AssetTypeCheckDefinition(pInfo, pAsset->assetPath, pDefHeader))
         return false;
-    }
     if (pInfo->attachFunc != nullptr)
         pInfo->attachFunc(pAsset->assetPath, pDefHeader->pDefinition);
     XASSERT(pAsset->pAssetData == NULL);
