@@ -487,14 +487,14 @@ void ChildWatched::StopReading()
     mPipe = -1;
 }
 
-bool ChildWatched::ReadSome(int milliseconds)
+bool ChildWatched::ReadSome(int milliseconds, int wake)
 {
     if (mPipe < 0)
         return false;
-    pollfd entry = {mPipe, POLLIN, 0};
-    int ready = poll(&entry, 1, milliseconds);
-    if (ready <= 0)
-        return ready == 0 || errno == EINTR;
+    pollfd entries[2] = {{mPipe, POLLIN, 0}, {wake, POLLIN, 0}};
+    int ready = poll(entries, wake >= 0 ? 2 : 1, milliseconds);
+    if (ready <= 0 || entries[0].revents == 0)
+        return ready >= 0 || errno == EINTR;
     char buffer[4096];
     ssize_t read = ::read(mPipe, buffer, sizeof(buffer));
     if (read > 0)
@@ -502,12 +502,12 @@ bool ChildWatched::ReadSome(int milliseconds)
     return read > 0 || (read < 0 && errno == EINTR);
 }
 
-bool ChildWatched::Await(const std::function<bool(const std::string& output)>& seen, int limitSeconds)
+bool ChildWatched::Await(const std::function<bool(const std::string& output)>& seen, int limitSeconds, int wake)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     while (Started() && !seen(mOutput))
     {
-        if (!ReadSome(100))
+        if (!ReadSome(100, wake))
             return seen(mOutput);
         if (std::chrono::steady_clock::now() >= end)
         {
