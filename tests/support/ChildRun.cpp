@@ -140,9 +140,10 @@ struct ProgramStart
     struct rlimit limit = {(rlim_t)program.mFileSizeLimit, (rlim_t)program.mFileSizeLimit};
     if (program.mFileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
         FailInChild(report);
-    // Ctrl+C and a termination reach it as they reach a program a shell runs in the foreground,
-    // whatever this process was started ignoring.
-    for (int signal : {SIGINT, SIGTERM})
+    // Ctrl+C, Ctrl+\\, a hang-up and a termination reach it as they reach a program a shell runs
+    // in the foreground, whatever this process was started ignoring (a shell's background job
+    // ignores SIGINT and SIGQUIT).
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     {
         struct sigaction fallback = {};
         fallback.sa_handler = SIG_DFL;

@@ -251,14 +251,10 @@ ToolOracleCopy ToolOracle::Copy(const char* tag)
 SourceTableSnapshot ToolOracleBeside(const fs::path& tree)
 {
     SourceTableSnapshot beside;
-    const std::string inside = tree.filename().string() + "/";
+    const std::string name = tree.filename().string();
     for (auto& [path, entry] : SourceTableTakeSnapshot(tree.parent_path()))
     {
-        bool top = path.rfind(inside, 0) == 0 && path.find('/', inside.size()) == std::string::npos;
-        std::string name = top ? path.substr(inside.size()) : std::string();
-        bool rootOrOutput = name == "res" || name == "sys" || name == "xbin" || name == "tmp" || name == "log.txt" ||
-                            (name.rfind("sheet", 0) == 0 && ToolOracleEndsWith(name, ".png"));
-        if (path.rfind(inside, 0) != 0 || (top && !rootOrOutput))
+        if (path != name && path.rfind(name + "/", 0) != 0)
             beside[path] = entry;
     }
     return beside;
@@ -549,7 +545,9 @@ ToolOracleOutcome ToolOracle::Run(const ToolOracleTrial& trial)
 std::string ToolOracleOutcome::Report() const
 {
     std::ostringstream text;
-    text << "seed " << mTrial.mSeed << ", trial " << mTrial.mIndex << " of " << mTrial.mCommand.mLabel << ": gorb";
+    text << (mTrial.mIndex >= 0 ? "seed " + std::to_string(mTrial.mSeed) + ", trial " + std::to_string(mTrial.mIndex)
+                                : std::string("the base tree as it is"))
+         << " of " << mTrial.mCommand.mLabel << ": gorb";
     for (const std::string& argument : mTrial.mArguments)
         text << " '" << argument << "'";
     text << "\n  change: " << mTrial.mChange.mText << "\n  fault: " << mTrial.mFault.Text() << "\n  exit "
@@ -557,7 +555,8 @@ std::string ToolOracleOutcome::Report() const
          << "\n";
     for (const ToolOracleFinding& finding : mFindings)
         text << "  " << ToolOracleFamilyText(finding.mFamily) << ": " << finding.mDetail << "\n";
-    text << "  again: GORB_TOOL_ORACLE=" << mTrial.mSeed << ":1:" << mTrial.mIndex
-         << " test_windows --gtest_filter='ToolOracle/ToolOracleTest.*/" << mTrial.mCommand.mLabel << "'\n";
+    if (mTrial.mIndex >= 0)
+        text << "  again: GORB_TOOL_ORACLE=" << mTrial.mSeed << ":1:" << mTrial.mIndex
+             << " test_windows --gtest_filter='ToolOracle/ToolOracleTest.*/" << mTrial.mCommand.mLabel << "'\n";
     return text.str();
 }

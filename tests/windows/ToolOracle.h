@@ -130,6 +130,7 @@ struct ToolOracleTrial
     int mIndex = 0;
     ToolOracleCommand mCommand;
     std::vector<std::string> mArguments;             // the command's, with the font, texture and border picked
+    bool mArgumentsTaken = true;                     // the base tree takes them: no change, no fault exits 0
     ToolOracleChange mChange;
     ToolOracleFault mFault;
 };
@@ -137,6 +138,9 @@ struct ToolOracleTrial
 // The trial the seed's generator makes at the index for the command; slow changes only when asked.
 ToolOracleTrial ToolOracleMakeTrial(const ToolOracleCommand& command, const ToolOracleTargets& targets,
                                     uint64_t seed, int index, bool slow);
+
+// The command on the base tree as it is, without a fault (its index -1).
+ToolOracleTrial ToolOracleUntouchedTrial(const ToolOracleCommand& command);
 
 // The outputs a fault may hit: what the base tree holds of the trial's sets and compiled files, and
 // the outputs a run may add.
@@ -223,8 +227,8 @@ struct ToolOracleCopy
     std::filesystem::path mWork;                     // <scratch>/<tag>-<n>-work, the read-backs'
 };
 
-// What lies outside the roots and outputs of the tree: its parent's entries (those of the tree
-// itself but its top files beside the roots left out), by their paths inside the parent.
+// What lies beside the tree: its parent's entries but the tree's, by their paths inside the parent.
+// (What lies beside the roots inside the tree is judged with the rest of the tree.)
 SourceTableSnapshot ToolOracleBeside(const std::filesystem::path& tree);
 
 // The property a finding breaks and how.

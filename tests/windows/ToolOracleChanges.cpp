@@ -964,7 +964,19 @@ ToolOracleTrial ToolOracleMakeTrial(const ToolOracleCommand& command, const Tool
         if (slow || (!trial.mChange.mSlow && !sSlowArguments(trial.mArguments)))
             break;
     }
+    // A distance field of another texture or border may be refused by them.
+    trial.mArgumentsTaken = trial.mArguments[0] != "-make_sdf" || trial.mArguments == command.mArguments;
     std::vector<std::string> outputs = ToolOracleOutputsOf(trial, targets);
     trial.mFault = sFault(random, trial, targets, outputs);
+    return trial;
+}
+
+ToolOracleTrial ToolOracleUntouchedTrial(const ToolOracleCommand& command)
+{
+    ToolOracleTrial trial;
+    trial.mIndex = -1;
+    trial.mCommand = command;
+    trial.mArguments = command.mArguments;
+    trial.mChange = sNothing();
     return trial;
 }

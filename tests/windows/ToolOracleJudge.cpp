@@ -150,6 +150,18 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Whether the line names the path as a whole name: what follows it is no further character of a name.
+bool Names(const std::string& line, const std::string& path)
+{
+    for (size_t at = line.find(path); at != std::string::npos; at = line.find(path, at + 1))
+    {
+        size_t end = at + path.size();
+        if (end == line.size() || !(isalnum((unsigned char)line[end]) || line[end] == '_'))
+            return true;
+    }
+    return false;
+}
+
 // Compiled files that name a page of the group.
 std::vector<std::string> Placed(const SourceTableSnapshot& files, const std::string& group)
 {
@@ -180,7 +192,7 @@ struct Judging
     const SourceTableSnapshot& mBefore;
     SourceTableSnapshot mAfter;
     std::vector<std::string> mChanged;               // by the run (and the starts after it)
-    std::vector<std::string> mChange;                // by the change, from the base tree
+    std::vector<std::string> mChange;                // by the change, from the base tree, folders left out
     std::vector<ToolOracleSet> mSets;
     bool mAtlas;                                     // the atlas maker's run
     ToolOracleOutcome* mpOutcome;
@@ -315,7 +327,12 @@ bool Allowed(const Judging& judging, const std::string& path)
     bool compiledFolder = StartsWith(path, "xbin/") && Entry(judging.mAfter, path) == "a folder" &&
                           Entry(judging.mBefore, path) == "absent";
     bool kept = !KeptNames({{path, ""}}).empty();
-    return path == "log.txt" || path == "tmp" || StartsWith(path, "tmp/") || kept || InSet(judging, path) ||
+    // The game, started after a kill, saves the player's profile in its folder.
+    const std::vector<std::string>& next = judging.mRun.mNext.mArguments;
+    bool game = std::find(next.begin(), next.end(), "-quit_at_title") != next.end();
+    bool profile = game && StartsWith(path, "player") && ToolOracleEndsWith(path, ".sav") &&
+                   path.find('/') == std::string::npos;
+    return path == "log.txt" || path == "tmp" || StartsWith(path, "tmp/") || kept || profile || InSet(judging, path) ||
            ToolOracleIsCompiled(path) || compiledFolder || (judging.mAtlas && StartsWith(path, "xbin/atlases/"));
 }
 
@@ -377,7 +394,7 @@ void JudgeBeside(Judging& judging)
 }
 
 // The asset or source an output stands for: a compiled file's, a page's atlas file, a pack's
-// record ("xbin/xbin/atlases/res/a-ui-0.texture.xbin" -> "res/a-ui-0.texture").
+// record's ("xbin/xbin/atlases/res/a-ui-0.texture.xbin" -> "res/a-ui-0.texture").
 std::string OutputSource(std::string path)
 {
     for (bool stripped = true; stripped;)
@@ -392,7 +409,8 @@ std::string OutputSource(std::string path)
             }
         }
     }
-    return path;
+    const std::string compiled = ".xbin";
+    return ToolOracleEndsWith(path, compiled) ? path.substr(0, path.size() - compiled.size()) : path;
 }
 
 // Whether the path lies under one of the change's ways out, or outside the roots.
@@ -406,6 +424,22 @@ std::string OutsideOf(const Judging& judging, const std::string& source)
             return "lies under " + way + ", a way out of the roots";
     }
     return std::string();
+}
+
+// Whether the line names the file beside the roots, or a file under the way out (the line that
+// skips the link names the link itself).
+bool NamesUnder(const Judging& judging, const std::string& line, const std::string& way)
+{
+    bool link = StartsWith(Entry(judging.mBefore, way), "a link to ");
+    std::string named = "{tree}/" + way;
+    for (size_t at = line.find(named); at != std::string::npos; at = line.find(named, at + 1))
+    {
+        size_t end = at + named.size();
+        bool under = end + 1 < line.size() && line[end] == '/' && line[end + 1] != '\'' && line[end + 1] != ' ';
+        if (link ? under : Names(line.substr(at), named))
+            return true;
+    }
+    return false;
 }
 
 // No output stands for a file outside the roots, no pack record names one, and no line of the run
@@ -428,30 +462,13 @@ void JudgeNamesOutside(Judging& judging)
         }
     }
     std::string output = ToolOracleWithoutTree(judging.mRun.mRun.mEnd.mOutput, judging.Tree());
-    for (const std::string& way : judging.mTrial.mChange.mOutside)
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
     {
-        bool link = StartsWith(Entry(judging.mBefore, way), "a link to ");
-        std::string named = "{tree}/" + way + (link ? "/" : "");
-        size_t at = output.find(named);
-        if (at != std::string::npos)
-        {
-            size_t start = output.rfind('\n', at);
-            start = start == std::string::npos ? 0 : start + 1;
-            judging.Find(TOOL_ORACLE_NAMES_OUTSIDE, "the run says \"" + output.substr(start, output.find('\n', at) - start) + "\"");
-        }
+        if (std::any_of(judging.mTrial.mChange.mOutside.begin(), judging.mTrial.mChange.mOutside.end(),
+                        [&](const std::string& way) { return NamesUnder(judging, line, way); }))
+            judging.Find(TOOL_ORACLE_NAMES_OUTSIDE, "the run says \"" + line + "\"");
     }
-}
-
-// Whether the line names the path as a whole name: what follows it is no further character of a name.
-bool Names(const std::string& line, const std::string& path)
-{
-    for (size_t at = line.find(path); at != std::string::npos; at = line.find(path, at + 1))
-    {
-        size_t end = at + path.size();
-        if (end == line.size() || !(isalnum((unsigned char)line[end]) || line[end] == '_'))
-            return true;
-    }
-    return false;
 }
 
 // ---- Reading back ----
@@ -564,9 +581,13 @@ const char* const kRefusalWords[] = {
     "lies outside", "missing", "corrupt", "error", "skipped:", "is stale", "not found", "unknown",
 };
 
+// A line that refuses what was read; one that says a write failed is no reader's (a file a run only
+// caches, the log: the outputs are judged by themselves).
 bool IsRefusal(const std::string& line)
 {
     std::string lower = Lower(line);
+    if (lower.find("write") != std::string::npos || lower.find("the log file") != std::string::npos)
+        return false;
     return std::any_of(std::begin(kRefusalWords), std::end(kRefusalWords),
                        [&](const char* word) { return lower.find(word) != std::string::npos; });
 }
@@ -578,7 +599,7 @@ std::vector<std::string> RefusalLines(const Judging& judging, const std::string&
     std::vector<std::string> damaged;
     for (const std::string& path : judging.mChange)
     {
-        if (StartsWith(path, "xbin/"))
+        if (ToolOracleIsCompiled(path))
             damaged.insert(damaged.end(), {path, ToolOracleCompiledAsset(path)});
     }
     auto namesDamaged = [&](const std::string& line) {
@@ -645,20 +666,23 @@ std::vector<std::string> ChangeNames(const Judging& judging)
 }
 
 // A change every run takes, made without a fault, exits 0; a run that fails by the change names a
-// file of it.
+// file of it (or of the command's arguments).
 void JudgeRefusal(Judging& judging)
 {
     const ToolOracleFault& fault = judging.mTrial.mFault;
     const ChildProgramEnd& end = judging.mRun.mRun.mEnd;
     if (fault.mKind != TOOL_ORACLE_NO_FAULT || end.mExitCode != 1)
         return;
-    if (judging.mTrial.mChange.mTaken || judging.mChange.empty())
+    if (judging.mTrial.mArgumentsTaken && (judging.mTrial.mChange.mTaken || judging.mChange.empty()))
     {
         judging.Find(TOOL_ORACLE_REFUSED_TAKEN, "exit 1 after \"" + judging.mTrial.mChange.mText + "\"");
         return;
     }
     std::string output = ToolOracleWithoutTree(end.mOutput, judging.Tree());
     std::vector<std::string> names = ChangeNames(judging);
+    // Or the command's own files, which may refuse a texture and border by themselves.
+    std::copy_if(judging.mTrial.mArguments.begin() + 1, judging.mTrial.mArguments.end(), std::back_inserter(names),
+                 [](const std::string& argument) { return argument.find('/') != std::string::npos; });
     bool named = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return Names(output, name); });
     if (!named)
         judging.Find(TOOL_ORACLE_UNNAMED, "no line names " + Joined(judging.mChange, 4));
@@ -843,7 +867,7 @@ void ToolOracleJudge(const ToolOracleRun& run, ToolOracleOutcome* pOutcome)
     Judging judging{run, trial, *run.mpBefore, SourceTableTakeSnapshot(run.mCopy.mTree), {}, {}, ToolOracleSets(trial),
                     trial.mArguments[0] == "-make_atlas", pOutcome, ""};
     judging.mChanged = Changed(judging.mBefore, judging.mAfter, All);
-    judging.mChange = Changed(*run.mpBase, judging.mBefore, All);
+    judging.mChange = ChangedFiles(*run.mpBase, judging.mBefore, All);
     bool two = !run.mSecond.mArguments.empty();
     bool next = !run.mNext.mArguments.empty();
     JudgeStart(judging, run.mRun, two ? "the first run: " : "");

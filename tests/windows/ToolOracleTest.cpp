@@ -3,7 +3,8 @@
 // refusal, one that exits otherwise left each output set whole, old or new, and no temporary file.
 // CI runs a few trials of each command with a fixed seed; GORB_TOOL_ORACLE="<seed>:<count>" runs
 // that many trials of the seed (changes that take minutes included), and "<seed>:<count>:<first>"
-// starts at a trial: a failure names its seed and trial, and "<seed>:1:<trial>" runs it again.
+// starts at a trial: a failure names its seed and trial, and "<seed>:1:<trial>" runs it again. Each
+// test first runs the command on the base tree as it is, without a fault.
 #include "ToolOracle.h"
 
 #include "support/ScratchFolder.h"
@@ -65,12 +66,15 @@ TEST_P(ToolOracleTest, ARunExitsZeroWithWhatReadsBackOrLeavesEveryOutputSetWhole
     std::string why;
     ASSERT_TRUE(oracle.Ready(&why)) << why;
     Plan plan = PlanAsked();
+    // First the base tree as it is, without a fault: a program that refuses everything fails it.
+    std::vector<ToolOracleTrial> trials = {ToolOracleUntouchedTrial(command)};
     for (int index = plan.mFirst; index < plan.mFirst + plan.mCount; index++)
+        trials.push_back(ToolOracleMakeTrial(command, oracle.Targets(), plan.mSeed, index, plan.mSlow));
+    for (const ToolOracleTrial& trial : trials)
     {
-        ToolOracleTrial trial = ToolOracleMakeTrial(command, oracle.Targets(), plan.mSeed, index, plan.mSlow);
         ToolOracleOutcome outcome = oracle.Run(trial);
         printf("tool oracle: %s seed %llu trial %d: exit %d, %d s, %zu findings; %s; fault: %s\n", command.mLabel,
-               (unsigned long long)plan.mSeed, index, outcome.mExitCode, (int)outcome.mSeconds,
+               (unsigned long long)plan.mSeed, trial.mIndex, outcome.mExitCode, (int)outcome.mSeconds,
                outcome.mFindings.size(), trial.mChange.mText.c_str(), trial.mFault.Text().c_str());
         fflush(stdout);
         EXPECT_TRUE(outcome.mFindings.empty()) << outcome.Report() << Tail(outcome.mOutput);
