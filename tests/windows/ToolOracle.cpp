@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -47,6 +48,11 @@ void ToolOracleWrite(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ToolOracleSignalName(int signal)
+{
+    return std::string("SIG") + sigabbrev_np(signal);
 }
 
 bool ToolOracleEndsWith(const std::string& text, const std::string& end)

@@ -210,6 +210,7 @@ std::string ToolOracleCompiledAsset(const std::string& compiled);
 std::string ToolOracleRead(const std::filesystem::path& path);    // "" when it cannot be read
 void ToolOracleWrite(const std::filesystem::path& path, const std::string& bytes);   // its folders made
 bool ToolOracleEndsWith(const std::string& text, const std::string& end);
+std::string ToolOracleSignalName(int signal);          // "SIGQUIT"
 // The output with the tree's path written "{tree}", so runs in two copies say the same.
 std::string ToolOracleWithoutTree(std::string output, const std::filesystem::path& tree);
 

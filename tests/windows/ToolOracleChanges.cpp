@@ -856,21 +856,15 @@ static ToolOracleFault sFault(ToolOracleRandom& random, const ToolOracleTrial& t
     int pick = random.Below(100);
     if (pick < 30)
         return fault;
-    if (pick < 50)
-    {
-        fault.mKind = TOOL_ORACLE_STOP_SIGNAL;
-        fault.mSignal = random.Pick(std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT});
-        fault.mAt = sMoment(random, targets, 30);
-        if (fault.mSignal == SIGQUIT)
-            fault.mNext = random.Pick(ToolOracleNextStarts(trial.mArguments));
-        return fault;
-    }
     if (pick < 62)
     {
-        fault.mKind = TOOL_ORACLE_KILL;
-        fault.mSignal = SIGKILL;
-        fault.mAt = sMoment(random, targets, 60);
-        fault.mNext = random.Pick(ToolOracleNextStarts(trial.mArguments));
+        // A kill strikes at a change of the tree's files more often: the moment a set is half made.
+        bool kill = pick >= 50;
+        fault.mKind = kill ? TOOL_ORACLE_KILL : TOOL_ORACLE_STOP_SIGNAL;
+        fault.mSignal = kill ? SIGKILL : random.Pick(std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT});
+        fault.mAt = sMoment(random, targets, kill ? 60 : 30);
+        if (kill || fault.mSignal == SIGQUIT)
+            fault.mNext = random.Pick(ToolOracleNextStarts(trial.mArguments));
         return fault;
     }
     if (pick < 75)
@@ -905,18 +899,6 @@ std::string ToolOracleMoment::Text() const
     return "as soon as the program catches it";
 }
 
-static const char* sSignalName(int signal)
-{
-    static const std::pair<int, const char*> kNames[] = {
-        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGKILL, "SIGKILL"}};
-    for (const auto& [number, name] : kNames)
-    {
-        if (number == signal)
-            return name;
-    }
-    return "a signal";
-}
-
 static std::string sNextText(const std::vector<std::string>& next)
 {
     std::string text;
@@ -932,7 +914,7 @@ std::string ToolOracleFault::Text() const
     case TOOL_ORACLE_NO_FAULT: return "none";
     case TOOL_ORACLE_STOP_SIGNAL:
     case TOOL_ORACLE_KILL:
-        return std::string(sSignalName(mSignal)) + " " +
+        return ToolOracleSignalName(mSignal) + " " +
                (mKind == TOOL_ORACLE_KILL && mAt.mLines == 0 && mAt.mChanges == 0 ? "as soon as the program runs"
                                                                                    : mAt.Text()) +
                sNextText(mNext);

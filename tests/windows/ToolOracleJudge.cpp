@@ -106,12 +106,25 @@ std::vector<std::string> Only(const std::vector<std::string>& paths, const Holds
     return kept;
 }
 
-// The paths whose entries differ, folders left out: they hold nothing a reader takes.
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return (char)tolower(c); });
+    return text;
+}
+
+bool IsKeptName(const std::string& path)
+{
+    std::string name = Lower(fs::path(path).filename().string());
+    return StartsWith(name, "xfr") && ToolOracleEndsWith(name, ".tmp");
+}
+
+// The paths whose entries differ, folders left out (they hold nothing a reader takes), and kept
+// names (judged by themselves).
 std::vector<std::string> ChangedFiles(const SourceTableSnapshot& a, const SourceTableSnapshot& b, const Holds& holds,
                                       bool times = true)
 {
     return Only(Changed(a, b, holds, times), [&](const std::string& path) {
-        return !(IsFolderOrAbsent(a, path) && IsFolderOrAbsent(b, path));
+        return !(IsFolderOrAbsent(a, path) && IsFolderOrAbsent(b, path)) && !IsKeptName(path);
     });
 }
 
@@ -144,11 +157,6 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return (char)tolower(c); });
-    return text;
-}
 
 // Whether the line names the path as a whole name: what follows it is no further character of a name.
 bool Names(const std::string& line, const std::string& path)
@@ -177,10 +185,7 @@ std::vector<std::string> Placed(const SourceTableSnapshot& files, const std::str
 // Kept names of replacements ("xfr<hex>.tmp") anywhere in the snapshot.
 std::vector<std::string> KeptNames(const SourceTableSnapshot& files)
 {
-    return Paths(files, [](const std::string& path) {
-        std::string name = fs::path(path).filename().string();
-        return StartsWith(Lower(name), "xfr") && ToolOracleEndsWith(Lower(name), ".tmp");
-    });
+    return Paths(files, IsKeptName);
 }
 
 // ---- A run being judged ----
@@ -223,18 +228,6 @@ void JudgeCrash(Judging& judging, const std::string& output)
     }
 }
 
-const char* SignalName(int signal)
-{
-    static const std::pair<int, const char*> kNames[] = {
-        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGKILL, "SIGKILL"}};
-    for (const auto& [number, name] : kNames)
-    {
-        if (number == signal)
-            return name;
-    }
-    return "a signal";
-}
-
 void JudgeExit(Judging& judging, const ToolOracleStart& start)
 {
     const ChildProgramEnd& end = start.mEnd;
@@ -242,7 +235,7 @@ void JudgeExit(Judging& judging, const ToolOracleStart& start)
     if (signal == SIGKILL && end.mSignal == SIGKILL)
         return;
     if (signal != 0 && end.mSignal == signal)
-        judging.Find(TOOL_ORACLE_NO_STOP_LINE, std::string("killed by ") + SignalName(signal) +
+        judging.Find(TOOL_ORACLE_NO_STOP_LINE, "killed by " + ToolOracleSignalName(signal) +
                                                    ", as a program that does not catch it");
     else if (end.mSignal != 0)
         judging.Find(TOOL_ORACLE_CRASHED, "killed by signal " + std::to_string(end.mSignal));
@@ -260,7 +253,7 @@ void JudgeStop(Judging& judging, const ToolOracleStart& start)
         return;
     if (end.mExitCode == 128 + start.mSignal)
     {
-        std::string line = judging.mTrial.mCommand.mStopped + ": stopped by " + SignalName(start.mSignal) +
+        std::string line = judging.mTrial.mCommand.mStopped + ": stopped by " + ToolOracleSignalName(start.mSignal) +
                            "; nothing more is written";
         if (end.mOutput.find(line) == std::string::npos)
             judging.Find(TOOL_ORACLE_NO_STOP_LINE, "no \"" + line + "\"");
@@ -295,15 +288,17 @@ std::string StartLabel(const char* what, const ToolOracleStart& start)
     return label + "): ";
 }
 
-// Kept names of replacements anywhere under the tree and the data folder, and whatever is left in
-// the run's temporary folder ("tmp", its TMPDIR).
+// Kept names of replacements anywhere under the tree and the data folder, and whatever a run that
+// ended by itself left in its temporary folder ("tmp", its TMPDIR).
 void JudgeTemporary(Judging& judging)
 {
     std::vector<std::string> left = KeptNames(judging.mAfter);
     std::vector<std::string> inTmp = Paths(judging.mAfter, [](const std::string& path) {
         return StartsWith(path, "tmp/") && path.find('/', 4) == std::string::npos;
     });
-    left.insert(left.end(), inTmp.begin(), inTmp.end());
+    // A run a signal killed leaves what it had in the system's temporary folder, as any program does.
+    if (judging.mRun.mRun.mEnd.mSignal == 0)
+        left.insert(left.end(), inTmp.begin(), inTmp.end());
     for (const std::string& path : KeptNames(SourceTableTakeSnapshot(judging.mRun.mCopy.mData)))
         left.push_back("the data folder's " + path);
     std::sort(left.begin(), left.end());
@@ -326,7 +321,7 @@ bool Allowed(const Judging& judging, const std::string& path)
 {
     bool compiledFolder = StartsWith(path, "xbin/") && Entry(judging.mAfter, path) == "a folder" &&
                           Entry(judging.mBefore, path) == "absent";
-    bool kept = !KeptNames({{path, ""}}).empty();
+    bool kept = IsKeptName(path);
     // The game, started after a kill, saves the player's profile in its folder.
     const std::vector<std::string>& next = judging.mRun.mNext.mArguments;
     bool game = std::find(next.begin(), next.end(), "-quit_at_title") != next.end();
@@ -462,13 +457,16 @@ void JudgeNamesOutside(Judging& judging)
         }
     }
     std::string output = ToolOracleWithoutTree(judging.mRun.mRun.mEnd.mOutput, judging.Tree());
+    std::vector<std::string> said;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
         if (std::any_of(judging.mTrial.mChange.mOutside.begin(), judging.mTrial.mChange.mOutside.end(),
                         [&](const std::string& way) { return NamesUnder(judging, line, way); }))
-            judging.Find(TOOL_ORACLE_NAMES_OUTSIDE, "the run says \"" + line + "\"");
+            said.push_back("\"" + line + "\"");
     }
+    if (!said.empty())
+        judging.Find(TOOL_ORACLE_NAMES_OUTSIDE, "the run says " + Joined(said, 3));
 }
 
 // ---- Reading back ----
@@ -680,9 +678,12 @@ void JudgeRefusal(Judging& judging)
     }
     std::string output = ToolOracleWithoutTree(end.mOutput, judging.Tree());
     std::vector<std::string> names = ChangeNames(judging);
-    // Or the command's own files, which may refuse a texture and border by themselves.
-    std::copy_if(judging.mTrial.mArguments.begin() + 1, judging.mTrial.mArguments.end(), std::back_inserter(names),
+    // Or the command's own files, or its option where it may refuse the arguments by themselves.
+    const std::vector<std::string>& arguments = judging.mTrial.mArguments;
+    std::copy_if(arguments.begin() + 1, arguments.end(), std::back_inserter(names),
                  [](const std::string& argument) { return argument.find('/') != std::string::npos; });
+    if (!judging.mTrial.mArgumentsTaken)
+        names.push_back(arguments[0]);
     bool named = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return Names(output, name); });
     if (!named)
         judging.Find(TOOL_ORACLE_UNNAMED, "no line names " + Joined(judging.mChange, 4));
