@@ -381,13 +381,17 @@ static bool sAwait(ChildWatched& run, TreeWatch* pWatch, const ToolOracleMoment&
     return reached && sRunsProgram(run.Pid());
 }
 
+// A stop signal sent while the program catches none yet (SIGINT always is one) is noted apart.
 static void sSignalAt(ChildWatched& run, TreeWatch* pWatch, const ToolOracleMoment& moment, int signal,
                       ToolOracleStart* pStart)
 {
     size_t bytes = 0;
-    if (sAwait(run, pWatch, moment, signal, &bytes) && run.Signal(signal))
+    if (!sAwait(run, pWatch, moment, signal, &bytes))
+        return;
+    bool early = signal != SIGKILL && !sCatches(run.Pid(), SIGINT);
+    if (run.Signal(signal))
     {
-        pStart->mSignal = signal;
+        (early ? pStart->mSignalEarly : pStart->mSignal) = signal;
         pStart->mOutputAtSignal = bytes;
     }
 }

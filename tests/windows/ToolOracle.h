@@ -285,6 +285,9 @@ struct ToolOracleStart
     ChildProgramEnd mEnd;
     double mSeconds = 0;
     int mSignal = 0;                                 // sent while it ran the program; 0: none
+    // Sent before the program caught any stop signal (its start-up): what the signal ended is no
+    // stop the program should have made its own.
+    int mSignalEarly = 0;
     size_t mOutputAtSignal = 0;                      // bytes of output when it was sent
 };
 

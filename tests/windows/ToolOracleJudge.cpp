@@ -232,7 +232,7 @@ void JudgeExit(Judging& judging, const ToolOracleStart& start)
 {
     const ChildProgramEnd& end = start.mEnd;
     int signal = start.mSignal;
-    if (signal == SIGKILL && end.mSignal == SIGKILL)
+    if ((signal == SIGKILL && end.mSignal == SIGKILL) || (end.mSignal != 0 && end.mSignal == start.mSignalEarly))
         return;
     if (signal != 0 && end.mSignal == signal)
         judging.Find(TOOL_ORACLE_NO_STOP_LINE, "killed by " + ToolOracleSignalName(signal) +
@@ -441,9 +441,13 @@ bool NamesUnder(const Judging& judging, const std::string& line, const std::stri
 // names a file under a way out of them or beside them.
 void JudgeNamesOutside(Judging& judging)
 {
+    const ToolOracleFault& fault = judging.mTrial.mFault;
     for (const auto& [path, entry] : judging.mAfter)
     {
-        if (!StartsWith(path, "xbin/") || !StartsWith(entry, "a file of "))
+        bool faultFolder = fault.mKind == TOOL_ORACLE_FOLDER_AT_OUTPUT && StartsWith(path, fault.mOutput + "/");
+        bool made = ToolOracleEndsWith(path, ".xbin") || ToolOracleEndsWith(path, ".xpack") ||
+                    path.find("atlases/") != std::string::npos;
+        if (!StartsWith(path, "xbin/") || !StartsWith(entry, "a file of ") || !made || faultFolder)
             continue;
         std::vector<std::string> sources = {path};
         if (ToolOracleEndsWith(path, ".xpack"))
@@ -534,7 +538,7 @@ void ReadBack(Judging& judging, const ToolOracleReadBack& request, ToolOracleFam
         bool stale = ToolOracleEndsWith(line, TOOL_ORACLE_STALE);
         std::string file = line.substr(0, line.find(':'));
         bool written = std::count(judging.mChanged.begin(), judging.mChanged.end(), file) != 0;
-        if (std::any_of(damaged.begin(), damaged.end(), [&](const std::string& path) { return Names(file, path); }))
+        if (std::any_of(damaged.begin(), damaged.end(), [&](const std::string& path) { return Names(line, path); }))
             continue;
         if (!stale)
             judging.Find(family, where + line);

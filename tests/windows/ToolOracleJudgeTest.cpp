@@ -3,6 +3,7 @@
 #include "ToolOracle.h"
 
 #include "data/DefBinPack.h"
+#include "support/ImageFiles.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -366,12 +367,13 @@ TEST_F(ToolOracleJudgeTest, ASetIsTheOldOneOrTheNewOneByteForByteButForSourceTim
 
 TEST_F(ToolOracleJudgeTest, ASignalIsJudgedAsSentOnlyWhenItWasAndKeptNamesAreLookedForEverywhere)
 {
-    auto signalled = [](int faultSignal, int sent, ChildProgramEnd end) {
+    auto signalled = [](int faultSignal, int sent, ChildProgramEnd end, int sentEarly = 0) {
         Recorded r;
         r.mFault = FaultOf(faultSignal == SIGKILL ? TOOL_ORACLE_KILL : TOOL_ORACLE_STOP_SIGNAL, faultSignal);
         r.mRun = Start({}, end.mExitCode, end.mOutput);
         r.mRun.mEnd.mSignal = end.mSignal;
         r.mRun.mSignal = sent;
+        r.mRun.mSignalEarly = sentEarly;
         r.mRun.mOutputAtSignal = 0;
         r.mReference = ToolOracleResult{{0, "", 0}, {}};
         return r;
@@ -387,6 +389,10 @@ TEST_F(ToolOracleJudgeTest, ASignalIsJudgedAsSentOnlyWhenItWasAndKeptNamesAreLoo
         {"a signal that went, the run going on", signalled(SIGINT, SIGINT, {0, lines, 0}), TOOL_ORACLE_STOP_IGNORED, true},
         {"SIGQUIT not caught", signalled(SIGQUIT, SIGQUIT, {-1, "", SIGQUIT}), TOOL_ORACLE_NO_STOP_LINE, true,
          "killed by SIGQUIT"},
+        {"SIGTERM sent before the program caught any", signalled(SIGTERM, 0, {-1, "", SIGTERM}, SIGTERM),
+         TOOL_ORACLE_CRASHED, false},
+        {"SIGTERM sent before, and no stop line", signalled(SIGTERM, 0, {-1, "", SIGTERM}, SIGTERM),
+         TOOL_ORACLE_NO_STOP_LINE, false},
         {"SIGQUIT stopping without its line", signalled(SIGQUIT, SIGQUIT, {131, "", 0}), TOOL_ORACLE_NO_STOP_LINE, true},
         {"SIGQUIT stopping with its line", signalled(SIGQUIT, SIGQUIT, {131, quitLine, 0}), TOOL_ORACLE_NO_STOP_LINE, false},
         {"SIGKILL sent", signalled(SIGKILL, SIGKILL, {-1, "", SIGKILL}), TOOL_ORACLE_CRASHED, false},
@@ -530,6 +536,8 @@ TEST_F(ToolOracleJudgeTest, NothingOutsideTheRootsIsNamedPackedOrChanged)
          TOOL_ORACLE_NAMES_OUTSIDE, false},
         {"a compiled file of the file beside the roots", walked(beside, {{"xbin/oracle.texture.xbin", File("c")}}, ""),
          TOOL_ORACLE_NAMES_OUTSIDE, true},
+        {"no output of the command", walked(beside, {{"xbin/Gorb.xpack/kept", File("a fault's folder")}}, ""),
+         TOOL_ORACLE_NAMES_OUTSIDE, false},
         {"a line naming a file through the way out",
          walked(wayOut, {}, "Content names are lower-case; skipped '{tree}/res/up/xbin/Gorb.xpack'\n"),
          TOOL_ORACLE_NAMES_OUTSIDE, true},
@@ -577,12 +585,28 @@ TEST_F(ToolOracleJudgeTest, TheChangesOwnDamageToACompiledFileIsNoFaultOfTheRun)
         r.mRun = Start({}, 0, "Can't load pack asset because version doesn't match 'res/font/almanac-0.texture'\n");
         return r;
     };
+    // The atlas maker left the page's compiled file as the change made it (a socket): the game reads
+    // the page's picture again, saying so.
+    auto pageLeft = [&](bool byTheChange) {
+        const std::string compiledPage = "xbin/xbin/atlases/res/atlas/game-ui-0.texture.xbin";
+        Recorded r;
+        r.mCommand = "make_atlas";
+        r.mChange = Changing("the compiled page replaced");
+        Bytes picture = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+        r.mAfter = {{page, File(std::string(picture.begin(), picture.end()))}, {compiledPage, File("no compiled file")}};
+        r.mBefore = {{compiledPage, File(byTheChange ? "no compiled file" : "compiled")}};
+        r.mBase = {{compiledPage, File("compiled")}};
+        return r;
+    };
     const std::vector<FamilyCase> cases = {
         {"the place lost with the compiled file the change cut", placeLost(true), TOOL_ORACLE_LOST_PLACE, false},
         {"the place lost by the run", placeLost(false), TOOL_ORACLE_LOST_PLACE, true},
         {"the damaged compiled file's asset refused", refused("xbin/res/font/almanac-0.texture.xbin"),
          TOOL_ORACLE_REFUSAL_LINE, false},
         {"another asset refused", refused("xbin/res/font/almanac.font.xbin"), TOOL_ORACLE_REFUSAL_LINE, true},
+        {"a page whose compiled file the change damaged, read back for a font on it", pageLeft(true),
+         TOOL_ORACLE_NOT_READ_BACK, false},
+        {"a page whose compiled file the run damaged", pageLeft(false), TOOL_ORACLE_NOT_READ_BACK, true},
     };
     ExpectFamilies(cases);
 }

@@ -87,7 +87,8 @@ bool ToolOracleIsOutput(const ToolOracleTrial& trial, const std::string& path, c
         return true;
     // The atlas maker's pages, their compiled textures and the compiled files that name them.
     bool placed = ToolOracleIsCompiled(path) && entry.find("xbin/atlases/") != std::string::npos;
-    return trial.mArguments[0] == "-make_atlas" && (StartsWith(path, "xbin/atlases/") || placed);
+    bool page = StartsWith(path, "xbin/atlases/") || StartsWith(path, "xbin/xbin/atlases/");
+    return trial.mArguments[0] == "-make_atlas" && (page || placed);
 }
 
 // A pack's or a compiled file's records, each at its place: the header, then the records.
