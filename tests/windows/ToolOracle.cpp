@@ -422,8 +422,9 @@ ToolOracleStart ToolOracle::RunProgram(const ToolOracleCopy& copy, const ToolOra
     return result;
 }
 
-// The second run starts at the moment of the first, then one of the two is stopped at its own
-// moment; the other is read meanwhile on a thread of its own, so that neither waits on a full pipe.
+// The second run starts at the moment of the first, then one of the two is stopped at a moment
+// of its own lines or of the tree's changes; the other is read meanwhile on a thread of its own, so
+// that neither waits on a full pipe.
 void ToolOracle::RunTwo(const ToolOracleCopy& copy, const ToolOracleTrial& trial, ToolOracleRun* pRun)
 {
     const ToolOracleFault& fault = trial.mFault;
@@ -443,13 +444,15 @@ void ToolOracle::RunTwo(const ToolOracleCopy& copy, const ToolOracleTrial& trial
         return;
     }
     auto secondStart = std::chrono::steady_clock::now();
+    // The stop's moment counts the changes either run makes from the second's start.
+    std::unique_ptr<TreeWatch> stopWatch = fault.mAt.mChanges > 0 ? std::make_unique<TreeWatch>(copy.mTree) : nullptr;
     ChildWatched secondRun(sProgram(copy.mTree, trial.mArguments, mCommand.mDisplay, copy.mData));
     ChildWatched& stopped = fault.mStopSecond ? secondRun : firstRun;
     ChildWatched& other = fault.mStopSecond ? firstRun : secondRun;
     ToolOracleStart& otherStart = fault.mStopSecond ? first : second;
     std::thread reader([&] { otherStart.mEnd = other.End(TOOL_ORACLE_RUN_LIMIT_SECONDS); });
     ToolOracleStart& stoppedStart = fault.mStopSecond ? second : first;
-    sSignalAt(stopped, nullptr, fault.mAt, fault.mSignal, &stoppedStart);
+    sSignalAt(stopped, stopWatch.get(), fault.mAt, fault.mSignal, &stoppedStart);
     stoppedStart.mEnd = stopped.End(TOOL_ORACLE_RUN_LIMIT_SECONDS);
     reader.join();
     first.mSeconds = sSince(start);

@@ -97,7 +97,9 @@ struct ToolOracleFault
 {
     ToolOracleFaultKind mKind = TOOL_ORACLE_NO_FAULT;
     int mSignal = 0;                                 // a second run's: SIGTERM to one of the two
-    ToolOracleMoment mAt;                            // when the signal goes (a second run's: by its own lines)
+    // When the signal goes (a second run's: by the stopped run's lines, or the tree's changes from
+    // the second's start)
+    ToolOracleMoment mAt;
     ToolOracleMoment mSecondAt;                      // when a second run starts, by the first's
     bool mStopSecond = false;                        // the signal goes to the second run, else to the first
     std::vector<std::string> mNext;                  // the start after a kill or SIGQUIT; empty: none

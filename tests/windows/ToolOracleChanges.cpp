@@ -874,7 +874,7 @@ static ToolOracleFault sFault(ToolOracleRandom& random, const ToolOracleTrial& t
         fault.mSecondAt = sMoment(random, targets, 50);
         fault.mSecondAt.mLines = std::max(fault.mSecondAt.mLines, fault.mSecondAt.mChanges > 0 ? 0 : 1);
         fault.mStopSecond = random.Chance(50);
-        fault.mAt.mLines = random.Below(targets.mLines + 2);
+        fault.mAt = sMoment(random, targets, 50);
         return fault;
     }
     if (pick < 92 || outputs.empty())
@@ -922,7 +922,9 @@ std::string ToolOracleFault::Text() const
     case TOOL_ORACLE_FOLDER_AT_OUTPUT: return mOutput + " replaced by a folder holding a file";
     case TOOL_ORACLE_SECOND_RUN:
         return "a second run started " + mSecondAt.Text() + " of the first; SIGTERM to the " +
-               (mStopSecond ? "second " : "first ") + mAt.Text();
+               (mStopSecond ? "second " : "first ") +
+               (mAt.mChanges > 0 ? "at the tree's change " + std::to_string(mAt.mChanges) + " from the second's start"
+                                 : mAt.Text());
     }
     return "?";
 }

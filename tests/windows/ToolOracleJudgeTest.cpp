@@ -459,6 +459,7 @@ TEST_F(ToolOracleJudgeTest, AKilledRunIsPutBackByTheNextStartAndARunAfterItWrite
     const std::vector<FamilyCase> cases = {
         {"put back, then made as a clean run makes it", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_RERUN, false},
         {"the killed run is no crash", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_CRASHED, false},
+        {"nor a stop that said nothing", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_NO_STOP_LINE, false},
         {"the game's start saves its player", killed(saved, game, {0, "", 0}, "new"), TOOL_ORACLE_OUTSIDE_OUTPUTS, false},
         {"a tool's start saves a player", killed(saved, check, {0, "", 0}, "new"), TOOL_ORACLE_OUTSIDE_OUTPUTS, true,
          "after the next start (gorb -text_assets check): player1.sav"},
