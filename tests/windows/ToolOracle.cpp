@@ -490,12 +490,13 @@ std::vector<std::vector<std::string>> ToolOracleNextStarts(const std::vector<std
     return {arguments, {"-text_assets", "check"}, {"-quit_at_title", "-offscreen"}};
 }
 
-// The run, and after a kill or SIGQUIT the next start.
+// A kill or SIGQUIT that went is followed by the next start.
 static bool sNextStart(const ToolOracleTrial& trial, const ToolOracleStart& run)
 {
     return !trial.mFault.mNext.empty() && run.mSignal != 0;
 }
 
+// What each start said, one after the other, for a failure's report.
 static std::string sOutputs(const ToolOracleRun& run)
 {
     std::string output = run.mRun.mEnd.mOutput;

@@ -583,11 +583,32 @@ const char* const kRefusalWords[] = {
     "lies outside", "missing", "corrupt", "error", "skipped:", "is stale", "not found", "unknown",
 };
 
+// The line's words: each token that is no path and lies in no quotes ('res/a.png', "...").
+std::string Words(const std::string& line)
+{
+    std::string words;
+    std::istringstream tokens(line);
+    char quote = 0;                                  // the quote open at this token
+    for (std::string token; tokens >> token;)
+    {
+        if (quote == 0 && (token[0] == '\'' || token[0] == '"'))
+            quote = token[0];
+        bool inside = quote != 0;
+        // The token that ends with the quote (a colon or a comma after it) closes it.
+        std::string end = token.substr(0, token.find_last_not_of(":,;.") + 1);
+        if (quote != 0 && end.size() > (token[0] == quote ? 1u : 0u) && end.back() == quote)
+            quote = 0;
+        if (!inside && token.find('/') == std::string::npos)
+            words += token + " ";
+    }
+    return words;
+}
+
 // A line that refuses what was read; one that says a write failed is no reader's (a file a run only
 // caches, the log: the outputs are judged by themselves).
 bool IsRefusal(const std::string& line)
 {
-    std::string lower = Lower(line);
+    std::string lower = Lower(Words(line));
     if (lower.find("write") != std::string::npos || lower.find("the log file") != std::string::npos)
         return false;
     return std::any_of(std::begin(kRefusalWords), std::end(kRefusalWords),

@@ -305,6 +305,10 @@ TEST_F(ToolOracleJudgeTest, ARunThatExitsZeroSaysNoRefusalInAnyOfItsForms)
         {"Can't write the log file '{tree}/log.txt': File too large", false},
         {"XFileReplace: can't write '{tree}/xbin/sys/white_pixel.texture.xbin': File too large", false},
         {"Imported source asset {tree}/res/ui/check.png", false},
+        {"Imported source asset {tree}/sys/failureflanim.png", false},
+        {"Loaded 'sys/failureasset.flanim'", false},
+        {"reimport failed: 'sys/failureasset.flanim'", true},
+        {"font 'sys/debugfont.font': glyph 3 of layer 0 (12 0 21 16) lies outside its page", true},
         {"Content folder '{tree}/res/ui2' is another way into '{tree}/res/ui', entered already; skipped", false},
     };
     for (const auto& [line, refusal] : lines)
