@@ -269,9 +269,9 @@ static XString sMakerSource(const char* tool, const std::string& path)
 
 // Pack mode has no sources to make content from: a maker says so as its command does, in its
 // popup and on the program's output, and does nothing.
-static bool sMakerMayRun(const char* tool)
+static bool sMakerMayRun(const char* tool, const char* command)
 {
-    XString refusal = ToolRunSourcesRefusal();
+    XString refusal = ToolRunSourcesRefusal(command);
     if (refusal.IsEmpty())
         return true;
     XDebugPrintf("%s: %s", tool, refusal.CStr());
@@ -420,7 +420,7 @@ static void sStartMaker(const EditorMaker& maker, const XString& assetPath)
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
-    if (!sMakerMayRun("Font Maker"))
+    if (!sMakerMayRun("Font Maker", "-make_font"))
         return;
     EditorQuerySave([] {
         ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
@@ -473,7 +473,7 @@ static void sParticleInGameEditor()
 
 static void sAtlasMaker()
 {
-    if (!sMakerMayRun("Atlas Maker"))
+    if (!sMakerMayRun("Atlas Maker", "-make_atlas"))
         return;
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
@@ -484,7 +484,7 @@ static void sAtlasMaker()
 
 static void sXPackMaker()
 {
-    if (sMakerMayRun("XPACK Maker"))
+    if (sMakerMayRun("XPACK Maker", "-make_pack"))
         XPackMakerStart();
 }
 
