@@ -343,11 +343,28 @@ static void sShowFontEnd(const XString& assetPath)
         sShowMakerFailure("Font Maker", "font", assetPath, result.refusal);
 }
 
+// "1 page", "2 pages".
+static XString sCounted(int count, const char* noun)
+{
+    return XStringFormat("%d %s%s", count, noun, count == 1 ? "" : "s");
+}
+
+// What it made is shown, as the XPACK Maker shows what it wrote: the page groups made anew and their
+// pages, or that every group was up to date.
 static void sShowAtlasEnd(const XString& assetPath)
 {
     const AtlasMakerResult& result = AtlasMakerGetResult();
     if (!result.made)
+    {
         sShowMakerFailure("Atlas Maker", "atlas", assetPath, result.refusal);
+        return;
+    }
+    XString text = XStringFormat("The atlas of %s was up to date: nothing was written.", assetPath.CStr());
+    if (result.groupsMade > 0)
+        text = XStringFormat("Made the atlas of %s: %s of %d made anew, on %s.", assetPath.CStr(),
+                             sCounted(result.groupsMade, "page group").CStr(), result.groups,
+                             sCounted(result.pages, "page").CStr());
+    ToolUiGet()->ShowMessage("Atlas Maker", text.CStr());
 }
 
 static const EditorMaker kFontMaker = {FontMakerStart, FontMakerStep, FontMakerStop, sDrawFontProgress, sShowFontEnd};

@@ -541,6 +541,28 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
     }
 }
 
+// When it is done the Atlas Maker shows what it made, as the XPACK Maker shows what it wrote: the
+// page groups made anew, of all, and their pages; run again, that the atlas was up to date.
+TEST_F(EditorWindowMakerTest, TheAtlasMakerShowsWhatItMade)
+{
+    const struct
+    {
+        const char* label;
+        const char* shown;
+    } kRuns[] = {
+        {"made", "Atlas Maker: Made the atlas of res/atlas/t.atlasmaker: 1 page group of 1 made anew, on 1 page."},
+        {"again", "Atlas Maker: The atlas of res/atlas/t.atlasmaker was up to date: nothing was written."},
+    };
+    for (const auto& run : kRuns)
+    {
+        SCOPED_TRACE(run.label);
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath("res/atlas/t.atlasmaker")};
+        EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
+        EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{"Atlas Maker: file", run.shown}));
+    }
+}
+
 // Where there are no sources to make content from (in pack mode, or with neither res/ nor sys/
 // found from the working folder) each maker says so with its command's line, asks for no file,
 // starts no pack and writes nothing. Where the pack is the link scripts/play makes in build/run/ to
