@@ -306,7 +306,10 @@ public:
         std::error_code error;
         for (fs::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error))
         {
-            if (it->is_directory() && !it->is_symlink() && it->path() != tree / "tmp")
+            // A link is not followed, to a folder nor round a loop.
+            std::error_code entryError;
+            bool folder = !it->is_symlink(entryError) && it->is_directory(entryError);
+            if (folder && it->path() != tree / "tmp")
                 Add(it->path());
             if (it->path() == tree / "tmp")
                 it.disable_recursion_pending();

@@ -744,6 +744,34 @@ static ToolOracleChange sBesideRoots(ToolOracleRandom& random)
             false, true};
 }
 
+// ---- Work for two runs to meet in ----
+
+// Small pictures enough for a run to write hundreds of files (compiled textures, places on a page),
+// so that a second run at once meets the first's set half made.
+static ToolOracleChange sManyPictures(ToolOracleRandom& random)
+{
+    int count = random.Pick(std::vector<int>{64, 128, 256});
+    return {std::to_string(count) + " RGBA PNGs of 4 x 4 added as res/ui/oracle-<n>.png", [count](const fs::path& tree) {
+                Bytes bytes = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+                // None where the other change left no folder res/ui.
+                std::error_code error;
+                for (int i = 0; i < count && fs::is_directory(tree / "res/ui", error); i++)
+                    ToolOracleWrite(tree / ("res/ui/oracle-" + std::to_string(i) + ".png"),
+                                    std::string(bytes.begin(), bytes.end()));
+            }};
+}
+
+// Both changes, one after the other.
+static ToolOracleChange sAlong(const ToolOracleChange& first, const ToolOracleChange& second)
+{
+    auto make = [first, second](const fs::path& tree) {
+        first.mMake(tree);
+        second.mMake(tree);
+    };
+    return {first.mText + "; " + second.mText, make, first.mSlow || second.mSlow, first.mTaken && second.mTaken,
+            first.mOutside};
+}
+
 // ---- A trial ----
 
 static std::string sFirstWith(const std::vector<std::string>& files, const std::string& end)
@@ -952,6 +980,8 @@ ToolOracleTrial ToolOracleMakeTrial(const ToolOracleCommand& command, const Tool
     trial.mArgumentsTaken = trial.mArguments[0] != "-make_sdf" || trial.mArguments == command.mArguments;
     std::vector<std::string> outputs = ToolOracleOutputsOf(trial, targets);
     trial.mFault = sFault(random, trial, targets, outputs);
+    if (trial.mFault.mKind == TOOL_ORACLE_SECOND_RUN)
+        trial.mChange = sAlong(trial.mChange, sManyPictures(random));
     return trial;
 }
 
