@@ -481,9 +481,12 @@ ToolOracleCopy ToolOracle::Changed(const ToolOracleTrial& trial, const char* tag
     trial.mChange.mMake(copy.mTree);
     if (withFault && trial.mFault.mKind == TOOL_ORACLE_FOLDER_AT_OUTPUT)
     {
+        // None where the change left no folder for it (res a file).
         std::error_code error;
-        fs::remove_all(copy.mTree / trial.mFault.mOutput, error);
-        ToolOracleWrite(copy.mTree / trial.mFault.mOutput / "kept", "a folder where an output goes\n");
+        fs::path folder = copy.mTree / trial.mFault.mOutput;
+        fs::remove_all(folder, error);
+        if (fs::create_directories(folder, error))
+            ToolOracleWrite(folder / "kept", "a folder where an output goes\n");
     }
     return copy;
 }

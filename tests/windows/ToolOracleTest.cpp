@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace
@@ -72,7 +73,18 @@ TEST_P(ToolOracleTest, ARunExitsZeroWithWhatReadsBackOrLeavesEveryOutputSetWhole
         trials.push_back(ToolOracleMakeTrial(command, oracle.Targets(), plan.mSeed, index, plan.mSlow));
     for (const ToolOracleTrial& trial : trials)
     {
-        ToolOracleOutcome outcome = oracle.Run(trial);
+        ToolOracleOutcome outcome;
+        outcome.mTrial = trial;
+        try
+        {
+            outcome = oracle.Run(trial);
+        }
+        catch (const std::exception& error)
+        {
+            // The harness's own failure, on a tree the trial made: the trial is named all the same.
+            ADD_FAILURE() << "the harness failed: " << error.what() << "\n" << outcome.Report();
+            continue;
+        }
         printf("tool oracle: %s seed %llu trial %d: exit %d, %d s, %zu findings; %s; fault: %s\n", command.mLabel,
                (unsigned long long)plan.mSeed, trial.mIndex, outcome.mExitCode, (int)outcome.mSeconds,
                outcome.mFindings.size(), trial.mChange.mText.c_str(), trial.mFault.Text().c_str());
