@@ -615,8 +615,30 @@ bool IsRefusal(const std::string& line)
                        [&](const char* word) { return lower.find(word) != std::string::npos; });
 }
 
+// Whether the line names a source of the tree, as a file or an asset ("res/first.texture" for
+// res/first.png), rather than what a damaged compiled file holds in place of a name.
+bool NamesASource(const Judging& judging, const std::string& line)
+{
+    std::istringstream tokens(line);
+    for (std::string token; tokens >> token;)
+    {
+        size_t start = token.find_first_not_of("'\"(");
+        token = start == std::string::npos ? std::string() : token.substr(start);
+        if (StartsWith(token, "{tree}/"))
+            token = token.substr(strlen("{tree}/"));
+        if (!StartsWith(token, "res/") && !StartsWith(token, "sys/"))
+            continue;
+        std::string stem = token.substr(0, token.find('.', token.rfind('/')));
+        auto file = judging.mBefore.lower_bound(stem + ".");
+        if (judging.mBefore.count(stem) != 0 || (file != judging.mBefore.end() && StartsWith(file->first, stem + ".")))
+            return true;
+    }
+    return false;
+}
+
 // The run's own lines that refuse a source and that the run of the base tree did not say. A compiled
-// file the change damaged is no source: the run compiles its source again.
+// file the change damaged is no source: the run compiles its source again, after lines that name
+// the compiled file, its asset or what it holds in place of a name.
 std::vector<std::string> RefusalLines(const Judging& judging, const std::string& output)
 {
     std::vector<std::string> damaged;
@@ -626,7 +648,9 @@ std::vector<std::string> RefusalLines(const Judging& judging, const std::string&
             damaged.insert(damaged.end(), {path, ToolOracleCompiledAsset(path)});
     }
     auto namesDamaged = [&](const std::string& line) {
-        return std::any_of(damaged.begin(), damaged.end(), [&](const std::string& path) { return Names(line, path); });
+        return !damaged.empty() && (!NamesASource(judging, line) ||
+                                    std::any_of(damaged.begin(), damaged.end(),
+                                                [&](const std::string& path) { return Names(line, path); }));
     };
     std::set<std::string> said;
     std::istringstream base(judging.mRun.mBaseOutput);

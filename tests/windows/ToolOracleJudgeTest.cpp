@@ -582,13 +582,19 @@ TEST_F(ToolOracleJudgeTest, TheChangesOwnDamageToACompiledFileIsNoFaultOfTheRun)
         r.mBase = before;
         return r;
     };
-    auto refused = [&](const std::string& damaged) {
+    auto refusing = [&](const std::string& damaged, const std::string& output) {
         Recorded r;
         r.mChange = Changing("a compiled file damaged");
-        r.mAfter = {{damaged, File("ff")}};
+        r.mAfter = {{damaged, File("ff")},
+                    {"res/font/almanac.font.xml", File("font")},
+                    {"res/font/almanac-0.png", File("page")},
+                    {"res/first.xstructure", File("structure")}};
         r.mBase = SourceTableSnapshot{{damaged, File("whole")}};
-        r.mRun = Start({}, 0, "Can't load pack asset because version doesn't match 'res/font/almanac-0.texture'\n");
+        r.mRun = Start({}, 0, output);
         return r;
+    };
+    auto refused = [&](const std::string& damaged) {
+        return refusing(damaged, "Can't load pack asset because version doesn't match 'res/font/almanac-0.texture'\n");
     };
     // The atlas maker left the page's compiled file as the change made it (a socket): the game reads
     // the page's picture again, saying so.
@@ -609,6 +615,10 @@ TEST_F(ToolOracleJudgeTest, TheChangesOwnDamageToACompiledFileIsNoFaultOfTheRun)
         {"the damaged compiled file's asset refused", refused("xbin/res/font/almanac-0.texture.xbin"),
          TOOL_ORACLE_REFUSAL_LINE, false},
         {"another asset refused", refused("xbin/res/font/almanac.font.xbin"), TOOL_ORACLE_REFUSAL_LINE, true},
+        {"a name the damage made refused", refusing("xbin/res/first.structure.xbin", "Refused asset path 'res/first\xff\xffture' (type 3 wanted)\n"),
+         TOOL_ORACLE_REFUSAL_LINE, false},
+        {"a source refused beside the damage", refusing("xbin/res/first.structure.xbin", "Can't load asset: 'res/font/almanac.font'\n"),
+         TOOL_ORACLE_REFUSAL_LINE, true},
         {"a page whose compiled file the change damaged, read back for a font on it", pageLeft(true),
          TOOL_ORACLE_NOT_READ_BACK, false},
         {"a page whose compiled file the run damaged", pageLeft(false), TOOL_ORACLE_NOT_READ_BACK, true},
