@@ -580,11 +580,18 @@ static bool sEditorTargetRead(const EditorTarget& target, ToolCommands* pCommand
 }
 
 // Whatever reading the sources says goes to the log too, where a refusal points for the reason.
+// The compiled files the reads write are one set, kept only when every target reads: a command
+// refused before it runs writes nothing but the log.
 static bool sEditorTargetsRead(ToolCommands* pCommands)
 {
     XLogCopyDebugOutput(true);
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
     bool read = std::all_of(std::begin(kEditorTargets), std::end(kEditorTargets),
                             [&](const EditorTarget& target) { return sEditorTargetRead(target, pCommands); });
+    if (read)
+        XFileReplaceSetCommit(pSet);
+    else
+        XFileReplaceSetAbort(pSet);
     XLogCopyDebugOutput(false);
     return read;
 }

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -808,11 +809,57 @@ protected:
         return false;
     }
 
+    // Every entry below the folder but the log, by its path inside it: a file with its bytes, a
+    // folder or anything else (a link, a named pipe) by its kind, never opened or followed.
+    static void AddEntries(const std::filesystem::path& root, const std::filesystem::path& folder,
+                           std::map<std::string, std::string>* pEntries)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            std::string path = entry.path().lexically_relative(root).string();
+            std::filesystem::file_type type = entry.symlink_status().type();
+            bool file = type == std::filesystem::file_type::regular;
+            (*pEntries)[path] = file ? Read(entry.path()) : "<kind " + std::to_string((int)type) + ">";
+            if (type == std::filesystem::file_type::directory)
+                AddEntries(root, entry.path(), pEntries);
+        }
+    }
+
+    static std::map<std::string, std::string> Entries(const std::filesystem::path& folder)
+    {
+        std::map<std::string, std::string> entries;
+        AddEntries(folder, folder, &entries);
+        entries.erase("log.txt");
+        return entries;
+    }
+
+    // The paths whose entries differ.
+    static std::set<std::string> Differ(const std::map<std::string, std::string>& before,
+                                        const std::map<std::string, std::string>& after)
+    {
+        std::set<std::string> differ;
+        for (const auto& [path, entry] : before)
+        {
+            auto found = after.find(path);
+            if (found == after.end() || found->second != entry)
+                differ.insert(path);
+        }
+        for (const auto& entry : after)
+        {
+            if (before.count(entry.first) == 0)
+                differ.insert(entry.first);
+        }
+        return differ;
+    }
+
+    // A refused run writes nothing but the log, no folder either; the contact sheet alone draws what
+    // failed, as its failure copy.
     void ExpectRefused(const RefusalCase& c, int index)
     {
         SCOPED_TRACE(c.mLabel);
         std::filesystem::path tree = CopyOfSources("case" + std::to_string(index));
         Change(tree, c.mChange);
+        const std::map<std::string, std::string> before = Entries(tree);
         ChildProgramEnd refused = Run(tree, c.mArguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         for (const std::string& output : c.mOutput)
@@ -820,6 +867,10 @@ protected:
         std::string log = Read(tree / "log.txt");
         EXPECT_TRUE(c.mLogged.empty() || HoldsLine(log, InTree(c.mLogged, tree))) << c.mLogged << "\n" << log;
         EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
+        if (c.mArguments[0] != "-contact_sheet")
+        {
+            EXPECT_EQ(Differ(before, Entries(tree)), std::set<std::string>{}) << "written by a refused run";
+        }
     }
 
     std::vector<CopiedFiles> mAlsoCopied;     // besides those every case copies
