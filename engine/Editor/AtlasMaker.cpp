@@ -735,13 +735,12 @@ static void sAtlasLinkTexture(XAsset* pTexture, XAsset* pPage, int32_t key, Vec2
         sAtlasDeleteImages(pTexture);
 }
 
-static bool sAtlasApplyTexture(const AtlasJob& job, const AtlasPage& page, const AtlasTexturePlacement& placement)
+static void sAtlasApplyTexture(const AtlasPage& page, const AtlasTexturePlacement& placement)
 {
     sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.key, placement.place);
-    return sAtlasWriteCompiled(job, placement.pTexture);
 }
 
-static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const AtlasFontPlacement& placement)
+static void sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& placement)
 {
     Font* pFont = (Font*)placement.pFont->pAssetData->pDefinition;
     for (int i = 0; i < pFont->layerCount; i++)
@@ -758,7 +757,6 @@ static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const At
             layer.pGlyphs[g].nOffsetY = (float)glyph.offset.y;
         }
     }
-    return sAtlasWriteCompiled(job, placement.pFont);
 }
 
 // The page texture compiled from the image just written, which gives it the image's key.
@@ -775,9 +773,10 @@ static bool sAtlasCompilePageTexture(const AtlasPage& page)
     return DefLoadWriteCompiledFile(pPageTexture);
 }
 
-// The image first: until it is on disk every asset keeps its own pixels. Its key is made from the
-// file, as a compile of the page makes it, so the places keep to the page compiled again.
-static bool sAtlasWritePage(const AtlasJob& job, AtlasPage* pPage)
+// The image first, then its texture's compiled file; the assets on it take their places in memory,
+// to be written once the group is whole. Its key is made from the file, as a compile of the page
+// makes it, so the places keep to the page compiled again.
+static bool sAtlasWritePage(AtlasPage* pPage)
 {
     const AtlasPage& page = *pPage;
     XString fullPath = FullPathFromAssetPath(page.name + ".png");
@@ -795,12 +794,11 @@ static bool sAtlasWritePage(const AtlasJob& job, AtlasPage* pPage)
         XDebugPrintf("AtlasMaker: failed to read back %s", fullPath.CStr());
         return false;
     }
-    bool ok = true;
     for (const AtlasTexturePlacement& placement : page.textures)
-        ok = sAtlasApplyTexture(job, page, placement) && ok;
+        sAtlasApplyTexture(page, placement);
     for (const AtlasFontPlacement& placement : page.fonts)
-        ok = sAtlasApplyFont(job, page, placement) && ok;
-    return sAtlasCompilePageTexture(page) && ok;
+        sAtlasApplyFont(page, placement);
+    return sAtlasCompilePageTexture(page);
 }
 
 // ---- Places kept through a compile ----
@@ -866,19 +864,22 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
     AtlasKeptPlace place = {};
     bool placed = pAsset->assetLocation != ASSET_LOCATION_FAILURE && sAtlasReadPlace(pAsset, &place);
     AssetSourceTimes timesRead = AssetUtilSourceTimes(pAsset);
-    AssetCatalogMakeWritable(pAsset);
+    {
+        // Compiled into memory, then written once as it stays: written as compiled first and again
+        // with its place, a file that comes out as it was would still be replaced.
+        AssetCompileInMemory inMemory;
+        AssetCatalogMakeWritable(pAsset);
+    }
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
-    if (!placed)
-        return sAtlasGiveBackLayerPixels(pAsset);
-    if (!sAtlasApplyKeptPlace(pAsset, place))
+    if (placed && !sAtlasApplyKeptPlace(pAsset, place))
     {
         XDebugPrintf("AtlasMaker: %s no longer matches its place on its page; left off the page",
                      pAsset->assetPath.CStr());
-        return sAtlasGiveBackLayerPixels(pAsset);
+        placed = false;
     }
-    // The compile wrote the compiled file without the place.
-    return AssetUtilWriteCompiledFile(pAsset, timesRead);
+    bool given = placed || sAtlasGiveBackLayerPixels(pAsset);
+    return AssetUtilWriteCompiledFile(pAsset, timesRead) && given;
 }
 
 // ---- Pages ----
@@ -926,7 +927,7 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
             XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
         pLeftovers->clear();
     }
-    bool ok = !stop && (empty || sAtlasWritePage(*pJob, &page));
+    bool ok = !stop && (empty || sAtlasWritePage(&page));
     *pMade = !empty && ok;
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
@@ -936,19 +937,15 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
 }
 
 // A placed font's layer textures no longer need their pixels: the font draws from its page.
-static bool sAtlasReleaseFontTextures(const AtlasJob& job, XAsset* pFont)
+static void sAtlasReleaseFontTextures(XAsset* pFont)
 {
     const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
-    bool ok = true;
     for (int i = 0; i < pDef->layerCount; i++)
     {
         XAsset* pTexture = pDef->pLayers[i].assetTexture;
-        if (pTexture == nullptr || pTexture->pAssetData == nullptr || pTexture->assetLocation == ASSET_LOCATION_FAILURE)
-            continue;
-        sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
-        ok = sAtlasWriteCompiled(job, pTexture) && ok;
+        if (pTexture != nullptr && pTexture->pAssetData != nullptr && pTexture->assetLocation != ASSET_LOCATION_FAILURE)
+            sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
     }
-    return ok;
 }
 
 static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
@@ -983,44 +980,46 @@ static bool sAtlasReleaseStructureTextures(AtlasJob* pJob)
 }
 
 // Every source the page group needs is read, into memory, before any file changes (each that was
-// read goes into *pReloaded). When one does not read, no page is made. Otherwise each compiled file
-// is written as its compile would have written it; those placed on a page are written again with
-// their place. One that cannot be written fails the group.
+// read goes into *pReloaded). When one does not read, no page is made.
 static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
                              std::vector<XAsset*>* pLoaded, std::vector<XAsset*>* pReloaded)
 {
     uint64_t start = TimerGetTicks();
-    std::vector<XAsset*>& reloaded = *pReloaded;
+    AssetCompileInMemory inMemory;
     bool read = true;
+    for (XAsset* pAsset : listed)
     {
-        AssetCompileInMemory inMemory;
-        for (XAsset* pAsset : listed)
+        // A stop signal ends the group as a source that does not read would.
+        if (PlatformStopSignal() != 0)
         {
-            // A stop signal ends the group as a source that does not read would.
-            if (PlatformStopSignal() != 0)
-            {
-                read = false;
-                break;
-            }
-            AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, &reloaded);
-            if (result == ATLAS_LOAD_READ)
-                pLoaded->push_back(pAsset);
-            read = read && result != ATLAS_LOAD_UNREADABLE;
+            read = false;
+            break;
         }
+        AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, pReloaded);
+        if (result == ATLAS_LOAD_READ)
+            pLoaded->push_back(pAsset);
+        read = read && result != ATLAS_LOAD_UNREADABLE;
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
-    bool written = true;
-    for (size_t i = 0; i < reloaded.size() && read; i++)
+    return read;
+}
+
+// Each compiled file of the group written once, as the group leaves it: with its place on a page,
+// given back or left off. Written twice (as compiled, then placed), one that comes out as it was
+// would still be replaced, a new time and file each; one that cannot be written fails the group.
+static bool sAtlasWriteGroupCompiled(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& reloaded)
+{
+    std::set<XAsset*> written;
+    bool ok = true;
+    for (XAsset* pAsset : reloaded)
     {
-        XAsset* pAsset = reloaded[i];
-        if (!sAtlasWriteCompiled(*pJob, pAsset))
-        {
-            XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
-                         pAsset->assetPath.CStr(), pageName);
-            written = false;
-        }
+        if (!written.insert(pAsset).second || sAtlasWriteCompiled(job, pAsset))
+            continue;
+        XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
+                     pAsset->assetPath.CStr(), pageName);
+        ok = false;
     }
-    return read && written;
+    return ok;
 }
 
 // The group's pages, their textures' compiled files and those of its assets, read from the
@@ -1047,10 +1046,10 @@ static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vec
         return false;
     for (XAsset* pAsset : assets)
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
-    ok = sAtlasDeleteStalePages(*pJob, pageName, made);
     for (XAsset* pFont : placedFonts)
-        ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
-    return ok;
+        sAtlasReleaseFontTextures(pFont);
+    ok = sAtlasDeleteStalePages(*pJob, pageName, made);
+    return sAtlasWriteGroupCompiled(*pJob, pageName, *pReloaded) && ok;
 }
 
 // What the catalog holds of a group whose files were put back is read from them again: the assets

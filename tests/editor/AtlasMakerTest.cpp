@@ -824,9 +824,10 @@ TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
     }
 }
 
-// A compiled file the run cannot write (a folder in its place) fails the page group before its
-// pages are made, naming it; the other files of the group are what their sources give.
-TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPages)
+// A compiled file the run cannot write (a folder in its place) fails the page group, naming it,
+// and its pages go with the rest of its set; the other files of the group are what their sources
+// give.
+TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupWithItsPages)
 {
     Picture("ui/one", 8, 8, 1);
     Picture("ui/two", 6, 6, 2);
@@ -838,6 +839,27 @@ TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPag
         << Out();
     EXPECT_FALSE(PageExists("ui", 0));
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
+}
+
+// The pages a group no longer needs go in its set: a group that fails after it removed them (a
+// compiled file of its own it cannot write) puts them back with every other file.
+TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
+{
+    Picture("ui/one", 1100, 1100, 1);
+    Picture("ui/two", 1100, 1100, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    ASSERT_TRUE(PageExists("ui", 1)) << "two such images never share a page";
+    std::filesystem::remove(TreePath("xbin/res/ui/one.texture.xbin"));
+    std::filesystem::create_directories(TreePath("xbin/res/ui/one.texture.xbin"));
+    const auto before = CompiledFiles(TreePath("xbin"));
+    mCapture->Clear();
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: can't write the compiled file of res/ui/one.texture; the pages of ui are left "
+                         "as they were\n"),
+              std::string::npos)
+        << Out();
+    EXPECT_TRUE(PageExists("ui", 1));
+    EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
 }
 
 // The group's older pages stay too: only a group made to its end removes those it no longer needs.
