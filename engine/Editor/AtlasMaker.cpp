@@ -759,8 +759,16 @@ static void sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& pla
     }
 }
 
-// The page texture compiled from the image just written, which gives it the image's key.
-static bool sAtlasCompilePageTexture(const AtlasPage& page)
+// A page image written, whose texture is compiled once the rest of its group is.
+struct AtlasPageWritten
+{
+    XString name;
+    XAsset* pPageTexture;
+    int32_t key;
+};
+
+// The page texture compiled from the image written, which gives it the image's key.
+static bool sAtlasCompilePageTexture(const AtlasPageWritten& page)
 {
     XAsset* pPageTexture = page.pPageTexture;
     if (!sAtlasReloadWritable(pPageTexture) || pPageTexture->assetLocation == ASSET_LOCATION_FAILURE)
@@ -773,9 +781,9 @@ static bool sAtlasCompilePageTexture(const AtlasPage& page)
     return DefLoadWriteCompiledFile(pPageTexture);
 }
 
-// The image first, then its texture's compiled file; the assets on it take their places in memory,
-// to be written once the group is whole. Its key is made from the file, as a compile of the page
-// makes it, so the places keep to the page compiled again.
+// The image; the assets on it take their places in memory, to be written once the group is whole.
+// Its key is made from the file, as a compile of the page makes it, so the places keep to the page
+// compiled again.
 static bool sAtlasWritePage(AtlasPage* pPage)
 {
     const AtlasPage& page = *pPage;
@@ -798,7 +806,7 @@ static bool sAtlasWritePage(AtlasPage* pPage)
         sAtlasApplyTexture(page, placement);
     for (const AtlasFontPlacement& placement : page.fonts)
         sAtlasApplyFont(page, placement);
-    return sAtlasCompilePageTexture(page);
+    return true;
 }
 
 // ---- Places kept through a compile ----
@@ -894,11 +902,12 @@ static AtlasPlaceAssetResult sAtlasPlaceAsset(AtlasPage* pPage, XAsset* pAsset)
     return ATLAS_ASSET_FAILED;
 }
 
-// Places what fits on page number n and writes it; the rest become the leftovers. False when the
-// page could not be written, or a stop signal came while the first was laid out. *pMade tells
-// whether a page was written at all.
+// Places what fits on page number n and writes its image (added to *pWritten); the rest become the
+// leftovers. False when the page could not be written, or a stop signal came while the first was
+// laid out.
 static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int number, std::vector<XAsset*> assets,
-                                 std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts, bool* pMade)
+                                 std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts,
+                                 std::vector<AtlasPageWritten>* pWritten)
 {
     AtlasPage page = {};
     AtlasPackerInit(&page.packer, ATLAS_PAGE_SIZE);
@@ -928,7 +937,8 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
         pLeftovers->clear();
     }
     bool ok = !stop && (empty || sAtlasWritePage(&page));
-    *pMade = !empty && ok;
+    if (!empty && ok)
+        pWritten->push_back(AtlasPageWritten{page.name, page.pPageTexture, page.key});
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
     AtlasPackerFreeImages(&page.packer);
@@ -1032,14 +1042,12 @@ static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vec
     if (!sAtlasLoadAssets(pJob, pageName, listed, &assets, pReloaded))
         return false;
     std::vector<XAsset*> placedFonts;
+    std::vector<AtlasPageWritten> written;
     bool ok = true;
-    int made = 0;
     for (int n = 0; n < ATLAS_MAX_PAGES && !assets.empty() && ok; n++)
     {
         std::vector<XAsset*> leftovers;
-        bool pageMade = false;
-        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &pageMade);
-        made += pageMade ? 1 : 0;
+        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &written);
         assets.swap(leftovers);
     }
     if (!ok)
@@ -1048,8 +1056,12 @@ static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vec
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
     for (XAsset* pFont : placedFonts)
         sAtlasReleaseFontTextures(pFont);
-    ok = sAtlasDeleteStalePages(*pJob, pageName, made);
-    return sAtlasWriteGroupCompiled(*pJob, pageName, *pReloaded) && ok;
+    ok = sAtlasDeleteStalePages(*pJob, pageName, (int)written.size());
+    ok = sAtlasWriteGroupCompiled(*pJob, pageName, *pReloaded) && ok;
+    // Last: each page is then as new as the newest compiled file of its group (see sAtlasReadPages).
+    for (size_t i = 0; i < written.size() && ok; i++)
+        ok = sAtlasCompilePageTexture(written[i]);
+    return ok;
 }
 
 // What the catalog holds of a group whose files were put back is read from them again: the assets

@@ -531,6 +531,20 @@ TEST_F(AtlasMakerTest, AssetsThatCannotBePlacedAreLeftOutAndNoEmptyPageIsWritten
     EXPECT_EQ(Reloaded("res/ui/huge.texture")->imageCount, 1);
 }
 
+// A page texture's compiled file is the last file its group writes, so the pages are newer than the
+// compiled file of what they left out, and the next run finds them up to date.
+TEST_F(AtlasMakerTest, AGroupThatLeftATextureOutIsUpToDateOnTheNextRun)
+{
+    Picture("ui/huge", 2049, 4, 1);
+    Picture("ui/one", 8, 8, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    ASSERT_NE(Out().find("AtlasMaker: Texture too large for atlas res/ui/huge.texture"), std::string::npos) << Out();
+    ASSERT_TRUE(PageExists("ui", 0));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+}
+
 TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
 {
     Picture("font/big-0", 2048, 2048, 1);
