@@ -46,7 +46,10 @@ struct AtlasJob
     bool failed;
     bool keptOffKnown;
     bool keptOffRead;                           // every structure read, with what it draws with
-    std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
+    bool fontTexturesKnown;
+    XAsset* pUnreadFont;                        // a font of the sources that does not read; null when all do
+    bool fontTexturesAsked;                     // a rule of the group under way took a texture
+    std::set<XAsset*> fontTextures;             // layer textures of every font of the sources that reads
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
     std::map<XAsset*, AssetSourceTimes> readTimes;   // each source a page group read, as it was then
 };
@@ -212,24 +215,42 @@ static bool sAtlasStructureReads(const AtlasJob& job, XAsset* pStructure, std::v
     return false;
 }
 
-// Textures that never go on a page by themselves: a font's layer textures go with their font,
-// and a structure draws its textures whole (it cannot draw from a page). False, said, when a
-// structure or what it draws with does not read.
-static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
+// A font's layer textures never go on a page by themselves: they go with their font. The first
+// font that does not read is kept, as which textures are its layers is not known.
+static void sAtlasFindFontTextures(AtlasJob* pJob)
 {
-    if (pJob->keptOffKnown)
-        return pJob->keptOffRead;
-    pJob->keptOffKnown = true;
+    if (pJob->fontTexturesKnown)
+        return;
+    pJob->fontTexturesKnown = true;
     // Looking writes nothing: a run that fails leaves every compiled file as it was.
     AssetCompileInMemory inMemory;
     XList<XAsset*> fonts;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
     for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
-        const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
-        for (int i = 0; i < pFont->layerCount; i++)
-            pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
+        XAsset* pFont = pNode->mValue;
+        if (!sAtlasIsSource(pFont))
+            continue;
+        if (!sAtlasReads(pFont))
+        {
+            if (pJob->pUnreadFont == nullptr)
+                pJob->pUnreadFont = pFont;
+            continue;
+        }
+        const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+        for (int i = 0; i < pDef->layerCount; i++)
+            pJob->fontTextures.insert(pDef->pLayers[i].assetTexture);
     }
+}
+
+// A structure draws its textures whole (it cannot draw from a page): they never go on a page.
+// False, said, when a structure or what it draws with does not read.
+static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
+{
+    if (pJob->keptOffKnown)
+        return pJob->keptOffRead;
+    pJob->keptOffKnown = true;
+    AssetCompileInMemory inMemory;
     XList<XAsset*> structures;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_STRUCTURE, &structures);
     std::vector<XAsset*> textures;
@@ -247,13 +268,27 @@ static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
 static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
 {
     sAtlasFindKeptOffTextures(pJob);
+    sAtlasFindFontTextures(pJob);
+    pJob->fontTexturesAsked = true;
     return pJob->fontTextures.count(pAsset) != 0 || pJob->structureTextures.count(pAsset) != 0;
 }
 
-// Loads the texture, compiling it when need be; none is once a stop signal came.
+// A texture the group's rules took may be a layer of a font that does not read, which would then
+// go on a page by itself: the group is not made. False, said, then.
+static bool sAtlasFontLayersKnown(const AtlasJob& job, const char* pageName)
+{
+    if (!job.fontTexturesAsked || job.pUnreadFont == nullptr)
+        return true;
+    XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
+                    job.pUnreadFont->assetPath.CStr(), pageName);
+    return false;
+}
+
+// Loads the texture, compiling it when need be; none is once a stop signal came. One that does not
+// read stays, for the group's read to refuse it.
 static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
 {
-    if (pAsset->assetType != ASSET_TYPE_TEXTURE || PlatformStopSignal() != 0)
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE || PlatformStopSignal() != 0 || !sAtlasReads(pAsset))
         return false;
     const DefTextureImportData* pData = ((Texture*)AssetGetPtr(pAsset))->pTextureImportData;
     return pData != nullptr && (pData->width > size || pData->height > size);
@@ -429,6 +464,9 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
         return "no xbin for";
     if (DefLoadXbinIsStale(pAsset))
         return "xbin is out of date for";
+    // A fresh compiled file its type's check refuses: the group's read names it.
+    if (!sAtlasReads(pAsset))
+        return "it does not read";
     AtlasPlaceState state = sAtlasPlaceState(pAsset, pages);
     if (state == ATLAS_PLACE_GONE)
         return "the pages lost the place of";
@@ -1094,8 +1132,11 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     {
         // Looking writes nothing: a run that fails leaves every compiled file as it was.
         AssetCompileInMemory inMemory;
+        pJob->fontTexturesAsked = false;
         for (int i = 0; i < pageDef.fileMatchCount; i++)
             sAtlasApplyRule(pJob, pageDef.pFileMatch[i], pPool, &listed);
+        if (!sAtlasFontLayersKnown(*pJob, pageName))
+            return false;
         if (listed.empty())
         {
             XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);

@@ -765,6 +765,56 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
     }
 }
 
+// A size rule reads each texture it matches: one that does not read stays on the group, which its
+// read then refuses, whatever the size of the failure copy that stands in for it (32 pixels, given
+// back by "!16" as larger, so that nothing read it again and the run was done).
+TEST_F(AtlasMakerTest, ATextureASizeRuleCannotReadStaysForTheGroupToRefuse)
+{
+    Picture("ui/one", 8, 8, 1);
+    WriteFile("res/ui/bad.png", "not a picture");
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "!16"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: can't read res/ui/bad.texture; the pages of ui are left as they were\n"),
+              std::string::npos)
+        << Out();
+    EXPECT_FALSE(PageExists("ui", 0));
+}
+
+// Whether the pages are up to date is asked of each asset as it loads now: a font left off them,
+// up to date as it was, whose compiled file is fresh but no longer reads (its page alone made
+// smaller and compiled since, as a viewer compiles it) makes the group be made again, and its read
+// refuses the font, where the pages passed for up to date and the run was done.
+TEST_F(AtlasMakerTest, AFontOffThePagesThatNoLongerReadsIsNotUpToDate)
+{
+    TestFont("face");
+    Picture("font/big-0", 2048, 2048, 1);
+    WriteFile("res/font/big.font.xml",
+              "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
+              "<firstGlyphChar>32</firstGlyphChar>"
+              "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
+              "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}}));
+    ASSERT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"), std::string::npos)
+        << Out();
+    ASSERT_TRUE(PageExists("fonts", 0)) << "the other font is on it";
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    ASSERT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << "with a font left off\n" << Out();
+    Picture("font/big-0", 16, 16, 2);
+    XAsset* pPage = AssetPtrFromPath("res/font/big-0.texture", ASSET_TYPE_TEXTURE);
+    ASSERT_TRUE(AssetRecompile(pPage));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pPage));
+    // As a new run of the program finds them: nothing loaded yet.
+    AssetCatalogPurgeAllUnlocked();
+    mCapture->Clear();
+    EXPECT_FALSE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because it does not read: 'res/font/big.font'"),
+              std::string::npos)
+        << Out();
+    EXPECT_NE(Out().find("AtlasMaker: can't read res/font/big.font; the pages of fonts are left as they were\n"),
+              std::string::npos)
+        << Out();
+}
+
 // The texture import, run by a stand-in that moves a source's time on while it runs, as an edit
 // made while the run reads its sources would.
 AssetImportFunc gRealTextureImport = nullptr;
