@@ -81,6 +81,17 @@ protected:
         WritePicture("res/" + name + ".png", width, height, ::Picture(width, height, seed));
     }
 
+    // res/font/big.font: two glyphs of a 2048-pixel page, together too large for any page.
+    void BigFont()
+    {
+        Picture("font/big-0", 2048, 2048, 1);
+        WriteFile("res/font/big.font.xml",
+                  "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
+                  "<firstGlyphChar>32</firstGlyphChar>"
+                  "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
+                  "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    }
+
     // The text fixture's font; it starts the sources.
     XAsset* TestFont(const char* name)
     {
@@ -547,12 +558,7 @@ TEST_F(AtlasMakerTest, AGroupThatLeftATextureOutIsUpToDateOnTheNextRun)
 
 TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
 {
-    Picture("font/big-0", 2048, 2048, 1);
-    WriteFile("res/font/big.font.xml",
-              "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
-              "<firstGlyphChar>32</firstGlyphChar>"
-              "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
-              "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    BigFont();
     Picture("ui/small", 4, 4, 2);
     ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}, {"ui", {"res/ui/*.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"),
@@ -786,12 +792,7 @@ TEST_F(AtlasMakerTest, ATextureASizeRuleCannotReadStaysForTheGroupToRefuse)
 TEST_F(AtlasMakerTest, AFontOffThePagesThatNoLongerReadsIsNotUpToDate)
 {
     TestFont("face");
-    Picture("font/big-0", 2048, 2048, 1);
-    WriteFile("res/font/big.font.xml",
-              "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
-              "<firstGlyphChar>32</firstGlyphChar>"
-              "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
-              "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    BigFont();
     ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}}));
     ASSERT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"), std::string::npos)
         << Out();
