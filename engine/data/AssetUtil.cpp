@@ -14,6 +14,7 @@
 #include "FontSchema.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
+#include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
@@ -142,8 +143,9 @@ bool AssetUtilWriteCompiledFile(XAsset* pAsset, const AssetSourceTimes& timesRea
     AssetSourceTimes timesAfter = AssetUtilSourceTimes(pAsset);
     if (timesAfter.source == timesRead.source && timesAfter.sideCar == timesRead.sideCar)
         return true;
+    // In a maker's set, as its other files: a run that fails puts the file back.
     XDebugPrintf("Sources of %s changed while compiling; its compiled file is dropped", pAsset->assetPath.CStr());
-    DeleteFileA(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
+    XFileReplaceRemove(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
     return true;
 }
 
