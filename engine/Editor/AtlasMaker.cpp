@@ -571,7 +571,8 @@ static bool sAtlasLoadTextureImage(XAsset* pTexture, AtlasImageData* pImage)
     bool loaded = false;
     if (pData->textureStorageEncoding != TEXTURE_TYPE_RAW_BITS)
     {
-        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize);
+        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize,
+                                  pTexture->assetPath);
     }
     else if (TextureFormatIsValid(pData->texFormat) && ImageFormatHasPixels(pData->texFormat) &&
              stored.imageSize >= TextureFormatImageSize(pData->width, pData->height, pData->texFormat))
