@@ -1246,12 +1246,9 @@ static bool sAtlasJobFor(const char* path, AtlasJob* pJob)
 // The file read and checked; null, said, when it does not read or the maker cannot take it.
 static DefHeader* sAtlasMakerRead(const AtlasJob& job)
 {
-    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(job.path));
+    DefHeader* pHeader = AssetUtilReadSettingsFile(gpDefAtlasMakerDefMap, job.path);
     if (pHeader == nullptr)
-    {
-        XDebugPrintf("failed to read %s", job.path.CStr());
         return nullptr;
-    }
     XString refusal;
     if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition, &refusal))
         return pHeader;
