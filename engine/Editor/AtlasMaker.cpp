@@ -1025,10 +1025,10 @@ static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::ve
 }
 
 // The group's pages, their textures' compiled files and those of its assets, read from the
-// sources; false when a source does not read, a file cannot be written or a stop signal came
-// before the first page was written.
+// sources, and how many pages it took; false when a source does not read, a file cannot be written
+// or a stop signal came before the first page was written.
 static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
-                            std::vector<XAsset*>* pReloaded)
+                            std::vector<XAsset*>* pReloaded, int* pPages)
 {
     std::vector<XAsset*> assets;
     if (!sAtlasLoadAssets(pJob, pageName, listed, &assets, pReloaded))
@@ -1048,6 +1048,7 @@ static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vec
         return false;
     for (XAsset* pAsset : assets)
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
+    *pPages = made;
     ok = sAtlasDeleteStalePages(*pJob, pageName, made);
     for (XAsset* pFont : placedFonts)
         ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
@@ -1075,9 +1076,12 @@ static void sAtlasForgetGroup(const AtlasJob& job, const char* pageName, const s
 
 // A group's files are one set: its pages, the compiled files of their textures and of the assets
 // on them change together, or a failure, or a stop signal before the first page, leaves every one
-// as it was.
-static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
+// as it was. *pPages: the pages of a group made anew, -1 for one left as it was (up to date, or
+// with nothing to place).
+static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool,
+                                int* pPages)
 {
+    *pPages = -1;
     const char* pageName = pageDef.pageName;
     XDebugPrintf("AtlasMaker: making page %s", pageName);
     std::vector<XAsset*> listed;
@@ -1096,8 +1100,10 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     }
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
     std::vector<XAsset*> reloaded;
-    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded))
+    int pages = 0;
+    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded, &pages))
     {
+        *pPages = pages;
         XFileReplaceSetCommit(pSet);
         return true;
     }
@@ -1360,13 +1366,18 @@ static void sAtlasFileBegin(AtlasMakerFile* pFile)
     pFile->group = pFile->ok ? 0 : ((const DefAtlasMaker*)pFile->pHeader->pDefinition)->atlasPageCount;
 }
 
-// One page group; true while more are left.
+// One page group, counted in the result; true while more are left.
 static bool sAtlasFileStep(AtlasMakerFile* pFile)
 {
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pFile->pHeader->pDefinition;
     if (pFile->group >= pMaker->atlasPageCount)
         return false;
-    pFile->ok = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool) && pFile->ok;
+    int pages = -1;
+    bool made = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool, &pages);
+    pFile->ok = made && pFile->ok;
+    gAtlasMakerResult.groups++;
+    gAtlasMakerResult.groupsMade += pages >= 0 ? 1 : 0;
+    gAtlasMakerResult.pages += pages >= 0 ? pages : 0;
     return pFile->group < pMaker->atlasPageCount && PlatformStopSignal() == 0;
 }
 

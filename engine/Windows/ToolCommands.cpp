@@ -478,16 +478,23 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands)
 }
 
 // Pack mode has no asset sources, and its assets must not be looked for there; nor has a folder
-// with neither res/ nor sys/.
+// with neither res/ nor sys/. The first command made from them says why.
 static bool sSourcesAvailable(const ToolCommands& commands)
 {
-    XString refusal = ToolRunSourcesRefusal();
     for (const ToolCommandRow& row : kToolCommandRows)
     {
-        if (row.mNeedsSources && row.mAsked(commands) && !refusal.IsEmpty())
+        if (!row.mNeedsSources || !row.mAsked(commands))
+            continue;
+        XString refusal = ToolRunSourcesRefusal(row.mOption);
+        if (!refusal.IsEmpty())
             return sToolCommandsFail(refusal.CStr());
     }
     return true;
+}
+
+bool ToolCommandsRefusedInPackMode(const ToolCommands& commands)
+{
+    return !gCompilingMode && !sSourcesAvailable(commands);
 }
 
 // The asset of a file named on the command line, by its asset path or its source file; null when

@@ -606,9 +606,32 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
     }
 }
 
+// When it is done the Atlas Maker shows what it made, as the XPACK Maker shows what it wrote: the
+// page groups made anew, of all, and their pages; run again, that the atlas was up to date.
+TEST_F(EditorWindowMakerTest, TheAtlasMakerShowsWhatItMade)
+{
+    const struct
+    {
+        const char* label;
+        const char* shown;
+    } kRuns[] = {
+        {"made", "Atlas Maker: Made the atlas of res/atlas/t.atlasmaker: 1 page group of 1 made anew, on 1 page."},
+        {"again", "Atlas Maker: The atlas of res/atlas/t.atlasmaker was up to date: nothing was written."},
+    };
+    for (const auto& run : kRuns)
+    {
+        SCOPED_TRACE(run.label);
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath("res/atlas/t.atlasmaker")};
+        EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
+        EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{"Atlas Maker: file", run.shown}));
+    }
+}
+
 // Where there are no sources to make content from (in pack mode, or with neither res/ nor sys/
 // found from the working folder) each maker says so with its command's line, asks for no file,
-// starts no pack and writes nothing.
+// starts no pack and writes nothing. Where the pack is the link scripts/play makes in build/run/ to
+// the repository's pack, the line says how content is made there instead.
 TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsCommandsLine)
 {
     AppInterface app;
@@ -619,30 +642,42 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     {
         std::string label;
         bool compiling;                      // false: pack mode
-        std::string refusal;
+        const char* folder;                  // where the program stands, in the tree
+        std::string refusal;                 // "<command>" stands for the maker's
         const SourceNoFolderRow* pForm;      // what stands at res and sys; null: nothing
     };
     std::vector<Place> places = {
-        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first", nullptr},
-        {"neither res/ nor sys/", true, kNone, nullptr},
+        {"pack mode", false, "", "Content is made from the sources: remove Gorb.xpack from the working folder first",
+         nullptr},
+        {"scripts/play's link to the pack", false, "build/run",
+         "Content is made from the sources, and Gorb.xpack here is the link scripts/play makes to xbin/Gorb.xpack: use "
+         "scripts/play --sources, or run gorb <command> from the repository's root",
+         nullptr},
+        {"neither res/ nor sys/", true, "", kNone, nullptr},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
-        places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, &form});
+        places.push_back({std::string("res and sys each ") + form.mLabel, true, "", kNone, &form});
     const struct
     {
         const char* tool;
-        int command;
+        const char* command;
+        int editorCommand;
         const char* settings;                // what the browser would give
     } kCases[] = {
-        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
+        {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+        {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+        {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
     };
+    // As scripts/play links the repository's pack into build/run/.
+    WriteFile("xbin/Gorb.xpack", "KCPX");
+    std::filesystem::create_directories(mTree.Path() / "build/run");
+    std::filesystem::create_symlink(mTree.Path() / "xbin/Gorb.xpack", mTree.Path() / "build/run/Gorb.xpack");
     std::filesystem::create_directories(mTree.Path() / "away");
     for (const Place& place : places)
     {
         SCOPED_TRACE(place.label);
         gCompilingMode = place.compiling;
+        std::filesystem::current_path(mTree.Path() / place.folder);
         for (const char* root : {"res", "sys"})
         {
             if (place.compiling && !std::filesystem::exists(mTree.Path() / "away" / root))
@@ -657,14 +692,19 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         for (const auto& c : kCases)
         {
             SCOPED_TRACE(c.tool);
+            std::string refusal = place.refusal;
+            size_t command = refusal.find("<command>");
+            if (command != std::string::npos)
+                refusal.replace(command, strlen("<command>"), c.command);
             ScriptedToolUi toolUi;
             toolUi.mFiles = {TreePath(c.settings)};
-            EditorWindowRunCommand(c.command);
-            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + place.refusal});
+            EditorWindowRunCommand(c.editorCommand);
+            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + refusal});
             EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
         }
         EXPECT_EQ(TreeFiles(), before);
     }
+    std::filesystem::current_path(mTree.Path());
     for (const char* root : {"res", "sys"})
     {
         std::filesystem::remove_all(mTree.Path() / root);

@@ -482,7 +482,10 @@ TEST_F(ToolCommandsProgramTest, AMakersFileThatDoesNotOpenIsNamedWithWhy)
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
 // data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
-// log there. Only a folder is a source root: anything else of the name is none.
+// log there. Only a folder is a source root: anything else of the name is none. In pack mode the
+// line is all the run says, also of a pack that does not read (which a game would go on without),
+// and where the pack is the link scripts/play makes in build/run/ to the repository's pack the line
+// says how content is made there instead.
 TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
 {
     std::filesystem::path source = Folder("source");
@@ -493,20 +496,33 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
     EXPECT_FALSE(std::filesystem::exists(source / "player1.sav")) << "a tool run makes no profile";
     std::filesystem::path packed = Folder("packed");
     std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
+    std::filesystem::path unreadable = Folder("unreadable");
+    Write(unreadable / "Gorb.xpack", "junk");
+    // As scripts/play links the repository's pack into build/run/.
+    std::filesystem::path playedPack = Folder("played/xbin") / "Gorb.xpack";
+    std::filesystem::copy_file(source / "xbin/Gorb.xpack", playedPack);
+    std::filesystem::path played = Folder("played/build/run");
+    std::filesystem::create_symlink(playedPack, played / "Gorb.xpack");
     std::filesystem::path bare = Folder("bare");
 
     struct Place
     {
         std::string mLabel;
         std::filesystem::path mFolder;
-        std::string mRefusal;
+        std::string mRefusal;                // "<option>" stands for the command's
         std::set<std::string> mFilesAfter;
+        bool mAlone;                         // the refusal is all the run says
     };
+    const std::string kPack = "Content is made from the sources: remove Gorb.xpack from the working folder first\n";
     const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from ";
     std::vector<Place> places = {
-        {"pack mode", packed,
-         "Content is made from the sources: remove Gorb.xpack from the working folder first\n", {"Gorb.xpack"}},
-        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}},
+        {"pack mode", packed, kPack, {"Gorb.xpack"}, true},
+        {"a pack that does not read", unreadable, kPack, {"Gorb.xpack"}, true},
+        {"scripts/play's link to the pack", played,
+         "Content is made from the sources, and Gorb.xpack here is the link scripts/play makes to xbin/Gorb.xpack: "
+         "use scripts/play --sources, or run gorb <option> from the repository's root\n",
+         Files(played), true},
+        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}, false},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
     {
@@ -517,7 +533,8 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         }
         std::set<std::string> after = Files(folder);
         after.insert("log.txt");
-        places.push_back({std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after});
+        places.push_back(
+            {std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after, false});
     }
     const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
@@ -536,11 +553,18 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         for (const std::vector<std::string>& arguments : kCommands)
         {
             SCOPED_TRACE(arguments[0]);
+            std::string refusal = place.mRefusal;
+            size_t option = refusal.find("<option>");
+            if (option != std::string::npos)
+                refusal.replace(option, strlen("<option>"), arguments[0]);
             ChildProgramEnd refused = Run(place.mFolder, arguments);
             EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
-            EXPECT_NE(refused.mOutput.find(place.mRefusal), std::string::npos) << refused.mOutput;
+            if (place.mAlone)
+                EXPECT_EQ(refused.mOutput, refusal);
+            else
+                EXPECT_NE(refused.mOutput.find(refusal), std::string::npos) << refused.mOutput;
             EXPECT_EQ(Files(place.mFolder), place.mFilesAfter);
-            // The log says the pack was loaded, or that there are no sources; nothing else is there.
+            // The log says that there are no sources at most; nothing else is there.
             std::set<std::string> data = Files(Data());
             data.erase("Brindlecove/Gorb/log.txt");
             EXPECT_TRUE(data.empty()) << *data.begin();
