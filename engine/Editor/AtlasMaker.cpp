@@ -609,7 +609,8 @@ static bool sAtlasLoadTextureImage(XAsset* pTexture, AtlasImageData* pImage)
     bool loaded = false;
     if (pData->textureStorageEncoding != TEXTURE_TYPE_RAW_BITS)
     {
-        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize);
+        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize,
+                                  pTexture->assetPath);
     }
     else if (TextureFormatIsValid(pData->texFormat) && ImageFormatHasPixels(pData->texFormat) &&
              stored.imageSize >= TextureFormatImageSize(pData->width, pData->height, pData->texFormat))
@@ -1303,12 +1304,9 @@ static bool sAtlasJobFor(const char* path, AtlasJob* pJob)
 // The file read and checked; null, said, when it does not read or the maker cannot take it.
 static DefHeader* sAtlasMakerRead(const AtlasJob& job)
 {
-    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(job.path));
+    DefHeader* pHeader = AssetUtilReadSettingsFile(gpDefAtlasMakerDefMap, job.path);
     if (pHeader == nullptr)
-    {
-        XDebugPrintf("failed to read %s", job.path.CStr());
         return nullptr;
-    }
     XString refusal;
     if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition, &refusal))
         return pHeader;

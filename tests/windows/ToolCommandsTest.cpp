@@ -11,6 +11,7 @@
 #include "render/TextureFormat.h"
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
+#include "support/ChildCheck.h"
 #include "support/ChildRun.h"
 #include "support/ImageFiles.h"
 #include "support/MakerSettingsCases.h"
@@ -409,6 +410,75 @@ protected:
 
     ScratchFolder mTree{"toolprogram"};
 };
+
+// A maker's settings file that does not open fails its run with a line naming it and why, by its
+// path and, for the atlas maker, by "all": the system's reason (another user's file, a loop of
+// links), the reader's line for what is no regular file, or what stands where nothing opens (a link
+// to nothing, no file at all).
+TEST_F(ToolCommandsProgramTest, AMakersFileThatDoesNotOpenIsNamedWithWhy)
+{
+    std::filesystem::path tree = Folder("tree");
+    std::filesystem::create_directories(tree / "sys");
+    const struct
+    {
+        const char* mLabel;
+        const char* mFile;
+        std::vector<std::string> mArguments;
+        const std::string& mSettings;
+    } kRuns[] = {
+        {"-make_atlas <file>", "res/atlas/t.atlasmaker", {"-make_atlas", "res/atlas/t.atlasmaker"},
+         MakerGoodAtlasSettings()},
+        {"-make_atlas all", "res/atlas/t.atlasmaker", {"-make_atlas", "all"}, MakerGoodAtlasSettings()},
+        {"-make_font <file>", "res/font/t.fontmaker", {"-make_font", "res/font/t.fontmaker"},
+         MakerGoodFontSettings()},
+    };
+    auto cannot = [](const std::filesystem::path& path, const char* why) {
+        return "Can't open '" + path.string() + "': " + why + "; it is not read\n";
+    };
+    for (const auto& run : kRuns)
+    {
+        const std::filesystem::path path = tree / run.mFile;
+        const std::string notRegular = "'" + path.string() + "' is not a regular file; it is not read\n";
+        const struct
+        {
+            SourceForm mForm;
+            std::string mLine;
+        } kForms[] = {
+            {SOURCE_FORM_REMOVED, std::string("failed to read ") + run.mFile + ": the file doesn't exist\n"},
+            {SOURCE_FORM_DANGLING_LINK, std::string("failed to read ") + run.mFile + ": the file is a link to nothing\n"},
+            {SOURCE_FORM_FOLDER, notRegular},
+            {SOURCE_FORM_DEVICE_LINK, notRegular},
+            {SOURCE_FORM_NAMED_PIPE, notRegular},
+            {SOURCE_FORM_LINK_LOOP, cannot(path, "Too many levels of symbolic links")},
+        };
+        for (const auto& form : kForms)
+        {
+            // "all" finds no file where there is none.
+            if (form.mForm == SOURCE_FORM_REMOVED && run.mArguments.back() == "all")
+                continue;
+            SCOPED_TRACE(std::string(run.mLabel) + ", " + SourceFormRowOf(form.mForm).mLabel);
+            std::filesystem::remove_all(tree / "res");
+            Write(path, run.mSettings);
+            ASSERT_TRUE(SourceFormPut(path, form.mForm));
+            ChildProgramEnd made = Run(tree, run.mArguments);
+            EXPECT_EQ(made.mExitCode, 1) << made.mOutput;
+            EXPECT_NE(made.mOutput.find(form.mLine), std::string::npos) << made.mOutput;
+        }
+        // Another user's file, read by a user the permissions bind.
+        SCOPED_TRACE(std::string(run.mLabel) + ", another user's file");
+        std::filesystem::remove_all(tree / "res");
+        Write(path, run.mSettings);
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        std::filesystem::permissions(mTree.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+        ChildCheckResult result = ChildCheckRunUnprivileged(tree, [&] {
+            ChildProgramEnd made = Run(tree, run.mArguments);
+            fprintf(stderr, "exit %d; said: %s\n", made.mExitCode, made.mOutput.c_str());
+            return made.mExitCode == 1 && made.mOutput.find(cannot(path, "Permission denied")) != std::string::npos;
+        });
+        if (result != CHILD_CHECK_UNAVAILABLE)
+            EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
+}
 
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
