@@ -519,6 +519,19 @@ bool ChildWatched::Await(const std::function<bool(const std::string& output)>& s
     return Started();
 }
 
+const std::string& ChildWatched::ReadNow()
+{
+    for (pollfd entry = {mPipe, POLLIN, 0}; mPipe >= 0 && poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN);)
+    {
+        char buffer[4096];
+        ssize_t read = ::read(mPipe, buffer, sizeof(buffer));
+        if (read <= 0)
+            break;
+        mOutput.append(buffer, (size_t)read);
+    }
+    return mOutput;
+}
+
 bool ChildWatched::Signal(int signal)
 {
     return Started() && mChild->Signal(signal);

@@ -110,6 +110,8 @@ public:
     // second passed.
     bool Await(const std::function<bool(const std::string& output)>& seen,
                int limitSeconds = CHILD_RUN_LIMIT_SECONDS, int wake = -1);
+    // All the program wrote until now, what waits in the pipe read without waiting for more.
+    const std::string& ReadNow();
     bool Signal(int signal);   // to the program alone, as kill(1) sends it
     // Reads no more: the program's next write finds no reader, as one under "… | tee" does once
     // the terminal closed and took tee along. Await and End then see only what came before.

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -191,6 +193,7 @@ bool ToolOracle::Ready(std::string* pWhy)
     {
         mMade = true;
         mReady = MakeBase() && Calibrate();
+        mAccessTimes = AccessTimesTell();
     }
     *pWhy = mWhy;
     return mReady;
@@ -264,6 +267,64 @@ SourceTableSnapshot ToolOracleBeside(const fs::path& tree)
             beside[path] = entry;
     }
     return beside;
+}
+
+// ---- Reads beside the roots ----
+
+// Access times, and a file's access time set back to its modification time: a file system mounted
+// "relatime" notes the next read of it then, as it does a new file's first.
+static bool sTimes(const fs::path& file, struct stat* pInfo)
+{
+    return lstat(file.c_str(), pInfo) == 0 && S_ISREG(pInfo->st_mode);
+}
+
+static void sUnread(const fs::path& file)
+{
+    struct stat info;
+    if (!sTimes(file, &info))
+        return;
+    const struct timespec times[2] = {info.st_mtim, info.st_mtim};
+    utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+static bool sReadSince(const fs::path& file)
+{
+    struct stat info;
+    return sTimes(file, &info) && (info.st_atim.tv_sec > info.st_mtim.tv_sec ||
+                                   (info.st_atim.tv_sec == info.st_mtim.tv_sec && info.st_atim.tv_nsec > info.st_mtim.tv_nsec));
+}
+
+// Whether a read shows in the scratch folder's access times (not under "noatime").
+bool ToolOracle::AccessTimesTell()
+{
+    fs::path probe = mScratch / "access-time-probe";
+    ToolOracleWrite(probe, "read me\n");
+    sUnread(probe);
+    ToolOracleRead(probe);
+    bool tell = sReadSince(probe);
+    fs::remove(probe);
+    return tell;
+}
+
+// The files beside the roots no run may read: the tree's parent's and those next to res/ and sys/
+// (the log, the sheet and the program's own files left out), by their paths in the parent.
+static std::vector<std::string> sBesideFiles(const fs::path& tree)
+{
+    std::vector<std::string> files;
+    const std::string name = tree.filename().string();
+    for (const fs::path& folder : {tree.parent_path(), tree})
+    {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            std::string file = it->path().filename().string();
+            bool own = file == "log.txt" || file.rfind("sheet", 0) == 0 || file.rfind("player", 0) == 0;
+            std::error_code entryError;
+            if (it->is_regular_file(entryError) && !it->is_symlink(entryError) && !own)
+                files.push_back(folder == tree ? name + "/" + file : file);
+        }
+    }
+    return files;
 }
 
 // ---- A run ----
@@ -391,6 +452,9 @@ static void sSignalAt(ChildWatched& run, TreeWatch* pWatch, const ToolOracleMome
     size_t bytes = 0;
     if (!sAwait(run, pWatch, moment, signal, &bytes))
         return;
+    // What the program wrote before the signal, read to its end: a program past its last line (its
+    // exit's leak check takes a while) is said to have ended, not to go on after the signal.
+    bytes = run.ReadNow().size();
     bool early = signal != SIGKILL && !sCatches(run.Pid(), SIGINT);
     if (run.Signal(signal))
     {
@@ -531,12 +595,21 @@ ToolOracleOutcome ToolOracle::Run(const ToolOracleTrial& trial)
     run.mpBefore = &before;
     run.mpBeside = &beside;
     run.mBaseOutput = mBaseOutput;
+    // Set after the snapshots, which read them.
+    std::vector<std::string> besideFiles = sBesideFiles(copy.mTree);
+    for (const std::string& file : besideFiles)
+        sUnread(copy.mTree.parent_path() / file);
     if (trial.mFault.mKind == TOOL_ORACLE_SECOND_RUN)
         RunTwo(copy, trial, &run);
     else
         run.mRun = RunProgram(copy, trial, trial.mArguments, true);
     if (sNextStart(trial, run.mRun))
         run.mNext = RunProgram(copy, trial, trial.mFault.mNext, false);
+    for (const std::string& file : besideFiles)
+    {
+        if (mAccessTimes && sReadSince(copy.mTree.parent_path() / file))
+            run.mReadBeside.push_back(file);
+    }
     std::unique_ptr<ToolOracleResult> reference;
     run.mReference = [&]() -> const ToolOracleResult* {
         if (trial.mFault.mKind != TOOL_ORACLE_NO_FAULT && reference == nullptr)

@@ -258,6 +258,7 @@ enum ToolOracleFamily
     TOOL_ORACLE_TWO_RUNS,
     TOOL_ORACLE_BESIDE_CHANGED,
     TOOL_ORACLE_NAMES_OUTSIDE,
+    TOOL_ORACLE_READ_BESIDE,
     TOOL_ORACLE_FAMILY_COUNT
 };
 
@@ -308,6 +309,9 @@ struct ToolOracleRun
     const SourceTableSnapshot* mpBase = nullptr;     // the base tree
     const SourceTableSnapshot* mpBefore = nullptr;   // the copy with the change, before the run
     const SourceTableSnapshot* mpBeside = nullptr;   // what lay beside the roots before (ToolOracleBeside)
+    // Files beside the roots (in the tree's parent, or next to res/ and sys/) that the runs read, as
+    // their access times tell where the file system keeps them; by their paths in the parent.
+    std::vector<std::string> mReadBeside;
     std::string mBaseOutput;                         // what the command says on the base tree ("{tree}" its path)
     ToolOracleStart mRun;
     ToolOracleStart mSecond;                         // a second run at once
@@ -335,6 +339,7 @@ public:
 
 private:
     bool MakeBase();
+    bool AccessTimesTell();
     bool Calibrate();
     ToolOracleCopy Copy(const char* tag);
     ToolOracleCopy Changed(const ToolOracleTrial& trial, const char* tag, bool withFault);
@@ -351,6 +356,7 @@ private:
     std::string mBaseOutput;                         // what the command says on the base tree
     bool mMade = false;
     bool mReady = false;
+    bool mAccessTimes = false;                       // a read of a file shows in its access time here
     std::string mWhy;
     int mCopies = 0;
 };

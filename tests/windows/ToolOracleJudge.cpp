@@ -36,6 +36,7 @@ static const char* const kFamilyTexts[] = {
     "of two runs at once one exits 0, and the outputs are not a single run's",
     "a file beside the roots changed",
     "an output or a line names a file outside the roots",
+    "a file beside the roots was read",
 };
 static_assert(std::size(kFamilyTexts) == TOOL_ORACLE_FAMILY_COUNT);
 
@@ -378,7 +379,7 @@ void JudgePlaces(Judging& judging)
 // ---- Outside the roots ----
 
 // What lay beside the roots is as it was: the files next to them, the parent folder's, those under
-// a folder a link leads to.
+// a folder a link leads to; and no run read a file beside the roots.
 void JudgeBeside(Judging& judging)
 {
     if (judging.mRun.mpBeside == nullptr)
@@ -386,6 +387,8 @@ void JudgeBeside(Judging& judging)
     std::vector<std::string> changed = Changed(*judging.mRun.mpBeside, ToolOracleBeside(judging.Tree()), All);
     if (!changed.empty())
         judging.Find(TOOL_ORACLE_BESIDE_CHANGED, "in the tree's parent: " + Joined(changed));
+    if (!judging.mRun.mReadBeside.empty())
+        judging.Find(TOOL_ORACLE_READ_BESIDE, "in the tree's parent: " + Joined(judging.mRun.mReadBeside));
 }
 
 // The asset or source an output stands for: a compiled file's, a page's atlas file, a pack's

@@ -88,6 +88,7 @@ struct Recorded
     SourceTableSnapshot mData;                       // written into the data folder
     std::optional<SourceTableSnapshot> mBeside;      // written beside the tree before the run
     SourceTableSnapshot mBesideAfter;                // written over it after
+    std::vector<std::string> mReadBeside;
     std::string mBaseOutput;                         // the command's on the base tree
     ToolOracleStart mRun = Start({"run"}, 0);
     ToolOracleStart mSecond;
@@ -169,6 +170,7 @@ protected:
         run.mpBase = &base;
         run.mpBefore = &before;
         run.mpBeside = beside ? &*beside : nullptr;
+        run.mReadBeside = recorded.mReadBeside;
         run.mBaseOutput = recorded.mBaseOutput;
         run.mRun = recorded.mRun;
         run.mRun.mArguments = trial.mArguments;
@@ -530,6 +532,8 @@ TEST_F(ToolOracleJudgeTest, NothingOutsideTheRootsIsNamedPackedOrChanged)
     Recorded parentKept = walked(wayOut, {}, "");
     parentKept.mBeside = SourceTableSnapshot{{"beside.png", File("old")}};
     parentKept.mBesideAfter = {{"beside.png", File("old")}};
+    Recorded parentRead = parentKept;
+    parentRead.mReadBeside = {"beside.png"};
     const std::vector<FamilyCase> cases = {
         {"a compiled file through the way out", walked(wayOut, {{"xbin/res/up/res/a.texture.xbin", File("c")}}, ""),
          TOOL_ORACLE_NAMES_OUTSIDE, true, "xbin/res/up/res/a.texture.xbin stands for res/up/res/a.texture"},
@@ -557,6 +561,8 @@ TEST_F(ToolOracleJudgeTest, NothingOutsideTheRootsIsNamedPackedOrChanged)
         {"a file of the tree's parent changed", parentChanged, TOOL_ORACLE_BESIDE_CHANGED, true,
          "in the tree's parent: beside.png"},
         {"the tree's parent as it was", parentKept, TOOL_ORACLE_BESIDE_CHANGED, false},
+        {"a file of the tree's parent read", parentRead, TOOL_ORACLE_READ_BESIDE, true, "in the tree's parent: beside.png"},
+        {"none read", parentKept, TOOL_ORACLE_READ_BESIDE, false},
     };
     ExpectFamilies(cases);
 }
