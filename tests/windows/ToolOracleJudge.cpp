@@ -874,6 +874,12 @@ void JudgeRerun(Judging& judging)
     std::vector<std::string> differ = OutputsDiffer(judging, pReference->mFiles, pRerun->mFiles);
     if (!differ.empty())
         judging.Find(TOOL_ORACLE_RERUN, "its outputs differ from a clean run's in " + Joined(differ));
+    // Those the next start left are said already.
+    std::vector<std::string> kept = Only(KeptNames(pRerun->mFiles), [&](const std::string& path) {
+        return judging.mAfter.count(path) == 0;
+    });
+    if (!kept.empty())
+        judging.Find(TOOL_ORACLE_TEMPORARY, Joined(kept));
     judging.mWhen = when;
 }
 

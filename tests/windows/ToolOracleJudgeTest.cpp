@@ -462,6 +462,8 @@ TEST_F(ToolOracleJudgeTest, AKilledRunIsPutBackByTheNextStartAndARunAfterItWrite
     const ToolOracleStart check = Start({"-text_assets", "check"}, 0);
     const ToolOracleStart game = Start({"-quit_at_title", "-offscreen"}, 0);
     const SourceTableSnapshot saved = {{font, File("old")}, {"player1.sav", File("profile")}};
+    Recorded keptByRerun = killed(old, check, {0, "", 0}, "new");
+    keptByRerun.mRerun->mFiles["res/font/xfr2B.tmp"] = File("old");
     const std::vector<FamilyCase> cases = {
         {"put back, then made as a clean run makes it", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_RERUN, false},
         {"the killed run is no crash", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_CRASHED, false},
@@ -477,6 +479,8 @@ TEST_F(ToolOracleJudgeTest, AKilledRunIsPutBackByTheNextStartAndARunAfterItWrite
          "the run after the next start: its outputs differ from a clean run's in " + font},
         {"the run after it fails where a clean run does not", killed(old, check, {1, "", 0}, "new"), TOOL_ORACLE_RERUN,
          true, "the run after the next start: exit 1"},
+        {"the run after it leaves a kept name", keptByRerun, TOOL_ORACLE_TEMPORARY, true,
+         "the run after the next start: res/font/xfr2B.tmp"},
     };
     ExpectFamilies(cases);
     Recorded crashed = killed(old, check, {0, "", 0}, "new");
