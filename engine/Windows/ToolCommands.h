@@ -17,11 +17,11 @@
 // sources of what it needs. A tool run reads every source it loads strictly: one holding a value
 // the reader refuses does not read, where the game takes the value's default.
 //
-// A command that ends by itself stops on SIGINT (Ctrl+C), SIGTERM or SIGHUP between its pieces (an
-// asset, a page, a glyph, a file), before the next file is written: it says "<option>: stopped by
-// <signal>; nothing more is written" and the run ends with 128 and the signal (130 for SIGINT,
-// 143 for SIGTERM, 129 for SIGHUP). Every file stays whole: one being replaced stays as it was.
-// The edit mode's window closes on them as on its close button.
+// A command that ends by itself stops on SIGINT (Ctrl+C), SIGQUIT (Ctrl+\), SIGTERM or SIGHUP
+// between its pieces (an asset, a page, a glyph, a file), before the next file is written: it says
+// "<option>: stopped by <signal>; nothing more is written" and the run ends with 128 and the signal
+// (130 for SIGINT, 131 for SIGQUIT, 143 for SIGTERM, 129 for SIGHUP). Every file stays whole: one
+// being replaced stays as it was. The edit mode's window closes on them as on its close button.
 #pragma once
 
 #include "WinTypes.h"
