@@ -190,18 +190,19 @@ static bool sWebBuild()
 }
 
 // The web build's files are one set: a build that fails or is stopped leaves every one as it was.
+// One that cannot be put back, or an old file the commit cannot let go, fails it with its line.
 static bool sBuildWebAssets(const ToolCommands&)
 {
     printf("building emscripten assets...\n");
     fflush(stdout);
     gTargetWeb = true;
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
-    if (!sWebBuild())
-    {
-        XFileReplaceSetAbort(pSet);
+    bool built = sWebBuild();
+    bool ended = built ? XFileReplaceSetCommit(pSet) : XFileReplaceSetAbort(pSet);
+    if (!ended)
+        fprintf(stderr, "build_emscripten_assets: %s\n", XFileReplaceGetFailure());
+    if (!built || !ended)
         return false;
-    }
-    XFileReplaceSetCommit(pSet);
     printf("Done!\n");
     fflush(stdout);
     return true;
