@@ -68,8 +68,10 @@ int ToolCommandsStopped(const ToolCommands& commands);
 // mode, or with neither res/ nor sys/ found), or when the world or asset for the edit mode is none it
 // can take, or its source or that of an asset it needs does not read ("<option>: <file> needs
 // <asset>, which does not read (the log says why)"; what reading them said is in the log).
-// Otherwise the edit mode's world and asset are loaded, with what they need, and kept in the
-// commands. From here on the sources are read strictly.
+// A command that changes the tree then holds it to the process's end (AssetTreeHold), first
+// waiting, with a line naming it, for another run that holds it: false, saying nothing, when a stop
+// signal ends that wait. Otherwise the edit mode's world and asset are loaded, with what they need,
+// and kept in the commands. From here on the sources are read strictly.
 bool ToolCommandsCheck(ToolCommands* pCommands);
 // After AppInitialize: the web build alone when asked, else every command without a window, in
 // this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code (a stop signal's when

@@ -15,14 +15,17 @@
 #include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetType.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "data/AssetUtil.h"
 #include "data/FontSchema.h"
 #include "support/AssetFixture.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MakerSettingsCases.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
 #include "support/SourceForm.h"
@@ -41,6 +44,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -141,9 +145,34 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
 }
 
+// The tools over a tree of their own, the engine's assets and no content: a pack holds the tree it is
+// made in while under way, which the repository's, where the other tests start, must not be.
+class EditorWindowPackTest : public EditorWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(mTree.Path() / "res");
+        std::filesystem::path repository = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+        std::filesystem::copy(repository / "sys", mTree.Path() / "sys", std::filesystem::copy_options::recursive);
+        mPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(mTree.Path());
+        EditorWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        EditorWindowTest::TearDown();
+        std::filesystem::current_path(mPreviousFolder);
+    }
+
+    ScratchFolder mTree{"pack-tree"};
+    std::filesystem::path mPreviousFolder;
+};
+
 // The menu's XPACK Maker only starts the pack: the pieces come after the frames, which go on
 // drawing, and closing the tools drops it unwritten.
-TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
+TEST_F(EditorWindowPackTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 {
     Open();
     DebugOutputCapture output;
@@ -170,7 +199,7 @@ TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 
 // The piece a frame posted finds the pack stopped before it runs: it writes nothing and shows
 // no end, neither a failure nor the end of an earlier pack.
-TEST_F(EditorWindowTest, APieceLeftFromAStoppedPackShowsNothing)
+TEST_F(EditorWindowPackTest, APieceLeftFromAStoppedPackShowsNothing)
 {
     Open();
     ScriptedToolUi toolUi;
@@ -608,6 +637,53 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     }
     gCompilingMode = true;
     AppSetInterface(nullptr);
+}
+
+// While another run holds the tree (a command, or a maker of another window), each maker refuses in
+// its popup, naming that run's process and command line, rather than the window waiting for it:
+// it writes nothing and starts no pack. Once that run has ended, the maker runs.
+TEST_F(EditorWindowMakerTest, EachMakerRefusesWhileAnotherRunHoldsTheTree)
+{
+    ChildBeside holder([](ChildBeside& self) {
+        XString other;
+        if (!AssetTreeHold(ASSET_TREE_WAIT, "a command", &other) || !self.Tell())
+            _exit(1);
+        for (;;)
+            pause();
+    });
+    ASSERT_TRUE(holder.Heard());
+    const std::string holds = "pid " + std::to_string(holder.Pid()) + " (" +
+                              std::filesystem::read_symlink("/proc/self/exe").filename().string() + " ";
+    const struct
+    {
+        const char* tool;
+        int command;
+        const char* settings;
+    } kCases[] = {
+        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
+    };
+    std::set<std::string> before = TreeFiles();
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.tool);
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(c.settings)};
+        EditorWindowRunCommand(c.command);
+        ASSERT_FALSE(toolUi.mAsked.empty());
+        const std::string& shown = toolUi.mAsked.back();
+        EXPECT_EQ(shown.rfind(std::string(c.tool) + ": " + holds, 0), 0u) << shown;
+        EXPECT_NE(shown.find(") holds this tree: make it again once that run has ended"), std::string::npos) << shown;
+        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    }
+    EXPECT_EQ(TreeFiles(), before);
+    holder.Kill();
+    ScriptedToolUi toolUi;
+    toolUi.mFiles = {TreePath("res/atlas/t.atlasmaker")};
+    EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
+    EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{"Atlas Maker: file"});
+    EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/t-ui-0.png")));
 }
 
 // The menu's makers read and check their files as their commands do: settings a maker cannot take
