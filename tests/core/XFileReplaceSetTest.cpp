@@ -19,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
@@ -266,6 +265,8 @@ struct KillCase
     std::map<std::string, std::string> mPutBack;      // the folder once the journal is put back
 };
 
+const char kOddName[] = "odd\tname\nover two lines.png";
+
 // A run killed in the middle of its set, the journal kept: the next start puts the set back whole
 // old, each old file with its time, or, committed, lets its old files go; once the folder's
 // leftovers are swept, no kept name or temporary file is there, and the journal is gone. What was
@@ -317,6 +318,8 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
              t.Replace("b.xml", "new b");
          },
          "b.xml", NAME_HOOK_AFTER, savedBetween},
+        {"a new file whose name holds the journal's separators, a tab and a line end",
+         [](XFileReplaceSetTest& t, XFileReplaceSet*) { t.Replace(kOddName, "new"); }, kOddName, NAME_HOOK_AFTER, old},
         {"committed, killed as it lets its old files go",
          [](XFileReplaceSetTest& t, XFileReplaceSet*) {
              t.Replace("a.png", "new a");
@@ -339,7 +342,7 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
                 LockHookAfterNext([] { raise(SIGKILL); });
             XFileReplaceSetCommit(pSet);
         });
-        ASSERT_TRUE(end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == SIGKILL) << "not killed";
+        ASSERT_TRUE(ChildEndedBySignal(end, SIGKILL));
         ASSERT_TRUE(fs::exists(mJournal));
         XFileReplaceRecovery recovery;
         XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
@@ -412,25 +415,6 @@ TEST_F(XFileReplaceSetTest, AnEntryCutShortIsNoChange)
     EXPECT_EQ(State().mBytes, (std::map<std::string, std::string>{
                                   {"a.png", "old a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}, {"d.png", "not the set's"}}));
     EXPECT_FALSE(fs::exists(mJournal));
-}
-
-// A path holding the journal's separators (a tab, a line end) reads back as it was written.
-TEST_F(XFileReplaceSetTest, AnyPathReadsBackFromTheJournal)
-{
-    const std::string name = "odd\tname\nover two lines.png";
-    ChildEnd end = ChildRun([&] {
-        XFileReplaceJournalAt(mJournal.c_str());
-        NameHookAtRename(name, NAME_HOOK_AFTER, [] { raise(SIGKILL); });
-        XFileReplaceSetBegin();
-        Replace(name.c_str(), "new");
-    });
-    ASSERT_TRUE(end.mInTime && WIFSIGNALED(end.mStatus)) << "not killed";
-    ASSERT_TRUE(fs::exists(mFolder.Path() / name));
-    XFileReplaceRecovery recovery;
-    XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
-    EXPECT_EQ(recovery.mFailure, "");
-    EXPECT_EQ(recovery.mRemoved, 1);
-    EXPECT_FALSE(fs::exists(mFolder.Path() / name));
 }
 
 // A journal that is not one of these sets' as they write it is never acted on: it is left as it

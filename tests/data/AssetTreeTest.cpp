@@ -93,11 +93,6 @@ protected:
         {"res/ui/a.png", "old a"}, {"sys/b.xml", "old b"}, {"xbin/res/ui/a.texture.xbin", "old c"}};
 };
 
-bool KilledBySigkill(const ChildEnd& end)
-{
-    return end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == SIGKILL;
-}
-
 // A run killed in the middle of its set: the next start puts every file back as it was, removes
 // the files the run made and the temporary files left in any folder of the tree (those a link
 // leads to outside it stay, as does a file whose name only looks like one), and says so in one
@@ -116,7 +111,7 @@ TEST_F(AssetTreeTest, TheNextStartPutsBackAKilledRunAndSweepsTheTree)
         Replace("xbin/res/ui/d.texture.xbin", "new d");
         Replace("sys/b.xml", "new b");
     });
-    ASSERT_TRUE(KilledBySigkill(end));
+    ASSERT_TRUE(ChildEndedBySignal(end, SIGKILL));
     // And what earlier kills left, between a kept name's making and its entry.
     for (const char* leftover : {"res/deep/er/xfr0001.tmp", "xbin/xfr0002.tmp", "sys/xfr0003.tmp"})
         WriteFile(leftover, "a leftover no journal holds");
@@ -142,7 +137,7 @@ TEST_F(AssetTreeTest, TheNextStartFinishesARunKilledOnceItsFilesWereMade)
         LockHookAfterNext([] { raise(SIGKILL); });
         XFileReplaceSetCommit(pSet);
     });
-    ASSERT_TRUE(KilledBySigkill(end));
+    ASSERT_TRUE(ChildEndedBySignal(end, SIGKILL));
     std::map<std::string, std::string> made = kOld;
     made["res/ui/a.png"] = "new a";
     made["sys/b.xml"] = "new b";
@@ -192,16 +187,9 @@ TEST_F(AssetTreeTest, NoStartPutsBackARunUnderWay)
 // who holds it (its process and command line); a command waits, and a stop signal ends its wait.
 TEST_F(AssetTreeTest, AHeldTreeIsRefusedNamingItsHolderOrWaitedFor)
 {
-    ChildBeside holder([this](ChildBeside& self) {
-        StartSources();
-        XString other;
-        if (!AssetTreeHold(ASSET_TREE_WAIT, "a run", &other) || !self.Tell())
-            _exit(1);
-        for (;;)
-            pause();
-    });
-    ASSERT_TRUE(holder.Heard());
     StartSources();
+    ChildBeside holder(HoldTreeUntilKilled);
+    ASSERT_TRUE(holder.Heard());
     const std::string named = "pid " + std::to_string(holder.Pid()) + " (" + ProgramName() + " ";
     for (AssetTreeWait wait : {ASSET_TREE_TRY, ASSET_TREE_BRIEFLY})
     {
@@ -217,7 +205,8 @@ TEST_F(AssetTreeTest, AHeldTreeIsRefusedNamingItsHolderOrWaitedFor)
         bool held = AssetTreeHold(ASSET_TREE_WAIT, "a command", &other);
         _exit(!held && other.IsEmpty() ? 0 : 1);
     });
-    EXPECT_TRUE(waited.mInTime && WIFEXITED(waited.mStatus) && WEXITSTATUS(waited.mStatus) == 0);
+    EXPECT_TRUE(waited.mInTime && WIFEXITED(waited.mStatus) && WEXITSTATUS(waited.mStatus) == 0)
+        << "a stop signal ends the wait, naming no holder";
     holder.Kill();
     XString other;
     EXPECT_TRUE(AssetTreeHold(ASSET_TREE_TRY, "a maker", &other)) << "a killed holder holds nothing";

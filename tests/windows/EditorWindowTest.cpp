@@ -44,7 +44,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -508,6 +507,20 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, EditorPopupTest, testing::Values("", "-opengl
                              return std::string(info.param[0] != 0 ? "OpenGL" : "Direct3D9");
                          });
 
+// Each maker of the menu, with what the browser gives it in the makers' tree.
+struct MenuMaker
+{
+    const char* tool;
+    int command;
+    const char* settings;
+};
+
+const MenuMaker kMenuMakers[] = {
+    {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+    {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+    {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
+};
+
 // The makers over a small tree of their own.
 class EditorWindowMakerTest : public AssetFixture
 {
@@ -527,6 +540,15 @@ protected:
         std::filesystem::create_directories(mTree.Path() / "sys");
         StartSources();
         StartUtilities();
+    }
+
+    // What the maker shows, started from the menu with its settings chosen in the browser.
+    std::vector<std::string> Shown(const MenuMaker& maker)
+    {
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(maker.settings)};
+        EditorWindowRunCommand(maker.command);
+        return toolUi.mAsked;
     }
 
     // Every file of the tree, by its path inside it.
@@ -592,16 +614,6 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
         places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, &form});
-    const struct
-    {
-        const char* tool;
-        int command;
-        const char* settings;                // what the browser would give
-    } kCases[] = {
-        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
-    };
     std::filesystem::create_directories(mTree.Path() / "away");
     for (const Place& place : places)
     {
@@ -618,13 +630,10 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
             }
         }
         std::set<std::string> before = TreeFiles();
-        for (const auto& c : kCases)
+        for (const MenuMaker& c : kMenuMakers)
         {
             SCOPED_TRACE(c.tool);
-            ScriptedToolUi toolUi;
-            toolUi.mFiles = {TreePath(c.settings)};
-            EditorWindowRunCommand(c.command);
-            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + place.refusal});
+            EXPECT_EQ(Shown(c), std::vector<std::string>{std::string(c.tool) + ": " + place.refusal});
             EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
         }
         EXPECT_EQ(TreeFiles(), before);
@@ -644,45 +653,24 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
 // it writes nothing and starts no pack. Once that run has ended, the maker runs.
 TEST_F(EditorWindowMakerTest, EachMakerRefusesWhileAnotherRunHoldsTheTree)
 {
-    ChildBeside holder([](ChildBeside& self) {
-        XString other;
-        if (!AssetTreeHold(ASSET_TREE_WAIT, "a command", &other) || !self.Tell())
-            _exit(1);
-        for (;;)
-            pause();
-    });
+    ChildBeside holder(HoldTreeUntilKilled);
     ASSERT_TRUE(holder.Heard());
     const std::string holds = "pid " + std::to_string(holder.Pid()) + " (" +
                               std::filesystem::read_symlink("/proc/self/exe").filename().string() + " ";
-    const struct
-    {
-        const char* tool;
-        int command;
-        const char* settings;
-    } kCases[] = {
-        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
-    };
     std::set<std::string> before = TreeFiles();
-    for (const auto& c : kCases)
+    for (const MenuMaker& c : kMenuMakers)
     {
         SCOPED_TRACE(c.tool);
-        ScriptedToolUi toolUi;
-        toolUi.mFiles = {TreePath(c.settings)};
-        EditorWindowRunCommand(c.command);
-        ASSERT_FALSE(toolUi.mAsked.empty());
-        const std::string& shown = toolUi.mAsked.back();
+        std::vector<std::string> asked = Shown(c);
+        ASSERT_FALSE(asked.empty());
+        const std::string& shown = asked.back();
         EXPECT_EQ(shown.rfind(std::string(c.tool) + ": " + holds, 0), 0u) << shown;
         EXPECT_NE(shown.find(") holds this tree: make it again once that run has ended"), std::string::npos) << shown;
         EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
     }
     EXPECT_EQ(TreeFiles(), before);
     holder.Kill();
-    ScriptedToolUi toolUi;
-    toolUi.mFiles = {TreePath("res/atlas/t.atlasmaker")};
-    EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
-    EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{"Atlas Maker: file"});
+    EXPECT_EQ(Shown(kMenuMakers[1]), std::vector<std::string>{"Atlas Maker: file"});
     EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/t-ui-0.png")));
 }
 

@@ -27,7 +27,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -569,7 +568,7 @@ TEST_P(KilledMakerTest, TheNextStartPutsItsSetBackWholeOldAndARerunMakesWhatACle
         NameHookAtRename(maker.mKilledAt, NAME_HOOK_AFTER, [] { raise(SIGKILL); });
         maker.mRun();
     });
-    ASSERT_TRUE(killed.mInTime && WIFSIGNALED(killed.mStatus) && WTERMSIG(killed.mStatus) == SIGKILL) << "not killed";
+    ASSERT_TRUE(ChildEndedBySignal(killed, SIGKILL));
     ASSERT_NE(Changed(before, TreeFiles(tree), false), std::set<std::string>{}) << "the kill left the set as it was";
 
     ChildProgramEnd next = Run(tree, {"-text_assets", "check"});
