@@ -93,6 +93,9 @@ bool XFileReplaceSetAbort(XFileReplaceSet* pSet);
 // Removes the file at the path; true when none is there after. In a set the file is kept aside
 // for an abort. False, reported, when it cannot be removed.
 bool XFileReplaceRemove(const char* path);
+// A folder just made (by MakeDirectoriesInFullPath): in a set, an abort removes it again once its
+// files are put back, when nothing else has come into it.
+void XFileReplaceSetNoteFolder(const char* folder);
 
 // Deletes the temporary files that replacements killed before their commit left in the folder
 // (ending in '/'), and the old files sets kept aside. Those a replacement under way holds, in this
@@ -104,8 +107,8 @@ int XFileReplaceRemoveLeftovers(const char* folder);
 //
 // Its first line names it; then one line for each change, written and on the disk before the change
 // takes effect: "kept", the path and the name its old file is kept under, or "new" and the path of a
-// file that was not there; "undone" and a count for the changes of a nested set its abort put back;
-// "committed" once the set's changes stand. Paths are absolute, a tab, a newline or a backslash in
+// file that was not there; "folder" and a folder made for them, once made; "undone" and a count for
+// the entries of a nested set its abort undid; "committed" once the set's changes stand. Paths are absolute, a tab, a newline or a backslash in
 // them escaped. A line a kill cut short has no newline, and its change never took effect.
 
 // Where outermost sets keep their journal from here on; null or empty: none (only a set's own
@@ -125,7 +128,8 @@ struct XFileReplaceRecovery
     std::string mFailure;                // why it is not all done; the journal then stays as it is
 };
 // Finishes the set a journal left by a run that ended before the set did: whole old (each change
-// undone, the latest first), or, committed, its old files gone; then the journal goes. Nothing to
+// undone, the latest first, and each folder made for it removed when nothing else came into it),
+// or, committed, its old files gone; then the journal goes. Nothing to
 // do when there is no journal at the path. A journal it cannot take (not one of these sets', a line
 // that reads as no entry) is left as it is, with the failure.
 void XFileReplaceJournalRecover(const char* journalPath, XFileReplaceRecovery* pRecovery);

@@ -150,6 +150,11 @@ bool XFileReplaceJournalChange(const XFileReplaceSet* pOwner, const char* path, 
     return sJournalAppend(pOwner, entry);
 }
 
+void XFileReplaceJournalFolder(const XFileReplaceSet* pOwner, const char* folder)
+{
+    sJournalAppend(pOwner, "folder\t" + sJournalEscape(sJournalAbsolute(folder)));
+}
+
 void XFileReplaceJournalUndone(const XFileReplaceSet* pOwner, size_t count)
 {
     if (count > 0 && gXFileReplaceJournal.mpOwner == pOwner)
@@ -182,11 +187,13 @@ bool XFileReplaceJournalIsOpen()
 
 // ---- Recovery ----
 
-// An entry read back: a path and the name its old file was kept under ("" for a file that was new).
+// An entry read back: a path and the name its old file was kept under ("" for a file that was new),
+// or a folder made.
 struct JournalEntry
 {
     std::string mPath;
     std::string mKept;
+    bool mFolder = false;
 };
 
 struct JournalRead
@@ -215,8 +222,8 @@ static bool sJournalKeptBeside(const JournalEntry& entry)
            XFileReplaceIsTempName(entry.mKept.c_str() + slash + 1);
 }
 
-// One line: a change ("kept", its path and kept name; "new" and its path), a nested set's changes
-// that were put back ("undone" and how many) or the mark of a commit.
+// One line: a change ("kept", its path and kept name; "new" and its path; "folder" and one made), a
+// nested set's entries that were undone ("undone" and how many) or the mark of a commit.
 static bool sJournalReadLine(const std::string& line, JournalRead* pRead)
 {
     std::vector<std::string> fields;
@@ -235,9 +242,12 @@ static bool sJournalReadLine(const std::string& line, JournalRead* pRead)
              fields[1].find_first_not_of("0123456789") == std::string::npos &&
              strtoull(fields[1].c_str(), nullptr, 10) <= pRead->mEntries.size())
         pRead->mEntries.resize(pRead->mEntries.size() - strtoull(fields[1].c_str(), nullptr, 10));
-    else if (fields[0] == "new" && fields.size() == 2 && sJournalUnescape(fields[1], &entry.mPath) &&
-             entry.mPath[0] == '/')
+    else if ((fields[0] == "new" || fields[0] == "folder") && fields.size() == 2 &&
+             sJournalUnescape(fields[1], &entry.mPath) && entry.mPath[0] == '/')
+    {
+        entry.mFolder = fields[0] == "folder";
         pRead->mEntries.push_back(entry);
+    }
     else if (fields[0] == "kept" && fields.size() == 3 && sJournalUnescape(fields[1], &entry.mPath) &&
              sJournalUnescape(fields[2], &entry.mKept) && entry.mPath[0] == '/' && sJournalKeptBeside(entry))
         pRead->mEntries.push_back(entry);
@@ -308,13 +318,25 @@ static bool sJournalRemove(const std::string& path, int* pCount, XFileReplaceRec
     return true;
 }
 
+// Its files' leftovers first; one that holds anything else stays.
+static void sJournalRemoveFolder(const std::string& folder)
+{
+    XFileReplaceRemoveLeftovers((folder + "/").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 // Committed, the old files go; otherwise each change is undone, the latest first.
 static bool sJournalReplay(const JournalRead& read, XFileReplaceRecovery* pRecovery)
 {
     bool done = true;
     for (auto entry = read.mEntries.rbegin(); entry != read.mEntries.rend(); ++entry)
     {
-        if (read.mCommitted)
+        if (entry->mFolder)
+        {
+            if (!read.mCommitted)
+                sJournalRemoveFolder(entry->mPath);
+        }
+        else if (read.mCommitted)
             done = (entry->mKept.empty() || sJournalRemove(entry->mKept, &pRecovery->mDropped, pRecovery)) && done;
         else if (entry->mKept.empty())
             done = sJournalRemove(entry->mPath, &pRecovery->mRemoved, pRecovery) && done;
@@ -330,6 +352,8 @@ static std::vector<std::string> sJournalFolders(const JournalRead& read)
     std::set<std::string> folders;
     for (const JournalEntry& entry : read.mEntries)
     {
+        if (entry.mFolder)
+            continue;
         char folder[MAX_PATH];
         XFileReplaceFolderOf(entry.mPath.c_str(), folder);
         folders.insert(strcmp(folder, "/") == 0 ? folder : std::string(folder) + "/");

@@ -29,7 +29,9 @@ bool XFileReplaceSetKeepOld(const char* path);
 // on the disk when it returns true; made at the first change. False, reported, when it cannot be:
 // the change must not be made.
 bool XFileReplaceJournalChange(const XFileReplaceSet* pOutermost, const char* path, const char* kept);
-// The last count changes, of a nested set, were put back.
+// A folder the set made, which a start putting the set back removes when it is empty.
+void XFileReplaceJournalFolder(const XFileReplaceSet* pOutermost, const char* folder);
+// The last count entries, of a nested set, were undone.
 void XFileReplaceJournalUndone(const XFileReplaceSet* pOutermost, size_t count);
 // Its changes stand from now on, whatever ends the run; false, reported, when that cannot be
 // written down.

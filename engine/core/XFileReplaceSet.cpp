@@ -18,6 +18,7 @@ struct XFileReplaceSetChange
 struct XFileReplaceSet
 {
     std::vector<XFileReplaceSetChange> mChanges;   // in the order made
+    std::vector<std::string> mFolders;             // made while it was entered, in that order
     XFileReplaceSet* mpOuter;                      // the set entered when this one was; null for none
     bool mEntered;
 };
@@ -26,7 +27,7 @@ static XFileReplaceSet* gpXFileReplaceSet = nullptr;   // the innermost set ente
 
 XFileReplaceSet* XFileReplaceSetBegin()
 {
-    XFileReplaceSet* pSet = new XFileReplaceSet{{}, nullptr, false};
+    XFileReplaceSet* pSet = new XFileReplaceSet{{}, {}, nullptr, false};
     XFileReplaceSetEnter(pSet);
     return pSet;
 }
@@ -91,7 +92,10 @@ bool XFileReplaceSetCommit(XFileReplaceSet* pSet)
     XFileReplaceSetLeave(pSet);
     bool committed = true;
     if (pOuter != nullptr)
+    {
         pOuter->mChanges.insert(pOuter->mChanges.end(), pSet->mChanges.begin(), pSet->mChanges.end());
+        pOuter->mFolders.insert(pOuter->mFolders.end(), pSet->mFolders.begin(), pSet->mFolders.end());
+    }
     else
         committed = sXFileReplaceSetLetGo(pSet);
     delete pSet;
@@ -119,6 +123,7 @@ static bool sXFileReplaceSetPutBack(const XFileReplaceSetChange& change)
     return false;
 }
 
+// Folders deepest first, as they were made from the top down; one that holds anything stays.
 bool XFileReplaceSetAbort(XFileReplaceSet* pSet)
 {
     const XFileReplaceSet* pOutermost = sXFileReplaceSetOutermost();
@@ -126,13 +131,24 @@ bool XFileReplaceSetAbort(XFileReplaceSet* pSet)
     bool back = true;
     for (auto change = pSet->mChanges.rbegin(); change != pSet->mChanges.rend(); ++change)
         back = sXFileReplaceSetPutBack(*change) && back;
+    for (auto folder = pSet->mFolders.rbegin(); folder != pSet->mFolders.rend(); ++folder)
+        RemoveDirectoryA(folder->c_str());
     // What was not put back stays in the journal for the next start.
     if (pOutermost == pSet)
         XFileReplaceJournalEnd(pSet, !back);
     else if (back)
-        XFileReplaceJournalUndone(pOutermost, pSet->mChanges.size());
+        XFileReplaceJournalUndone(pOutermost, pSet->mChanges.size() + pSet->mFolders.size());
     delete pSet;
     return back;
+}
+
+// Written down once made: a kill before that leaves it, empty, which harms nothing.
+void XFileReplaceSetNoteFolder(const char* folder)
+{
+    if (gpXFileReplaceSet == nullptr)
+        return;
+    XFileReplaceJournalFolder(sXFileReplaceSetOutermost(), folder);
+    gpXFileReplaceSet->mFolders.push_back(folder);
 }
 
 // The old file's second name; false, with no name, when there is no file at the path.

@@ -1,6 +1,7 @@
 // Sets of replacements: the files a set replaces and removes change together or not at all, and
 // nothing of the set is left beside them.
 #include "core/XFileReplace.h"
+#include "core/XPlatform.h"
 
 #include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -56,6 +59,9 @@ public:
     }
 
     bool Remove(const char* name) { return XFileReplaceRemove(mFolder.File(name).c_str()); }
+
+    // The folders of the file's path that are not there yet, as a maker makes them.
+    void MakeFoldersFor(const char* name) { MakeDirectoriesInFullPath(mFolder.File(name).c_str()); }
 
     // The kept names of old files and temporary files in the folder.
     std::vector<std::string> Leftovers() const
@@ -199,6 +205,74 @@ TEST_F(XFileReplaceSetTest, AFailedReplacementInASetIsUndoneWithTheRest)
     EXPECT_EQ(State().mTimes, before.mTimes);
 }
 
+// Every folder below the test's folder.
+std::set<std::string> Folders(const fs::path& root)
+{
+    std::set<std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+    {
+        if (entry.is_directory())
+            folders.insert(entry.path().lexically_relative(root).string());
+    }
+    return folders;
+}
+
+// The folders a set made for its files go at its abort once the files are put back, deepest first:
+// a failed run leaves no empty tree behind. One that was there before stays, and so does one that
+// something outside the set wrote into meanwhile; a nested set hands its folders to the outer one,
+// and a commit keeps them.
+TEST_F(XFileReplaceSetTest, AnAbortRemovesTheFoldersTheSetMadeAndNoOther)
+{
+    fs::create_directories(mFolder.Path() / "had");
+    auto made = [this](const char* file) {
+        MakeDirectoriesInFullPath(mFolder.File(file).c_str());
+        return Replace(file, "new");
+    };
+    const struct
+    {
+        const char* mLabel;
+        std::function<bool()> mChanges;
+        std::set<std::string> mAfterAbort;
+    } cases[] = {
+        {"made for its file", [&] { return made("new/deep/d.png"); }, {"had"}},
+        {"made inside one that was there", [&] { return made("had/inner/e.png"); }, {"had"}},
+        {"written into from outside the set",
+         [&] {
+             bool changed = made("new/deep/d.png");
+             Write("new/profile.sav", "saved beside the set's files");
+             return changed;
+         },
+         {"had", "new"}},
+        {"made by a nested set",
+         [&] {
+             XFileReplaceSet* pInner = XFileReplaceSetBegin();
+             bool changed = made("new/deep/d.png");
+             XFileReplaceSetCommit(pInner);
+             return changed;
+         },
+         {"had"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        for (bool commit : {false, true})
+        {
+            XFileReplaceSet* pSet = XFileReplaceSetBegin();
+            std::set<std::string> before = Folders(mFolder.Path());
+            ASSERT_TRUE(c.mChanges());
+            std::set<std::string> during = Folders(mFolder.Path());
+            ASSERT_NE(during, before);
+            if (commit)
+                XFileReplaceSetCommit(pSet);
+            else
+                XFileReplaceSetAbort(pSet);
+            EXPECT_EQ(Folders(mFolder.Path()), commit ? during : c.mAfterAbort) << (commit ? "committed" : "aborted");
+            fs::remove_all(mFolder.Path() / "new");
+            fs::remove_all(mFolder.Path() / "had/inner");
+        }
+    }
+}
+
 // A disk that fills part way through a set: the file that does not fit fails, and the abort puts
 // back the one replaced before it, though the old files it keeps aside take room too.
 TEST_F(XFileReplaceSetTest, AFullDiskPartWayThroughASetPutsBackWhatItChanged)
@@ -318,6 +392,13 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
              t.Replace("b.xml", "new b");
          },
          "b.xml", NAME_HOOK_AFTER, savedBetween},
+        {"a new file in folders made for it, killed once it took its name",
+         [](XFileReplaceSetTest& t, XFileReplaceSet*) {
+             t.Replace("a.png", "new a");
+             t.MakeFoldersFor("new/deep/e.png");
+             t.Replace("new/deep/e.png", "new e");
+         },
+         "new/deep/e.png", NAME_HOOK_AFTER, old},
         {"a new file whose name holds the journal's separators, a tab and a line end",
          [](XFileReplaceSetTest& t, XFileReplaceSet*) { t.Replace(kOddName, "new"); }, kOddName, NAME_HOOK_AFTER, old},
         {"committed, killed as it lets its old files go",
@@ -354,7 +435,7 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
         EXPECT_TRUE(recovery.mFound);
         EXPECT_EQ(recovery.mCommitted, c.mAt == nullptr);
         EXPECT_EQ(recovery.mFailure, "");
-        EXPECT_EQ(recovery.mFolders, std::vector<std::string>{mFolder.Path().string() + "/"});
+        EXPECT_EQ(std::count(recovery.mFolders.begin(), recovery.mFolders.end(), mFolder.Path().string() + "/"), 1);
         EXPECT_FALSE(fs::exists(mJournal));
         FolderState after = State();
         EXPECT_EQ(after.mBytes, c.mPutBack);
@@ -365,8 +446,8 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
                 EXPECT_EQ(after.mTimes[name], before.mTimes[name]) << name << " put back keeps its time";
             }
         }
-        for (const char* name : {"d.png"})
-            fs::remove(mFolder.Path() / name);
+        for (const char* name : {"d.png", "new", kOddName})
+            fs::remove_all(mFolder.Path() / name);
         for (const auto& [name, bytes] : old)
             Write(name.c_str(), bytes);
     }
