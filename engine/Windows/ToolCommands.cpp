@@ -469,7 +469,8 @@ static const ToolCommandRow kToolCommandRows[] = {
      sWritesWhenAsked},
     {TOOL_COMMAND_DRAWS, true, "-contact_sheet", [](const ToolCommands& c) { return !c.contactGroup.empty(); },
      sContactSheet, sWritesWhenAsked},
-    // What their windows save is written whole, each file on its own, the tree not held.
+    // They change no maker's outputs: the compiled files of their reads and what their windows save
+    // are no work another run must wait for. Their start only puts the tree back.
     {TOOL_COMMAND_EDITOR, true, "-edit", [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr,
      sWritesNothing},
     {TOOL_COMMAND_EDITOR, true, "-view", [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr,

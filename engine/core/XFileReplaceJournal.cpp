@@ -21,6 +21,7 @@ struct XFileReplaceJournal
     HANDLE mFile = nullptr;              // open while a set has one
     const XFileReplaceSet* mpOwner = nullptr;
     bool mBroken = false;                // an entry may be cut short: nothing more is added
+    bool mMadeFolder = false;            // its folder was made for it, and goes with it when empty
 };
 
 static XFileReplaceJournal gXFileReplaceJournal;   // its path set by the tree's owner; one set's at a time
@@ -79,15 +80,17 @@ static std::string sJournalAbsolute(const char* path)
 
 // Made beside it under a temporary name, its header on the disk, then given its name: the folder
 // holds the journal on the disk before the set's first change.
-static HANDLE sJournalMake(const std::string& path)
+static HANDLE sJournalMake(const std::string& path, bool* pMadeFolder)
 {
     char folder[MAX_PATH];
     char temp[MAX_PATH];
     XFileReplaceFolderOf(path.c_str(), folder);
-    CreateDirectoryA(folder, nullptr);
+    *pMadeFolder = CreateDirectoryA(folder, nullptr);
     if (GetTempFileNameA(folder, "xfr", 0, temp) == 0)
     {
         XFileReplaceReport("make the journal", path.c_str());
+        if (*pMadeFolder)
+            RemoveDirectoryA(folder);
         return nullptr;
     }
     HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -101,6 +104,8 @@ static HANDLE sJournalMake(const std::string& path)
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     DeleteFileA(temp);
+    if (*pMadeFolder)
+        RemoveDirectoryA(folder);
     return nullptr;
 }
 
@@ -116,7 +121,7 @@ static bool sJournalOpen(const XFileReplaceSet* pOwner)
                          journal.mPath.c_str());
         return false;
     }
-    journal.mFile = sJournalMake(journal.mPath);
+    journal.mFile = sJournalMake(journal.mPath, &journal.mMadeFolder);
     journal.mpOwner = pOwner;
     journal.mBroken = journal.mFile == nullptr;
     return !journal.mBroken;
@@ -173,11 +178,16 @@ void XFileReplaceJournalEnd(const XFileReplaceSet* pOwner, bool keep)
         return;
     if (journal.mFile != nullptr)
         CloseHandle(journal.mFile);
-    if (!keep && journal.mFile != nullptr)
-        DeleteFileA(journal.mPath.c_str());
+    if (!keep && journal.mFile != nullptr && DeleteFileA(journal.mPath.c_str()) && journal.mMadeFolder)
+    {
+        char folder[MAX_PATH];
+        XFileReplaceFolderOf(journal.mPath.c_str(), folder);
+        RemoveDirectoryA(folder);
+    }
     journal.mFile = nullptr;
     journal.mpOwner = nullptr;
     journal.mBroken = false;
+    journal.mMadeFolder = false;
 }
 
 bool XFileReplaceJournalIsOpen()

@@ -123,7 +123,9 @@ static bool sXFileReplaceSetPutBack(const XFileReplaceSetChange& change)
     return false;
 }
 
-// Folders deepest first, as they were made from the top down; one that holds anything stays.
+// What was not put back stays in the journal for the next start. Folders go deepest first, as they
+// were made from the top down, and after the journal, which may lie in one; one that holds anything
+// stays.
 bool XFileReplaceSetAbort(XFileReplaceSet* pSet)
 {
     const XFileReplaceSet* pOutermost = sXFileReplaceSetOutermost();
@@ -131,12 +133,11 @@ bool XFileReplaceSetAbort(XFileReplaceSet* pSet)
     bool back = true;
     for (auto change = pSet->mChanges.rbegin(); change != pSet->mChanges.rend(); ++change)
         back = sXFileReplaceSetPutBack(*change) && back;
-    for (auto folder = pSet->mFolders.rbegin(); folder != pSet->mFolders.rend(); ++folder)
-        RemoveDirectoryA(folder->c_str());
-    // What was not put back stays in the journal for the next start.
     if (pOutermost == pSet)
         XFileReplaceJournalEnd(pSet, !back);
-    else if (back)
+    for (auto folder = pSet->mFolders.rbegin(); folder != pSet->mFolders.rend(); ++folder)
+        RemoveDirectoryA(folder->c_str());
+    if (pOutermost != pSet && back)
         XFileReplaceJournalUndone(pOutermost, pSet->mChanges.size() + pSet->mFolders.size());
     delete pSet;
     return back;

@@ -453,11 +453,13 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
     }
 }
 
-// A set that ends, committed or put back, leaves no journal; one that changes nothing (every file
-// already holding its bytes) writes none at all.
+// A set that ends, committed or put back, leaves no journal, nor the folder made for it; one that
+// changes nothing (every file already holding its bytes) writes none at all.
 TEST_F(XFileReplaceSetTest, AJournalLastsFromASetsFirstChangeToItsEnd)
 {
-    XFileReplaceJournalAt(mJournal.c_str());
+    const fs::path folder = mJournalFolder.Path() / "xbin";
+    const fs::path journal = folder / "outputs.journal";
+    XFileReplaceJournalAt(journal.c_str());
     const struct
     {
         const char* mLabel;
@@ -471,9 +473,9 @@ TEST_F(XFileReplaceSetTest, AJournalLastsFromASetsFirstChangeToItsEnd)
         std::string bytes = c.mChanges ? "new a" : "old a";
         std::string path = mFolder.File("a.png");
         ASSERT_TRUE(XFileReplaceWithBytesKeepingSame(path.c_str(), bytes.data(), bytes.size()));
-        EXPECT_EQ(fs::exists(mJournal), c.mChanges);
+        EXPECT_EQ(fs::exists(journal), c.mChanges);
         EXPECT_TRUE(c.mCommit ? XFileReplaceSetCommit(pSet) : XFileReplaceSetAbort(pSet));
-        EXPECT_FALSE(fs::exists(mJournal));
+        EXPECT_FALSE(fs::exists(folder));
         Write("a.png", "old a");
     }
 }

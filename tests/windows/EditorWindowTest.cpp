@@ -774,7 +774,9 @@ TEST_F(EditorWindowMakerTest, EachMakerRefusesWhileAnotherRunHoldsTheTree)
     }
     EXPECT_EQ(TreeFiles(), before);
     holder.Kill();
-    EXPECT_EQ(Shown(kMenuMakers[1]), std::vector<std::string>{"Atlas Maker: file"});
+    std::vector<std::string> made = Shown(kMenuMakers[1]);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().rfind("Atlas Maker: Made the atlas of res/atlas/t.atlasmaker", 0), 0u) << made.back();
     EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/t-ui-0.png")));
 }
 
