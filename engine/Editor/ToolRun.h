@@ -7,8 +7,8 @@
 
 // The one line a run made from the sources is refused with when it has none: in pack mode
 // ("Content is made from the sources: remove <pack> from the working folder first"), or where
-// start-up found neither res/ nor sys/ ("Content is made from the sources: no res/ or sys/ folder
-// found from <folder>"); empty otherwise.
+// start-up did not find both res/ and sys/ ("Content is made from the sources: no res/ folder found
+// from <folder>", "no sys/ folder", "no res/ or sys/ folder" for neither); empty otherwise.
 XString ToolRunSourcesRefusal();
 // From here on the sources are read as the tools read them: a value the reader refuses makes its
 // source one that does not read, where the game takes the value's default. The command line

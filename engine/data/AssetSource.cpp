@@ -260,12 +260,14 @@ const char* AssetSourceGetSysRoot()
     return gpAssetSourceAppData != nullptr ? gpAssetSourceAppData->sysRoot.CStr() : "";
 }
 
-bool AssetSourceFoldersFound()
+const char* AssetSourceMissingRoots()
 {
     const char* workingDirectory = AssetSourceGetWorkingDirectory();
     const char* sysRoot = AssetSourceGetSysRoot();
-    return (workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory))) ||
-           (sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot)));
+    bool res = workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory));
+    bool sys = sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot));
+    static const char* const sMissing[2][2] = {{"res/ or sys/", "res/"}, {"sys/", ""}};
+    return sMissing[res][sys];
 }
 
 XString AssetSourceGetRelativeDir()

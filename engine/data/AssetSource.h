@@ -40,9 +40,9 @@ void AssetSourceDisposeForApp();
 void AssetCatalogSetWorkingDirectory();
 const char* AssetSourceGetWorkingDirectory();   // "" before start-up
 const char* AssetSourceGetSysRoot();            // "" before start-up
-// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder
-// (each a folder, or a link to one).
-bool AssetSourceFoldersFound();
+// The source roots start-up found no folder for (a folder, or a link to one): "res/", "sys/", or
+// "res/ or sys/" for neither; "" when both are there.
+const char* AssetSourceMissingRoots();
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references
 // resolve while a definition is read or written; empty when none. Whoever sets it for an

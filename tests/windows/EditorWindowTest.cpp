@@ -506,8 +506,10 @@ protected:
         std::set<std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(mTree.Path()))
         {
-            if (!entry.is_directory())
-                files.insert(std::filesystem::relative(entry.path(), mTree.Path()).string());
+            // A link to itself leads to nothing that can be told: a name, as a file's.
+            std::error_code kindError;
+            if (!entry.is_directory(kindError))
+                files.insert(entry.path().lexically_relative(mTree.Path()).string());
         }
         return files;
     }
@@ -541,28 +543,42 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
     }
 }
 
-// Where there are no sources to make content from (in pack mode, or with neither res/ nor sys/
-// found from the working folder) each maker says so with its command's line, asks for no file,
-// starts no pack and writes nothing.
+// Where there are no sources to make content from (in pack mode, or without both res/ and sys/
+// found from the working folder, the line naming the root that is missing, or both) each maker says
+// so with its command's line, asks for no file, starts no pack and writes nothing.
 TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsCommandsLine)
 {
     AppInterface app;
     app.mPackFile = "Gorb.xpack";
     AppSetInterface(&app);
-    const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from " + mTree.Path().string();
+    const std::string kFrom = " folder found from " + mTree.Path().string();
+    const std::string kNone = "Content is made from the sources: no res/ or sys/" + kFrom;
+    const SourceNoFolderRow kMissing = {"missing", false, SOURCE_FORM_REMOVED};
+    const char* const kRoots[] = {"res", "sys"};
     struct Place
     {
         std::string label;
         bool compiling;                      // false: pack mode
         std::string refusal;
-        const SourceNoFolderRow* pForm;      // what stands at res and sys; null: nothing
+        const SourceNoFolderRow* pForms[2];  // what stands at res and at sys; null: the folder
     };
     std::vector<Place> places = {
-        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first", nullptr},
-        {"neither res/ nor sys/", true, kNone, nullptr},
+        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first",
+         {nullptr, nullptr}},
+        {"neither res/ nor sys/", true, kNone, {&kMissing, &kMissing}},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
-        places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, &form});
+        places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, {&form, &form}});
+    std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+        halfForms.push_back(&form);
+    for (const SourceNoFolderRow* pForm : halfForms)
+    {
+        places.push_back({std::string("res ") + pForm->mLabel + ", sys/ a folder", true,
+                          "Content is made from the sources: no res/" + kFrom, {pForm, nullptr}});
+        places.push_back({std::string("sys ") + pForm->mLabel + ", res/ a folder", true,
+                          "Content is made from the sources: no sys/" + kFrom, {nullptr, pForm}});
+    }
     const struct
     {
         const char* tool;
@@ -573,19 +589,24 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
         {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
     };
+    // The roots kept aside, each copied back where a place has its folder.
     std::filesystem::create_directories(mTree.Path() / "away");
+    for (const char* root : kRoots)
+        std::filesystem::rename(mTree.Path() / root, mTree.Path() / "away" / root);
     for (const Place& place : places)
     {
         SCOPED_TRACE(place.label);
         gCompilingMode = place.compiling;
-        for (const char* root : {"res", "sys"})
+        for (int i = 0; i < 2; i++)
         {
-            if (place.compiling && !std::filesystem::exists(mTree.Path() / "away" / root))
-                std::filesystem::rename(mTree.Path() / root, mTree.Path() / "away" / root);
-            std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));
-            if (place.pForm != nullptr)
+            std::filesystem::remove_all(mTree.Path() / kRoots[i]);
+            std::filesystem::remove_all(mTree.Path() / (std::string(kRoots[i]) + ".real"));
+            if (place.pForms[i] == nullptr)
+                std::filesystem::copy(mTree.Path() / "away" / kRoots[i], mTree.Path() / kRoots[i],
+                                      std::filesystem::copy_options::recursive);
+            else
             {
-                ASSERT_TRUE(SourceNoFolderPut(mTree.Path() / root, *place.pForm));
+                ASSERT_TRUE(SourceNoFolderPut(mTree.Path() / kRoots[i], *place.pForms[i]));
             }
         }
         std::set<std::string> before = TreeFiles();
@@ -600,7 +621,7 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         }
         EXPECT_EQ(TreeFiles(), before);
     }
-    for (const char* root : {"res", "sys"})
+    for (const char* root : kRoots)
     {
         std::filesystem::remove_all(mTree.Path() / root);
         std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));

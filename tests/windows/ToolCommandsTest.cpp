@@ -400,8 +400,10 @@ protected:
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
         {
-            if (!entry.is_directory())
-                files.insert(std::filesystem::relative(entry.path(), folder).string());
+            // A link to itself leads to nothing that can be told: a name, as a file's.
+            std::error_code kindError;
+            if (!entry.is_directory(kindError))
+                files.insert(entry.path().lexically_relative(folder).string());
         }
         return files;
     }
@@ -411,9 +413,10 @@ protected:
 
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
-// data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
-// log there. Only a folder is a source root: anything else of the name is none.
-TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
+// data folder and nothing beside the pack; in a folder without both res/ and sys/, nothing but the
+// log there, the line naming the root that is missing, or both. Only a folder is a source root:
+// anything else of the name is none, and half the sources would make half a pack.
+TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothRootsAreFoldersWritingNothing)
 {
     std::filesystem::path source = Folder("source");
     Write(source / "res/fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
@@ -449,6 +452,25 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         after.insert("log.txt");
         places.push_back({std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after});
     }
+    const SourceNoFolderRow kMissing = {"missing", false, SOURCE_FORM_REMOVED};
+    std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+        halfForms.push_back(&form);
+    for (const SourceNoFolderRow* pForm : halfForms)
+    {
+        for (const auto& [root, other] : {std::pair{"res", "sys"}, std::pair{"sys", "res"}})
+        {
+            std::filesystem::path folder = Folder(("half" + std::to_string(places.size())).c_str());
+            Write(folder / other / "fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
+            ASSERT_TRUE(SourceNoFolderPut(folder / root, *pForm)) << pForm->mLabel;
+            std::set<std::string> after = Files(folder);
+            after.insert("log.txt");
+            places.push_back({std::string(root) + " " + pForm->mLabel + ", " + other + "/ a folder", folder,
+                              "Content is made from the sources: no " + std::string(root) + "/ folder found from " +
+                                  folder.string() + "\n",
+                              after});
+        }
+    }
     const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
         {"-view", "res/fx/spark.particle"},
@@ -480,7 +502,8 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
 
 // Beside a res/ or sys/ folder, the other name standing for something that is no folder is no
 // source root: start-up looks further for one as where the name is missing. The sys/ of an Engine
-// folder beside is taken, and so is a res/ folder above; the pack holds what they hold.
+// folder beside is taken, and so is a res/ folder above with the sys/ beside it; the pack holds
+// what they hold.
 TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderIsNoRoot)
 {
     const std::string kParticle = "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
@@ -508,6 +531,7 @@ TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderI
             Write(work / "game/sys/fx/game.particle", kParticle);
             Write(work / "Engine/sys/fx/engine.particle", kParticle);
             Write(work / "res/fx/above.particle", kParticle);
+            Write(work / "sys/fx/above.particle", kParticle);
             ASSERT_TRUE(SourceNoFolderPut(work / place.mNoFolder, form));
             ChildProgramEnd made = Run(work / place.mStart, {"-make_pack"});
             EXPECT_EQ(made.mExitCode, 0) << made.mOutput;
