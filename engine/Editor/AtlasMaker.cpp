@@ -1245,6 +1245,8 @@ static bool sAtlasJobFor(const char* path, AtlasJob* pJob)
 // The file read and checked; null, said, when it does not read or the maker cannot take it.
 static DefHeader* sAtlasMakerRead(const AtlasJob& job)
 {
+    if (!AssetSourcePathStaysInRoots(job.path))
+        return nullptr;
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(job.path));
     if (pHeader == nullptr)
     {

@@ -1189,7 +1189,7 @@ bool FontMakerStart(const char* path)
 {
     gFontMakerResult = FontMakerResult{nullptr, std::string()};
     XString base;
-    if (!sFontMakerBase(path, &base))
+    if (!sFontMakerBase(path, &base) || !AssetSourcePathStaysInRoots(path))
         return false;
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefFontMakerDefMap, FullPathFromAssetPath(path));
     if (pHeader == nullptr)

@@ -61,13 +61,20 @@ void AssetSourceScanAll();
 // folder is entered once, by its own path when it has one under the root, else by the first link
 // found into it (links wait until the folders of the root's own tree were entered, those of one
 // folder in order of name); every other way into it is skipped with a line: one that leads back
-// into a folder that holds it, or another way into a folder entered already. A skip is said once
+// into a folder that holds it (the root it came from, or any folder above a root of the sources or
+// of the walk, up to "/", however many links lead there), or another way into a folder entered
+// already. So a walk never leaves the roots but for other folders links lead to. A skip is said once
 // between two scans, and so is a folder that cannot be opened, with the system's reason. Names
 // holding capitals are skipped with a line too; sub-folders whose names begin with '.' are left
 // out. A "file" is anything but a folder (a dangling link, a device or a named pipe too), or a
 // folder named as a source file: whoever reads it refuses what is no regular file.
 typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
+
+// Whether the files of an asset path under res/, sys/ or the compiled atlases lie inside the
+// sources: false, with a line in the log, when a folder on its way leads back into a folder that
+// holds a root, as a walk would skip it; whoever would read or write there refuses the path.
+bool AssetSourcePathStaysInRoots(const char* assetPath);
 
 // The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
 XString AssetPathFromSourceFile(const char* path);

@@ -674,6 +674,45 @@ TEST_F(EditorWindowMakerTest, ARefusedSettingIsShownWithItsLineAndNothingIsWritt
     }
 }
 
+// A maker's file chosen through a link into a folder that holds a root lies outside the sources,
+// as for its command: the maker says so, makes nothing and writes nothing.
+TEST_F(EditorWindowMakerTest, AFileChosenThroughALinkOutOfTheRootsIsNotMade)
+{
+    std::filesystem::create_directory_symlink("..", mTree.Path() / "res/way");
+    std::filesystem::create_directories(mTree.Path() / "away");
+    for (const char* file : {"res/atlas/t.atlasmaker", "res/font/mono.fontmaker"})
+        std::filesystem::copy_file(TreePath(file), mTree.Path() / "away" / std::filesystem::path(file).filename());
+    const struct
+    {
+        const char* tool;
+        int command;
+        const char* settings;
+        const char* what;
+    } kMakers[] = {
+        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/way/away/mono.fontmaker", "font"},
+        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/way/away/t.atlasmaker", "atlas"},
+    };
+    for (const auto& maker : kMakers)
+    {
+        SCOPED_TRACE(maker.tool);
+        auto before = MakerTreeFiles(mTree.Path());
+        DebugOutputCapture output;
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(maker.settings)};
+        EditorWindowRunCommand(maker.command);
+        EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{std::string(maker.tool) + ": file",
+                                                           std::string(maker.tool) + ": The " + maker.what + " of " +
+                                                               maker.settings +
+                                                               " could not be made; the program's output says why."}));
+        EXPECT_NE(output.Text().find("Content folder '" + TreePath("res/way/") +
+                                     "' leads back into a folder that holds it; " + maker.settings +
+                                     " lies outside the sources and is not read"),
+                  std::string::npos)
+            << output.Text();
+        EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
+    }
+}
+
 // A font holding a value the reader refuses is one the atlas maker does not read, as -make_atlas
 // does not: nothing of it goes on the page. The game goes on reading the font with the value's
 // default.
