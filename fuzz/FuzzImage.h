@@ -64,7 +64,7 @@ inline ImageSpec FuzzDestinationLike(const ImageSpec& image)
 
 typedef bool (*FuzzFileReader)(ImageSpec* pImage, const char* path);
 typedef bool (*FuzzBytesReader)(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name);
-typedef bool (*FuzzStoredReader)(ImageSpec* pImage, const uint8_t* pBytes, int byteCount);
+typedef bool (*FuzzStoredReader)(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name);
 
 // Readers that allocate: from memory and from a file they must agree, on refusal and every pixel.
 inline void FuzzFileAndBytesAgree(FuzzBytesReader readBytes, FuzzFileReader readFile, const uint8_t* data, size_t size,
@@ -91,7 +91,7 @@ inline void FuzzStoredBytesGive(const ImageSpec& image, FuzzStoredReader readSto
                                 int byteCount, const char* refusal)
 {
     ImageSpec dest = FuzzDestinationLike(image);
-    if (!readStored(&dest, pBytes, byteCount))
+    if (!readStored(&dest, pBytes, byteCount, "stored bytes"))
         FuzzFail(refusal);
     if (!FuzzImagesEqual(image, dest))
         FuzzFail("the stored-bytes reader decodes other pixels than the file reader");
@@ -109,7 +109,7 @@ inline bool FuzzStoredReaderAgrees(FuzzFileReader readFile, FuzzStoredReader rea
     {
         uint8_t pixels[16];
         ImageSpec small = {pixels, 2, 2, 8, TEXTUREFORMAT_ARGB8888};
-        readStored(&small, bytes.Bytes(), bytes.Size());
+        readStored(&small, bytes.Bytes(), bytes.Size(), fileName);
         return false;
     }
     if (pImage->height <= MAX_ROWS)

@@ -176,6 +176,11 @@ BOOL CreateDirectoryA(const char* path, void*)
     return mkdir(path, 0755) == 0 ? TRUE : FALSE;
 }
 
+BOOL RemoveDirectoryA(const char* path)
+{
+    return rmdir(path) == 0 ? TRUE : FALSE;
+}
+
 // File handles carry the descriptor plus one, so descriptor 0 is not the null handle.
 static HANDLE sHandleFromDescriptor(int fd)
 {

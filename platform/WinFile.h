@@ -46,6 +46,7 @@ BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
 
 BOOL CreateDirectoryA(const char* path, void* securityAttributes);
+BOOL RemoveDirectoryA(const char* path);   // an empty folder only
 
 // Raw file calls; all of them are async-signal-safe. Three kinds of opening: appending
 // (FILE_APPEND_DATA, OPEN_ALWAYS), writing a file from empty (GENERIC_WRITE, CREATE_ALWAYS), and

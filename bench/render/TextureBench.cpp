@@ -69,7 +69,7 @@ const std::vector<uint8_t>& PictureBytes()
 bool DecodeOurs(std::vector<uint8_t>* pDest)
 {
     ImageSpec dest = {pDest->data(), SIZE, SIZE, SIZE * 4, TEXTUREFORMAT_ARGB8888};
-    return PngImportBitsToImageSpec(&dest, PictureBytes().data(), (int)PictureBytes().size());
+    return PngImportBitsToImageSpec(&dest, PictureBytes().data(), (int)PictureBytes().size(), "stored texture data");
 }
 
 bool DecodeLibpng(std::vector<uint8_t>* pDest)

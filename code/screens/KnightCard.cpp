@@ -324,8 +324,9 @@ void DrawKnightSlot(int slot)
         return;
     int armorSlot = KnightGetGorbSlotType(KnightTypeFromGorbSlot(slot), GORB_SLOT_KIND_ARMOR);
     InventoryItem* pArmor = pHub->GetItemInSlot(armorSlot);
+    // On the picture, by the armour's tile: the kid's name below it stays whole.
     if (pHub->ItemExists(pArmor))
-        pHub->DrawArmorOverlay(pView->mPos + Vec2{0.0f, 25.0f}, pArmor);
+        pHub->DrawArmorOverlay(pView->mPos + Vec2{0.0f, 10.0f}, pArmor);
 }
 
 // ---- The flip ----

@@ -46,7 +46,10 @@ struct AtlasJob
     bool failed;
     bool keptOffKnown;
     bool keptOffRead;                           // every structure read, with what it draws with
-    std::set<XAsset*> fontTextures;             // layer textures of every font in the catalog
+    bool fontTexturesKnown;
+    XAsset* pUnreadFont;                        // a font of the sources that does not read; null when all do
+    bool fontTexturesAsked;                     // a rule of the group under way took a texture
+    std::set<XAsset*> fontTextures;             // layer textures of every font of the sources that reads
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
     std::map<XAsset*, AssetSourceTimes> readTimes;   // each source a page group read, as it was then
 };
@@ -212,24 +215,42 @@ static bool sAtlasStructureReads(const AtlasJob& job, XAsset* pStructure, std::v
     return false;
 }
 
-// Textures that never go on a page by themselves: a font's layer textures go with their font,
-// and a structure draws its textures whole (it cannot draw from a page). False, said, when a
-// structure or what it draws with does not read.
-static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
+// A font's layer textures never go on a page by themselves: they go with their font. The first
+// font that does not read is kept, as which textures are its layers is not known.
+static void sAtlasFindFontTextures(AtlasJob* pJob)
 {
-    if (pJob->keptOffKnown)
-        return pJob->keptOffRead;
-    pJob->keptOffKnown = true;
+    if (pJob->fontTexturesKnown)
+        return;
+    pJob->fontTexturesKnown = true;
     // Looking writes nothing: a run that fails leaves every compiled file as it was.
     AssetCompileInMemory inMemory;
     XList<XAsset*> fonts;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_FONT, &fonts);
     for (XListNode<XAsset*>* pNode = fonts.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
     {
-        const Font* pFont = (const Font*)AssetGetPtr(pNode->mValue);
-        for (int i = 0; i < pFont->layerCount; i++)
-            pJob->fontTextures.insert(pFont->pLayers[i].assetTexture);
+        XAsset* pFont = pNode->mValue;
+        if (!sAtlasIsSource(pFont))
+            continue;
+        if (!sAtlasReads(pFont))
+        {
+            if (pJob->pUnreadFont == nullptr)
+                pJob->pUnreadFont = pFont;
+            continue;
+        }
+        const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+        for (int i = 0; i < pDef->layerCount; i++)
+            pJob->fontTextures.insert(pDef->pLayers[i].assetTexture);
     }
+}
+
+// A structure draws its textures whole (it cannot draw from a page): they never go on a page.
+// False, said, when a structure or what it draws with does not read.
+static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
+{
+    if (pJob->keptOffKnown)
+        return pJob->keptOffRead;
+    pJob->keptOffKnown = true;
+    AssetCompileInMemory inMemory;
     XList<XAsset*> structures;
     AssetCatalogGetAssetsOfType(ASSET_TYPE_STRUCTURE, &structures);
     std::vector<XAsset*> textures;
@@ -247,13 +268,27 @@ static bool sAtlasFindKeptOffTextures(AtlasJob* pJob)
 static bool sAtlasIsKeptOff(AtlasJob* pJob, XAsset* pAsset)
 {
     sAtlasFindKeptOffTextures(pJob);
+    sAtlasFindFontTextures(pJob);
+    pJob->fontTexturesAsked = true;
     return pJob->fontTextures.count(pAsset) != 0 || pJob->structureTextures.count(pAsset) != 0;
 }
 
-// Loads the texture, compiling it when need be; none is once a stop signal came.
+// A texture the group's rules took may be a layer of a font that does not read, which would then
+// go on a page by itself: the group is not made. False, said, then.
+static bool sAtlasFontLayersKnown(const AtlasJob& job, const char* pageName)
+{
+    if (!job.fontTexturesAsked || job.pUnreadFont == nullptr)
+        return true;
+    XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
+                    job.pUnreadFont->assetPath.CStr(), pageName);
+    return false;
+}
+
+// Loads the texture, compiling it when need be; none is once a stop signal came. One that does not
+// read stays, for the group's read to refuse it.
 static bool sAtlasTextureExceeds(XAsset* pAsset, int size)
 {
-    if (pAsset->assetType != ASSET_TYPE_TEXTURE || PlatformStopSignal() != 0)
+    if (pAsset->assetType != ASSET_TYPE_TEXTURE || PlatformStopSignal() != 0 || !sAtlasReads(pAsset))
         return false;
     const DefTextureImportData* pData = ((Texture*)AssetGetPtr(pAsset))->pTextureImportData;
     return pData != nullptr && (pData->width > size || pData->height > size);
@@ -429,6 +464,9 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
         return "no xbin for";
     if (DefLoadXbinIsStale(pAsset))
         return "xbin is out of date for";
+    // A fresh compiled file its type's check refuses: the group's read names it.
+    if (!sAtlasReads(pAsset))
+        return "it does not read";
     AtlasPlaceState state = sAtlasPlaceState(pAsset, pages);
     if (state == ATLAS_PLACE_GONE)
         return "the pages lost the place of";
@@ -571,7 +609,8 @@ static bool sAtlasLoadTextureImage(XAsset* pTexture, AtlasImageData* pImage)
     bool loaded = false;
     if (pData->textureStorageEncoding != TEXTURE_TYPE_RAW_BITS)
     {
-        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize);
+        loaded = TextureLoadImage(pData->textureStorageEncoding, &dest, stored.pImage, stored.imageSize,
+                                  pTexture->assetPath);
     }
     else if (TextureFormatIsValid(pData->texFormat) && ImageFormatHasPixels(pData->texFormat) &&
              stored.imageSize >= TextureFormatImageSize(pData->width, pData->height, pData->texFormat))
@@ -735,13 +774,12 @@ static void sAtlasLinkTexture(XAsset* pTexture, XAsset* pPage, int32_t key, Vec2
         sAtlasDeleteImages(pTexture);
 }
 
-static bool sAtlasApplyTexture(const AtlasJob& job, const AtlasPage& page, const AtlasTexturePlacement& placement)
+static void sAtlasApplyTexture(const AtlasPage& page, const AtlasTexturePlacement& placement)
 {
     sAtlasLinkTexture(placement.pTexture, page.pPageTexture, page.key, placement.place);
-    return sAtlasWriteCompiled(job, placement.pTexture);
 }
 
-static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const AtlasFontPlacement& placement)
+static void sAtlasApplyFont(const AtlasPage& page, const AtlasFontPlacement& placement)
 {
     Font* pFont = (Font*)placement.pFont->pAssetData->pDefinition;
     for (int i = 0; i < pFont->layerCount; i++)
@@ -758,11 +796,18 @@ static bool sAtlasApplyFont(const AtlasJob& job, const AtlasPage& page, const At
             layer.pGlyphs[g].nOffsetY = (float)glyph.offset.y;
         }
     }
-    return sAtlasWriteCompiled(job, placement.pFont);
 }
 
-// The page texture compiled from the image just written, which gives it the image's key.
-static bool sAtlasCompilePageTexture(const AtlasPage& page)
+// A page image written, whose texture is compiled once the rest of its group is.
+struct AtlasPageWritten
+{
+    XString name;
+    XAsset* pPageTexture;
+    int32_t key;
+};
+
+// The page texture compiled from the image written, which gives it the image's key.
+static bool sAtlasCompilePageTexture(const AtlasPageWritten& page)
 {
     XAsset* pPageTexture = page.pPageTexture;
     if (!sAtlasReloadWritable(pPageTexture) || pPageTexture->assetLocation == ASSET_LOCATION_FAILURE)
@@ -775,9 +820,10 @@ static bool sAtlasCompilePageTexture(const AtlasPage& page)
     return DefLoadWriteCompiledFile(pPageTexture);
 }
 
-// The image first: until it is on disk every asset keeps its own pixels. Its key is made from the
-// file, as a compile of the page makes it, so the places keep to the page compiled again.
-static bool sAtlasWritePage(const AtlasJob& job, AtlasPage* pPage)
+// The image; the assets on it take their places in memory, to be written once the group is whole.
+// Its key is made from the file, as a compile of the page makes it, so the places keep to the page
+// compiled again.
+static bool sAtlasWritePage(AtlasPage* pPage)
 {
     const AtlasPage& page = *pPage;
     XString fullPath = FullPathFromAssetPath(page.name + ".png");
@@ -795,12 +841,11 @@ static bool sAtlasWritePage(const AtlasJob& job, AtlasPage* pPage)
         XDebugPrintf("AtlasMaker: failed to read back %s", fullPath.CStr());
         return false;
     }
-    bool ok = true;
     for (const AtlasTexturePlacement& placement : page.textures)
-        ok = sAtlasApplyTexture(job, page, placement) && ok;
+        sAtlasApplyTexture(page, placement);
     for (const AtlasFontPlacement& placement : page.fonts)
-        ok = sAtlasApplyFont(job, page, placement) && ok;
-    return sAtlasCompilePageTexture(page) && ok;
+        sAtlasApplyFont(page, placement);
+    return true;
 }
 
 // ---- Places kept through a compile ----
@@ -866,19 +911,22 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
     AtlasKeptPlace place = {};
     bool placed = pAsset->assetLocation != ASSET_LOCATION_FAILURE && sAtlasReadPlace(pAsset, &place);
     AssetSourceTimes timesRead = AssetUtilSourceTimes(pAsset);
-    AssetCatalogMakeWritable(pAsset);
+    {
+        // Compiled into memory, then written once as it stays: written as compiled first and again
+        // with its place, a file that comes out as it was would still be replaced.
+        AssetCompileInMemory inMemory;
+        AssetCatalogMakeWritable(pAsset);
+    }
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE)
         return false;
-    if (!placed)
-        return sAtlasGiveBackLayerPixels(pAsset);
-    if (!sAtlasApplyKeptPlace(pAsset, place))
+    if (placed && !sAtlasApplyKeptPlace(pAsset, place))
     {
         XDebugPrintf("AtlasMaker: %s no longer matches its place on its page; left off the page",
                      pAsset->assetPath.CStr());
-        return sAtlasGiveBackLayerPixels(pAsset);
+        placed = false;
     }
-    // The compile wrote the compiled file without the place.
-    return AssetUtilWriteCompiledFile(pAsset, timesRead);
+    bool given = placed || sAtlasGiveBackLayerPixels(pAsset);
+    return AssetUtilWriteCompiledFile(pAsset, timesRead) && given;
 }
 
 // ---- Pages ----
@@ -893,11 +941,12 @@ static AtlasPlaceAssetResult sAtlasPlaceAsset(AtlasPage* pPage, XAsset* pAsset)
     return ATLAS_ASSET_FAILED;
 }
 
-// Places what fits on page number n and writes it; the rest become the leftovers. False when the
-// page could not be written, or a stop signal came while the first was laid out. *pMade tells
-// whether a page was written at all.
+// Places what fits on page number n and writes its image (added to *pWritten); the rest become the
+// leftovers. False when the page could not be written, or a stop signal came while the first was
+// laid out.
 static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int number, std::vector<XAsset*> assets,
-                                 std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts, bool* pMade)
+                                 std::vector<XAsset*>* pLeftovers, std::vector<XAsset*>* pPlacedFonts,
+                                 std::vector<AtlasPageWritten>* pWritten)
 {
     AtlasPage page = {};
     AtlasPackerInit(&page.packer, ATLAS_PAGE_SIZE);
@@ -926,8 +975,9 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
             XDebugPrintf("AtlasMaker: too large for an empty page, left out: %s", pAsset->assetPath.CStr());
         pLeftovers->clear();
     }
-    bool ok = !stop && (empty || sAtlasWritePage(*pJob, &page));
-    *pMade = !empty && ok;
+    bool ok = !stop && (empty || sAtlasWritePage(&page));
+    if (!empty && ok)
+        pWritten->push_back(AtlasPageWritten{page.name, page.pPageTexture, page.key});
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
     AtlasPackerFreeImages(&page.packer);
@@ -936,19 +986,15 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
 }
 
 // A placed font's layer textures no longer need their pixels: the font draws from its page.
-static bool sAtlasReleaseFontTextures(const AtlasJob& job, XAsset* pFont)
+static void sAtlasReleaseFontTextures(XAsset* pFont)
 {
     const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
-    bool ok = true;
     for (int i = 0; i < pDef->layerCount; i++)
     {
         XAsset* pTexture = pDef->pLayers[i].assetTexture;
-        if (pTexture == nullptr || pTexture->pAssetData == nullptr || pTexture->assetLocation == ASSET_LOCATION_FAILURE)
-            continue;
-        sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
-        ok = sAtlasWriteCompiled(job, pTexture) && ok;
+        if (pTexture != nullptr && pTexture->pAssetData != nullptr && pTexture->assetLocation != ASSET_LOCATION_FAILURE)
+            sAtlasLinkTexture(pTexture, nullptr, ATLAS_KEY_RELEASED_FONT_TEXTURE, Vec2I{});
     }
-    return ok;
 }
 
 static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
@@ -983,73 +1029,78 @@ static bool sAtlasReleaseStructureTextures(AtlasJob* pJob)
 }
 
 // Every source the page group needs is read, into memory, before any file changes (each that was
-// read goes into *pReloaded). When one does not read, no page is made. Otherwise each compiled file
-// is written as its compile would have written it; those placed on a page are written again with
-// their place. One that cannot be written fails the group.
+// read goes into *pReloaded). When one does not read, no page is made.
 static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
                              std::vector<XAsset*>* pLoaded, std::vector<XAsset*>* pReloaded)
 {
     uint64_t start = TimerGetTicks();
-    std::vector<XAsset*>& reloaded = *pReloaded;
+    AssetCompileInMemory inMemory;
     bool read = true;
+    for (XAsset* pAsset : listed)
     {
-        AssetCompileInMemory inMemory;
-        for (XAsset* pAsset : listed)
+        // A stop signal ends the group as a source that does not read would.
+        if (PlatformStopSignal() != 0)
         {
-            // A stop signal ends the group as a source that does not read would.
-            if (PlatformStopSignal() != 0)
-            {
-                read = false;
-                break;
-            }
-            AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, &reloaded);
-            if (result == ATLAS_LOAD_READ)
-                pLoaded->push_back(pAsset);
-            read = read && result != ATLAS_LOAD_UNREADABLE;
+            read = false;
+            break;
         }
+        AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, pReloaded);
+        if (result == ATLAS_LOAD_READ)
+            pLoaded->push_back(pAsset);
+        read = read && result != ATLAS_LOAD_UNREADABLE;
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
-    bool written = true;
-    for (size_t i = 0; i < reloaded.size() && read; i++)
+    return read;
+}
+
+// Each compiled file of the group written once, as the group leaves it: with its place on a page,
+// given back or left off. Written twice (as compiled, then placed), one that comes out as it was
+// would still be replaced, a new time and file each; one that cannot be written fails the group.
+static bool sAtlasWriteGroupCompiled(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& reloaded)
+{
+    std::set<XAsset*> written;
+    bool ok = true;
+    for (XAsset* pAsset : reloaded)
     {
-        XAsset* pAsset = reloaded[i];
-        if (!sAtlasWriteCompiled(*pJob, pAsset))
-        {
-            XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
-                         pAsset->assetPath.CStr(), pageName);
-            written = false;
-        }
+        if (!written.insert(pAsset).second || sAtlasWriteCompiled(job, pAsset))
+            continue;
+        XDebugPrintf("AtlasMaker: can't write the compiled file of %s; the pages of %s are left as they were",
+                     pAsset->assetPath.CStr(), pageName);
+        ok = false;
     }
-    return read && written;
+    return ok;
 }
 
 // The group's pages, their textures' compiled files and those of its assets, read from the
-// sources; false when a source does not read, a file cannot be written or a stop signal came
-// before the first page was written.
+// sources, and how many pages it took; false when a source does not read, a file cannot be written
+// or a stop signal came before the first page was written.
 static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
-                            std::vector<XAsset*>* pReloaded)
+                            std::vector<XAsset*>* pReloaded, int* pPages)
 {
     std::vector<XAsset*> assets;
     if (!sAtlasLoadAssets(pJob, pageName, listed, &assets, pReloaded))
         return false;
     std::vector<XAsset*> placedFonts;
+    std::vector<AtlasPageWritten> written;
     bool ok = true;
-    int made = 0;
     for (int n = 0; n < ATLAS_MAX_PAGES && !assets.empty() && ok; n++)
     {
         std::vector<XAsset*> leftovers;
-        bool pageMade = false;
-        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &pageMade);
-        made += pageMade ? 1 : 0;
+        ok = sAtlasMakerPlacePage(pJob, pageName, n, assets, &leftovers, &placedFonts, &written);
         assets.swap(leftovers);
     }
     if (!ok)
         return false;
     for (XAsset* pAsset : assets)
         XDebugPrintf("AtlasMaker: no room in %d pages for %s", ATLAS_MAX_PAGES, pAsset->assetPath.CStr());
-    ok = sAtlasDeleteStalePages(*pJob, pageName, made);
+    *pPages = (int)written.size();
     for (XAsset* pFont : placedFonts)
-        ok = sAtlasReleaseFontTextures(*pJob, pFont) && ok;
+        sAtlasReleaseFontTextures(pFont);
+    ok = sAtlasDeleteStalePages(*pJob, pageName, (int)written.size());
+    ok = sAtlasWriteGroupCompiled(*pJob, pageName, *pReloaded) && ok;
+    // Last: each page is then as new as the newest compiled file of its group (see sAtlasReadPages).
+    for (size_t i = 0; i < written.size() && ok; i++)
+        ok = sAtlasCompilePageTexture(written[i]);
     return ok;
 }
 
@@ -1074,17 +1125,23 @@ static void sAtlasForgetGroup(const AtlasJob& job, const char* pageName, const s
 
 // A group's files are one set: its pages, the compiled files of their textures and of the assets
 // on them change together, or a failure, or a stop signal before the first page, leaves every one
-// as it was.
-static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool)
+// as it was. *pPages: the pages of a group made anew, -1 for one left as it was (up to date, or
+// with nothing to place).
+static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool,
+                                int* pPages)
 {
+    *pPages = -1;
     const char* pageName = pageDef.pageName;
     XDebugPrintf("AtlasMaker: making page %s", pageName);
     std::vector<XAsset*> listed;
     {
         // Looking writes nothing: a run that fails leaves every compiled file as it was.
         AssetCompileInMemory inMemory;
+        pJob->fontTexturesAsked = false;
         for (int i = 0; i < pageDef.fileMatchCount; i++)
             sAtlasApplyRule(pJob, pageDef.pFileMatch[i], pPool, &listed);
+        if (!sAtlasFontLayersKnown(*pJob, pageName))
+            return false;
         if (listed.empty())
         {
             XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
@@ -1095,8 +1152,10 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     }
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
     std::vector<XAsset*> reloaded;
-    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded))
+    int pages = 0;
+    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded, &pages))
     {
+        *pPages = pages;
         XFileReplaceSetCommit(pSet);
         return true;
     }
@@ -1245,14 +1304,9 @@ static bool sAtlasJobFor(const char* path, AtlasJob* pJob)
 // The file read and checked; null, said, when it does not read or the maker cannot take it.
 static DefHeader* sAtlasMakerRead(const AtlasJob& job)
 {
-    if (!AssetSourcePathStaysInRoots(job.path))
-        return nullptr;
-    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefAtlasMakerDefMap, FullPathFromAssetPath(job.path));
+    DefHeader* pHeader = AssetUtilReadSettingsFile(gpDefAtlasMakerDefMap, job.path);
     if (pHeader == nullptr)
-    {
-        XDebugPrintf("failed to read %s", job.path.CStr());
         return nullptr;
-    }
     XString refusal;
     if (sAtlasMakerCheck(job, *(const DefAtlasMaker*)pHeader->pDefinition, &refusal))
         return pHeader;
@@ -1364,13 +1418,18 @@ static void sAtlasFileBegin(AtlasMakerFile* pFile)
     pFile->group = pFile->ok ? 0 : ((const DefAtlasMaker*)pFile->pHeader->pDefinition)->atlasPageCount;
 }
 
-// One page group; true while more are left.
+// One page group, counted in the result; true while more are left.
 static bool sAtlasFileStep(AtlasMakerFile* pFile)
 {
     const DefAtlasMaker* pMaker = (const DefAtlasMaker*)pFile->pHeader->pDefinition;
     if (pFile->group >= pMaker->atlasPageCount)
         return false;
-    pFile->ok = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool) && pFile->ok;
+    int pages = -1;
+    bool made = sAtlasMakerMakePage(&pFile->job, pMaker->pAtlasPages[pFile->group++], &pFile->pool, &pages);
+    pFile->ok = made && pFile->ok;
+    gAtlasMakerResult.groups++;
+    gAtlasMakerResult.groupsMade += pages >= 0 ? 1 : 0;
+    gAtlasMakerResult.pages += pages >= 0 ? pages : 0;
     return pFile->group < pMaker->atlasPageCount && PlatformStopSignal() == 0;
 }
 

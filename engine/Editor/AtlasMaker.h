@@ -23,6 +23,9 @@ struct AtlasMakerResult
 {
     bool made;
     std::string refusal;                        // "res/atlas/game.atlasmaker: pageName 'ui' is given twice"
+    int groups = 0;                             // page groups gone through
+    int groupsMade = 0;                         // of those, made anew (the rest were left as they were)
+    int pages = 0;                              // the pages of the groups made anew
 };
 
 // One ".atlasmaker" file by asset path; the first scans every asset file first. Before anything is

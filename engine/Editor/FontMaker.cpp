@@ -1189,15 +1189,10 @@ bool FontMakerStart(const char* path)
 {
     gFontMakerResult = FontMakerResult{nullptr, std::string()};
     XString base;
-    if (!sFontMakerBase(path, &base) || !AssetSourcePathStaysInRoots(path))
+    if (!sFontMakerBase(path, &base))
         return false;
-    DefHeader* pHeader = DefHeaderLoadFromXMLFile(gpDefFontMakerDefMap, FullPathFromAssetPath(path));
-    if (pHeader == nullptr)
-    {
-        XDebugLogPrintf("failed to read %s", path);
-        return false;
-    }
-    return sFontMakerBegin(pHeader, base);
+    DefHeader* pHeader = AssetUtilReadSettingsFile(gpDefFontMakerDefMap, path);
+    return pHeader != nullptr && sFontMakerBegin(pHeader, base);
 }
 
 XAsset* FontMakerMakeFontFromFile(const char* path)

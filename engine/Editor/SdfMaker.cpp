@@ -168,7 +168,7 @@ static XString sSdfLoadTextureImage(XAsset* pTexture, ImageSpec* pImage)
     if (!ImageSpecAllocate(pImage, pData->width, pData->height, TEXTUREFORMAT_ARGB8888, pTexture->assetPath))
         return "it is too large to decode";
     const DefTextureImage& stored = pData->pImages[0];
-    if (TextureLoadImage(pData->textureStorageEncoding, pImage, stored.pImage, stored.imageSize))
+    if (TextureLoadImage(pData->textureStorageEncoding, pImage, stored.pImage, stored.imageSize, pTexture->assetPath))
         return XString();
     ImageSpecFree(pImage);
     return "its stored image does not decode";

@@ -20,13 +20,30 @@
 
 #include "WinProcess.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 constexpr int WAV_RIFF_HEADER_SIZE = 12;
 constexpr int WAV_CHUNK_HEADER_SIZE = 8;
 constexpr uint16_t WAV_FORMAT_PCM = 1;
+constexpr uint16_t WAV_FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr uint32_t WAV_EXTENSIBLE_FORMAT_SIZE = 40;   // the plain fields, the extra size, then 22 bytes
+constexpr int WAV_SUBFORMAT_OFFSET = 24;              // the sub-format GUID, last in an extensible chunk
+
+// A sub-format GUID is a format tag in its first four bytes, then these.
+static const uint8_t kWavSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// The format tags sound tools write, by name, for the line that refuses one.
+static const struct
+{
+    uint32_t mTag;
+    const char* mName;
+} kWavFormatNames[] = {
+    {1, "PCM"},      {2, "Microsoft ADPCM"}, {3, "IEEE float"},   {6, "A-law"},
+    {7, "mu-law"},   {0x11, "IMA ADPCM"},    {0x31, "GSM 6.10"}, {0x55, "MPEG layer 3"},
+};
 
 static uint32_t sReadLE(const uint8_t* pBytes, int count)
 {
@@ -44,6 +61,13 @@ static void sWriteLE(uint8_t* pBytes, uint32_t value, int count)
 
 // ---- WAVE reading
 
+// The refusal's line: what failed, the file and why. False, for the caller to return.
+static bool sWavRefuse(const char* what, const char* sourcePath, const XString& why)
+{
+    XDebugLogPrintf("%s: %s: %s", what, sourcePath, why.CStr());
+    return false;
+}
+
 // Bytes from the current position to the end of the file.
 static int64_t sBytesLeft(FILE* pFile)
 {
@@ -55,43 +79,119 @@ static int64_t sBytesLeft(FILE* pFile)
     return end > here ? end - here : 0;
 }
 
+// A chunk's id as text: a byte no id holds shows as '?', trailing spaces go.
+static void sChunkIdText(const uint8_t* pId, char* pOut)
+{
+    for (int i = 0; i < 4; i++)
+        pOut[i] = pId[i] >= ' ' && pId[i] < 0x7F ? (char)pId[i] : '?';
+    pOut[4] = 0;
+    for (int i = 3; i > 0 && pOut[i] == ' '; i--)
+        pOut[i] = 0;
+}
+
 // The line naming what of the file is missing: a chunk that claims more bytes than follow it.
 static void sReportCutChunk(const char* sourcePath, const uint8_t* pId, uint32_t size, int64_t left)
 {
-    char id[5] = {};
-    for (int i = 0; i < 4; i++)
-        id[i] = pId[i] >= ' ' && pId[i] < 0x7F ? (char)pId[i] : '?';
-    for (int i = 3; i > 0 && id[i] == ' '; i--)
-        id[i] = 0;
+    char id[5];
+    sChunkIdText(pId, id);
     XDebugLogPrintf("%s is cut short: its %s chunk holds %u bytes, the file %lld", sourcePath, id, size,
                     (long long)left);
 }
 
-// The "fmt " chunk; PCM of one or two channels of 8 or 16 bits at a rate the back ends play.
-static bool sReadWavFormat(FILE* pFile, uint32_t size, const char* sourcePath, DefSoundImportData* pData)
+// "3 (IEEE float)"; a tag no tool is known to write by its number alone.
+static XString sWavTagText(uint32_t tag)
 {
-    uint8_t format[SOUND_IMPORT_WAV_FORMAT_MAX];
-    int64_t left = sBytesLeft(pFile);
-    if (size <= SOUND_IMPORT_WAV_FORMAT_MAX && (int64_t)size > left)
-        sReportCutChunk(sourcePath, (const uint8_t*)"fmt ", size, left);
-    if (size < SOUND_IMPORT_WAV_FORMAT_MIN || size > SOUND_IMPORT_WAV_FORMAT_MAX || fread(format, 1, size, pFile) != size)
+    for (const auto& name : kWavFormatNames)
     {
-        XDebugPrintf("failed to read wav format: %s", sourcePath);
-        return false;
+        if (name.mTag == tag)
+            return XStringFormat("%u (%s)", tag, name.mName);
     }
-    uint32_t channels = sReadLE(format + 2, 2);
-    uint32_t rate = sReadLE(format + 4, 4);
-    uint32_t bits = sReadLE(format + 14, 2);
-    bool rateOk = rate >= SOUND_MIN_RATE && rate <= SOUND_MAX_RATE;
-    if (sReadLE(format, 2) != WAV_FORMAT_PCM || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || !rateOk)
-    {
-        XDebugPrintf("unsupported wav format: %s", sourcePath);
+    return XStringFormat("%u", tag);
+}
+
+// Sound tools write an extensible chunk for 24-bit and multi-channel samples: its sub-format GUID
+// names the samples' format tag. The tag, and the words that say where it was found; false, said,
+// when the chunk is too short for its GUID or the GUID stands for no tag.
+static bool sReadWavFormatTag(const uint8_t* pFormat, uint32_t size, const char* sourcePath, uint32_t* pTag,
+                              XString* pWhere)
+{
+    *pTag = sReadLE(pFormat, 2);
+    *pWhere = "its format tag is";
+    if (*pTag != WAV_FORMAT_EXTENSIBLE)
+        return true;
+    if (size < WAV_EXTENSIBLE_FORMAT_SIZE)
+        return sWavRefuse("failed to read wav format", sourcePath,
+                          XStringFormat("its fmt chunk is extensible and holds %u bytes, not the %u that names "
+                                        "its sub-format", size, WAV_EXTENSIBLE_FORMAT_SIZE));
+    const uint8_t* pGuid = pFormat + WAV_SUBFORMAT_OFFSET;
+    *pTag = sReadLE(pGuid, 4);
+    *pWhere = "its extensible fmt chunk names the sub-format";
+    if (memcmp(pGuid + 4, kWavSubFormatTail, sizeof(kWavSubFormatTail)) == 0)
+        return true;
+    XString guid = XStringFormat("{%08X-%04X-%04X-", *pTag, sReadLE(pGuid + 4, 2), sReadLE(pGuid + 6, 2));
+    for (int i = 8; i < 16; i++)
+        guid += XStringFormat(i == 10 ? "-%02X" : "%02X", pGuid[i]);
+    return sWavRefuse("unsupported wav format", sourcePath,
+                      XStringFormat("%s %s}, which is no format tag; the game plays PCM", pWhere->CStr(),
+                                    guid.CStr()));
+}
+
+// PCM of one or two channels of 8 or 16 bits at a rate the back ends play, in a plain or an
+// extensible chunk; false, said, for anything else.
+static bool sCheckWavFormat(const uint8_t* pFormat, uint32_t size, const char* sourcePath, DefSoundImportData* pData)
+{
+    uint32_t tag = 0;
+    XString where;
+    if (!sReadWavFormatTag(pFormat, size, sourcePath, &tag, &where))
         return false;
-    }
+    uint32_t channels = sReadLE(pFormat + 2, 2);
+    uint32_t rate = sReadLE(pFormat + 4, 4);
+    uint32_t bits = sReadLE(pFormat + 14, 2);
+    XString why;
+    if (tag != WAV_FORMAT_PCM)
+        why = XStringFormat("%s %s; the game plays PCM", where.CStr(), sWavTagText(tag).CStr());
+    else if (channels != 1 && channels != 2)
+        why = XStringFormat("it has %u channels; the game plays 1 or 2", channels);
+    else if (bits != 8 && bits != 16)
+        why = XStringFormat("its samples have %u bits; the game plays 8 or 16", bits);
+    else if (rate < SOUND_MIN_RATE || rate > SOUND_MAX_RATE)
+        why = XStringFormat("its rate is %u Hz; the game plays %d to %d", rate, SOUND_MIN_RATE, SOUND_MAX_RATE);
+    if (!why.IsEmpty())
+        return sWavRefuse("unsupported wav format", sourcePath, why);
     pData->numChannels = (int32_t)channels;
     pData->sampleRate = (int32_t)rate;
     pData->bitsPerSample = (int32_t)bits;
     return true;
+}
+
+// The "fmt " chunk, read whole and checked.
+static bool sReadWavFormat(FILE* pFile, uint32_t size, const char* sourcePath, DefSoundImportData* pData)
+{
+    uint8_t format[SOUND_IMPORT_WAV_FORMAT_MAX];
+    if (size < SOUND_IMPORT_WAV_FORMAT_MIN || size > SOUND_IMPORT_WAV_FORMAT_MAX)
+        return sWavRefuse("failed to read wav format", sourcePath,
+                          XStringFormat("its fmt chunk holds %u bytes; the reader takes %d to %d", size,
+                                        SOUND_IMPORT_WAV_FORMAT_MIN, SOUND_IMPORT_WAV_FORMAT_MAX));
+    int64_t left = sBytesLeft(pFile);
+    if ((int64_t)size > left || fread(format, 1, size, pFile) != size)
+    {
+        sReportCutChunk(sourcePath, (const uint8_t*)"fmt ", size, left);
+        return sWavRefuse("failed to read wav format", sourcePath, "it is cut short");
+    }
+    return sCheckWavFormat(format, size, sourcePath, pData);
+}
+
+// Why a data chunk of this many bytes (what the file holds of it) is no sound; empty when it is one.
+static XString sWavDataProblem(int64_t count, int frameBytes)
+{
+    if (count == 0)
+        return "its data chunk holds no frame";
+    if (count < frameBytes)
+        return XStringFormat("its data chunk holds %lld bytes, less than a frame of %d", (long long)count, frameBytes);
+    if (count > SOUND_IMPORT_MAX_BYTES)
+        return XStringFormat("its data chunk holds %lld bytes, more than the %d a sound may have", (long long)count,
+                             SOUND_IMPORT_MAX_BYTES);
+    return XString();
 }
 
 // The samples: as many whole frames as the chunk claims and the file really holds. Read strictly,
@@ -106,19 +206,16 @@ static bool sReadWavData(FILE* pFile, uint32_t size, const char* sourcePath, Def
         return false;
     }
     int64_t count = std::min<int64_t>(size, left);
+    XString problem = sWavDataProblem(count, frameBytes);
+    if (!problem.IsEmpty())
+        return sWavRefuse("failed to read wav data", sourcePath, problem);
     count -= count % frameBytes;
-    if (count <= 0 || count > SOUND_IMPORT_MAX_BYTES)
-    {
-        XDebugPrintf("failed to read wav data: %s", sourcePath);
-        return false;
-    }
     pData->bits = (uint8_t*)XMalloc((int)count);
     if (fread(pData->bits, 1, (size_t)count, pFile) != (size_t)count)
     {
-        XDebugPrintf("failed to read wav data: %s", sourcePath);
         XFree(pData->bits);
         pData->bits = nullptr;
-        return false;
+        return sWavRefuse("failed to read wav data", sourcePath, XString(strerror(errno)));
     }
     pData->soundStorageFormat = SOUND_STORAGE_PCM;
     pData->bitsCount = (int32_t)count;
@@ -138,24 +235,31 @@ static bool sSkipWavChunk(FILE* pFile, uint32_t size, uint32_t read)
     return fseek(pFile, (long)skip, SEEK_CUR) == 0;
 }
 
+// The next chunk's header; false, said, at the file's end (no data chunk came) or inside a header.
+static bool sReadWavChunkHeader(FILE* pFile, const char* sourcePath, uint8_t* pHeader)
+{
+    size_t read = fread(pHeader, 1, WAV_CHUNK_HEADER_SIZE, pFile);
+    if (read == WAV_CHUNK_HEADER_SIZE)
+        return true;
+    return sWavRefuse("failed to read wav file (wave)", sourcePath,
+                      read == 0 ? XString("it has no data chunk")
+                                : XStringFormat("it ends %zu bytes into a chunk's header of 8", read));
+}
+
 static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportData* pData)
 {
     bool haveFormat = false;
     for (;;)
     {
         uint8_t header[WAV_CHUNK_HEADER_SIZE];
-        if (fread(header, 1, sizeof(header), pFile) != sizeof(header))
-        {
-            XDebugPrintf("failed to read wav file (wave): %s", sourcePath);
+        if (!sReadWavChunkHeader(pFile, sourcePath, header))
             return false;
-        }
         uint32_t size = sReadLE(header + 4, 4);
         if (memcmp(header, "data", 4) == 0)
         {
             if (haveFormat)
                 return sReadWavData(pFile, size, sourcePath, pData);
-            XDebugPrintf("failed to read wav format: %s", sourcePath);
-            return false;
+            return sWavRefuse("failed to read wav format", sourcePath, "its data chunk comes before any fmt chunk");
         }
         bool format = memcmp(header, "fmt ", 4) == 0;
         if (format)
@@ -166,10 +270,11 @@ static bool sReadWavChunks(FILE* pFile, const char* sourcePath, DefSoundImportDa
         }
         if (!sSkipWavChunk(pFile, size, format ? size : 0))
         {
-            if (!format)
-                sReportCutChunk(sourcePath, header, size, sBytesLeft(pFile));
-            XDebugPrintf("failed to read unknown wav data: %s", sourcePath);
-            return false;
+            sReportCutChunk(sourcePath, header, size, sBytesLeft(pFile));
+            char id[5];
+            sChunkIdText(header, id);
+            return sWavRefuse("failed to read unknown wav data", sourcePath,
+                              XStringFormat("its %s chunk runs past the file's end", id));
         }
     }
 }
@@ -192,10 +297,7 @@ static bool sRiffIsWhole(FILE* pFile, const uint8_t* pRiff, const char* sourcePa
 {
     uint32_t size = sReadLE(pRiff + 4, 4);
     if (fseek(pFile, WAV_RIFF_HEADER_SIZE - 4, SEEK_SET) != 0)
-    {
-        XDebugPrintf("failed to read wav file (riff): %s", sourcePath);
-        return false;
-    }
+        return sWavRefuse("failed to read wav file (riff)", sourcePath, XString(strerror(errno)));
     int64_t left = sBytesLeft(pFile);
     if ((int64_t)size <= left + (left & 1))
         return true;
@@ -203,18 +305,35 @@ static bool sRiffIsWhole(FILE* pFile, const uint8_t* pRiff, const char* sourcePa
     return false;
 }
 
-bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)
+// The file opened at its first chunk, its RIFF header read into pRiff; null, said, when it does not
+// open or is no RIFF WAVE file.
+static FILE* sOpenWav(const char* sourcePath, uint8_t* pRiff)
 {
     FILE* pFile = XFileOpenToRead(sourcePath);
-    uint8_t riff[WAV_RIFF_HEADER_SIZE];
-    if (pFile == nullptr || fread(riff, 1, sizeof(riff), pFile) != sizeof(riff) || memcmp(riff, "RIFF", 4) != 0 ||
-        memcmp(riff + 8, "WAVE", 4) != 0)
+    if (pFile == nullptr)
     {
-        XDebugPrintf("failed to read wav file (riff): %s", sourcePath);
-        if (pFile != nullptr)
-            fclose(pFile);
-        return false;
+        sWavRefuse("failed to read wav file (riff)", sourcePath, AssetUtilWhyNotOpened(sourcePath));
+        return nullptr;
     }
+    size_t read = fread(pRiff, 1, WAV_RIFF_HEADER_SIZE, pFile);
+    XString why;
+    if (read != WAV_RIFF_HEADER_SIZE)
+        why = XStringFormat("it holds %zu bytes, less than a RIFF header's %d", read, WAV_RIFF_HEADER_SIZE);
+    else if (memcmp(pRiff, "RIFF", 4) != 0 || memcmp(pRiff + 8, "WAVE", 4) != 0)
+        why = "it is no RIFF WAVE file";
+    if (why.IsEmpty())
+        return pFile;
+    fclose(pFile);
+    sWavRefuse("failed to read wav file (riff)", sourcePath, why);
+    return nullptr;
+}
+
+bool ReadWav(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)
+{
+    uint8_t riff[WAV_RIFF_HEADER_SIZE];
+    FILE* pFile = sOpenWav(sourcePath, riff);
+    if (pFile == nullptr)
+        return false;
     bool read = sReadWavChunks(pFile, sourcePath, pData) &&
                 (!DefParseIsStrict() || sRiffIsWhole(pFile, riff, sourcePath));
     fclose(pFile);
@@ -231,13 +350,23 @@ static bool sReadWholeFile(const char* path, uint8_t** ppBytes, int32_t* pCount)
     return AssetUtilReadFileBytes(path, ppBytes, pCount) && *pCount > 0;
 }
 
+// Why an Ogg source read as a whole file (read) gives no stream: it is empty, or not there; the
+// reader named any other reason (too large, does not open).
+static XString sWhyOggUnread(const char* sourcePath, bool read)
+{
+    if (read)
+        return "it is empty";
+    return XFileExists(sourcePath) ? XString("it does not read whole") : AssetUtilWhyNotOpened(sourcePath);
+}
+
 bool SoundImportOgg(const char* sourcePath, DefSoundImportData* pData, const DefSoundImportSpec* pSpec)
 {
     if (pSpec->soundFormat != SOUND_STORAGE_OGG)
         XDebugPrintf("unsupported ogg format conversion: %s", sourcePath);
-    if (!sReadWholeFile(sourcePath, &pData->bits, &pData->bitsCount))
+    bool read = AssetUtilReadFileBytes(sourcePath, &pData->bits, &pData->bitsCount);
+    if (!read || pData->bitsCount == 0)
     {
-        XDebugPrintf("failed to read ogg file: %s", sourcePath);
+        XDebugLogPrintf("failed to read ogg file: %s: %s", sourcePath, sWhyOggUnread(sourcePath, read).CStr());
         return false;
     }
     XString cut;
@@ -250,8 +379,7 @@ bool SoundImportOgg(const char* sourcePath, DefSoundImportData* pData, const Def
     XString why;
     if (SoundOggGetInfo(*pData, &why))
         return true;
-    if (!why.IsEmpty())
-        XDebugLogPrintf("%s is refused: %s", sourcePath, why.CStr());
+    XDebugLogPrintf("%s is refused: %s", sourcePath, why.CStr());
     return false;
 }
 

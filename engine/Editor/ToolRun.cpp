@@ -30,11 +30,25 @@ static std::unordered_set<XAsset*> sFailureCopies()
     return failed;
 }
 
-XString ToolRunSourcesRefusal()
+// The pack of the working folder (in pack mode the current one) is the file two folders up in
+// xbin/: the link scripts/play makes again at every start, so removing it does nothing.
+static bool sPackIsPlayLink(const char* packFile)
+{
+    XFileIdentity pack;
+    XFileIdentity made;
+    return XFileGetIdentity(packFile, &pack) && XFileGetIdentity(XStringFormat("../../xbin/%s", packFile), &made) &&
+           XFileIdentityEqual(pack, made);
+}
+
+XString ToolRunSourcesRefusal(const char* command)
 {
     if (!gCompilingMode)
     {
         const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
+        if (sPackIsPlayLink(packFile))
+            return XStringFormat("Content is made from the sources, and %s here is the link scripts/play makes to "
+                                 "xbin/%s: use scripts/play --sources, or run gorb %s from the repository's root",
+                                 packFile, packFile, command);
         return XStringFormat("Content is made from the sources: remove %s from the working folder first", packFile);
     }
     // Half the sources would make half a pack and call it done.

@@ -179,9 +179,6 @@ bool ToolUiNameMatches(const char* name, const std::string& patterns)
     return false;
 }
 
-// Every popup keeps inside the window: no wider or taller than it less this margin on each side.
-constexpr float kToolUiMargin = 16;
-
 // Text wrapped at a width, so that a long line (a file's path, a reason) is shown whole.
 static void sToolUiText(const char* text, float width)
 {
@@ -370,20 +367,24 @@ void ImGuiToolUi::Draw()
         ImGui::OpenPopup(mQuestion.title.c_str());
         mQuestion.justAsked = false;
     }
-    // Centred as it opens (a popup of the same title keeps no place of an earlier one), and held
-    // inside the window, its text wrapped to what it can hold.
+    // Centred in every frame, not only as it opens: one that grows after it opened (a file box
+    // entering a folder of a long path) grows about the window's centre, and held to the window's
+    // size less the margins it stays inside it. Its text is wrapped to what it can hold, beside a
+    // scroll bar when it holds more lines or rows than the window.
     const ImGuiViewport* pViewport = ImGui::GetMainViewport();
-    ImVec2 most(pViewport->Size.x - 2 * kToolUiMargin, pViewport->Size.y - 2 * kToolUiMargin);
-    ImGui::SetNextWindowPos(pViewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImVec2 most(pViewport->Size.x - 2 * TOOL_UI_POPUP_MARGIN, pViewport->Size.y - 2 * TOOL_UI_POPUP_MARGIN);
+    ImGui::SetNextWindowPos(pViewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), most);
-    mTextWidth = most.x - 2 * ImGui::GetStyle().WindowPadding.x;
     bool open = true;
-    if (!ImGui::BeginPopupModal(mQuestion.title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize))
+    if (!ImGui::BeginPopupModal(mQuestion.title.c_str(), &open,
+                                ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove))
     {
         // Closed by its own close box: dismissed.
         Forget();
         return;
     }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    mTextWidth = most.x - 2 * style.WindowPadding.x - (ImGui::GetScrollMaxY() > 0 ? style.ScrollbarSize : 0);
     switch (mQuestion.kind)
     {
     case IMGUI_TOOLUI_ASK:

@@ -14,6 +14,9 @@ enum ToolUiAnswer
     TOOLUI_CANCEL,
 };
 
+// Every popup keeps inside the window, this many pixels from each of its edges.
+constexpr float TOOL_UI_POPUP_MARGIN = 16;
+
 struct ToolUiFilter
 {
     std::string label;      // "Particle (*.particle)"

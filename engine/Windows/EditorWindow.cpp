@@ -269,9 +269,9 @@ static XString sMakerSource(const char* tool, const std::string& path)
 
 // Pack mode has no sources to make content from: a maker says so as its command does, in its
 // popup and on the program's output, and does nothing.
-static bool sMakerMayRun(const char* tool)
+static bool sMakerMayRun(const char* tool, const char* command)
 {
-    XString refusal = ToolRunSourcesRefusal();
+    XString refusal = ToolRunSourcesRefusal(command);
     if (refusal.IsEmpty())
         return true;
     XDebugPrintf("%s: %s", tool, refusal.CStr());
@@ -343,11 +343,28 @@ static void sShowFontEnd(const XString& assetPath)
         sShowMakerFailure("Font Maker", "font", assetPath, result.refusal);
 }
 
+// "1 page", "2 pages".
+static XString sCounted(int count, const char* noun)
+{
+    return XStringFormat("%d %s%s", count, noun, count == 1 ? "" : "s");
+}
+
+// What it made is shown, as the XPACK Maker shows what it wrote: the page groups made anew and their
+// pages, or that every group was up to date.
 static void sShowAtlasEnd(const XString& assetPath)
 {
     const AtlasMakerResult& result = AtlasMakerGetResult();
     if (!result.made)
+    {
         sShowMakerFailure("Atlas Maker", "atlas", assetPath, result.refusal);
+        return;
+    }
+    XString text = XStringFormat("The atlas of %s was up to date: nothing was written.", assetPath.CStr());
+    if (result.groupsMade > 0)
+        text = XStringFormat("Made the atlas of %s: %s of %d made anew, on %s.", assetPath.CStr(),
+                             sCounted(result.groupsMade, "page group").CStr(), result.groups,
+                             sCounted(result.pages, "page").CStr());
+    ToolUiGet()->ShowMessage("Atlas Maker", text.CStr());
 }
 
 static const EditorMaker kFontMaker = {FontMakerStart, FontMakerStep, FontMakerStop, sDrawFontProgress, sShowFontEnd};
@@ -420,7 +437,7 @@ static void sStartMaker(const EditorMaker& maker, const XString& assetPath)
 // Like every command that puts another asset in the viewer, it asks before an edited effect goes.
 static void sFontMaker()
 {
-    if (!sMakerMayRun("Font Maker"))
+    if (!sMakerMayRun("Font Maker", "-make_font"))
         return;
     EditorQuerySave([] {
         ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
@@ -473,7 +490,7 @@ static void sParticleInGameEditor()
 
 static void sAtlasMaker()
 {
-    if (!sMakerMayRun("Atlas Maker"))
+    if (!sMakerMayRun("Atlas Maker", "-make_atlas"))
         return;
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
@@ -484,7 +501,7 @@ static void sAtlasMaker()
 
 static void sXPackMaker()
 {
-    if (sMakerMayRun("XPACK Maker"))
+    if (sMakerMayRun("XPACK Maker", "-make_pack"))
         XPackMakerStart();
 }
 

@@ -150,14 +150,14 @@ static int sWebReferencesUnread(XAsset* pAsset)
 
 // The sources the web build's scan compiled nothing from (one that another asset refers to holds
 // its failure copy by then), each named, the reader said why above; then what the compiled ones
-// name that did not read.
+// name that did not read. One whose compiled file was found but refused is located in it by then.
 static int sWebSourcesUnread()
 {
     int unread = 0;
     for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
     {
         XAsset* pAsset = AssetCatalogIterNext(iter);
-        bool found = pAsset->assetLocation == ASSET_LOCATION_SOURCE || pAsset->assetLocation == ASSET_LOCATION_FAILURE;
+        bool found = AssetIsSourceOrPack(pAsset) || pAsset->assetLocation == ASSET_LOCATION_FAILURE;
         if (found && !sWebAssetRead(pAsset) && !AssetPathIsHidden(pAsset->assetPath))
         {
             fprintf(stderr, "build_emscripten_assets: %s does not read\n", pAsset->assetPath.CStr());
@@ -478,16 +478,23 @@ bool ToolCommandsNeedWindow(const ToolCommands& commands)
 }
 
 // Pack mode has no asset sources, and its assets must not be looked for there; nor has a folder
-// with neither res/ nor sys/.
+// with neither res/ nor sys/. The first command made from them says why.
 static bool sSourcesAvailable(const ToolCommands& commands)
 {
-    XString refusal = ToolRunSourcesRefusal();
     for (const ToolCommandRow& row : kToolCommandRows)
     {
-        if (row.mNeedsSources && row.mAsked(commands) && !refusal.IsEmpty())
+        if (!row.mNeedsSources || !row.mAsked(commands))
+            continue;
+        XString refusal = ToolRunSourcesRefusal(row.mOption);
+        if (!refusal.IsEmpty())
             return sToolCommandsFail(refusal.CStr());
     }
     return true;
+}
+
+bool ToolCommandsRefusedInPackMode(const ToolCommands& commands)
+{
+    return !gCompilingMode && !sSourcesAvailable(commands);
 }
 
 // The asset of a file named on the command line, by its asset path or its source file; null when
@@ -580,11 +587,18 @@ static bool sEditorTargetRead(const EditorTarget& target, ToolCommands* pCommand
 }
 
 // Whatever reading the sources says goes to the log too, where a refusal points for the reason.
+// The compiled files the reads write are one set, kept only when every target reads: a command
+// refused before it runs writes nothing but the log.
 static bool sEditorTargetsRead(ToolCommands* pCommands)
 {
     XLogCopyDebugOutput(true);
+    XFileReplaceSet* pSet = XFileReplaceSetBegin();
     bool read = std::all_of(std::begin(kEditorTargets), std::end(kEditorTargets),
                             [&](const EditorTarget& target) { return sEditorTargetRead(target, pCommands); });
+    if (read)
+        XFileReplaceSetCommit(pSet);
+    else
+        XFileReplaceSetAbort(pSet);
     XLogCopyDebugOutput(false);
     return read;
 }

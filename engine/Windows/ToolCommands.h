@@ -63,6 +63,10 @@ bool ToolCommandsStopBySignal(const ToolCommands& commands);
 // Once a stop signal came before the commands began: the line of the first command the run would
 // have started, as that command says it; the exit code.
 int ToolCommandsStopped(const ToolCommands& commands);
+// Once the log is open, before AppInitialize: in pack mode, true, with one line on standard error,
+// when a command made from the sources is asked (ToolRunSourcesRefusal). Start-up would read the
+// pack first, and one that does not read would say the program goes on without it.
+bool ToolCommandsRefusedInPackMode(const ToolCommands& commands);
 // After AppInitialize, before any command runs: false, with one line on standard error, when a
 // command made from the sources is asked where there are none (ToolRunSourcesRefusal: in pack
 // mode, or with neither res/ nor sys/ found), or when the world or asset for the edit mode is none it

@@ -227,11 +227,13 @@ bool InitInstance(HINSTANCE instance, int showCommand, void (*registerApp)(), in
     registerApp();
     // The log first, for a refusal's line; then nothing is read or written before a start that
     // makes the window knows it can be seen and drawn in: the game's refused start leaves the
-    // player's profiles and settings as they were, a tool's compiles nothing. The crash report's
+    // player's profiles and settings as they were, a tool's compiles nothing. A tool made from the
+    // sources is refused in pack mode before the pack is read, saying only why. The crash report's
     // test faults right after start-up, before any window, display or not.
     AppInitializeLog();
     bool toolRun = ToolCommandsAsked(tools);
-    bool refused = !crashForTest && (sWindowRefused(tools) || sGraphicsRefused(tools, instance));
+    bool refused = !crashForTest && (ToolCommandsRefusedInPackMode(tools) || sWindowRefused(tools) ||
+                                     sGraphicsRefused(tools, instance));
     if (sStoppedInStartUp(tools, pExitCode))
         return false;
     if (refused)

@@ -84,6 +84,9 @@ void XFileReplaceSetAbort(XFileReplaceSet* pSet);
 // Removes the file at the path; true when none is there after. In a set the file is kept aside
 // for an abort. False, reported, when it cannot be removed.
 bool XFileReplaceRemove(const char* path);
+// A folder just made (by MakeDirectoriesInFullPath): in a set, an abort removes it again once its
+// files are put back, when nothing else has come into it.
+void XFileReplaceSetNoteFolder(const char* folder);
 
 // Deletes the temporary files that replacements killed before their commit left in the folder
 // (ending in '/'). Those a replacement under way holds, in this program or another, stay. Returns

@@ -19,6 +19,7 @@ struct XFileReplaceSetChange
 struct XFileReplaceSet
 {
     std::vector<XFileReplaceSetChange> mChanges;   // in the order made
+    std::vector<std::string> mFolders;             // made while it was entered, in that order
     XFileReplaceSet* mpOuter;                      // the set entered when this one was; null for none
     bool mEntered;
 };
@@ -27,7 +28,7 @@ static XFileReplaceSet* gpXFileReplaceSet = nullptr;   // the innermost set ente
 
 XFileReplaceSet* XFileReplaceSetBegin()
 {
-    XFileReplaceSet* pSet = new XFileReplaceSet{{}, nullptr, false};
+    XFileReplaceSet* pSet = new XFileReplaceSet{{}, {}, nullptr, false};
     XFileReplaceSetEnter(pSet);
     return pSet;
 }
@@ -60,7 +61,10 @@ void XFileReplaceSetCommit(XFileReplaceSet* pSet)
     XFileReplaceSet* pOuter = pSet->mpOuter;
     XFileReplaceSetLeave(pSet);
     if (pOuter != nullptr)
+    {
         pOuter->mChanges.insert(pOuter->mChanges.end(), pSet->mChanges.begin(), pSet->mChanges.end());
+        pOuter->mFolders.insert(pOuter->mFolders.end(), pSet->mFolders.begin(), pSet->mFolders.end());
+    }
     else
     {
         for (const XFileReplaceSetChange& change : pSet->mChanges)
@@ -82,12 +86,21 @@ static void sXFileReplaceSetPutBack(const XFileReplaceSetChange& change)
                         change.mPath.c_str(), (unsigned)GetLastError(), change.mOld.c_str());
 }
 
+// Deepest first, as they were made from the top down; one that holds anything stays.
 void XFileReplaceSetAbort(XFileReplaceSet* pSet)
 {
     XFileReplaceSetLeave(pSet);
     for (auto change = pSet->mChanges.rbegin(); change != pSet->mChanges.rend(); ++change)
         sXFileReplaceSetPutBack(*change);
+    for (auto folder = pSet->mFolders.rbegin(); folder != pSet->mFolders.rend(); ++folder)
+        RemoveDirectoryA(folder->c_str());
     delete pSet;
+}
+
+void XFileReplaceSetNoteFolder(const char* folder)
+{
+    if (gpXFileReplaceSet != nullptr)
+        gpXFileReplaceSet->mFolders.push_back(folder);
 }
 
 // The old file's second name; false, with no name, when there is no file at the path.

@@ -1,6 +1,7 @@
 #include "XPlatform.h"
 
 #include "XAssert.h"
+#include "XFileReplace.h"
 #include "XLog.h"
 #include "XString.h"
 
@@ -191,7 +192,9 @@ void MakeDirectoriesInFullPath(const char* path)
         if (XFileExists(prefix))
             continue;
         // Another process may have made it in between.
-        if (!CreateDirectoryA(prefix, nullptr) && !XFileExists(prefix))
+        if (CreateDirectoryA(prefix, nullptr))
+            XFileReplaceSetNoteFolder(prefix);
+        else if (!XFileExists(prefix))
         {
             XDebugPrintf("Failed to create directory '%s'", prefix);
             return;

@@ -266,19 +266,18 @@ void AssetCatalogSetWorkingDirectory()
         sAssetSourceFindHolders({});
 }
 
-// A pack not read whole is said where the player looks, once: start-up goes on without it (or
-// without the records past its end), every asset it lacks drawn from a compiled file or as a failure.
+// A pack not read whole is said where the player looks, in one line: start-up goes on without it
+// (or without the records past its end), every asset it lacks drawn from a compiled file or as a
+// failure. One read whole is noted in the log.
 static void sAssetSourceRegisterPack()
 {
     const char* packFile = gAppInterface != nullptr ? gAppInterface->mPackFile : "";
     XString packPath = XStringFormat("%s/%s", AssetSourceGetWorkingDirectory(), packFile);
     XString why;
     bool loaded = DefBinRegisterPackAssets(packPath, &why);
-    if (loaded)
+    if (loaded && why.IsEmpty())
         XLogPrintf("Loaded xpack file: '%s'", packFile);
     else
-        XLogPrintf("Can't load xpack file: '%s'", packFile);
-    if (!why.IsEmpty())
         XDebugLogPrintf("Can't read %sthe pack '%s': %s; the game goes on without %s", loaded ? "all of " : "",
                         packFile, why.CStr(), loaded ? "them" : "it");
 }

@@ -2,6 +2,7 @@
 #include "AssetUtil.h"
 
 #include "AssetCatalog.h"
+#include "AssetPath.h"
 #include "AssetSource.h"
 #include "AssetType.h"
 #include "AssetUtilLocal.h"
@@ -14,6 +15,7 @@
 #include "FontSchema.h"
 #include "core/XAscii.h"
 #include "core/XAssert.h"
+#include "core/XFileReplace.h"
 #include "core/XLog.h"
 #include "core/XMemory.h"
 #include "core/XPlatform.h"
@@ -142,8 +144,9 @@ bool AssetUtilWriteCompiledFile(XAsset* pAsset, const AssetSourceTimes& timesRea
     AssetSourceTimes timesAfter = AssetUtilSourceTimes(pAsset);
     if (timesAfter.source == timesRead.source && timesAfter.sideCar == timesRead.sideCar)
         return true;
+    // In a maker's set, as its other files: a run that fails puts the file back.
     XDebugPrintf("Sources of %s changed while compiling; its compiled file is dropped", pAsset->assetPath.CStr());
-    DeleteFileA(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
+    XFileReplaceRemove(DefLoadXbinPathFromAssetPath(pAsset->assetPath));
     return true;
 }
 
@@ -303,6 +306,31 @@ bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize)
     }
     *pSize = (int)size;
     return true;
+}
+
+XString AssetUtilWhyNotOpened(const char* path)
+{
+    if (XFileExists(path))
+        return "it does not open";
+    char why[320];
+    XFileWhyNotThere(path, why, (int)sizeof(why));
+    return XStringFormat("the file %s", why);
+}
+
+DefHeader* AssetUtilReadSettingsFile(DefMap* pDefMap, const char* assetPath)
+{
+    // The maker writes beside its file what it makes from it.
+    if (!AssetSourcePathStaysInRoots(assetPath))
+        return nullptr;
+    XString fullPath = FullPathFromAssetPath(assetPath);
+    DefHeader* pHeader = DefHeaderLoadFromXMLFile(pDefMap, fullPath);
+    if (pHeader != nullptr)
+        return pHeader;
+    if (XFileExists(fullPath))
+        XDebugLogPrintf("failed to read %s", assetPath);
+    else
+        XDebugLogPrintf("failed to read %s: %s", assetPath, AssetUtilWhyNotOpened(fullPath).CStr());
+    return nullptr;
 }
 
 XString ReadFileToString(const char* path)

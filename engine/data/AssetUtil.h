@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct DefHeader;
+struct DefMap;
 struct DefParseTree;
 struct Flanim;
 struct Font;
@@ -56,6 +57,15 @@ private:
 // The whole file in a new XMalloc'd block (null for an empty file) that the caller frees; false
 // for a missing or unreadable file, or one too large for a block.
 bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
+// Why a file named from outside did not open, for the line that follows its name: "the file
+// doesn't exist", "the file is a link to nothing", "the file can't be reached (<the system's
+// reason>)", or for one that is there "it does not open" (its open said the system's reason).
+XString AssetUtilWhyNotOpened(const char* path);
+// A maker's settings file read by its asset path; null, said, when it does not read: its reader
+// names what it refused, and one not there is named with why ("failed to read res/atlas/x.atlasmaker:
+// the file is a link to nothing"); one whose path leaves the roots through a link is not read
+// (AssetSourcePathStaysInRoots).
+DefHeader* AssetUtilReadSettingsFile(DefMap* pDefMap, const char* assetPath);
 
 // ---- Compiling ----
 

@@ -68,7 +68,9 @@ static bool sBMPReadSpecs(const uint8_t* pBytes, int byteCount, const char* name
     case 8: *pFormat = TEXTUREFORMAT_P8; break;
     case 24: *pFormat = TEXTUREFORMAT_ARGB0888; break;
     case 32: *pFormat = TEXTUREFORMAT_ARGB8888; break;
-    default: XDebugPrintf("Unsupported RGB BMP bit depth: %d", pHeader->bitCount); return false;
+    default:
+        XDebugPrintf("Unsupported RGB BMP bit depth: %d (8, 24 and 32 are read): %s", pHeader->bitCount, name);
+        return false;
     }
     return sBMPCheckCompression(pBytes, byteCount, name, *pHeader);
 }
@@ -94,7 +96,7 @@ static bool sBMPReadPixels(const uint8_t* pBytes, int byteCount, const char* nam
         return false;
     if (format == TEXTUREFORMAT_P8)
     {
-        XDebugPrintf("Unsupported bmp RGB bit depth: %d", header.bitCount);
+        XDebugPrintf("Unsupported bmp RGB bit depth: %d (its palette is not read): %s", header.bitCount, name);
         return false;
     }
     int64_t sourcePitch = ((int64_t)header.width * header.bitCount + 31) / 32 * 4;

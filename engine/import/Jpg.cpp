@@ -12,18 +12,20 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-// libjpeg's fatal errors jump back to the decoder; every message goes to the debugger output.
+// libjpeg's fatal errors jump back to the decoder; every message goes to the debugger output,
+// naming what was read.
 struct JpgErrorManager
 {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    const char* name;
 };
 
 static void sJpgOutputMessage(j_common_ptr cinfo)
 {
     char message[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, message);
-    XDebugPrintf("libjpeg: %s", message);
+    XDebugPrintf("libjpeg: %s: %s", message, ((const JpgErrorManager*)cinfo->err)->name);
 }
 
 static void sJpgErrorExit(j_common_ptr cinfo)
@@ -214,6 +216,7 @@ static bool sJpgDecode(JpgDecoder* pDecoder, const uint8_t* pBytes, int byteCoun
     pDecoder->cinfo.err = jpeg_std_error(&pDecoder->error.pub);
     pDecoder->error.pub.error_exit = sJpgErrorExit;
     pDecoder->error.pub.output_message = sJpgOutputMessage;
+    pDecoder->error.name = pDecoder->name;
     pDecoder->source.pub.init_source = sJpgInitSource;
     pDecoder->source.pub.fill_input_buffer = sJpgFillInputBuffer;
     pDecoder->source.pub.skip_input_data = sJpgSkipInputData;
@@ -245,10 +248,10 @@ bool JpgImportFileToImageSpec(ImageSpec* pImage, const char* path)
     return ImageFileDecode(path, pImage, sJpgDecodeToNewImage);
 }
 
-bool JpgImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount)
+bool JpgImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name)
 {
     JpgDecoder decoder = {};
-    decoder.name = "stored texture data";
+    decoder.name = name;
     decoder.pDest = pImage;
     return sJpgDecode(&decoder, pBytes, byteCount);
 }

@@ -12,5 +12,6 @@ constexpr int JPG_MAX_SCANS = 100;
 
 bool JpgImportFileToImageSpec(ImageSpec* pImage, const char* path);   // allocates
 // Into the image the caller prepared from the stored texture data: its size must be the file's
-// (at most MAX_ROWS rows) and its buffer present, checked before any pixel is decoded.
-bool JpgImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount);
+// (at most MAX_ROWS rows) and its buffer present, checked before any pixel is decoded. Messages
+// name the bytes by name.
+bool JpgImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name);

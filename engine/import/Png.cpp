@@ -24,17 +24,21 @@ struct PngMemoryStream
     int32_t dataLen;                         // bytes to read, or the write buffer's capacity
 };
 
-// libpng's errors end in its jump back to the reader or writer; the message goes to the debugger.
+// libpng's errors end in its jump back to the reader or writer; the message goes to the debugger,
+// naming what was read or written (the error pointer).
 static void sPngError(png_structp png, png_const_charp message)
 {
-    XDebugPrintf("libpng: %s", message);
+    XDebugPrintf("libpng: %s: %s", message, (const char*)png_get_error_ptr(png));
     png_longjmp(png, 1);
 }
 
-static void sPngWarning(png_structp, png_const_charp message)
+static void sPngWarning(png_structp png, png_const_charp message)
 {
-    XDebugPrintf("libpng warning: %s", message);
+    XDebugPrintf("libpng warning: %s: %s", message, (const char*)png_get_error_ptr(png));
 }
+
+// The name of what the writer's messages are about: it writes memory, not a file.
+static const char kPngWriterName[] = "an image being written as PNG";
 
 // ---- Reading ----
 
@@ -231,7 +235,7 @@ static bool sPngRead(PngReader* pReader)
 {
     if (!sPngSizeIsReadable(pReader))
         return false;
-    pReader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, sPngError, sPngWarning);
+    pReader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, (png_voidp)pReader->name, sPngError, sPngWarning);
     if (pReader->png == nullptr)
         return false;
     pReader->info = png_create_info_struct(pReader->png);
@@ -261,11 +265,11 @@ bool PngImportFileToImageSpec(ImageSpec* pImage, const char* path)
     return ImageFileDecode(path, pImage, sPngDecodeToNewImage);
 }
 
-bool PngImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount)
+bool PngImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name)
 {
     static int sPerfSlot = -1;
     PerfEvent perf("PngImportBitsToImageSpec", "", &sPerfSlot);
-    PngReader reader = {nullptr, nullptr, {(uint8_t*)pBytes, 0, byteCount}, "stored texture data", pImage, false};
+    PngReader reader = {nullptr, nullptr, {(uint8_t*)pBytes, 0, byteCount}, name, pImage, false};
     return sPngRead(&reader);
 }
 
@@ -329,7 +333,7 @@ static bool sPngWriteGuarded(PngWriter* pWriter)
 
 static bool sPngWrite(PngWriter* pWriter)
 {
-    pWriter->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, sPngError, sPngWarning);
+    pWriter->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, (png_voidp)kPngWriterName, sPngError, sPngWarning);
     if (pWriter->png == nullptr)
     {
         XDebugPrintf("PNG writing failed: libpng could not start");

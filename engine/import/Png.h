@@ -15,8 +15,8 @@ constexpr int PNG_MAX_SIDE = 1000000;
 bool PngImportFileToImageSpec(ImageSpec* pImage, const char* path);   // allocates
 // Into the image the caller prepared from the stored texture data: its size must be the file's
 // (at most MAX_ROWS rows), its format one the file decodes to, its buffer present; all checked
-// before any pixel is decoded.
-bool PngImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount);
+// before any pixel is decoded. Messages name the bytes by name.
+bool PngImportBitsToImageSpec(ImageSpec* pImage, const uint8_t* pBytes, int byteCount, const char* name);
 
 // TEXTUREFORMAT_ARGB8888 (written with alpha) or TEXTUREFORMAT_ARGB0888 (written without the
 // fourth byte). To memory the image entry takes a new XMalloc block; false leaves it empty.

@@ -52,12 +52,14 @@ static bool sTGAReadSpecs(const uint8_t* pBytes, int byteCount, const char* name
         return false;
     if (pHeader->imageType < 1 || pHeader->imageType > 3)
     {
-        XDebugPrintf("Unsupported tga image type %d", pHeader->imageType);
+        XDebugPrintf("Unsupported tga image type %d (the uncompressed types 1 to 3 are read): %s", pHeader->imageType,
+                     name);
         return false;
     }
     *pFormat = sTGAFormat(*pHeader);
     if (*pFormat == TEXTUREFORMAT_UNKNOWN)
-        XDebugPrintf("Unsupported tga pixel depth %d", pHeader->bPixelDepth);
+        XDebugPrintf("Unsupported tga pixel depth %d for image type %d: %s", pHeader->bPixelDepth,
+                     pHeader->imageType, name);
     return *pFormat != TEXTUREFORMAT_UNKNOWN;
 }
 

@@ -145,7 +145,8 @@ static bool sTIFFReadEntry(TIFFImage* pImage, const TIFFEntry& entry)
         if (!sTIFFValue(pImage, entry, 0, &compression))
             return false;
         if (compression != 1)
-            XDebugPrintf("Reading compressed tiff files is not supported");
+            XDebugPrintf("Reading compressed tiff files is not supported (compression %u): %s", compression,
+                         pImage->name);
         return compression == 1;
     default: return true;
     }
@@ -220,7 +221,7 @@ static int sTIFFFormat(const TIFFImage* pImage)
     case 3: return TEXTUREFORMAT_RGB888;
     case 4: return TEXTUREFORMAT_ARGB8888;
     default:
-        XDebugPrintf("Unsupported tiff samples per pixel (%d)", pImage->samplesPerPixel);
+        XDebugPrintf("Unsupported tiff samples per pixel (%d): %s", pImage->samplesPerPixel, pImage->name);
         return TEXTUREFORMAT_UNKNOWN;
     }
 }

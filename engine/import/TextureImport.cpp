@@ -511,13 +511,15 @@ bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const
 
 // ---- Decoders and writers for other modules ----
 
-bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount)
+bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount,
+                      const char* assetPath)
 {
+    XString name = XStringFormat("the stored image of %s", assetPath);
     if (storageEncoding == TEXTURE_TYPE_PNG)
-        return PngImportBitsToImageSpec(pDest, pBytes, byteCount);
+        return PngImportBitsToImageSpec(pDest, pBytes, byteCount, name);
     if (storageEncoding == TEXTURE_TYPE_JPG)
-        return JpgImportBitsToImageSpec(pDest, pBytes, byteCount);
-    XDebugPrintf("stored texture encoding %d can't be decoded", storageEncoding);
+        return JpgImportBitsToImageSpec(pDest, pBytes, byteCount, name);
+    XDebugPrintf("stored texture encoding %d can't be decoded: %s", storageEncoding, name.CStr());
     return false;
 }
 

@@ -37,9 +37,11 @@ bool TextureImportFromSource(const char* assetPath, DefHeader* pDefHeader, const
 // The key of the atlas page image at path (a full path), made from its bytes: the same file gives
 // the same key, never one of the keys below ATLAS_KEY_FIRST_STAMP; 0 when the file does not read.
 int32_t TextureAtlasPageKey(const char* path);
-// Decodes stored PNG or JPEG bytes into the destination the caller prepared (size, pitch, format,
-// buffer); false, with a message, for another encoding or data that does not fit.
-bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount);
+// Decodes stored PNG or JPEG bytes of the texture at assetPath into the destination the caller
+// prepared (size, pitch, format, buffer); false, with a message naming the texture, for another
+// encoding or data that does not fit.
+bool TextureLoadImage(int storageEncoding, ImageSpec* pDest, const uint8_t* pBytes, int byteCount,
+                      const char* assetPath);
 // The texture type's failure operation: a 32 × 32 checkerboard of 4-pixel magenta and green squares.
 void TextureMakeDatalessFailureAsset(DefHeader* pDefHeader);
 bool TextureWritePngFile(const char* path, int format, const void* pPixels, int pitch, int width, int height);

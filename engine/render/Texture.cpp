@@ -322,7 +322,8 @@ static bool sTextureLoadEncoded(XAsset* pAsset, const DefTextureImportData* pDat
 {
     uint8_t* pBytes = sTextureReadImageBytes(pAsset, image);
     bool decoded =
-        pBytes != nullptr && TextureLoadImage(pData->textureStorageEncoding, pDest, pBytes, image.imageSize);
+        pBytes != nullptr && TextureLoadImage(pData->textureStorageEncoding, pDest, pBytes, image.imageSize,
+                                             pAsset->assetPath);
     XFree(pBytes);
     if (!decoded)
         XDebugPrintf("Failed to read texture %s", pAsset->assetPath.CStr());
@@ -424,7 +425,7 @@ static bool sTextureDecodeImage(XAsset* pAsset, const DefTextureImportData* pDat
     uint8_t* pBytes = sTextureReadImageBytes(pAsset, pData->pImages[0]);
     ImageSpecAllocate(pSpec, pData->width, pData->height, TEXTUREFORMAT_ARGB8888, pAsset->assetPath);
     bool decoded = pBytes != nullptr && TextureLoadImage(pData->textureStorageEncoding, pSpec, pBytes,
-                                                         pData->pImages[0].imageSize);
+                                                         pData->pImages[0].imageSize, pAsset->assetPath);
     XFree(pBytes);
     if (decoded)
         return true;

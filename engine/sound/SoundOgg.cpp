@@ -339,6 +339,28 @@ static long sOggTellFunc(void* pSource)
 
 static const ov_callbacks kOggCallbacks = {sOggReadFunc, sOggSeekFunc, sOggCloseFunc, sOggTellFunc};
 
+// vorbisfile's reasons a stream does not open, in a content maker's words.
+static const struct
+{
+    int mError;
+    const char* mWhy;
+} kOggOpenErrors[] = {
+    {OV_ENOTVORBIS, "it is no Ogg Vorbis stream"},
+    {OV_EBADHEADER, "its Vorbis headers are damaged"},
+    {OV_EVERSION, "its Vorbis version is not one the decoder reads"},
+    {OV_EREAD, "its bytes could not be read"},
+};
+
+static XString sOggOpenFailure(int error)
+{
+    for (const auto& row : kOggOpenErrors)
+    {
+        if (row.mError == error)
+            return row.mWhy;
+    }
+    return XStringFormat("the decoder does not open it (vorbisfile error %d)", error);
+}
+
 // An asset's data is taken under a short lock; a purge in between reloads it.
 const DefSoundImportData* SoundOggReaderGetSoundData(const SoundOggReader* pReader)
 {
@@ -387,9 +409,8 @@ static bool sOggPacketsHoldTheLength(OggVorbis_File* pFile, const DefSoundImport
     ogg_int64_t frames = ov_pcm_total(pFile, -1);
     if (frames <= packets * framesPerPacket)
         return true;
-    if (pWhy != nullptr)
-        *pWhy = XStringFormat("its stream claims %lld frames, more than its %lld packets hold (%ld frames each at most)",
-                              (long long)frames, (long long)packets, framesPerPacket);
+    *pWhy = XStringFormat("its stream claims %lld frames, more than its %lld packets hold (%ld frames each at most)",
+                          (long long)frames, (long long)packets, framesPerPacket);
     return false;
 }
 
@@ -398,12 +419,24 @@ bool SoundOggGetInfo(DefSoundImportData& soundData, XString* pWhy)
     SoundOggReader reader = {};
     OggVorbis_File file;
     reader.mSoundData = &soundData;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, kOggCallbacks) < 0)
+    XString why;
+    int opened = ov_open_callbacks(&reader, &file, nullptr, 0, kOggCallbacks);
+    if (opened < 0)
+    {
+        if (pWhy != nullptr)
+            *pWhy = sOggOpenFailure(opened);
         return false;
+    }
     vorbis_info* pInfo = ov_info(&file, 0);
     int64_t decodedSize = -1;
-    if (sOggLinksAre(&file, pInfo->channels, pInfo->rate) && sOggPacketsHoldTheLength(&file, soundData, pWhy))
+    if (!sOggLinksAre(&file, pInfo->channels, pInfo->rate))
+        why = "its chained streams differ in their channels or rate";
+    else if (sOggPacketsHoldTheLength(&file, soundData, &why))
         decodedSize = sDecodedBytes(&file, pInfo->channels);
+    if (decodedSize < 0 && why.IsEmpty())
+        why = "its length is unknown or decodes to more than 2 GB";
+    if (pWhy != nullptr)
+        *pWhy = why;
     if (decodedSize >= 0)
     {
         soundData.sampleRate = (int32_t)pInfo->rate;
@@ -482,16 +515,22 @@ bool SoundOggIsWhole(const uint8_t* pBytes, int byteCount, XString* pWhat)
 // The reader and its decoder share one block.
 constexpr int OGG_READER_BLOCK_SIZE = (int)(sizeof(SoundOggReader) + sizeof(OggVorbis_File));
 
+// The reader's asset for its lines; a record has none.
+static XString sOggReaderName(const SoundOggReader* pReader)
+{
+    return pReader->mAsset != nullptr ? AssetGetPath(pReader->mAsset) : XString("(a stream in memory)");
+}
+
 // Opens the decoder at the stream's first frame; false, said once, when the stream does not open.
 static bool sOggReaderOpenDecoder(SoundOggReader* pReader)
 {
     OggVorbis_File* pFile = (OggVorbis_File*)(pReader + 1);
-    XString path = pReader->mAsset != nullptr ? AssetGetPath(pReader->mAsset) : XString();
+    XString path = sOggReaderName(pReader);
     pReader->mPosition = 0;
     int result = ov_open_callbacks(pReader, pFile, nullptr, 0, kOggCallbacks);
     if (result < 0)
     {
-        XDebugPrintf("failed to read ogg %s %d", path.CStr(), result);
+        XDebugPrintf("failed to read ogg %s: %s", path.CStr(), sOggOpenFailure(result).CStr());
         return false;
     }
     // Reads are laid out by the record's channels, so every link must have as many.
@@ -569,7 +608,7 @@ void SoundOggReaderRead(SoundOggReader* pReader, int offset, void* pDestination,
     }
     if (written < size)
     {
-        XDebugPrintf("ogg stream ends %d bytes early", size - written);
+        XDebugPrintf("ogg stream %s ends %d bytes early", sOggReaderName(pReader).CStr(), size - written);
         memset((char*)pDestination + written, 0, (size_t)(size - written));
     }
 }

@@ -28,8 +28,8 @@ bool SoundConvertPcmToOgg(DefSoundImportData& soundData);
 // serial give equal bytes, so rebuilt content stays the same.
 bool SoundEncodePcmToOgg(DefSoundImportData& soundData, float quality, int serial);
 // Fills rate, channels, 16 bits and decodedSize from the record's Ogg Vorbis bits; false when
-// the stream does not open, decodes to more than 2 GB or claims more frames than its packets hold
-// (*pWhy, when given, then says so).
+// the stream does not open, its chained streams differ, it decodes to more than 2 GB or claims
+// more frames than its packets hold (*pWhy, when given, then says which).
 bool SoundOggGetInfo(DefSoundImportData& soundData, XString* pWhy = nullptr);
 
 // Whether stored bytes hold their streams whole: each logical stream closed by its end-of-stream

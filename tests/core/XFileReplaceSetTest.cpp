@@ -1,6 +1,7 @@
 // Sets of replacements: the files a set replaces and removes change together or not at all, and
 // nothing of the set is left beside them.
 #include "core/XFileReplace.h"
+#include "core/XPlatform.h"
 
 #include "support/DebugOutputCapture.h"
 #include "support/ScratchFolder.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -170,6 +172,74 @@ TEST_F(XFileReplaceSetTest, AFailedReplacementInASetIsUndoneWithTheRest)
     XFileReplaceSetAbort(pSet);
     EXPECT_EQ(State().mBytes, before.mBytes);
     EXPECT_EQ(State().mTimes, before.mTimes);
+}
+
+// Every folder below the test's folder.
+std::set<std::string> Folders(const fs::path& root)
+{
+    std::set<std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+    {
+        if (entry.is_directory())
+            folders.insert(entry.path().lexically_relative(root).string());
+    }
+    return folders;
+}
+
+// The folders a set made for its files go at its abort once the files are put back, deepest first:
+// a failed run leaves no empty tree behind. One that was there before stays, and so does one that
+// something outside the set wrote into meanwhile; a nested set hands its folders to the outer one,
+// and a commit keeps them.
+TEST_F(XFileReplaceSetTest, AnAbortRemovesTheFoldersTheSetMadeAndNoOther)
+{
+    fs::create_directories(mFolder.Path() / "had");
+    auto made = [this](const char* file) {
+        MakeDirectoriesInFullPath(mFolder.File(file).c_str());
+        return Replace(file, "new");
+    };
+    const struct
+    {
+        const char* mLabel;
+        std::function<bool()> mChanges;
+        std::set<std::string> mAfterAbort;
+    } cases[] = {
+        {"made for its file", [&] { return made("new/deep/d.png"); }, {"had"}},
+        {"made inside one that was there", [&] { return made("had/inner/e.png"); }, {"had"}},
+        {"written into from outside the set",
+         [&] {
+             bool changed = made("new/deep/d.png");
+             Write("new/profile.sav", "saved beside the set's files");
+             return changed;
+         },
+         {"had", "new"}},
+        {"made by a nested set",
+         [&] {
+             XFileReplaceSet* pInner = XFileReplaceSetBegin();
+             bool changed = made("new/deep/d.png");
+             XFileReplaceSetCommit(pInner);
+             return changed;
+         },
+         {"had"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        for (bool commit : {false, true})
+        {
+            XFileReplaceSet* pSet = XFileReplaceSetBegin();
+            std::set<std::string> before = Folders(mFolder.Path());
+            ASSERT_TRUE(c.mChanges());
+            std::set<std::string> during = Folders(mFolder.Path());
+            ASSERT_NE(during, before);
+            if (commit)
+                XFileReplaceSetCommit(pSet);
+            else
+                XFileReplaceSetAbort(pSet);
+            EXPECT_EQ(Folders(mFolder.Path()), commit ? during : c.mAfterAbort) << (commit ? "committed" : "aborted");
+            fs::remove_all(mFolder.Path() / "new");
+            fs::remove_all(mFolder.Path() / "had/inner");
+        }
+    }
 }
 
 // A disk that fills part way through a set: the file that does not fit fails, and the abort puts

@@ -67,12 +67,13 @@ std::map<std::string, fs::file_time_type> AtlasPageTimes(const fs::path& tree)
     return times;
 }
 
-// The program's popups, shown as ever, each failure's text kept: a popup's text is drawn, not kept.
-class KeptFailures : public ToolUi
+// The program's popups, shown as ever, each failure's and message's text kept: a popup's text is
+// drawn, not kept.
+class KeptPopups : public ToolUi
 {
 public:
-    KeptFailures() : mpShown(ToolUiGet()) { gpToolUi = this; }
-    ~KeptFailures() override { gpToolUi = nullptr; }
+    KeptPopups() : mpShown(ToolUiGet()) { gpToolUi = this; }
+    ~KeptPopups() override { gpToolUi = nullptr; }
 
     void AskYesNoCancel(const char* title, const char* text, std::function<void(ToolUiAnswer)> onAnswer) override
     {
@@ -83,7 +84,11 @@ public:
         mTexts.push_back(std::string(title) + ": " + text);
         mpShown->ShowError(title, text);
     }
-    void ShowMessage(const char* title, const char* text) override { mpShown->ShowMessage(title, text); }
+    void ShowMessage(const char* title, const char* text) override
+    {
+        mTexts.push_back(std::string(title) + ": " + text);
+        mpShown->ShowMessage(title, text);
+    }
     void PickOpenFile(const char* title, const std::vector<ToolUiFilter>& filters, const std::string& folder,
                       std::function<void(const std::string& path)> onChosen) override
     {
@@ -101,7 +106,7 @@ public:
     }
     bool IsAsking() const override { return mpShown->IsAsking(); }
 
-    std::vector<std::string> mTexts;         // "title: text" of each failure shown, in order
+    std::vector<std::string> mTexts;         // "title: text" of each failure and message shown, in order
 
 private:
     ToolUi* mpShown;
@@ -112,17 +117,18 @@ class MakerMenu : public ToolWindowTest
 protected:
     MakerMenu() : ToolWindowTest("maker-menu") {}
 
-    // The game's atlas from the menu, until the maker has said it is done.
-    void MakeAtlasFromTheMenu(DebugOutputCapture* pOutput)
+    // The game's atlas from the menu, until the maker has said it is done: the window shows what it
+    // made in a popup, closed then.
+    void MakeAtlasFromTheMenu(DebugOutputCapture* pOutput, const std::string& made)
     {
+        KeptPopups popups;
         pOutput->Clear();
         ASSERT_NO_FATAL_FAILURE(StartUtilCommand("Atlas Maker"));
         ASSERT_NO_FATAL_FAILURE(ChooseFile("Atlas Maker", {"res/", "atlas/", "game.atlasmaker"}));
         ASSERT_TRUE(RunUntil(MAKER_STEPS, [&] { return pOutput->Text().find("AtlasMaker: done.") != std::string::npos; }))
             << pOutput->Text();
-        // A failure would be shown from the next frame on.
-        Idle(3);
-        EXPECT_FALSE(ImGuiWindowIsOpen("Atlas Maker")) << "the maker reported a failure";
+        ASSERT_NO_FATAL_FAILURE(CloseThePopup("Atlas Maker"));
+        EXPECT_EQ(popups.mTexts, std::vector<std::string>{"Atlas Maker: " + made});
     }
 
     // The menu's XPACK Maker, until it has said it is done or failed.
@@ -335,14 +341,16 @@ TEST_F(MakerMenu, AtlasMakerLeavesUpToDatePagesAndRebuildsAChangedGroup)
     std::map<std::string, fs::file_time_type> made = AtlasPageTimes(mTree.Path());
     ASSERT_EQ(made.size(), 8u) << "four page images and their compiled textures";
 
-    ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(&output));
+    ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(
+        &output, "The atlas of res/atlas/game.atlasmaker was up to date: nothing was written."));
     EXPECT_EQ(output.Text().find("rebuilding page"), std::string::npos) << output.Text();
     EXPECT_EQ(AtlasPageTimes(mTree.Path()), made) << "an up-to-date page was written again";
 
     // A picture of the backgrounds drawn anew: its group's pages and their compiled textures (whose
     // key follows the page's bytes) are written again, the other groups' stay as they were.
     ProgramTree::WriteNoisePicture(mTree.Path() / "res/backgrounds/woods/leaf_m2.png", 64);
-    ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(&output));
+    ASSERT_NO_FATAL_FAILURE(MakeAtlasFromTheMenu(
+        &output, "Made the atlas of res/atlas/game.atlasmaker: 1 page group of 4 made anew, on 1 page."));
     EXPECT_NE(output.Text().find("rebuilding page"), std::string::npos) << output.Text();
     std::map<std::string, fs::file_time_type> remade = AtlasPageTimes(mTree.Path());
     ASSERT_EQ(remade.size(), made.size());
@@ -392,7 +400,7 @@ TEST_F(MakerMenu, TheXPackMakerRefusesADefinitionNamingAnAssetThePackWouldLack)
     std::ofstream(markerSet, std::ios::binary) << text;
 
     DebugOutputCapture output;
-    KeptFailures popups;
+    KeptPopups popups;
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_EQ(XPackMakerGetResult().failure, "res/first.markerset names res/frist.structure, which the pack lacks");
@@ -421,7 +429,7 @@ TEST_F(MakerMenu, TheXPackMakerRefusesASourceTheViewerHoldsWithADefault)
     ASSERT_STREQ(AssetGetPath(pDrop).CStr(), "res/particle/barrel_breaking.particle");
     ASSERT_GT(pDrop->lockCount, 0) << "the viewer holds what it shows";
 
-    KeptFailures popups;
+    KeptPopups popups;
     ASSERT_NO_FATAL_FAILURE(MakeThePackFromTheMenu(&output));
     EXPECT_FALSE(XPackMakerGetResult().written);
     EXPECT_NE(output.Text().find("Can't pack asset read with defaults for values its source refuses: "

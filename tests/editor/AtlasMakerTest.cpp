@@ -81,6 +81,17 @@ protected:
         WritePicture("res/" + name + ".png", width, height, ::Picture(width, height, seed));
     }
 
+    // res/font/big.font: two glyphs of a 2048-pixel page, together too large for any page.
+    void BigFont()
+    {
+        Picture("font/big-0", 2048, 2048, 1);
+        WriteFile("res/font/big.font.xml",
+                  "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
+                  "<firstGlyphChar>32</firstGlyphChar>"
+                  "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
+                  "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    }
+
     // The text fixture's font; it starts the sources.
     XAsset* TestFont(const char* name)
     {
@@ -531,14 +542,23 @@ TEST_F(AtlasMakerTest, AssetsThatCannotBePlacedAreLeftOutAndNoEmptyPageIsWritten
     EXPECT_EQ(Reloaded("res/ui/huge.texture")->imageCount, 1);
 }
 
+// A page texture's compiled file is the last file its group writes, so the pages are newer than the
+// compiled file of what they left out, and the next run finds them up to date.
+TEST_F(AtlasMakerTest, AGroupThatLeftATextureOutIsUpToDateOnTheNextRun)
+{
+    Picture("ui/huge", 2049, 4, 1);
+    Picture("ui/one", 8, 8, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    ASSERT_NE(Out().find("AtlasMaker: Texture too large for atlas res/ui/huge.texture"), std::string::npos) << Out();
+    ASSERT_TRUE(PageExists("ui", 0));
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << Out();
+}
+
 TEST_F(AtlasMakerTest, AFontTooLargeForAnEmptyPageIsLeftOut)
 {
-    Picture("font/big-0", 2048, 2048, 1);
-    WriteFile("res/font/big.font.xml",
-              "<Font><fontHeight>10</fontHeight><pLayers><assetTexture>res/font/big-0.texture</assetTexture>"
-              "<firstGlyphChar>32</firstGlyphChar>"
-              "<pGlyphs><rectGlyph>0 0 2048 1100</rectGlyph></pGlyphs>"
-              "<pGlyphs><rectGlyph>0 948 2048 2048</rectGlyph></pGlyphs></pLayers></Font>\n");
+    BigFont();
     Picture("ui/small", 4, 4, 2);
     ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}, {"ui", {"res/ui/*.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"),
@@ -751,6 +771,51 @@ TEST_F(AtlasMakerTest, ASourceAPageGroupNeedsThatDoesNotReadFailsLeavingEveryFil
     }
 }
 
+// A size rule reads each texture it matches: one that does not read stays on the group, which its
+// read then refuses, whatever the size of the failure copy that stands in for it (32 pixels, given
+// back by "!16" as larger, so that nothing read it again and the run was done).
+TEST_F(AtlasMakerTest, ATextureASizeRuleCannotReadStaysForTheGroupToRefuse)
+{
+    Picture("ui/one", 8, 8, 1);
+    WriteFile("res/ui/bad.png", "not a picture");
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "!16"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: can't read res/ui/bad.texture; the pages of ui are left as they were\n"),
+              std::string::npos)
+        << Out();
+    EXPECT_FALSE(PageExists("ui", 0));
+}
+
+// Whether the pages are up to date is asked of each asset as it loads now: a font left off them,
+// up to date as it was, whose compiled file is fresh but no longer reads (its page alone made
+// smaller and compiled since, as a viewer compiles it) makes the group be made again, and its read
+// refuses the font, where the pages passed for up to date and the run was done.
+TEST_F(AtlasMakerTest, AFontOffThePagesThatNoLongerReadsIsNotUpToDate)
+{
+    TestFont("face");
+    BigFont();
+    ASSERT_TRUE(Run({{"fonts", {"res/font/*.font"}}}));
+    ASSERT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"), std::string::npos)
+        << Out();
+    ASSERT_TRUE(PageExists("fonts", 0)) << "the other font is on it";
+    mCapture->Clear();
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    ASSERT_NE(Out().find("AtlasMaker: atlas is up to date."), std::string::npos) << "with a font left off\n" << Out();
+    Picture("font/big-0", 16, 16, 2);
+    XAsset* pPage = AssetPtrFromPath("res/font/big-0.texture", ASSET_TYPE_TEXTURE);
+    ASSERT_TRUE(AssetRecompile(pPage));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pPage));
+    // As a new run of the program finds them: nothing loaded yet.
+    AssetCatalogPurgeAllUnlocked();
+    mCapture->Clear();
+    EXPECT_FALSE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because it does not read: 'res/font/big.font'"),
+              std::string::npos)
+        << Out();
+    EXPECT_NE(Out().find("AtlasMaker: can't read res/font/big.font; the pages of fonts are left as they were\n"),
+              std::string::npos)
+        << Out();
+}
+
 // The texture import, run by a stand-in that moves a source's time on while it runs, as an edit
 // made while the run reads its sources would.
 AssetImportFunc gRealTextureImport = nullptr;
@@ -824,9 +889,10 @@ TEST_F(AtlasMakerTest, ASourceEditedWhileTheRunReadsItKeepsNoCompiledFile)
     }
 }
 
-// A compiled file the run cannot write (a folder in its place) fails the page group before its
-// pages are made, naming it; the other files of the group are what their sources give.
-TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPages)
+// A compiled file the run cannot write (a folder in its place) fails the page group, naming it,
+// and its pages go with the rest of its set; the other files of the group are what their sources
+// give.
+TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupWithItsPages)
 {
     Picture("ui/one", 8, 8, 1);
     Picture("ui/two", 6, 6, 2);
@@ -838,6 +904,27 @@ TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupBeforeItsPag
         << Out();
     EXPECT_FALSE(PageExists("ui", 0));
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
+}
+
+// The pages a group no longer needs go in its set: a group that fails after it removed them (a
+// compiled file of its own it cannot write) puts them back with every other file.
+TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
+{
+    Picture("ui/one", 1100, 1100, 1);
+    Picture("ui/two", 1100, 1100, 2);
+    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
+    ASSERT_TRUE(PageExists("ui", 1)) << "two such images never share a page";
+    std::filesystem::remove(TreePath("xbin/res/ui/one.texture.xbin"));
+    std::filesystem::create_directories(TreePath("xbin/res/ui/one.texture.xbin"));
+    const auto before = CompiledFiles(TreePath("xbin"));
+    mCapture->Clear();
+    EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
+    EXPECT_NE(Out().find("AtlasMaker: can't write the compiled file of res/ui/one.texture; the pages of ui are left "
+                         "as they were\n"),
+              std::string::npos)
+        << Out();
+    EXPECT_TRUE(PageExists("ui", 1));
+    EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
 }
 
 // The group's older pages stay too: only a group made to its end removes those it no longer needs.

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -52,6 +53,17 @@ std::string Format(int format, int channels, int rate, int bits, int size = 16)
                        LE(bits, 2);
     body.resize((size_t)size, '\0');
     return Chunk("fmt ", body);
+}
+
+// An extensible format chunk: the plain fields, 22 more bytes (the valid bits and the channel mask)
+// and the sub-format GUID, its format tag in its first four bytes, then those every such GUID has.
+std::string Extensible(int subFormat, int channels, int rate, int bits,
+                       const std::string& guidTail = std::string("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 12))
+{
+    int frameBytes = channels * bits / 8;
+    uint32_t mask = (1u << channels) - 1;
+    return Chunk("fmt ", LE(0xFFFE, 2) + LE(channels, 2) + LE(rate, 4) + LE(rate * frameBytes, 4) + LE(frameBytes, 2) +
+                             LE(bits, 2) + LE(22, 2) + LE(bits, 2) + LE(mask, 4) + LE(subFormat, 4) + guidTail);
 }
 
 std::string Riff(const std::string& chunks)
@@ -197,6 +209,9 @@ TEST_F(SoundImportTest, ASourceCutShortIsTakenByTheGameAndRefusedByATool)
          "its data chunk holds 1764 bytes, the file 16"},
         {"data chunk claiming the most", "x.wav", Riff(Format(1, 1, 22050, 16) + Chunk("data", samples, 0xFFFFFFFF)),
          true, false, "its data chunk holds 4294967295 bytes, the file 1764"},
+        {"data chunk of an extensible format past the end", "x.wav",
+         Riff(Extensible(1, 2, 44100, 16) + Chunk("data", samples)).substr(0, 100), true, false,
+         "its data chunk holds 1764 bytes, the file 32"},
         {"a chunk after the samples cut", "x.wav", tagged.substr(0, tagged.size() - 10), true, false,
          "its RIFF chunk holds " + std::to_string(tagged.size() - 8) + " bytes, the file " +
              std::to_string(tagged.size() - 18)},
@@ -280,44 +295,155 @@ TEST_F(SoundImportTest, AnOggClaimingMoreThanItsPacketsHoldIsRefused)
     DefParseSetStrict(false);
 }
 
-TEST_F(SoundImportTest, BrokenOrUnplayableWaveFilesAreRefusedWithTheirMessage)
+// Each refusal is one line naming the file and saying why: "<what failed>: <file>: <why>".
+TEST_F(SoundImportTest, BrokenOrUnplayableWaveFilesAreRefusedSayingWhy)
 {
     std::string tone = EightBitTone(64);
     struct Case
     {
         const char* label;
         std::string bytes;
-        const char* message;
+        const char* what;
+        std::string why;
     };
     const Case cases[] = {
-        {"renamed file", std::string("ID3\x04") + std::string(60, 'x'), "failed to read wav file (riff)"},
-        {"RIFF of another form", "RIFF" + LE(20, 4) + "AVI " + Format(1, 1, 8000, 8), "failed to read wav file (riff)"},
-        {"short header", "RIFF", "failed to read wav file (riff)"},
-        {"no data chunk", Riff(Format(1, 1, 8000, 8) + Chunk("LIST", "INFO")), "failed to read wav file (wave)"},
-        {"format of 144 bytes", Riff(Format(1, 1, 8000, 8, 144) + Chunk("data", tone)), "failed to read wav format"},
-        {"format of 14 bytes", Riff(Format(1, 1, 8000, 8, 14) + Chunk("data", tone)), "failed to read wav format"},
-        {"data before the format", Riff(Chunk("data", tone) + Format(1, 1, 8000, 8)), "failed to read wav format"},
-        {"IEEE float", Riff(Format(3, 1, 8000, 32) + Chunk("data", tone)), "unsupported wav format"},
-        {"24 bits", Riff(Format(1, 1, 8000, 24) + Chunk("data", tone)), "unsupported wav format"},
-        {"three channels", Riff(Format(1, 3, 8000, 16) + Chunk("data", tone)), "unsupported wav format"},
-        {"no channels", Riff(Format(1, 0, 8000, 16) + Chunk("data", tone)), "unsupported wav format"},
-        {"rate 0", Riff(Format(1, 1, 0, 8) + Chunk("data", tone)), "unsupported wav format"},
-        {"chunk past the end", Riff(Chunk("LIST", "INFO", 5000) + Format(1, 1, 8000, 8)), "failed to read unknown wav data"},
-        {"empty data", Riff(Format(1, 1, 8000, 8) + Chunk("data", "")), "failed to read wav data"},
-        {"less than a frame", Riff(Format(1, 2, 8000, 16) + Chunk("data", "abc")), "failed to read wav data"},
+        {"renamed file", std::string("ID3\x04") + std::string(60, 'x'), "failed to read wav file (riff)",
+         "it is no RIFF WAVE file"},
+        {"RIFF of another form", "RIFF" + LE(20, 4) + "AVI " + Format(1, 1, 8000, 8), "failed to read wav file (riff)",
+         "it is no RIFF WAVE file"},
+        {"short header", "RIFF", "failed to read wav file (riff)", "it holds 4 bytes, less than a RIFF header's 12"},
+        {"no data chunk", Riff(Format(1, 1, 8000, 8) + Chunk("LIST", "INFO")), "failed to read wav file (wave)",
+         "it has no data chunk"},
+        {"ends inside a chunk header", Riff(Format(1, 1, 8000, 8) + "dat"), "failed to read wav file (wave)",
+         "it ends 3 bytes into a chunk's header of 8"},
+        {"format of 144 bytes", Riff(Format(1, 1, 8000, 8, 144) + Chunk("data", tone)), "failed to read wav format",
+         "its fmt chunk holds 144 bytes; the reader takes 16 to 143"},
+        {"format of 14 bytes", Riff(Format(1, 1, 8000, 8, 14) + Chunk("data", tone)), "failed to read wav format",
+         "its fmt chunk holds 14 bytes; the reader takes 16 to 143"},
+        {"data before the format", Riff(Chunk("data", tone) + Format(1, 1, 8000, 8)), "failed to read wav format",
+         "its data chunk comes before any fmt chunk"},
+        {"IEEE float", Riff(Format(3, 1, 8000, 32) + Chunk("data", tone)), "unsupported wav format",
+         "its format tag is 3 (IEEE float); the game plays PCM"},
+        {"a format tag of no name", Riff(Format(0x1234, 1, 8000, 16) + Chunk("data", tone)), "unsupported wav format",
+         "its format tag is 4660; the game plays PCM"},
+        {"24 bits", Riff(Format(1, 1, 8000, 24) + Chunk("data", tone)), "unsupported wav format",
+         "its samples have 24 bits; the game plays 8 or 16"},
+        {"three channels", Riff(Format(1, 3, 8000, 16) + Chunk("data", tone)), "unsupported wav format",
+         "it has 3 channels; the game plays 1 or 2"},
+        {"no channels", Riff(Format(1, 0, 8000, 16) + Chunk("data", tone)), "unsupported wav format",
+         "it has 0 channels; the game plays 1 or 2"},
+        {"rate 0", Riff(Format(1, 1, 0, 8) + Chunk("data", tone)), "unsupported wav format",
+         "its rate is 0 Hz; the game plays 100 to 200000"},
+        {"chunk past the end", Riff(Chunk("LIST", "INFO", 5000) + Format(1, 1, 8000, 8)),
+         "failed to read unknown wav data", "its LIST chunk runs past the file's end"},
+        {"empty data", Riff(Format(1, 1, 8000, 8) + Chunk("data", "")), "failed to read wav data",
+         "its data chunk holds no frame"},
+        {"less than a frame", Riff(Format(1, 2, 8000, 16) + Chunk("data", "abc")), "failed to read wav data",
+         "its data chunk holds 3 bytes, less than a frame of 4"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
         mpOutput->Clear();
         EXPECT_FALSE(Import("x.wav", c.bytes));
-        EXPECT_NE(mpOutput->Text().find(c.message), std::string::npos) << mpOutput->Text();
+        std::string line = std::string(c.what) + ": " + File("x.wav") + ": " + c.why + "\n";
+        EXPECT_NE(mpOutput->Text().find(line), std::string::npos) << mpOutput->Text();
         EXPECT_EQ(Data(), nullptr);
     }
-    mpOutput->Clear();
-    std::filesystem::remove(File("x.wav"));
-    EXPECT_FALSE(ReadWav(File("x.wav").c_str(), nullptr, nullptr));
-    EXPECT_NE(mpOutput->Text().find("failed to read wav file (riff)"), std::string::npos) << mpOutput->Text();
+    // A file named to -encode_sound that is not there is said as such.
+    struct Missing
+    {
+        const char* label;
+        std::function<void(const std::string&)> put;
+        const char* why;
+    } missing[] = {
+        {"nothing", [](const std::string&) {}, "the file doesn't exist"},
+        {"a link to nothing", [&](const std::string& path) { std::filesystem::create_symlink(File("none"), path); },
+         "the file is a link to nothing"},
+    };
+    for (const Missing& m : missing)
+    {
+        SCOPED_TRACE(m.label);
+        mpOutput->Clear();
+        std::filesystem::remove(File("x.wav"));
+        m.put(File("x.wav"));
+        EXPECT_FALSE(ReadWav(File("x.wav").c_str(), nullptr, nullptr));
+        EXPECT_NE(mpOutput->Text().find("failed to read wav file (riff): " + File("x.wav") + ": " + m.why + "\n"),
+                  std::string::npos)
+            << mpOutput->Text();
+    }
+}
+
+// Sound tools write 24-bit and multi-channel PCM with an extensible fmt chunk, its sub-format a GUID
+// whose first four bytes are the format tag: PCM in it reads as PCM in a plain chunk does, in the
+// game, in a tool run and through -encode_sound, and any other is refused naming the sub-format.
+TEST_F(SoundImportTest, AnExtensibleFormatReadsAsThePlainOneOfItsSubFormat)
+{
+    const std::string stereo16(400, '\x21');
+    const std::string guidOfNoTag("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    struct Case
+    {
+        const char* label;
+        std::string bytes;
+        int channels;                        // as read; 0 when refused
+        int bits;
+        std::string samples;
+        std::string line;                    // the refusal, after "<what>: <file>: "
+    };
+    const Case cases[] = {
+        {"16-bit mono", Riff(Extensible(1, 1, 22050, 16) + Chunk("data", stereo16)), 1, 16, stereo16, ""},
+        {"16-bit stereo", Riff(Extensible(1, 2, 44100, 16) + Chunk("data", stereo16)), 2, 16, stereo16, ""},
+        {"8-bit mono", Riff(Extensible(1, 1, 8000, 8) + Chunk("data", EightBitTone(301))), 1, 8, EightBitTone(301),
+         ""},
+        {"24-bit mono", Riff(Extensible(1, 1, 48000, 24) + Chunk("data", std::string(300, '\x10'))), 0, 0, "",
+         "unsupported wav format: <file>: its samples have 24 bits; the game plays 8 or 16"},
+        {"16-bit of six channels", Riff(Extensible(1, 6, 48000, 16) + Chunk("data", std::string(240, '\x10'))), 0, 0,
+         "", "unsupported wav format: <file>: it has 6 channels; the game plays 1 or 2"},
+        {"IEEE float", Riff(Extensible(3, 2, 48000, 32) + Chunk("data", std::string(240, '\x10'))), 0, 0, "",
+         "unsupported wav format: <file>: its extensible fmt chunk names the sub-format 3 (IEEE float); the game "
+         "plays PCM"},
+        {"a sub-format that is no format tag",
+         Riff(Extensible(1, 1, 8000, 16, guidOfNoTag + std::string(4, '\0')) + Chunk("data", stereo16)), 0, 0, "",
+         "unsupported wav format: <file>: its extensible fmt chunk names the sub-format "
+         "{00000001-0201-0403-0506-070800000000}, which is no format tag; the game plays PCM"},
+        {"an extensible chunk without its sub-format", Riff(Format(0xFFFE, 1, 8000, 16, 18) + Chunk("data", stereo16)),
+         0, 0, "",
+         "failed to read wav format: <file>: its fmt chunk is extensible and holds 18 bytes, not the 40 that names "
+         "its sub-format"},
+    };
+    for (const Case& c : cases)
+    {
+        for (int reader = 0; reader < 3; reader++)
+        {
+            static const char* const kReaders[] = {"in the game", "in a tool run", "through -encode_sound"};
+            SCOPED_TRACE(std::string(c.label) + ", " + kReaders[reader]);
+            DefParseSetStrict(reader > 0);
+            mpOutput->Clear();
+            std::string line = c.line;
+            if (!line.empty())
+                line.replace(line.find("<file>"), 6, File("x.wav"));
+            bool read = reader < 2 ? Import("x.wav", c.bytes, "<Sound><soundFormat>PCM</soundFormat></Sound>\n")
+                                   : SoundEncodeWavFile(Write("x.wav", c.bytes).c_str(), File("x.ogg").c_str());
+            ASSERT_EQ(read, c.channels != 0) << mpOutput->Text();
+            if (!read)
+            {
+                EXPECT_NE(mpOutput->Text().find(line + "\n"), std::string::npos) << mpOutput->Text();
+                continue;
+            }
+            if (reader == 2)
+                ASSERT_TRUE(Import("x.ogg", mTree.Read("x.ogg")));
+            EXPECT_EQ(Data()->numChannels, c.channels);
+            // Ogg decodes to 16 bits.
+            int frames = (int)c.samples.size() / (c.channels * c.bits / 8);
+            EXPECT_EQ(Data()->decodedSize, reader < 2 ? (int)c.samples.size() : frames * c.channels * 2);
+            if (reader < 2)
+            {
+                EXPECT_EQ(Data()->bitsPerSample, c.bits);
+                EXPECT_EQ(std::string((const char*)Data()->bits, (size_t)Data()->bitsCount), c.samples);
+            }
+        }
+    }
+    DefParseSetStrict(false);
 }
 
 TEST_F(SoundImportTest, AnOddChunkIsFollowedByItsPadByte)
@@ -350,8 +476,31 @@ TEST_F(SoundImportTest, OggSourcesAreTakenWholeAndOtherKindsAreRefused)
     EXPECT_EQ(Data()->sampleRate, 22050);
     EXPECT_EQ(Data()->decodedSize, 8000);
 
-    EXPECT_FALSE(Import("x.ogg", ""));
-    EXPECT_FALSE(Import("y.ogg", "not a stream at all"));
+    // Each refusal says why, in the game as in a tool run.
+    const struct
+    {
+        const char* label;
+        const char* name;
+        std::string bytes;
+        std::string line;                    // after the file's path
+    } kRefused[] = {
+        {"an empty file", "x.ogg", "", "failed to read ogg file: <file>: it is empty"},
+        {"no stream", "y.ogg", "not a stream at all", "<file> is refused: it is no Ogg Vorbis stream"},
+    };
+    for (const auto& c : kRefused)
+    {
+        for (bool strict : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.label) + (strict ? ", in a tool run" : ", in the game"));
+            DefParseSetStrict(strict);
+            mpOutput->Clear();
+            EXPECT_FALSE(Import(c.name, c.bytes));
+            std::string line = c.line;
+            line.replace(line.find("<file>"), 6, File(c.name));
+            EXPECT_NE(mpOutput->Text().find(line + "\n"), std::string::npos) << mpOutput->Text();
+        }
+    }
+    DefParseSetStrict(false);
     mpOutput->Clear();
     EXPECT_FALSE(Import("x.mp3", "ID3"));
     EXPECT_NE(mpOutput->Text().find("unknown sound file type"), std::string::npos) << mpOutput->Text();

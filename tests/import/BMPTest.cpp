@@ -62,7 +62,7 @@ TEST_F(BMPTest, SpecsReadTheHeadersAlone)
     EXPECT_EQ(height, 5) << "a top-down height is its size";
 }
 
-TEST_F(BMPTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
+TEST_F(BMPTest, WhatTheReaderDoesNotTakeIsRefusedWithALineNamingTheFile)
 {
     struct Case
     {
@@ -82,8 +82,10 @@ TEST_F(BMPTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
         TestImageFile file = TestBmpFile(3, 2, c.options);
         DebugOutputCapture output;
         ImageSpec image;
-        EXPECT_FALSE(BMPImportFileToImageSpec(&image, Write("image.bmp", file.bytes).c_str()));
-        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        std::string path = Write("image.bmp", file.bytes);
+        EXPECT_FALSE(BMPImportFileToImageSpec(&image, path.c_str()));
+        // One line says why and names the file.
+        EXPECT_TRUE(output.SaidLineWith(c.message, path)) << output.Text();
         EXPECT_EQ(image.pImage, nullptr);
     }
     Bytes notBmp = TestBmpFile(3, 2, {}).bytes;
@@ -92,6 +94,12 @@ TEST_F(BMPTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
     ImageSpec image;
     EXPECT_FALSE(BMPImportBitsToImageSpec(&image, notBmp.data(), (int)notBmp.size(), "x.bmp"));
     EXPECT_NE(output.Text().find("not a bmp file: x.bmp"), std::string::npos);
+    // The texture's reader of pixels, whose size was read before, refuses a palette too.
+    output.Clear();
+    std::string palette = Write("palette.bmp", TestBmpFile(3, 2, {.bitCount = 8}).bytes);
+    Bytes pixels(3 * 2 * 4);
+    EXPECT_FALSE(BMPImportTexture(palette.c_str(), pixels.data(), 12, 3, 2));
+    EXPECT_TRUE(output.SaidLineWith("Unsupported bmp RGB bit depth: 8", palette)) << output.Text();
 }
 
 // The size field is not trusted: the rows must be in the file.

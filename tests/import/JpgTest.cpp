@@ -13,6 +13,9 @@
 namespace
 {
 
+// What the stored-bytes reader's messages name.
+constexpr const char* kStored = "the stored image of res/x.texture";
+
 constexpr int JPEG_TOLERANCE = 12;           // what quality 95 may move a smooth picture
 
 class JpgTest : public ImageFileTest
@@ -43,7 +46,7 @@ TEST_F(JpgTest, BitsReaderDecodesWhatTheFileReaderDoes)
     ASSERT_TRUE(JpgImportFileToImageSpec(&fromFile, Write("picture.jpg", file.bytes).c_str()));
     Bytes bytes(96 * 13, 0xAB);
     ImageSpec dest = {bytes.data(), 21, 13, 96, TEXTUREFORMAT_ARGB8888};
-    ASSERT_TRUE(JpgImportBitsToImageSpec(&dest, file.bytes.data(), (int)file.bytes.size()));
+    ASSERT_TRUE(JpgImportBitsToImageSpec(&dest, file.bytes.data(), (int)file.bytes.size(), kStored));
     for (int y = 0; y < 13; y++)
         EXPECT_EQ(memcmp(bytes.data() + y * 96, fromFile.pImage + y * fromFile.pitch, 84), 0) << "row " << y;
     EXPECT_EQ(bytes[84], 0xAB) << "the padding after a row";
@@ -77,7 +80,7 @@ TEST_F(JpgTest, WhatDoesNotFitIsRefusedBeforeDecoding)
         DebugOutputCapture output;
         Bytes bytes((size_t)c.pitch * c.height, 0xAB);
         ImageSpec dest = {bytes.data(), c.width, c.height, c.pitch, c.format};
-        EXPECT_FALSE(JpgImportBitsToImageSpec(&dest, c.pFile->bytes.data(), (int)c.pFile->bytes.size()));
+        EXPECT_FALSE(JpgImportBitsToImageSpec(&dest, c.pFile->bytes.data(), (int)c.pFile->bytes.size(), kStored));
         EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
         EXPECT_EQ(bytes, Bytes(bytes.size(), 0xAB));
     }
@@ -120,9 +123,9 @@ TEST_F(JpgTest, AFileOfTooManyScansIsRefusedByBothReaders)
         ImageSpecFree(&image);
         Bytes bytes(16 * 64);
         ImageSpec dest = {bytes.data(), 16, 16, 64, TEXTUREFORMAT_ARGB0888};
-        EXPECT_EQ(JpgImportBitsToImageSpec(&dest, c.file.bytes.data(), (int)c.file.bytes.size()), !c.refused);
+        EXPECT_EQ(JpgImportBitsToImageSpec(&dest, c.file.bytes.data(), (int)c.file.bytes.size(), kStored), !c.refused);
         EXPECT_EQ(output.Text().find(path + reason) != std::string::npos, c.refused) << output.Text();
-        EXPECT_EQ(output.Text().find("stored texture data" + reason) != std::string::npos, c.refused);
+        EXPECT_EQ(output.Text().find(kStored + reason) != std::string::npos, c.refused);
     }
 }
 
@@ -138,7 +141,9 @@ TEST_F(JpgTest, TruncatedAndDamagedDataFailWithoutHanging)
             Bytes bytes(16 * 64);
             ImageSpec dest = {bytes.data(), 16, 16, 64, TEXTUREFORMAT_ARGB0888};
             DebugOutputCapture output;
-            EXPECT_FALSE(JpgImportBitsToImageSpec(&dest, file.bytes.data(), (int)size));
+            EXPECT_FALSE(JpgImportBitsToImageSpec(&dest, file.bytes.data(), (int)size, kStored));
+            // libjpeg's line names what it read.
+            EXPECT_NE(output.Text().find(std::string(": ") + kStored + "\n"), std::string::npos) << output.Text();
             EXPECT_NE(output.Text().find("libjpeg: "), std::string::npos);
         }
     }

@@ -12,11 +12,16 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace
 {
+
+// What the stored-bytes reader's messages name.
+constexpr const char* kStored = "the stored image of res/x.texture";
 
 class PngTest : public ImageFileTest
 {
@@ -100,7 +105,7 @@ TEST_F(PngTest, BitsReaderDecodesIntoThePreparedImage)
         SCOPED_TRACE(c.label);
         TestImageFile file = TestPngFile(c.kind, 6, 5);
         Destination dest(6, 5, 32, c.format);
-        ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, file.bytes.data(), (int)file.bytes.size()));
+        ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, file.bytes.data(), (int)file.bytes.size(), kStored));
         EXPECT_TRUE(TestImageMatches(dest.mSpec, file.pixels));
         EXPECT_EQ(dest.mBytes[24], 0xAB) << "the padding after a row";
     }
@@ -132,12 +137,12 @@ TEST_F(PngTest, BitsReaderRefusesWhatDoesNotFitTheTexture)
         SCOPED_TRACE(c.label);
         DebugOutputCapture output;
         Destination dest(c.width, c.height, c.pitch, c.format);
-        EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, c.pFile->bytes.data(), (int)c.pFile->bytes.size()));
+        EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, c.pFile->bytes.data(), (int)c.pFile->bytes.size(), kStored));
         EXPECT_NE(output.Text().find("PNG image of 4 x 3 refused because"), std::string::npos) << output.Text();
         EXPECT_TRUE(dest.Untouched());
     }
     ImageSpec noBuffer = {nullptr, 4, 3, 16, TEXTUREFORMAT_ARGB8888};
-    EXPECT_FALSE(PngImportBitsToImageSpec(&noBuffer, rgb.bytes.data(), (int)rgb.bytes.size()));
+    EXPECT_FALSE(PngImportBitsToImageSpec(&noBuffer, rgb.bytes.data(), (int)rgb.bytes.size(), kStored));
 }
 
 TEST_F(PngTest, BitsReaderKeepsToMaxRowsAndTheFileReaderDoesNot)
@@ -145,7 +150,7 @@ TEST_F(PngTest, BitsReaderKeepsToMaxRowsAndTheFileReaderDoesNot)
     TestImageFile tall = TestPngFile(TEST_PNG_RGB, 1, MAX_ROWS + 1);
     DebugOutputCapture output;
     Destination dest(1, MAX_ROWS + 1, 4, TEXTUREFORMAT_ARGB0888);
-    EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, tall.bytes.data(), (int)tall.bytes.size()));
+    EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, tall.bytes.data(), (int)tall.bytes.size(), kStored));
     EXPECT_NE(output.Text().find("more than the 2048 rows stored images may"), std::string::npos);
     ImageSpec image;
     ASSERT_TRUE(PngImportFileToImageSpec(&image, Write("tall.png", tall.bytes).c_str()));
@@ -163,21 +168,20 @@ TEST_F(PngTest, ShortAndDamagedStreamsFail)
         SCOPED_TRACE(size);
         DebugOutputCapture output;
         Bytes cut(file.bytes.begin(), file.bytes.begin() + (long)size);
-        EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, cut.data(), (int)cut.size()));
+        EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, cut.data(), (int)cut.size(), kStored));
         EXPECT_NE(output.Text().find("libpng: "), std::string::npos);
     }
     Bytes damaged = file.bytes;
     damaged[damaged.size() / 2] ^= 0x55;
-    EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, damaged.data(), (int)damaged.size()));
+    EXPECT_FALSE(PngImportBitsToImageSpec(&dest.mSpec, damaged.data(), (int)damaged.size(), kStored));
     ImageSpec image;
     EXPECT_FALSE(PngImportFileToImageSpec(&image, Write("damaged.png", damaged).c_str()));
     EXPECT_EQ(image.pImage, nullptr);
 }
 
-// The file with a chunk put right after its header chunk, where encoders put their extras.
-Bytes WithChunkAfterHeader(const Bytes& png, const char* type, const std::string& data)
+// A chunk: its length, type, data and the check sum that fits them.
+Bytes Chunk(const char* type, const std::string& data)
 {
-    constexpr size_t HEADER_END = 8 + 12 + 13;   // the signature, then IHDR's 13 bytes in their chunk
     Bytes chunk;
     for (int shift = 24; shift >= 0; shift -= 8)
         chunk.push_back((uint8_t)(data.size() >> shift));
@@ -186,9 +190,101 @@ Bytes WithChunkAfterHeader(const Bytes& png, const char* type, const std::string
     uLong crc = crc32(0, chunk.data() + 4, (uInt)(chunk.size() - 4));
     for (int shift = 24; shift >= 0; shift -= 8)
         chunk.push_back((uint8_t)(crc >> shift));
+    return chunk;
+}
+
+// The file with a chunk put right after its header chunk, where encoders put their extras.
+Bytes WithChunkAfterHeader(const Bytes& png, const char* type, const std::string& data)
+{
+    constexpr size_t HEADER_END = 8 + 12 + 13;   // the signature, then IHDR's 13 bytes in their chunk
+    Bytes chunk = Chunk(type, data);
     Bytes bytes = png;
     bytes.insert(bytes.begin() + HEADER_END, chunk.begin(), chunk.end());
     return bytes;
+}
+
+// Where the file's first IDAT chunk starts, and the length of its data.
+size_t ImageDataChunk(const Bytes& png, uint32_t* pLength)
+{
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + *pLength)
+    {
+        *pLength = (uint32_t)png[at] << 24 | (uint32_t)png[at + 1] << 16 | (uint32_t)png[at + 2] << 8 | png[at + 3];
+        if (memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+            return at;
+    }
+    ADD_FAILURE() << "no IDAT chunk";
+    return 0;
+}
+
+// The file with its first IDAT chunk's data changed, the chunk's length and check sum fitting it.
+Bytes WithImageData(const Bytes& png, const std::function<std::string(const std::string&)>& change)
+{
+    uint32_t length = 0;
+    size_t at = ImageDataChunk(png, &length);
+    Bytes chunk = Chunk("IDAT", change(std::string(png.begin() + (long)at + 8, png.begin() + (long)at + 8 + length)));
+    Bytes bytes(png.begin(), png.begin() + (long)at);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), png.begin() + (long)(at + 12 + length), png.end());
+    return bytes;
+}
+
+// Each line libpng gives, an error or a warning, names what it read: a file whose image data is cut
+// inside its whole chunk (libpng's "Not enough image data") or short of the chunk, damaged, or
+// followed by more. The file reader names the file, the stored-bytes reader its texture.
+TEST_F(PngTest, EveryLineOfLibpngNamesWhatItRead)
+{
+    TestImageFile file = TestPngFile(TEST_PNG_RGBA, 7, 4);
+    uint32_t length = 0;
+    size_t imageData = ImageDataChunk(file.bytes, &length);
+    Bytes brokenSum = file.bytes;
+    brokenSum[imageData + 8 + length] ^= 0x01;
+    struct Case
+    {
+        const char* label;
+        Bytes bytes;
+        bool reads;
+        const char* line;                    // the start of libpng's line, before what it read
+    };
+    const Case cases[] = {
+        {"its image data cut inside its whole chunk",
+         WithImageData(file.bytes, [](const std::string& data) { return data.substr(0, data.size() / 2); }), false,
+         "libpng: Not enough image data: "},
+        {"the file cut inside its image data",
+         Bytes(file.bytes.begin(), file.bytes.begin() + (long)(imageData + 8 + length / 2)), false,
+         "libpng: the data ends early: "},
+        {"its image data's check sum broken", brokenSum, false, "libpng: IDAT: CRC error: "},
+        {"more data after its image", WithImageData(file.bytes, [](const std::string& data) { return data + "more"; }),
+         true, "libpng warning: "},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Write("cut.png", c.bytes);
+        for (bool stored : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.label) + (stored ? ", stored" : ", a file"));
+            const std::string name = stored ? kStored : path;
+            DebugOutputCapture output;
+            Destination dest(7, 4, 28, TEXTUREFORMAT_ARGB8888);
+            ImageSpec image;
+            bool read = stored ? PngImportBitsToImageSpec(&dest.mSpec, c.bytes.data(), (int)c.bytes.size(), kStored)
+                               : PngImportFileToImageSpec(&image, path.c_str());
+            EXPECT_EQ(read, c.reads) << output.Text();
+            if (read && !stored)
+                ImageSpecFree(&image);
+            std::istringstream lines(output.Text());
+            int saidBy = 0;
+            for (std::string line; std::getline(lines, line);)
+            {
+                if (line.rfind("libpng", 0) != 0)
+                    continue;
+                EXPECT_TRUE(line.size() > name.size() && line.compare(line.size() - name.size() - 2, std::string::npos,
+                                                                     ": " + name) == 0)
+                    << line;
+                saidBy += line.rfind(c.line, 0) == 0;
+            }
+            EXPECT_GT(saidBy, 0) << output.Text();
+        }
+    }
 }
 
 // Text and colour profile chunks are skipped, never inflated: a payload that is no deflate stream
@@ -259,7 +355,7 @@ TEST_F(PngTest, WrittenImagesReadBack)
         DefTextureImage encoded;
         ASSERT_TRUE(PngWriteImageSpecToBits(&source, &encoded));
         Destination dest(5, 4, 20, format);
-        ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, encoded.pImage, encoded.imageSize));
+        ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, encoded.pImage, encoded.imageSize, kStored));
         EXPECT_TRUE(TestImageMatches(dest.mSpec, PicturePixels(5, 4, format == TEXTUREFORMAT_ARGB8888)));
         if (format == TEXTUREFORMAT_ARGB0888)
         {
@@ -281,7 +377,7 @@ TEST_F(PngTest, WriterGrowsItsBufferPastTheRawSize)
     ASSERT_TRUE(PngWriteImageSpecToBits(&source, &encoded));
     EXPECT_GT(encoded.imageSize, (int)noise.size());
     Destination dest(64, 64, 256, TEXTUREFORMAT_ARGB8888);
-    ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, encoded.pImage, encoded.imageSize));
+    ASSERT_TRUE(PngImportBitsToImageSpec(&dest.mSpec, encoded.pImage, encoded.imageSize, kStored));
     EXPECT_EQ(dest.mBytes, noise);
     XFree(encoded.pImage);
 }

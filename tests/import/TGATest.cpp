@@ -77,7 +77,7 @@ TEST_F(TGATest, SpecsAndLimitedPixels)
     EXPECT_EQ(dest[8], 0xAB);
 }
 
-TEST_F(TGATest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
+TEST_F(TGATest, WhatTheReaderDoesNotTakeIsRefusedWithALineNamingTheFile)
 {
     struct Case
     {
@@ -98,8 +98,10 @@ TEST_F(TGATest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
         TestImageFile file = TestTgaFile(3, 2, c.options);
         DebugOutputCapture output;
         ImageSpec image;
-        EXPECT_FALSE(TGAImportFileToImageSpec(&image, Write("image.tga", file.bytes).c_str()));
-        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        std::string path = Write("image.tga", file.bytes);
+        EXPECT_FALSE(TGAImportFileToImageSpec(&image, path.c_str()));
+        // One line says why and names the file.
+        EXPECT_TRUE(output.SaidLineWith(c.message, path)) << output.Text();
         EXPECT_EQ(image.pImage, nullptr);
     }
     DebugOutputCapture output;

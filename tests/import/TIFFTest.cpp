@@ -66,7 +66,7 @@ TEST_F(TIFFTest, ReadFileGivesTheSizeAloneWhenNoBufferIsWanted)
     EXPECT_EQ(height, 3);
 }
 
-TEST_F(TIFFTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
+TEST_F(TIFFTest, WhatTheReaderDoesNotTakeIsRefusedWithALineNamingTheFile)
 {
     struct Case
     {
@@ -88,8 +88,10 @@ TEST_F(TIFFTest, WhatTheReaderDoesNotTakeIsRefusedWithAMessage)
         TestImageFile file = TestTiffFile(3, 129, c.options);
         DebugOutputCapture output;
         ImageSpec image;
-        EXPECT_FALSE(TIFFImportFileToImageSpec(&image, Write("image.tif", file.bytes).c_str()));
-        EXPECT_NE(output.Text().find(c.message), std::string::npos) << output.Text();
+        std::string path = Write("image.tif", file.bytes);
+        EXPECT_FALSE(TIFFImportFileToImageSpec(&image, path.c_str()));
+        // One line says why and names the file.
+        EXPECT_TRUE(output.SaidLineWith(c.message, path)) << output.Text();
         EXPECT_EQ(image.pImage, nullptr);
     }
     DebugOutputCapture output;

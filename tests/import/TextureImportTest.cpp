@@ -59,7 +59,7 @@ protected:
         pBytes->assign((size_t)width * 4 * pData->height, 0);
         ImageSpec spec = {pBytes->data(), width, pData->height, width * 4, TEXTUREFORMAT_ARGB8888};
         const DefTextureImage& image = pData->pImages[index];
-        EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &spec, image.pImage, image.imageSize));
+        EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &spec, image.pImage, image.imageSize, "res/x.texture"));
         return spec;
     }
 
@@ -74,7 +74,7 @@ protected:
             return size <= IMAGE_MAX_BYTES && image.imageSize == size;
         Bytes pixels((size_t)pData->width * 4 * pData->height);
         ImageSpec dest = {pixels.data(), pData->width, pData->height, pData->width * 4, pData->texFormat};
-        return TextureLoadImage(pData->textureStorageEncoding, &dest, image.pImage, image.imageSize);
+        return TextureLoadImage(pData->textureStorageEncoding, &dest, image.pImage, image.imageSize, "res/x.texture");
     }
 
     // Whether a line of the text holds both.
@@ -661,12 +661,12 @@ TEST_F(TextureImportTest, LoadImageDecodesOnlyPngAndJpeg)
     TestImageFile png = TestPngFile(TEST_PNG_RGBA, 3, 2);
     Bytes bytes(3 * 2 * 4);
     ImageSpec dest = {bytes.data(), 3, 2, 12, TEXTUREFORMAT_ARGB8888};
-    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &dest, png.bytes.data(), (int)png.bytes.size()));
+    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_PNG, &dest, png.bytes.data(), (int)png.bytes.size(), "res/x.texture"));
     EXPECT_TRUE(TestImageMatches(dest, png.pixels));
     TestImageFile jpeg = TestJpegFile(3, 2, false);
-    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_JPG, &dest, jpeg.bytes.data(), (int)jpeg.bytes.size()));
+    EXPECT_TRUE(TextureLoadImage(TEXTURE_TYPE_JPG, &dest, jpeg.bytes.data(), (int)jpeg.bytes.size(), "res/x.texture"));
     DebugOutputCapture output;
-    EXPECT_FALSE(TextureLoadImage(TEXTURE_TYPE_BMP, &dest, png.bytes.data(), (int)png.bytes.size()));
+    EXPECT_FALSE(TextureLoadImage(TEXTURE_TYPE_BMP, &dest, png.bytes.data(), (int)png.bytes.size(), "res/x.texture"));
     EXPECT_NE(output.Text().find("stored texture encoding 1 can't be decoded"), std::string::npos);
 }
 

@@ -1,8 +1,10 @@
 #include "render/Font.h"
 
+#include "core/XPlatform.h"
 #include "core/XUtf8.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetType.h"
+#include "data/DefBinPack.h"
 #include "data/DefLoad.h"
 #include "data/FontSchema.h"
 #include "data/TextureSchema.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -239,6 +242,43 @@ TEST_F(FontTest, AGlyphThatIsNoRectangleOrLeavesItsPageRefusesTheFont)
         std::string line = std::string("font 'res/font/") + c.mLabel + ".font': " + c.mRefusal +
                            "; the font is not read";
         EXPECT_NE(output.Text().find(line), std::string::npos) << output.Text();
+    }
+}
+
+// A font's page alone replaced by a smaller one: the font's compiled file stays fresh (its source
+// did not change), and a pack made since holds the font's old record beside the new page. Loaded
+// from either, the font is held to its page as an import holds it, and stands as its failure copy.
+TEST_F(FontTest, AFontOffItsShrunkPageIsRefusedFromItsCompiledFileAndItsPackRecord)
+{
+    Def(mpFont);
+    ASSERT_NE(mpFont->assetLocation, ASSET_LOCATION_FAILURE);
+    ASSERT_FALSE(DefLoadXbinIsStale(mpFont)) << "its compiled file was written";
+    const std::filesystem::path png = TreePath("res/font/test-0.png");
+    const std::filesystem::file_time_type madeAt = std::filesystem::last_write_time(png);
+    XAsset* pPage = MakeImage("res/font/test-0.texture", 16, 16);
+    std::filesystem::last_write_time(png, madeAt + std::chrono::seconds(2));
+    AssetCatalogPurgeAsset(pPage);
+    ASSERT_EQ(TextureGetDef(pPage)->pTextureImportData->width, 16);
+    ASSERT_FALSE(DefLoadXbinIsStale(mpFont)) << "the font's own sources did not change";
+    const std::string pack = TreePath("fonts.xpack");
+    XList<XAsset*> packed;
+    for (XAsset* pAsset : {mpFont, pPage, Page("test", 1)})
+        packed.AddTail(pAsset);
+    ASSERT_TRUE(DefBinWritePack(packed, pack.c_str()));
+    const std::string refusal = "font 'res/font/test.font': glyph 2 of layer 0 (16 0 24 10) lies outside its page "
+                                "res/font/test-0.texture of 16 x 16; the font is not read";
+    for (bool fromPack : {false, true})
+    {
+        SCOPED_TRACE(fromPack ? "its pack record" : "its compiled file");
+        for (XListNode<XAsset*>* pNode = packed.GetHeadIter(); pNode != nullptr; pNode = pNode->mpNext)
+            AssetCatalogResetAsset(pNode->mValue);
+        gCompilingMode = !fromPack;
+        ASSERT_TRUE(!fromPack || DefBinRegisterPackAssets(pack.c_str()));
+        DebugOutputCapture output;
+        ASSERT_TRUE(AssetCatalogLoadAsset(mpFont, false, true));
+        gCompilingMode = true;
+        EXPECT_EQ(mpFont->assetLocation, ASSET_LOCATION_FAILURE);
+        EXPECT_NE(output.Text().find(refusal), std::string::npos) << output.Text();
     }
 }
 

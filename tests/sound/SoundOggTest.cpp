@@ -247,7 +247,7 @@ TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
     std::vector<int16_t> cut = DecodeAll(&sound.mData, decodedSize);
     EXPECT_NE(cut[100], 0) << capture.Text();
     EXPECT_EQ(cut.back(), 0);
-    EXPECT_NE(capture.Text().find("ogg stream ends"), std::string::npos);
+    EXPECT_NE(capture.Text().find("ogg stream (a stream in memory) ends "), std::string::npos);
 
     // A record of two channels over a mono stream.
     sound.mData.bitsCount = sound.mData.bitsCount * 4 / 3;
@@ -262,7 +262,9 @@ TEST_F(SoundOggTest, DamagedStreamsReadAsSilence)
     capture.Clear();
     std::vector<int16_t> garbage = DecodeAll(&sound.mData, 64);
     EXPECT_EQ(garbage, std::vector<int16_t>(32, 0));
-    EXPECT_NE(capture.Text().find("failed to read ogg"), std::string::npos);
+    EXPECT_NE(capture.Text().find("failed to read ogg (a stream in memory): it is no Ogg Vorbis stream"),
+              std::string::npos)
+        << capture.Text();
 }
 
 // A stream that ends as it began is whole; one the file stops short of says what is missing.

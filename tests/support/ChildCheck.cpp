@@ -20,13 +20,16 @@ bool DropPrivileges()
 
 } // namespace
 
-ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check)
+ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check,
+                               int limitSeconds)
 {
-    ChildEnd end = ChildRun([&] {
-        if (!enter())
-            _exit(kUnavailableExit);
-        _exit(check() ? 0 : 1);
-    });
+    ChildEnd end = ChildRun(
+        [&] {
+            if (!enter())
+                _exit(kUnavailableExit);
+            _exit(check() ? 0 : 1);
+        },
+        limitSeconds);
     if (!end.mInTime || !WIFEXITED(end.mStatus))
         return CHILD_CHECK_FAILED;
     if (WEXITSTATUS(end.mStatus) == kUnavailableExit)

@@ -4,6 +4,8 @@
 // all it started).
 #pragma once
 
+#include "ChildRun.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -14,8 +16,9 @@ enum ChildCheckResult
     CHILD_CHECK_UNAVAILABLE,   // the child could not be set apart here
 };
 
-// enter sets the child apart and returns false when it cannot; check then runs.
-ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check);
+// enter sets the child apart and returns false when it cannot; check then runs, within the limit.
+ChildCheckResult ChildCheckRun(const std::function<bool()>& enter, const std::function<bool()>& check,
+                               int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 
 // The check runs as a user without privileges, bound by file permissions: a root program's child
 // becomes the user "nobody" (uid and gid 65534); anyone else's runs as itself. Unavailable when

@@ -2,6 +2,8 @@
 
 #include "WinDebug.h"
 
+#include <sstream>
+
 static std::string gCaptured;
 
 static void sCapture(const char* text)
@@ -23,6 +25,17 @@ DebugOutputCapture::~DebugOutputCapture()
 const std::string& DebugOutputCapture::Text() const
 {
     return gCaptured;
+}
+
+bool DebugOutputCapture::SaidLineWith(const std::string& words, const std::string& file) const
+{
+    std::istringstream lines(gCaptured);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find(words) != std::string::npos && line.find(file) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 void DebugOutputCapture::Clear()

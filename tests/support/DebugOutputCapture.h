@@ -9,5 +9,7 @@ public:
     DebugOutputCapture();
     ~DebugOutputCapture();
     const std::string& Text() const;
+    // Whether one line said holds both: a refusal's words and the file it names.
+    bool SaidLineWith(const std::string& words, const std::string& file) const;
     void Clear();
 };

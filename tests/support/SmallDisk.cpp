@@ -34,12 +34,25 @@ bool EnterPrivateMounts()
            WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
+// Mounts made from here on stay in the child.
+bool EnterOwnMounts()
+{
+    return EnterPrivateMounts() && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 bool MountSmallDisk(const std::filesystem::path& folder, int kilobytes)
 {
-    if (!EnterPrivateMounts() || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    if (!EnterOwnMounts())
         return false;
     std::string options = "size=" + std::to_string(kilobytes) + "k";
     return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// A bind of the folder over itself, then made read-only: a bind takes that flag only in a remount.
+bool MountReadOnly(const std::filesystem::path& folder)
+{
+    return EnterOwnMounts() && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace
@@ -47,4 +60,10 @@ bool MountSmallDisk(const std::filesystem::path& folder, int kilobytes)
 ChildCheckResult SmallDiskRun(const std::filesystem::path& folder, int kilobytes, const std::function<bool()>& check)
 {
     return ChildCheckRun([&] { return MountSmallDisk(folder, kilobytes); }, check);
+}
+
+ChildCheckResult ReadOnlyFolderRun(const std::filesystem::path& folder, const std::function<bool()>& check,
+                                   int limitSeconds)
+{
+    return ChildCheckRun([&] { return MountReadOnly(folder); }, check, limitSeconds);
 }

@@ -23,6 +23,7 @@
 #include "support/AssetFixture.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MakerSettingsCases.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedToolUi.h"
 #include "support/Shots.h"
 #include "support/SourceForm.h"
@@ -46,6 +47,19 @@
 namespace
 {
 
+// A press and release at a point of the client area, with frames around it as a hand gives them:
+// ImGui settles what it hovers a frame after a button came up, a menu item acts on the release, and
+// what it starts runs from the loop after that frame.
+void ClickAt(int x, int y)
+{
+    ASSERT_TRUE(TestShellWarpTo(x, y));
+    TestShellRunSteps(1);
+    TestShellRunSteps(1);
+    ASSERT_TRUE(TestShellClick(x, y));
+    for (int frame = 0; frame < 3; frame++)
+        TestShellRunSteps(1);
+}
+
 class EditorWindowTest : public ShellWindowTest
 {
 protected:
@@ -63,19 +77,6 @@ protected:
     {
         return (int)std::count_if(mApp.mInputs.begin(), mApp.mInputs.end(),
                                   [type](const InputData& input) { return input.mType == type; });
-    }
-
-    // A press and release at a point of the client area, with frames around it as a hand gives
-    // them: ImGui settles what it hovers a frame after a button came up, a menu item acts on the
-    // release, and what it starts runs from the loop after that frame.
-    void ClickAt(int x, int y)
-    {
-        ASSERT_TRUE(WarpTo(x, y));
-        TestShellRunSteps(1);
-        TestShellRunSteps(1);
-        ASSERT_TRUE(TestShellClick(x, y));
-        for (int frame = 0; frame < 3; frame++)
-            TestShellRunSteps(1);
     }
 };
 
@@ -390,12 +391,66 @@ protected:
             TestShellRunSteps(1);
     }
 
+    // The popup drawn whole inside the window, its margin kept on every side: its lines wrapped
+    // rather than cut at its edge, its own colour just inside each side edge and the dimmed game
+    // just outside, and no text in the padding along its right edge (left of a scroll bar), where
+    // a line cut at the edge runs on.
+    void ExpectInsideTheWindow(const ImGuiWindow* pPopup)
+    {
+        RectF rect = {pPopup->Pos.x, pPopup->Pos.y, pPopup->Pos.x + pPopup->Size.x, pPopup->Pos.y + pPopup->Size.y};
+        EXPECT_GE(rect.x0, TOOL_UI_POPUP_MARGIN);
+        EXPECT_GE(rect.y0, TOOL_UI_POPUP_MARGIN);
+        EXPECT_LE(rect.x1, 1024.0f - TOOL_UI_POPUP_MARGIN);
+        EXPECT_LE(rect.y1, 768.0f - TOOL_UI_POPUP_MARGIN);
+        EXPECT_LE(pPopup->ContentSize.x, pPopup->WorkRect.GetWidth() + 1.0f);
+        EXPECT_FALSE(pPopup->ScrollbarX);
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
+        auto pixel = [&](float x, float y) {
+            int px = std::clamp((int)x, 0, width - 1), py = std::clamp((int)y, 0, height - 1);
+            return std::string((const char*)&rgb[((size_t)py * width + px) * 3], 3);
+        };
+        // Sampled half way down: a popup as tall as the window lies over the Game Editor's window
+        // lower down, which shows through its background.
+        const float inner = pPopup->InnerRect.Max.x;
+        const float middle = (rect.y0 + rect.y1) / 2;
+        const std::string background = pixel(inner - 4, middle);
+        EXPECT_EQ(pixel(rect.x0 + 3, middle), background);
+        EXPECT_NE(pixel(rect.x0 - 3, middle), background);
+        EXPECT_NE(pixel(rect.x1 + 2, middle), background);
+        int stray = 0;
+        for (float y = rect.y0 + pPopup->TitleBarHeight() + 1; y < rect.y1 - 3; y++)
+        {
+            for (float x = inner - 6; x < inner - 1; x++)
+                stray += pixel(x, y) != background;
+        }
+        EXPECT_EQ(stray, 0);
+    }
+
+    // A row of the file box's list (0 is "../") clicked as a hand clicks it.
+    void ClickFileRow(const ImGuiWindow* pPopup, int row)
+    {
+        const ImGuiWindow* pList = nullptr;
+        for (const ImGuiWindow* pWindow : ImGui::GetCurrentContext()->Windows)
+        {
+            if (pWindow->ParentWindow == pPopup && (pWindow->Flags & ImGuiWindowFlags_ChildWindow) != 0)
+                pList = pWindow;
+        }
+        ASSERT_NE(pList, nullptr) << "the file box has no list";
+        const ImGuiStyle& style = ImGui::GetStyle();
+        float fontSize = ImGui::GetFontSize();
+        float y = pList->Pos.y + style.WindowPadding.y + (fontSize + style.ItemSpacing.y) * (float)row + fontSize / 2;
+        ClickAt((int)pList->Pos.x + 40, (int)y);
+    }
+
     RecordingApp mApp;
 };
 
-// Every kind of popup, with a text far wider than the window, is drawn whole inside it: centred,
-// no wider than the window, its text wrapped rather than cut. The menu's Atlas Maker shows its
-// refusal under the title of its file box, which was open before at another size.
+// Every kind of popup, with a text far wider than the window or lines and rows far more than it
+// holds, is drawn whole inside it: centred, no wider nor taller than the window, its text wrapped
+// rather than cut. The menu's Atlas Maker shows its refusal under the title of its file box, which
+// was open before at another size.
 TEST_P(EditorPopupTest, EveryPopupKeepsItsTextInsideTheWindow)
 {
     const std::string refusal = "Atlas Maker: res/atlas/game.atlasmaker: pFileMatch '!99999' of page 'ui' gives "
@@ -404,6 +459,15 @@ TEST_P(EditorPopupTest, EveryPopupKeepsItsTextInsideTheWindow)
     for (int i = 0; i < 12; i++)
         deep += "/a-folder-of-a-long-name-" + std::to_string(i);
     const std::string word(300, 'w');
+    std::string lines;
+    std::vector<std::string> rows;
+    std::vector<std::string> wideRows;
+    for (int i = 0; i < 200; i++)
+    {
+        lines += "line " + std::to_string(i) + " of a message longer than the window is tall\n";
+        rows.push_back("row " + std::to_string(i) + " of a list longer than the window is tall");
+        wideRows.push_back("row " + std::to_string(i) + ": " + refusal);
+    }
     const struct
     {
         const char* label;
@@ -428,6 +492,12 @@ TEST_P(EditorPopupTest, EveryPopupKeepsItsTextInsideTheWindow)
          [&] { ToolUiGet()->PickSaveFile("Save Particle As", {}, deep + "/torch.particle", [](const std::string&) {}); }},
         {"a list of long items", "Add parameter",
          [&] { ToolUiGet()->PickFromList("Add parameter", {"short", refusal + refusal}, [](int) {}); }},
+        {"a message of more lines than the window holds", "Viewer",
+         [&] { ToolUiGet()->ShowMessage("Viewer", lines.c_str()); }},
+        {"a list of more rows than the window holds", "Add parameter",
+         [&] { ToolUiGet()->PickFromList("Add parameter", rows, [](int) {}); }},
+        {"a list of more rows than the window holds, each wider than it", "Add parameter",
+         [&] { ToolUiGet()->PickFromList("Add parameter", wideRows, [](int) {}); }},
     };
     const std::string backEnd = GetParam()[0] != 0 ? "opengl" : "direct3d9";
     for (const auto& c : kCases)
@@ -439,39 +509,34 @@ TEST_P(EditorPopupTest, EveryPopupKeepsItsTextInsideTheWindow)
         ImGuiWindow* pPopup = ImGui::FindWindowByName(c.title);
         ASSERT_NE(pPopup, nullptr);
         ASSERT_TRUE(pPopup->Active);
-        RectF rect = {pPopup->Pos.x, pPopup->Pos.y, pPopup->Pos.x + pPopup->Size.x, pPopup->Pos.y + pPopup->Size.y};
-        EXPECT_GE(rect.x0, 0.0f);
-        EXPECT_GE(rect.y0, 0.0f);
-        EXPECT_LE(rect.x1, 1024.0f);
-        EXPECT_LE(rect.y1, 768.0f);
-        // Nothing in it reaches past what it shows: its lines are wrapped, not cut at its edge.
-        EXPECT_LE(pPopup->ContentSize.x, pPopup->WorkRect.GetWidth() + 1.0f);
-        EXPECT_FALSE(pPopup->ScrollbarX);
-
-        // Drawn so: the popup's own colour just inside each side edge, the dimmed game just outside.
-        std::vector<uint8_t> rgb;
-        int width = 0, height = 0;
-        ASSERT_TRUE(TestReadWindow(&rgb, &width, &height));
-        auto pixel = [&](float x, float y) {
-            int px = std::clamp((int)x, 0, width - 1), py = std::clamp((int)y, 0, height - 1);
-            return std::string((const char*)&rgb[((size_t)py * width + px) * 3], 3);
-        };
-        const float bottom = rect.y1 - 3;
-        const std::string background = pixel(rect.x1 - 4, bottom);
-        EXPECT_EQ(pixel(rect.x0 + 3, bottom), background);
-        EXPECT_NE(pixel(rect.x0 - 3, bottom), background);
-        EXPECT_NE(pixel(rect.x1 + 2, bottom), background);
-        // No text in the padding along its right edge, where a line cut at the edge runs on.
-        int stray = 0;
-        for (float y = rect.y0 + pPopup->TitleBarHeight() + 1; y < bottom; y++)
-        {
-            for (float x = rect.x1 - 7; x < rect.x1 - 2; x++)
-                stray += pixel(x, y) != background;
-        }
-        EXPECT_EQ(stray, 0);
+        ExpectInsideTheWindow(pPopup);
         if (strcmp(c.title, "Atlas Maker") == 0)
             TestSaveShot(("popup_atlas_refusal_" + backEnd).c_str());
     }
+}
+
+// A file box that grows after it opens, its folder's path far wider than its list once a row took
+// it there, stays inside the window as it was when it opened.
+TEST_P(EditorPopupTest, AFileBoxThatGrowsAfterItOpensStaysInsideTheWindow)
+{
+    ScratchFolder tree("popup");
+    const std::string start = tree.Path().string();
+    // A path of 129 characters, longer where the scratch folder's own is.
+    const std::string inside = start + "/" + std::string((size_t)std::max(1, 128 - (int)start.size()), 'f');
+    std::filesystem::create_directories(inside);
+    ToolUiGet()->PickOpenFile("Font Maker", {{"FontMaker (*.fontmaker)", "*.fontmaker"}}, start,
+                              [](const std::string&) {});
+    Settle();
+    ImGuiWindow* pPopup = ImGui::FindWindowByName("Font Maker");
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(pPopup->Active);
+    ExpectInsideTheWindow(pPopup);
+    float opened = pPopup->Size.x;
+    ClickFileRow(pPopup, 1);
+    ASSERT_EQ(ToolUiShownFolder(), inside);
+    Settle();
+    EXPECT_GT(pPopup->Size.x, opened) << "the file box did not grow";
+    ExpectInsideTheWindow(pPopup);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, EditorPopupTest, testing::Values("", "-opengl"),
@@ -543,9 +608,33 @@ TEST_F(EditorWindowMakerTest, AFileAMakerCannotWriteIsNamedWithTheReason)
     }
 }
 
+// When it is done the Atlas Maker shows what it made, as the XPACK Maker shows what it wrote: the
+// page groups made anew, of all, and their pages; run again, that the atlas was up to date.
+TEST_F(EditorWindowMakerTest, TheAtlasMakerShowsWhatItMade)
+{
+    const struct
+    {
+        const char* label;
+        const char* shown;
+    } kRuns[] = {
+        {"made", "Atlas Maker: Made the atlas of res/atlas/t.atlasmaker: 1 page group of 1 made anew, on 1 page."},
+        {"again", "Atlas Maker: The atlas of res/atlas/t.atlasmaker was up to date: nothing was written."},
+    };
+    for (const auto& run : kRuns)
+    {
+        SCOPED_TRACE(run.label);
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath("res/atlas/t.atlasmaker")};
+        EditorWindowRunCommand(EDITOR_COMMAND_ATLAS_MAKER);
+        EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{"Atlas Maker: file", run.shown}));
+    }
+}
+
 // Where there are no sources to make content from (in pack mode, or without both res/ and sys/
 // found from the working folder, the line naming the root that is missing, or both) each maker says
-// so with its command's line, asks for no file, starts no pack and writes nothing.
+// so with its command's line, asks for no file, starts no pack and writes nothing. Where the pack is
+// the link scripts/play makes in build/run/ to the repository's pack, the line says how content is
+// made there instead.
 TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsCommandsLine)
 {
     AppInterface app;
@@ -559,36 +648,46 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     {
         std::string label;
         bool compiling;                      // false: pack mode
-        std::string refusal;
+        const char* folder;                  // where the program stands, in the tree
+        std::string refusal;                 // "<command>" stands for the maker's
         const SourceNoFolderRow* pForms[2];  // what stands at res and at sys; null: the folder
     };
     std::vector<Place> places = {
-        {"pack mode", false, "Content is made from the sources: remove Gorb.xpack from the working folder first",
+        {"pack mode", false, "", "Content is made from the sources: remove Gorb.xpack from the working folder first",
          {nullptr, nullptr}},
-        {"neither res/ nor sys/", true, kNone, {&kMissing, &kMissing}},
+        {"scripts/play's link to the pack", false, "build/run",
+         "Content is made from the sources, and Gorb.xpack here is the link scripts/play makes to xbin/Gorb.xpack: use "
+         "scripts/play --sources, or run gorb <command> from the repository's root",
+         {nullptr, nullptr}},
+        {"neither res/ nor sys/", true, "", kNone, {&kMissing, &kMissing}},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
-        places.push_back({std::string("res and sys each ") + form.mLabel, true, kNone, {&form, &form}});
+        places.push_back({std::string("res and sys each ") + form.mLabel, true, "", kNone, {&form, &form}});
     std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
     for (const SourceNoFolderRow& form : kSourceNoFolders)
         halfForms.push_back(&form);
     for (const SourceNoFolderRow* pForm : halfForms)
     {
-        places.push_back({std::string("res ") + pForm->mLabel + ", sys/ a folder", true,
+        places.push_back({std::string("res ") + pForm->mLabel + ", sys/ a folder", true, "",
                           "Content is made from the sources: no res/" + kFrom, {pForm, nullptr}});
-        places.push_back({std::string("sys ") + pForm->mLabel + ", res/ a folder", true,
+        places.push_back({std::string("sys ") + pForm->mLabel + ", res/ a folder", true, "",
                           "Content is made from the sources: no sys/" + kFrom, {nullptr, pForm}});
     }
     const struct
     {
         const char* tool;
-        int command;
+        const char* command;
+        int editorCommand;
         const char* settings;                // what the browser would give
     } kCases[] = {
-        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", EDITOR_COMMAND_XPACK_MAKER, ""},
+        {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+        {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+        {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
     };
+    // As scripts/play links the repository's pack into build/run/.
+    WriteFile("xbin/Gorb.xpack", "KCPX");
+    std::filesystem::create_directories(mTree.Path() / "build/run");
+    std::filesystem::create_symlink(mTree.Path() / "xbin/Gorb.xpack", mTree.Path() / "build/run/Gorb.xpack");
     // The roots kept aside, each copied back where a place has its folder.
     std::filesystem::create_directories(mTree.Path() / "away");
     for (const char* root : kRoots)
@@ -597,6 +696,7 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     {
         SCOPED_TRACE(place.label);
         gCompilingMode = place.compiling;
+        std::filesystem::current_path(mTree.Path() / place.folder);
         for (int i = 0; i < 2; i++)
         {
             std::filesystem::remove_all(mTree.Path() / kRoots[i]);
@@ -613,14 +713,19 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         for (const auto& c : kCases)
         {
             SCOPED_TRACE(c.tool);
+            std::string refusal = place.refusal;
+            size_t command = refusal.find("<command>");
+            if (command != std::string::npos)
+                refusal.replace(command, strlen("<command>"), c.command);
             ScriptedToolUi toolUi;
             toolUi.mFiles = {TreePath(c.settings)};
-            EditorWindowRunCommand(c.command);
-            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + place.refusal});
+            EditorWindowRunCommand(c.editorCommand);
+            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + refusal});
             EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
         }
         EXPECT_EQ(TreeFiles(), before);
     }
+    std::filesystem::current_path(mTree.Path());
     for (const char* root : kRoots)
     {
         std::filesystem::remove_all(mTree.Path() / root);

@@ -259,6 +259,47 @@ TEST_P(HubDisplay, TheSelectedKidsFrameLeavesItsCardsWordsWhole)
     }
 }
 
+// An armour selected in the backpack shows, on the small card of each kid of the team, the power
+// of the armour the kid wears on a badge: the badge leaves the card's words whole. Every pixel the
+// card's words change, and the eight around each, are the same with the badges shown (the armour
+// selected) and without them (a bat selected). Every kid is seen, the starting team's and the two
+// others put in its first places.
+TEST_P(HubDisplay, TheArmourBadgeLeavesTheSmallCardsWordsWhole)
+{
+    Give(PLAYER_SLOT_BAG_FIRST, GORB_SPORT_ARMOR);
+    Give(PLAYER_SLOT_BAG_FIRST + 1, GORB_BAT);
+    for (bool others : {false, true})
+    {
+        SCOPED_TRACE(others ? "the other kids" : "the starting team");
+        const int otherKids[] = {GORB_SHIELD_KID, GORB_HEALER_KID};
+        for (int i = 0; i < 2 && others; i++)
+        {
+            Give(7 + i, otherKids[i]);
+            int knightType = GorbTypeToKnightType(otherKids[i]);
+            Give(KnightGetGorbSlotType(knightType, GORB_SLOT_KIND_ARMOR), KidDefGet(knightType)->mArmorType);
+        }
+        SelectOn(TAB_BACKPACK, PLAYER_SLOT_BAG_FIRST);
+        WindowImage badges = Shot(others ? "armour_badges_others" : "armour_badges");
+        SelectOn(TAB_BACKPACK, PLAYER_SLOT_BAG_FIRST + 1);
+        WindowImage plain = Frame(SCENE, [&] { mpHub->Draw(); });
+        WindowImage wordless = FrameWithoutWords(SCENE, [&] { mpHub->Draw(); });
+        for (int slot : {7, 8, 9})
+        {
+            SCOPED_TRACE(slot);
+            ASSERT_TRUE(GorbTypeIsKid(mpPlayer->mSlots[slot].mGorbType));
+            RectF r = InvKnightGetSlotRect(slot);
+            RectI box = {(int)r.x0, (int)r.y0, (int)r.x1, (int)r.y1};
+            GroundCount badge = CountOnGroundWhere(badges, plain, box, 0, [](int, int) { return false; });
+            EXPECT_GT(badge.mAdded, 100) << "no badge";
+            GroundCount words = CountOnGroundWhere(plain, wordless, box, CLEAR, [&](int x, int y) {
+                return memcmp(badges.At(x, y), plain.At(x, y), 3) == 0;
+            });
+            EXPECT_GT(words.mAdded, 30) << "no words on the card";
+            EXPECT_EQ(words.mSpoilt, 0) << "pixels by the card's words that the badge changes";
+        }
+    }
+}
+
 // The card of an item selected in the backpack or in the shop stands on the bare wall, below the
 // panel, not over its edge: where the card and its buttons add pixels, and around them, the hub
 // without the card shows the wall alone. Its buttons (EQUIP and SELL for a backpack item, BUY in

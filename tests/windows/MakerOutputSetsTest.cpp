@@ -8,6 +8,7 @@
 #include "support/MakerSettingsCases.h"
 #include "support/ProgramTree.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,7 @@ struct TreeFile
 {
     std::string mBytes;
     fs::file_time_type mTime;
+    ino_t mInode;            // a file replaced, even by its own bytes, has another
 };
 
 // The program's log, data folder and temporary folder are the run's own, not a set's.
@@ -62,21 +65,24 @@ std::map<std::string, TreeFile> TreeFiles(const fs::path& tree)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree))
     {
         std::string path = entry.path().lexically_relative(tree).string();
-        if (entry.is_regular_file() && !IsRunsOwn(path))
-            files[path] = TreeFile{Read(entry.path()), entry.last_write_time()};
+        struct stat info = {};
+        if (entry.is_regular_file() && !IsRunsOwn(path) && stat(entry.path().c_str(), &info) == 0)
+            files[path] = TreeFile{Read(entry.path()), entry.last_write_time(), info.st_ino};
     }
     return files;
 }
 
-// The files whose bytes a run changed, made or removed; with times, also those it only touched.
+// The files whose bytes a run changed, made or removed; touched, also those it only gave a new time
+// or replaced by their own bytes.
 std::set<std::string> Changed(const std::map<std::string, TreeFile>& before,
-                              const std::map<std::string, TreeFile>& after, bool times)
+                              const std::map<std::string, TreeFile>& after, bool touched)
 {
     std::set<std::string> changed;
     for (const auto& [path, file] : before)
     {
         auto found = after.find(path);
-        if (found == after.end() || found->second.mBytes != file.mBytes || (times && found->second.mTime != file.mTime))
+        if (found == after.end() || found->second.mBytes != file.mBytes ||
+            (touched && (found->second.mTime != file.mTime || found->second.mInode != file.mInode)))
             changed.insert(path);
     }
     for (const auto& entry : after)
@@ -386,6 +392,86 @@ TEST_P(MakerOutputSetTest, AFailedOrStoppedRunLeavesTheSetWholeOldOrWholeNew)
 INSTANTIATE_TEST_SUITE_P(Makers, MakerOutputSetTest,
                          testing::Values(&kFontSet, &kAtlasSet, &kWebSet, &kPackSet, &kSheetSet, &kSdfSet),
                          [](const testing::TestParamInfo<const MakerSet*>& info) { return info.param->mName; });
+
+// ---- A run with nothing to change ----
+
+// The atlas settings written again as they were: every page group is made again, from the same
+// pictures.
+void RewriteAtlasSettings(const fs::path& tree)
+{
+    Write(tree / ATLAS_SETTINGS, Read(tree / ATLAS_SETTINGS));
+}
+
+// What a maker runs again on the set it made: nothing, or a change that leaves every output as it
+// was.
+struct SameAgain
+{
+    const char* mLabel;
+    std::function<void(const fs::path& tree)> mChange;   // empty: none
+};
+
+struct SameRuns
+{
+    const MakerSet* mpMaker;
+    std::vector<SameAgain> mAgain;
+};
+
+const SameAgain kNothing = {"nothing changed", {}};
+const SameRuns kSameRuns[] = {
+    {&kFontSet, {kNothing}},
+    {&kAtlasSet, {kNothing, {"the settings written again", RewriteAtlasSettings}}},
+    {&kWebSet, {kNothing, {"the atlas settings written again", RewriteAtlasSettings}}},
+    {&kPackSet, {kNothing}},
+    {&kSheetSet, {kNothing}},
+    {&kSdfSet, {kNothing}},
+};
+
+// Every writer of a set leaves a file that already holds its bytes as it is, time and file: a run
+// again on what it made changes nothing, so it also runs where the compiled folder is read-only.
+// A pack wrote each compiled file of a texture on a page twice (as compiled, then with its place),
+// and an atlas group made again did the same, each file coming out as it was but new.
+TEST_F(MakerOutputSetsTest, ARunAgainOnWhatItMadeLeavesEveryFileAndRunsOverAReadOnlyCompiledFolder)
+{
+    bool readOnly = true;
+    for (const SameRuns& runs : kSameRuns)
+    {
+        const MakerSet& maker = *runs.mpMaker;
+        SCOPED_TRACE(maker.mName);
+        fs::path tree = mScratch.Path() / (std::string("same_") + maker.mName);
+        fs::create_directories(tree);
+        maker.mSources(tree);
+        for (const std::vector<std::string>& arguments : maker.mMake)
+        {
+            ChildProgramEnd end = Run(tree, arguments);
+            ASSERT_EQ(end.mExitCode, 0) << "the set is made\n" << end.mOutput;
+        }
+        for (const SameAgain& again : runs.mAgain)
+        {
+            SCOPED_TRACE(again.mLabel);
+            if (again.mChange)
+                again.mChange(tree);
+            auto before = TreeFiles(tree);
+            ChildProgramEnd end = Run(tree, maker.mArguments);
+            EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
+            EXPECT_EQ(Changed(before, TreeFiles(tree), true), std::set<std::string>{}) << end.mOutput;
+            // A maker that compiled nothing there has none to mount.
+            fs::create_directories(tree / "xbin");
+            ChildCheckResult result = ReadOnlyFolderRun(
+                tree / "xbin",
+                [&] {
+                    ChildProgramEnd run = Run(tree, maker.mArguments);
+                    fprintf(stderr, "exit %d over a read-only xbin/\n%s\n", run.mExitCode, run.mOutput.c_str());
+                    return run.mExitCode == 0;
+                },
+                SETS_PROGRAM_LIMIT_SECONDS);
+            readOnly = readOnly && result != CHILD_CHECK_UNAVAILABLE;
+            EXPECT_NE(result, CHILD_CHECK_FAILED);
+        }
+        fs::remove_all(tree);
+    }
+    if (!readOnly)
+        GTEST_SKIP() << "no read-only mount can be made here (needs root or user namespaces)";
+}
 
 // The reproduction: a font drawn larger, whose definition outgrows the file-size limit after its
 // pages were written, keeps its 15-point pages beside its 15-point definition, and draws.

@@ -11,6 +11,7 @@
 #include "render/TextureFormat.h"
 #include "import/TextureImport.h"
 #include "support/AssetFixture.h"
+#include "support/ChildCheck.h"
 #include "support/ChildRun.h"
 #include "support/ImageFiles.h"
 #include "support/MakerSettingsCases.h"
@@ -414,11 +415,83 @@ protected:
     ScratchFolder mTree{"toolprogram"};
 };
 
+// A maker's settings file that does not open fails its run with a line naming it and why, by its
+// path and, for the atlas maker, by "all": the system's reason (another user's file, a loop of
+// links), the reader's line for what is no regular file, or what stands where nothing opens (a link
+// to nothing, no file at all).
+TEST_F(ToolCommandsProgramTest, AMakersFileThatDoesNotOpenIsNamedWithWhy)
+{
+    std::filesystem::path tree = Folder("tree");
+    std::filesystem::create_directories(tree / "sys");
+    const struct
+    {
+        const char* mLabel;
+        const char* mFile;
+        std::vector<std::string> mArguments;
+        const std::string& mSettings;
+    } kRuns[] = {
+        {"-make_atlas <file>", "res/atlas/t.atlasmaker", {"-make_atlas", "res/atlas/t.atlasmaker"},
+         MakerGoodAtlasSettings()},
+        {"-make_atlas all", "res/atlas/t.atlasmaker", {"-make_atlas", "all"}, MakerGoodAtlasSettings()},
+        {"-make_font <file>", "res/font/t.fontmaker", {"-make_font", "res/font/t.fontmaker"},
+         MakerGoodFontSettings()},
+    };
+    auto cannot = [](const std::filesystem::path& path, const char* why) {
+        return "Can't open '" + path.string() + "': " + why + "; it is not read\n";
+    };
+    for (const auto& run : kRuns)
+    {
+        const std::filesystem::path path = tree / run.mFile;
+        const std::string notRegular = "'" + path.string() + "' is not a regular file; it is not read\n";
+        const struct
+        {
+            SourceForm mForm;
+            std::string mLine;
+        } kForms[] = {
+            {SOURCE_FORM_REMOVED, std::string("failed to read ") + run.mFile + ": the file doesn't exist\n"},
+            {SOURCE_FORM_DANGLING_LINK, std::string("failed to read ") + run.mFile + ": the file is a link to nothing\n"},
+            {SOURCE_FORM_FOLDER, notRegular},
+            {SOURCE_FORM_DEVICE_LINK, notRegular},
+            {SOURCE_FORM_NAMED_PIPE, notRegular},
+            {SOURCE_FORM_LINK_LOOP, cannot(path, "Too many levels of symbolic links")},
+        };
+        for (const auto& form : kForms)
+        {
+            // "all" finds no file where there is none.
+            if (form.mForm == SOURCE_FORM_REMOVED && run.mArguments.back() == "all")
+                continue;
+            SCOPED_TRACE(std::string(run.mLabel) + ", " + SourceFormRowOf(form.mForm).mLabel);
+            std::filesystem::remove_all(tree / "res");
+            Write(path, run.mSettings);
+            ASSERT_TRUE(SourceFormPut(path, form.mForm));
+            ChildProgramEnd made = Run(tree, run.mArguments);
+            EXPECT_EQ(made.mExitCode, 1) << made.mOutput;
+            EXPECT_NE(made.mOutput.find(form.mLine), std::string::npos) << made.mOutput;
+        }
+        // Another user's file, read by a user the permissions bind.
+        SCOPED_TRACE(std::string(run.mLabel) + ", another user's file");
+        std::filesystem::remove_all(tree / "res");
+        Write(path, run.mSettings);
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        std::filesystem::permissions(mTree.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+        ChildCheckResult result = ChildCheckRunUnprivileged(tree, [&] {
+            ChildProgramEnd made = Run(tree, run.mArguments);
+            fprintf(stderr, "exit %d; said: %s\n", made.mExitCode, made.mOutput.c_str());
+            return made.mExitCode == 1 && made.mOutput.find(cannot(path, "Permission denied")) != std::string::npos;
+        });
+        if (result != CHILD_CHECK_UNAVAILABLE)
+            EXPECT_EQ(result, CHILD_CHECK_PASSED);
+    }
+}
+
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
 // data folder and nothing beside the pack; in a folder without both res/ and sys/, nothing but the
 // log there, the line naming the root that is missing, or both. Only a folder is a source root:
-// anything else of the name is none, and half the sources would make half a pack.
+// anything else of the name is none, and half the sources would make half a pack. In pack mode the
+// line is all the run says, also of a pack that does not read (which a game would go on without),
+// and where the pack is the link scripts/play makes in build/run/ to the repository's pack the line
+// says how content is made there instead.
 TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothRootsAreFoldersWritingNothing)
 {
     std::filesystem::path source = Folder("source");
@@ -429,20 +502,33 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothR
     EXPECT_FALSE(std::filesystem::exists(source / "player1.sav")) << "a tool run makes no profile";
     std::filesystem::path packed = Folder("packed");
     std::filesystem::copy_file(source / "xbin/Gorb.xpack", packed / "Gorb.xpack");
+    std::filesystem::path unreadable = Folder("unreadable");
+    Write(unreadable / "Gorb.xpack", "junk");
+    // As scripts/play links the repository's pack into build/run/.
+    std::filesystem::path playedPack = Folder("played/xbin") / "Gorb.xpack";
+    std::filesystem::copy_file(source / "xbin/Gorb.xpack", playedPack);
+    std::filesystem::path played = Folder("played/build/run");
+    std::filesystem::create_symlink(playedPack, played / "Gorb.xpack");
     std::filesystem::path bare = Folder("bare");
 
     struct Place
     {
         std::string mLabel;
         std::filesystem::path mFolder;
-        std::string mRefusal;
+        std::string mRefusal;                // "<option>" stands for the command's
         std::set<std::string> mFilesAfter;
+        bool mAlone;                         // the refusal is all the run says
     };
+    const std::string kPack = "Content is made from the sources: remove Gorb.xpack from the working folder first\n";
     const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from ";
     std::vector<Place> places = {
-        {"pack mode", packed,
-         "Content is made from the sources: remove Gorb.xpack from the working folder first\n", {"Gorb.xpack"}},
-        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}},
+        {"pack mode", packed, kPack, {"Gorb.xpack"}, true},
+        {"a pack that does not read", unreadable, kPack, {"Gorb.xpack"}, true},
+        {"scripts/play's link to the pack", played,
+         "Content is made from the sources, and Gorb.xpack here is the link scripts/play makes to xbin/Gorb.xpack: "
+         "use scripts/play --sources, or run gorb <option> from the repository's root\n",
+         Files(played), true},
+        {"neither res/ nor sys/", bare, kNone + bare.string() + "\n", {"log.txt"}, false},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
     {
@@ -453,7 +539,8 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothR
         }
         std::set<std::string> after = Files(folder);
         after.insert("log.txt");
-        places.push_back({std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after});
+        places.push_back(
+            {std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after, false});
     }
     const SourceNoFolderRow kMissing = {"missing", false, SOURCE_FORM_REMOVED};
     std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
@@ -471,7 +558,7 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothR
             places.push_back({std::string(root) + " " + pForm->mLabel + ", " + other + "/ a folder", folder,
                               "Content is made from the sources: no " + std::string(root) + "/ folder found from " +
                                   folder.string() + "\n",
-                              after});
+                              after, false});
         }
     }
     const std::vector<std::string> kCommands[] = {
@@ -491,11 +578,18 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothR
         for (const std::vector<std::string>& arguments : kCommands)
         {
             SCOPED_TRACE(arguments[0]);
+            std::string refusal = place.mRefusal;
+            size_t option = refusal.find("<option>");
+            if (option != std::string::npos)
+                refusal.replace(option, strlen("<option>"), arguments[0]);
             ChildProgramEnd refused = Run(place.mFolder, arguments);
             EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
-            EXPECT_NE(refused.mOutput.find(place.mRefusal), std::string::npos) << refused.mOutput;
+            if (place.mAlone)
+                EXPECT_EQ(refused.mOutput, refusal);
+            else
+                EXPECT_NE(refused.mOutput.find(refusal), std::string::npos) << refused.mOutput;
             EXPECT_EQ(Files(place.mFolder), place.mFilesAfter);
-            // The log says the pack was loaded, or that there are no sources; nothing else is there.
+            // The log says that there are no sources at most; nothing else is there.
             std::set<std::string> data = Files(Data());
             data.erase("Brindlecove/Gorb/log.txt");
             EXPECT_TRUE(data.empty()) << *data.begin();
@@ -993,11 +1087,57 @@ protected:
         return false;
     }
 
+    // Every entry below the folder but the log, by its path inside it: a file with its bytes, a
+    // folder or anything else (a link, a named pipe) by its kind, never opened or followed.
+    static void AddEntries(const std::filesystem::path& root, const std::filesystem::path& folder,
+                           std::map<std::string, std::string>* pEntries)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            std::string path = entry.path().lexically_relative(root).string();
+            std::filesystem::file_type type = entry.symlink_status().type();
+            bool file = type == std::filesystem::file_type::regular;
+            (*pEntries)[path] = file ? Read(entry.path()) : "<kind " + std::to_string((int)type) + ">";
+            if (type == std::filesystem::file_type::directory)
+                AddEntries(root, entry.path(), pEntries);
+        }
+    }
+
+    static std::map<std::string, std::string> Entries(const std::filesystem::path& folder)
+    {
+        std::map<std::string, std::string> entries;
+        AddEntries(folder, folder, &entries);
+        entries.erase("log.txt");
+        return entries;
+    }
+
+    // The paths whose entries differ.
+    static std::set<std::string> Differ(const std::map<std::string, std::string>& before,
+                                        const std::map<std::string, std::string>& after)
+    {
+        std::set<std::string> differ;
+        for (const auto& [path, entry] : before)
+        {
+            auto found = after.find(path);
+            if (found == after.end() || found->second != entry)
+                differ.insert(path);
+        }
+        for (const auto& entry : after)
+        {
+            if (before.count(entry.first) == 0)
+                differ.insert(entry.first);
+        }
+        return differ;
+    }
+
+    // A refused run writes nothing but the log, no folder either; the contact sheet alone draws what
+    // failed, as its failure copy.
     void ExpectRefused(const RefusalCase& c, int index)
     {
         SCOPED_TRACE(c.mLabel);
         std::filesystem::path tree = CopyOfSources("case" + std::to_string(index));
         Change(tree, c.mChange);
+        const std::map<std::string, std::string> before = Entries(tree);
         ChildProgramEnd refused = Run(tree, c.mArguments);
         EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
         for (const std::string& output : c.mOutput)
@@ -1005,6 +1145,10 @@ protected:
         std::string log = Read(tree / "log.txt");
         EXPECT_TRUE(c.mLogged.empty() || HoldsLine(log, InTree(c.mLogged, tree))) << c.mLogged << "\n" << log;
         EXPECT_FALSE(std::filesystem::exists(tree / c.mNotWritten)) << c.mNotWritten;
+        if (c.mArguments[0] != "-contact_sheet")
+        {
+            EXPECT_EQ(Differ(before, Entries(tree)), std::set<std::string>{}) << "written by a refused run";
+        }
     }
 
     std::vector<CopiedFiles> mAlsoCopied;     // besides those every case copies
@@ -1550,6 +1694,54 @@ TEST_F(ToolCommandsNeedsTest, AReferenceToNothingStopsEveryCommandThatLoadsIt)
     int index = 0;
     for (const RefusalCase& c : kCases)
         ExpectRefused(c, index++);
+}
+
+// A source a run reads that does not read fails the run, whatever reads it: so does a font read
+// from a compiled file still fresh that its type's check refuses (its page alone replaced by a
+// smaller one). The run names it, exits 1 and leaves every output as the run before made it. The
+// web build took such a font as read from its compiled file and said "Done!" beside the new page;
+// the atlas maker reads every font of the sources to keep their pages off its own, and said done.
+TEST_F(ToolCommandsNeedsTest, ASourceThatNoLongerReadsFailsTheNextRunLeavingItsOutputs)
+{
+    mAlsoCopied = {{"res/atlas", "game."}};
+    const SourceChange kSmallPage = {"sys/debugfont-0.png", "", Text(TestPngFile(TEST_PNG_RGBA, 16, 16).bytes)};
+    const SourceChange kCutFont = {"sys/debugfont.font.xml", "", "", 60};
+    const std::string kPageLine = "font 'sys/debugfont.font': glyph 3 of layer 0 (12 0 21 16) lies outside its page "
+                                  "sys/debugfont-0.texture of 16 x 16; the font is not read";
+    const std::string kWebLine = "build_emscripten_assets: sys/debugfont.font does not read";
+    const std::string kAtlasLine =
+        "AtlasMaker: can't read sys/debugfont.font; the pages of characters are left as they were";
+    const std::vector<std::string> kAtlas = {"-make_atlas", "all"};
+    const struct
+    {
+        const char* mLabel;
+        SourceChange mChange;
+        std::vector<std::string> mArguments;
+        std::vector<std::string> mOutput;
+        const char* mOutputs;                 // the folder of what the command makes
+    } kCases[] = {
+        {"the debug font's page made smaller, built for the web", kSmallPage, kWebBuild, {kPageLine, kWebLine},
+         "xbin/web"},
+        {"the debug font cut short, built for the web", kCutFont, kWebBuild, {kWebLine}, "xbin/web"},
+        {"the debug font's page made smaller, atlas", kSmallPage, kAtlas, {kPageLine, kAtlasLine}, "xbin"},
+        {"the debug font cut short, atlas", kCutFont, kAtlas, {kAtlasLine}, "xbin"},
+    };
+    int index = 0;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::filesystem::path tree = CopyOfSources("again" + std::to_string(index++));
+        ChildProgramEnd made = Run(tree, c.mArguments);
+        ASSERT_EQ(made.mExitCode, 0) << made.mOutput;
+        const std::map<std::string, std::string> outputs = Entries(tree / c.mOutputs);
+        Change(tree, c.mChange);
+        ChildProgramEnd refused = Run(tree, c.mArguments);
+        EXPECT_EQ(refused.mExitCode, 1) << refused.mOutput;
+        for (const std::string& line : c.mOutput)
+            EXPECT_TRUE(HoldsLine(refused.mOutput, line)) << line << "\n" << refused.mOutput;
+        EXPECT_EQ(refused.mOutput.find("Done!"), std::string::npos) << refused.mOutput;
+        EXPECT_EQ(Differ(outputs, Entries(tree / c.mOutputs)), std::set<std::string>{}) << refused.mOutput;
+    }
 }
 
 // A link to a source file is that file, for the scan as for every read: the viewer opens with the
