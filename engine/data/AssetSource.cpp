@@ -2,6 +2,7 @@
 
 #include "AssetCatalog.h"
 #include "AssetPath.h"
+#include "AssetTree.h"
 #include "AssetType.h"
 #include "DefBinPack.h"
 #include "DefLoad.h"
@@ -288,13 +289,17 @@ void AssetSourceInitForApp()
     gpAssetSourceAppData = (AssetSourceAppData*)XMallocZero((int)sizeof(AssetSourceAppData));
     new (gpAssetSourceAppData) AssetSourceAppData();
     AssetCatalogSetWorkingDirectory();
-    if (!gCompilingMode)
+    // What a run stopped before its end left half changed is put back before any source is read.
+    if (gCompilingMode)
+        AssetTreePutBackAtStart();
+    else
         sAssetSourceRegisterPack();
 }
 
 void AssetSourceDisposeForApp()
 {
     XASSERT(gpAssetSourceAppData != nullptr);
+    AssetTreeLetGo();
     gpAssetSourceAppData->~AssetSourceAppData();
     XFree(gpAssetSourceAppData);
     gpAssetSourceAppData = nullptr;

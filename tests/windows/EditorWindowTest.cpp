@@ -15,12 +15,14 @@
 #include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetType.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "data/AssetUtil.h"
 #include "data/FontSchema.h"
 #include "support/AssetFixture.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MakerSettingsCases.h"
 #include "support/ScratchFolder.h"
@@ -142,9 +144,34 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
 }
 
+// The tools over a tree of their own, the engine's assets and no content: a pack holds the tree it is
+// made in while under way, which the repository's, where the other tests start, must not be.
+class EditorWindowPackTest : public EditorWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(mTree.Path() / "res");
+        std::filesystem::path repository = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+        std::filesystem::copy(repository / "sys", mTree.Path() / "sys", std::filesystem::copy_options::recursive);
+        mPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(mTree.Path());
+        EditorWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        EditorWindowTest::TearDown();
+        std::filesystem::current_path(mPreviousFolder);
+    }
+
+    ScratchFolder mTree{"pack-tree"};
+    std::filesystem::path mPreviousFolder;
+};
+
 // The menu's XPACK Maker only starts the pack: the pieces come after the frames, which go on
 // drawing, and closing the tools drops it unwritten.
-TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
+TEST_F(EditorWindowPackTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 {
     Open();
     DebugOutputCapture output;
@@ -171,7 +198,7 @@ TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 
 // The piece a frame posted finds the pack stopped before it runs: it writes nothing and shows
 // no end, neither a failure nor the end of an earlier pack.
-TEST_F(EditorWindowTest, APieceLeftFromAStoppedPackShowsNothing)
+TEST_F(EditorWindowPackTest, APieceLeftFromAStoppedPackShowsNothing)
 {
     Open();
     ScriptedToolUi toolUi;
@@ -544,6 +571,21 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, EditorPopupTest, testing::Values("", "-opengl
                              return std::string(info.param[0] != 0 ? "OpenGL" : "Direct3D9");
                          });
 
+// Each maker of the menu, with what the browser gives it in the makers' tree.
+struct MenuMaker
+{
+    const char* tool;
+    const char* option;                  // of its command
+    int command;
+    const char* settings;
+};
+
+const MenuMaker kMenuMakers[] = {
+    {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+    {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+    {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
+};
+
 // The makers over a small tree of their own.
 class EditorWindowMakerTest : public AssetFixture
 {
@@ -563,6 +605,15 @@ protected:
         std::filesystem::create_directories(mTree.Path() / "sys");
         StartSources();
         StartUtilities();
+    }
+
+    // What the maker shows, started from the menu with its settings chosen in the browser.
+    std::vector<std::string> Shown(const MenuMaker& maker)
+    {
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(maker.settings)};
+        EditorWindowRunCommand(maker.command);
+        return toolUi.mAsked;
     }
 
     // Every file of the tree, by its path inside it.
@@ -673,17 +724,6 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
         places.push_back({std::string("sys ") + pForm->mLabel + ", res/ a folder", true, "",
                           "Content is made from the sources: no sys/" + kFrom, {nullptr, pForm}});
     }
-    const struct
-    {
-        const char* tool;
-        const char* command;
-        int editorCommand;
-        const char* settings;                // what the browser would give
-    } kCases[] = {
-        {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
-    };
     // As scripts/play links the repository's pack into build/run/.
     WriteFile("xbin/Gorb.xpack", "KCPX");
     std::filesystem::create_directories(mTree.Path() / "build/run");
@@ -710,17 +750,14 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
             }
         }
         std::set<std::string> before = TreeFiles();
-        for (const auto& c : kCases)
+        for (const MenuMaker& c : kMenuMakers)
         {
             SCOPED_TRACE(c.tool);
             std::string refusal = place.refusal;
             size_t command = refusal.find("<command>");
             if (command != std::string::npos)
-                refusal.replace(command, strlen("<command>"), c.command);
-            ScriptedToolUi toolUi;
-            toolUi.mFiles = {TreePath(c.settings)};
-            EditorWindowRunCommand(c.editorCommand);
-            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + refusal});
+                refusal.replace(command, strlen("<command>"), c.option);
+            EXPECT_EQ(Shown(c), std::vector<std::string>{std::string(c.tool) + ": " + refusal});
             EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
         }
         EXPECT_EQ(TreeFiles(), before);
@@ -734,6 +771,34 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     }
     gCompilingMode = true;
     AppSetInterface(nullptr);
+}
+
+// While another run holds the tree (a command, or a maker of another window), each maker refuses in
+// its popup, naming that run's process and command line, rather than the window waiting for it:
+// it writes nothing and starts no pack. Once that run has ended, the maker runs.
+TEST_F(EditorWindowMakerTest, EachMakerRefusesWhileAnotherRunHoldsTheTree)
+{
+    ChildBeside holder(HoldTreeUntilKilled);
+    ASSERT_TRUE(holder.Heard());
+    const std::string holds = "pid " + std::to_string(holder.Pid()) + " (" +
+                              std::filesystem::read_symlink("/proc/self/exe").filename().string() + " ";
+    std::set<std::string> before = TreeFiles();
+    for (const MenuMaker& c : kMenuMakers)
+    {
+        SCOPED_TRACE(c.tool);
+        std::vector<std::string> asked = Shown(c);
+        ASSERT_FALSE(asked.empty());
+        const std::string& shown = asked.back();
+        EXPECT_EQ(shown.rfind(std::string(c.tool) + ": " + holds, 0), 0u) << shown;
+        EXPECT_NE(shown.find(") holds this tree: make it again once that run has ended"), std::string::npos) << shown;
+        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    }
+    EXPECT_EQ(TreeFiles(), before);
+    holder.Kill();
+    std::vector<std::string> made = Shown(kMenuMakers[1]);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().rfind("Atlas Maker: Made the atlas of res/atlas/t.atlasmaker", 0), 0u) << made.back();
+    EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/t-ui-0.png")));
 }
 
 // The menu's makers read and check their files as their commands do: settings a maker cannot take
