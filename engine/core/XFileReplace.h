@@ -116,6 +116,29 @@ int XFileReplaceRemoveLeftovers(const char* folder);
 // holds is put back first. Between two sets only.
 void XFileReplaceJournalAt(const char* path);
 
+// A journal as it reads: its changes that stand, in the order made (a path and the name its old
+// file is kept under, "" for a file that was new; or a folder made), and whether they stood.
+struct XFileReplaceJournalEntry
+{
+    std::string mPath;
+    std::string mKept;
+    bool mFolder = false;
+    bool operator==(const XFileReplaceJournalEntry& other) const
+    {
+        return mPath == other.mPath && mKept == other.mKept && mFolder == other.mFolder;
+    }
+};
+struct XFileReplaceJournalContents
+{
+    std::vector<XFileReplaceJournalEntry> mEntries;
+    bool mCommitted = false;
+};
+// A journal's bytes read; false, with why ("is no journal of this program's", "holds a line it
+// cannot take (line 3)"), for bytes no set writes. The last line, a kill's cut, is no change.
+bool XFileReplaceJournalParse(const std::string& bytes, XFileReplaceJournalContents* pContents, std::string* pWhy);
+// The bytes a set writes for those contents, which read back as them.
+std::string XFileReplaceJournalFormat(const XFileReplaceJournalContents& contents);
+
 // What the putting back of a journal did.
 struct XFileReplaceRecovery
 {
@@ -125,11 +148,16 @@ struct XFileReplaceRecovery
     int mRemoved = 0;                    // files that were new, removed
     int mDropped = 0;                    // old files of a committed set, removed
     std::vector<std::string> mFolders;   // those of the changes, each ending in '/', where leftovers lie
+    std::vector<std::string> mOutside;   // changes it did not touch, as they lie outside the folders it may
     std::string mFailure;                // why it is not all done; the journal then stays as it is
 };
 // Finishes the set a journal left by a run that ended before the set did: whole old (each change
 // undone, the latest first, and each folder made for it removed when nothing else came into it),
 // or, committed, its old files gone; then the journal goes. Nothing to
 // do when there is no journal at the path. A journal it cannot take (not one of these sets', a line
-// that reads as no entry) is left as it is, with the failure.
-void XFileReplaceJournalRecover(const char* journalPath, XFileReplaceRecovery* pRecovery);
+// that reads as no entry) is left as it is, with the failure. The journal lies in the tree it
+// serves, whose bytes may come from anywhere: a change is acted on only inside one of the folders
+// within (as the system resolves them, links and all), and one elsewhere is left as it is, named
+// in mOutside.
+void XFileReplaceJournalRecover(const char* journalPath, const std::vector<std::string>& within,
+                                XFileReplaceRecovery* pRecovery);

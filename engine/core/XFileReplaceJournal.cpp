@@ -2,6 +2,7 @@
 #include "XFileReplaceLocal.h"
 
 #include "XAssert.h"
+#include "XPlatform.h"
 
 #include "WinProcess.h"
 
@@ -195,31 +196,10 @@ bool XFileReplaceJournalIsOpen()
     return gXFileReplaceJournal.mFile != nullptr;
 }
 
-// ---- Recovery ----
-
-// An entry read back: a path and the name its old file was kept under ("" for a file that was new),
-// or a folder made.
-struct JournalEntry
-{
-    std::string mPath;
-    std::string mKept;
-    bool mFolder = false;
-};
-
-struct JournalRead
-{
-    std::vector<JournalEntry> mEntries;   // the changes that stand, in the order made
-    bool mCommitted = false;
-};
-
-static bool sJournalFail(XFileReplaceRecovery* pRecovery, const char* journalPath, const std::string& why)
-{
-    pRecovery->mFailure = "'" + std::string(journalPath) + "' " + why;
-    return false;
-}
+// ---- Reading ----
 
 // The kept name is one this module gives, beside its path.
-static bool sJournalKeptBeside(const JournalEntry& entry)
+static bool sJournalKeptBeside(const XFileReplaceJournalEntry& entry)
 {
     char folder[MAX_PATH];
     char keptFolder[MAX_PATH];
@@ -234,7 +214,7 @@ static bool sJournalKeptBeside(const JournalEntry& entry)
 
 // One line: a change ("kept", its path and kept name; "new" and its path; "folder" and one made), a
 // nested set's entries that were undone ("undone" and how many) or the mark of a commit.
-static bool sJournalReadLine(const std::string& line, JournalRead* pRead)
+static bool sJournalReadLine(const std::string& line, XFileReplaceJournalContents* pContents)
 {
     std::vector<std::string> fields;
     for (size_t at = 0;;)
@@ -245,46 +225,76 @@ static bool sJournalReadLine(const std::string& line, JournalRead* pRead)
             break;
         at = tab + 1;
     }
-    JournalEntry entry;
+    std::vector<XFileReplaceJournalEntry>& entries = pContents->mEntries;
+    XFileReplaceJournalEntry entry;
     if (fields[0] == "committed" && fields.size() == 1)
-        pRead->mCommitted = true;
-    else if (fields[0] == "undone" && fields.size() == 2 && !fields[1].empty() &&
+        pContents->mCommitted = true;
+    else if (fields[0] == "undone" && fields.size() == 2 && !fields[1].empty() && fields[1].size() < 20 &&
              fields[1].find_first_not_of("0123456789") == std::string::npos &&
-             strtoull(fields[1].c_str(), nullptr, 10) <= pRead->mEntries.size())
-        pRead->mEntries.resize(pRead->mEntries.size() - strtoull(fields[1].c_str(), nullptr, 10));
+             strtoull(fields[1].c_str(), nullptr, 10) <= entries.size())
+        entries.resize(entries.size() - strtoull(fields[1].c_str(), nullptr, 10));
     else if ((fields[0] == "new" || fields[0] == "folder") && fields.size() == 2 &&
              sJournalUnescape(fields[1], &entry.mPath) && entry.mPath[0] == '/')
     {
         entry.mFolder = fields[0] == "folder";
-        pRead->mEntries.push_back(entry);
+        entries.push_back(entry);
     }
     else if (fields[0] == "kept" && fields.size() == 3 && sJournalUnescape(fields[1], &entry.mPath) &&
              sJournalUnescape(fields[2], &entry.mKept) && entry.mPath[0] == '/' && sJournalKeptBeside(entry))
-        pRead->mEntries.push_back(entry);
+        entries.push_back(entry);
     else
         return false;
     return true;
 }
 
 // Whole lines only: the last, cut short by the kill, never took effect.
-static bool sJournalRead(const char* journalPath, const std::string& bytes, JournalRead* pRead,
-                         XFileReplaceRecovery* pRecovery)
+bool XFileReplaceJournalParse(const std::string& bytes, XFileReplaceJournalContents* pContents, std::string* pWhy)
 {
+    *pContents = XFileReplaceJournalContents();
     size_t end = bytes.find('\n');
-    if (end == std::string::npos)
-        return std::string(kJournalHeader).compare(0, bytes.size(), bytes) == 0 ||
-               sJournalFail(pRecovery, journalPath, "is no journal of this program's");
-    if (bytes.compare(0, end, kJournalHeader) != 0)
-        return sJournalFail(pRecovery, journalPath, "is no journal of this program's");
+    bool header = end == std::string::npos ? std::string(kJournalHeader).compare(0, bytes.size(), bytes) == 0
+                                           : bytes.compare(0, end, kJournalHeader) == 0;
+    if (!header)
+    {
+        *pWhy = "is no journal of this program's";
+        return false;
+    }
     int number = 1;
-    for (size_t at = end + 1; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1)
+    for (size_t at = end + 1; end != std::string::npos && (end = bytes.find('\n', at)) != std::string::npos;
+         at = end + 1)
     {
         number++;
-        if (!sJournalReadLine(bytes.substr(at, end - at), pRead))
-            return sJournalFail(pRecovery, journalPath,
-                                "holds a line it cannot take (line " + std::to_string(number) + "); it is left as it is");
+        if (!sJournalReadLine(bytes.substr(at, end - at), pContents))
+        {
+            *pWhy = "holds a line it cannot take (line " + std::to_string(number) + "); it is left as it is";
+            return false;
+        }
     }
     return true;
+}
+
+// A nested set's undone entries are gone from the contents: what stands is written as made.
+std::string XFileReplaceJournalFormat(const XFileReplaceJournalContents& contents)
+{
+    std::string bytes = std::string(kJournalHeader) + "\n";
+    for (const XFileReplaceJournalEntry& entry : contents.mEntries)
+    {
+        if (entry.mFolder)
+            bytes += "folder\t" + sJournalEscape(entry.mPath) + "\n";
+        else if (entry.mKept.empty())
+            bytes += "new\t" + sJournalEscape(entry.mPath) + "\n";
+        else
+            bytes += "kept\t" + sJournalEscape(entry.mPath) + "\t" + sJournalEscape(entry.mKept) + "\n";
+    }
+    return contents.mCommitted ? bytes + "committed\n" : bytes;
+}
+
+// ---- Recovery ----
+
+static bool sJournalFail(XFileReplaceRecovery* pRecovery, const char* journalPath, const std::string& why)
+{
+    pRecovery->mFailure = "'" + std::string(journalPath) + "' " + why;
+    return false;
 }
 
 static std::string sJournalReason()
@@ -297,7 +307,7 @@ static std::string sJournalReason()
 // The old file back at its path. A kept name already gone was never made, or is back already; one
 // still there after the rename is the path's own file (a rename between two names of one file does
 // nothing), which has to go.
-static bool sJournalPutBack(const JournalEntry& entry, XFileReplaceRecovery* pRecovery)
+static bool sJournalPutBack(const XFileReplaceJournalEntry& entry, XFileReplaceRecovery* pRecovery)
 {
     const char* kept = entry.mKept.c_str();
     const char* path = entry.mPath.c_str();
@@ -335,13 +345,71 @@ static void sJournalRemoveFolder(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
-// Committed, the old files go; otherwise each change is undone, the latest first.
-static bool sJournalReplay(const JournalRead& read, XFileReplaceRecovery* pRecovery)
+// Where a journal may act: the folders it serves, as the system resolves them.
+typedef std::vector<XFileIdentity> JournalFolders;
+
+static JournalFolders sJournalIdentities(const std::vector<std::string>& within)
+{
+    JournalFolders folders;
+    for (const std::string& folder : within)
+    {
+        XFileIdentity identity;
+        if (XFileGetIdentity(folder.c_str(), &identity))
+            folders.push_back(identity);
+    }
+    return folders;
+}
+
+static bool sJournalIsOneOf(const XFileIdentity& identity, const JournalFolders& folders)
+{
+    for (const XFileIdentity& folder : folders)
+    {
+        if (XFileIdentityEqual(identity, folder))
+            return true;
+    }
+    return false;
+}
+
+// Whether the path lies inside one of the folders: its nearest folder that is there, or one above
+// that as the system climbs from it (".." leaves a link where it leads, not where it stood), is one
+// of them. A set names no "." or ".." in its paths.
+static bool sJournalInside(const std::string& path, const JournalFolders& folders)
+{
+    std::string named = path + "/";
+    if (named.find("/./") != std::string::npos || named.find("/../") != std::string::npos || path.size() >= MAX_PATH)
+        return false;
+    char folder[MAX_PATH];
+    XFileReplaceFolderOf(path.c_str(), folder);
+    XFileIdentity identity;
+    while (!XFileGetIdentity(folder, &identity))
+    {
+        if (strcmp(folder, "/") == 0)
+            return false;
+        std::string below = folder;
+        XFileReplaceFolderOf(below.c_str(), folder);
+    }
+    for (std::string at = folder; !sJournalIsOneOf(identity, folders);)
+    {
+        XFileIdentity above;
+        at += "/..";
+        if (at.size() >= MAX_PATH || !XFileGetIdentity(at.c_str(), &above) || XFileIdentityEqual(above, identity))
+            return false;
+        identity = above;
+    }
+    return true;
+}
+
+// Committed, the old files go; otherwise each change is undone, the latest first. A change outside
+// the folders is left as it is.
+static bool sJournalReplay(const XFileReplaceJournalContents& read, const JournalFolders& within,
+                           XFileReplaceRecovery* pRecovery)
 {
     bool done = true;
     for (auto entry = read.mEntries.rbegin(); entry != read.mEntries.rend(); ++entry)
     {
-        if (entry->mFolder)
+        if (!sJournalInside(entry->mPath, within))
+            pRecovery->mOutside.push_back(entry->mPath);
+        else if (entry->mFolder)
         {
             if (!read.mCommitted)
                 sJournalRemoveFolder(entry->mPath);
@@ -356,13 +424,14 @@ static bool sJournalReplay(const JournalRead& read, XFileReplaceRecovery* pRecov
     return done;
 }
 
-// The folders the entries name, each once, for the leftovers of the run to be looked for.
-static std::vector<std::string> sJournalFolders(const JournalRead& read)
+// The folders the entries name inside those it serves, each once, for the leftovers of the run to
+// be looked for.
+static std::vector<std::string> sJournalFolders(const XFileReplaceJournalContents& read, const JournalFolders& within)
 {
     std::set<std::string> folders;
-    for (const JournalEntry& entry : read.mEntries)
+    for (const XFileReplaceJournalEntry& entry : read.mEntries)
     {
-        if (entry.mFolder)
+        if (entry.mFolder || !sJournalInside(entry.mPath, within))
             continue;
         char folder[MAX_PATH];
         XFileReplaceFolderOf(entry.mPath.c_str(), folder);
@@ -371,7 +440,8 @@ static std::vector<std::string> sJournalFolders(const JournalRead& read)
     return std::vector<std::string>(folders.begin(), folders.end());
 }
 
-void XFileReplaceJournalRecover(const char* journalPath, XFileReplaceRecovery* pRecovery)
+void XFileReplaceJournalRecover(const char* journalPath, const std::vector<std::string>& within,
+                                XFileReplaceRecovery* pRecovery)
 {
     *pRecovery = XFileReplaceRecovery();
     std::string bytes;
@@ -383,11 +453,16 @@ void XFileReplaceJournalRecover(const char* journalPath, XFileReplaceRecovery* p
         return;
     }
     pRecovery->mFound = true;
-    JournalRead read;
-    if (!sJournalRead(journalPath, bytes, &read, pRecovery))
+    XFileReplaceJournalContents read;
+    std::string why;
+    if (!XFileReplaceJournalParse(bytes, &read, &why))
+    {
+        sJournalFail(pRecovery, journalPath, why);
         return;
+    }
+    JournalFolders folders = sJournalIdentities(within);
     pRecovery->mCommitted = read.mCommitted;
-    pRecovery->mFolders = sJournalFolders(read);
-    if (sJournalReplay(read, pRecovery) && !DeleteFileA(journalPath) && GetLastError() != ERROR_FILE_NOT_FOUND)
+    pRecovery->mFolders = sJournalFolders(read, folders);
+    if (sJournalReplay(read, folders, pRecovery) && !DeleteFileA(journalPath) && GetLastError() != ERROR_FILE_NOT_FOUND)
         sJournalFail(pRecovery, journalPath, "can't be removed: " + sJournalReason());
 }

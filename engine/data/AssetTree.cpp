@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 // In xbin/, which no reader or scan of content takes a file of this name from.
 static const char kAssetTreeJournal[] = "xbin/outputs.journal";
@@ -70,10 +71,21 @@ static int sAssetTreeSweepAll(const XFileReplaceRecovery& recovery)
     return removed;
 }
 
-// One line, when there was anything to put back or remove.
+// The folders a journal of the tree may act in: the tree, and its roots wherever their links lead.
+static std::vector<std::string> sAssetTreeFolders()
+{
+    return {gAssetTreeFolder, gAssetTreeFolder + "/res", gAssetTreeFolder + "/xbin",
+            std::string(AssetSourceGetSysRoot()) + "/sys"};
+}
+
+// One line, when there was anything to put back or remove; another for the changes it left.
 static void sAssetTreeSay(const XFileReplaceRecovery& recovery, int removed)
 {
     const char* folder = gAssetTreeFolder.c_str();
+    if (!recovery.mOutside.empty())
+        XDebugLogPrintf("Can't put back what a run stopped before its end changed outside %s (%d files, '%s' among "
+                        "them): they are left as they are",
+                        folder, (int)recovery.mOutside.size(), recovery.mOutside[0].c_str());
     if (!recovery.mFailure.empty())
         XDebugLogPrintf("Can't put back the files of a run stopped before its end in %s: %s; the next start tries "
                         "again",
@@ -95,7 +107,7 @@ static void sAssetTreePutBack()
 {
     std::string journal = gAssetTreeFolder + "/" + kAssetTreeJournal;
     XFileReplaceRecovery recovery;
-    XFileReplaceJournalRecover(journal.c_str(), &recovery);
+    XFileReplaceJournalRecover(journal.c_str(), sAssetTreeFolders(), &recovery);
     sAssetTreeSay(recovery, sAssetTreeSweepAll(recovery));
     XFileReplaceJournalAt(journal.c_str());
 }

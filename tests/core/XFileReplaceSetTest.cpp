@@ -96,6 +96,12 @@ protected:
         return state;
     }
 
+    // The journal of the folder put back, acting only in it.
+    void Recover(XFileReplaceRecovery* pRecovery) const
+    {
+        XFileReplaceJournalRecover(mJournal.c_str(), {mFolder.Path().string()}, pRecovery);
+    }
+
     ScratchFolder mFolder{"replaceset"};
     ScratchFolder mJournalFolder{"replaceset-journal"};
     const std::string mJournal = mJournalFolder.File("outputs.journal");
@@ -426,7 +432,7 @@ TEST_F(XFileReplaceSetTest, AKilledRunsSetIsPutBackWholeFromItsJournal)
         ASSERT_TRUE(ChildEndedBySignal(end, SIGKILL));
         ASSERT_TRUE(fs::exists(mJournal));
         XFileReplaceRecovery recovery;
-        XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
+        Recover(&recovery);
         // What is left for the sweep are the new bytes a kill kept from their name, never a second
         // name of a file.
         for (const std::string& name : Leftovers())
@@ -491,7 +497,7 @@ TEST_F(XFileReplaceSetTest, AnEntryCutShortIsNoChange)
     std::ofstream(mJournal) << "XFileReplace journal 1\nkept\t" << mFolder.File("a.png") << "\t"
                             << mFolder.File("xfrA001.tmp") << "\nnew\t" << mFolder.File("d.png");
     XFileReplaceRecovery recovery;
-    XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
+    Recover(&recovery);
     EXPECT_EQ(recovery.mFailure, "");
     EXPECT_EQ(recovery.mPutBack, 1);
     EXPECT_EQ(recovery.mRemoved, 0);
@@ -529,7 +535,7 @@ TEST_F(XFileReplaceSetTest, AJournalItCannotTakeIsLeftAsItIs)
         SCOPED_TRACE(c.mLabel);
         std::ofstream(mJournal, std::ios::trunc) << c.mText;
         XFileReplaceRecovery recovery;
-        XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
+        Recover(&recovery);
         EXPECT_TRUE(recovery.mFound);
         EXPECT_NE(recovery.mFailure.find(c.mWhy), std::string::npos) << recovery.mFailure;
         EXPECT_NE(recovery.mFailure.find(mJournal), std::string::npos) << recovery.mFailure;
@@ -572,7 +578,7 @@ TEST_F(XFileReplaceSetTest, ACommitThatCannotLetAnOldFileGoSaysSo)
     EXPECT_EQ(Leftovers(), kept);
     XFileReplaceJournalAt(nullptr);
     XFileReplaceRecovery recovery;
-    XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
+    Recover(&recovery);
     EXPECT_TRUE(recovery.mCommitted);
     EXPECT_EQ(recovery.mDropped, 1);
     EXPECT_EQ(mFolder.Read("a.png"), "new a");
@@ -605,13 +611,79 @@ TEST_F(XFileReplaceSetTest, AnAbortThatCannotPutAFileBackSaysWhereItsOldBytesAre
         fs::remove_all(mFolder.Path() / "a.png");
         XFileReplaceJournalAt(nullptr);
         XFileReplaceRecovery recovery;
-        XFileReplaceJournalRecover(mJournal.c_str(), &recovery);
+        Recover(&recovery);
         EXPECT_EQ(recovery.mFailure, "");
         if (!journal)
             fs::rename(mFolder.Path() / Leftovers()[0], mFolder.Path() / "a.png");
         EXPECT_EQ(State().mBytes,
                   (std::map<std::string, std::string>{{"a.png", "old a"}, {"b.xml", "old b"}, {"c.xbin", "old c"}}));
         EXPECT_FALSE(fs::exists(mJournal));
+    }
+}
+
+// A journal's bytes may come from anywhere a tree does: a change it names outside the folders it
+// serves, by its path, through a link inside them that leads out, or by a climb of "..", is left as
+// it is and named, while those inside are put back. So are its folders' leftovers.
+TEST_F(XFileReplaceSetTest, AJournalActsOnlyInsideTheFoldersItServes)
+{
+    ScratchFolder outside("replaceset-outside");
+    std::ofstream(outside.Path() / "victim.txt") << "not the tree's";
+    std::ofstream(outside.Path() / "xfr0B0B.tmp") << "not the tree's either";
+    fs::create_directory_symlink(outside.Path(), mFolder.Path() / "out");
+    ASSERT_EQ(ChildRunProgram({"ln", mFolder.File("a.png"), mFolder.File("xfrA001.tmp")}), 0);
+    fs::remove(mFolder.Path() / "a.png");
+    Write("a.png", "new a");
+    const std::string inside = mFolder.Path().string();
+    const std::vector<std::string> strays = {outside.File("victim.txt"), inside + "/out/victim.txt",
+                                             inside + "/../" + outside.Path().filename().string() + "/victim.txt",
+                                             inside + "/./out/victim.txt"};
+    XFileReplaceJournalContents contents;
+    for (const std::string& stray : strays)
+        contents.mEntries.push_back({stray, "", false});
+    contents.mEntries.push_back({mFolder.File("a.png"), mFolder.File("xfrA001.tmp"), false});
+    std::ofstream(mJournal) << XFileReplaceJournalFormat(contents);
+    XFileReplaceRecovery recovery;
+    Recover(&recovery);
+    EXPECT_EQ(recovery.mFailure, "");
+    EXPECT_EQ(recovery.mPutBack, 1);
+    EXPECT_EQ(recovery.mRemoved, 0);
+    std::vector<std::string> left = recovery.mOutside;
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = strays;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(recovery.mFolders, std::vector<std::string>{inside + "/"});
+    EXPECT_EQ(outside.Read("victim.txt"), "not the tree's");
+    EXPECT_EQ(outside.Read("xfr0B0B.tmp"), "not the tree's either");
+    EXPECT_EQ(mFolder.Read("a.png"), "old a");
+    EXPECT_FALSE(fs::exists(mJournal));
+}
+
+// What a set writes reads back as it was: the paths whatever their bytes, the kept names, the
+// folders, a nested set's undone entries gone and the mark of a commit.
+TEST_F(XFileReplaceSetTest, AJournalReadsBackAsWritten)
+{
+    const std::string a = mFolder.File("a.png");
+    const std::string kept = mFolder.File("xfrA001.tmp");
+    const std::string odd = mFolder.File("a\tb\\c\nd");
+    const struct
+    {
+        const char* mLabel;
+        XFileReplaceJournalContents mContents;
+    } cases[] = {
+        {"nothing yet", {}},
+        {"a change of each kind", {{{a, kept, false}, {mFolder.File("new"), "", true}, {odd, "", false}}, false}},
+        {"committed", {{{a, kept, false}}, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        std::string bytes = XFileReplaceJournalFormat(c.mContents);
+        XFileReplaceJournalContents read;
+        std::string why;
+        ASSERT_TRUE(XFileReplaceJournalParse(bytes, &read, &why)) << why;
+        EXPECT_EQ(read.mEntries, c.mContents.mEntries);
+        EXPECT_EQ(read.mCommitted, c.mContents.mCommitted);
     }
 }
 

@@ -123,6 +123,33 @@ TEST_F(AssetTreeTest, TheNextStartPutsBackAKilledRunAndSweepsTheTree)
     EXPECT_EQ(outside.Read("xfr0004.tmp"), "not the tree's");
 }
 
+// The journal is a file of the tree, which may come from anywhere: a change it names outside the
+// tree (or through a link of the tree that leads out of it) is left as it is, and said, while the
+// rest is put back.
+TEST_F(AssetTreeTest, AStartActsOnlyOnWhatAJournalNamesInsideTheTree)
+{
+    ScratchFolder outside("tree-outside");
+    std::ofstream(outside.File("victim.txt")) << "not the tree's";
+    fs::create_directory_symlink(outside.Path(), mTree.Path() / "res/outside");
+    WriteFile("res/ui/new.png", "made by the run");
+    XFileReplaceJournalContents contents;
+    contents.mEntries = {{outside.File("victim.txt"), "", false},
+                         {(mTree.Path() / "res/outside/victim.txt").string(), "", false},
+                         {(mTree.Path() / "res/ui/new.png").string(), "", false}};
+    WriteFile("xbin/outputs.journal", XFileReplaceJournalFormat(contents));
+    DebugOutputCapture output;
+    StartSources();
+    EXPECT_EQ(outside.Read("victim.txt"), "not the tree's");
+    EXPECT_EQ(Files(), kOld);
+    EXPECT_EQ(output.Text(), "Can't put back what a run stopped before its end changed outside " +
+                                 mTree.Path().string() + " (2 files, '" +
+                                 (mTree.Path() / "res/outside/victim.txt").string() +
+                                 "' among them): they are left as they are\n"
+                                 "Put back the files of a run stopped before its end in " +
+                                 mTree.Path().string() + ": 0 old files back, 1 new files removed, 0 temporary files "
+                                 "removed\n");
+}
+
 // A run killed once its set was committed, as it let its old files go: the next start removes
 // them, the new files staying, and says so. A start with nothing to put back says nothing.
 TEST_F(AssetTreeTest, TheNextStartFinishesARunKilledOnceItsFilesWereMade)

@@ -480,7 +480,9 @@ TEST_F(ToolCommandsProgramTest, AMakersFileThatDoesNotOpenIsNamedWithWhy)
             return made.mExitCode == 1 && made.mOutput.find(cannot(path, "Permission denied")) != std::string::npos;
         });
         if (result != CHILD_CHECK_UNAVAILABLE)
+        {
             EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        }
     }
 }
 
