@@ -997,15 +997,19 @@ static void sAtlasReleaseFontTextures(XAsset* pFont)
     }
 }
 
+// A page the group no longer needs goes with its texture's compiled file; one such file left
+// without its image (by a run that removed images only) goes too.
 static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
 {
     bool ok = true;
     for (int n = first; n < ATLAS_MAX_PAGES; n++)
     {
-        XString fullPath = sAtlasPageFullPath(job, pageName, n);
-        if (!XFileExists(fullPath))
+        XString imagePath = sAtlasPageFullPath(job, pageName, n);
+        XString compiledPath = DefLoadXbinPathFromAssetPath(sAtlasPageName(job, pageName, n) + ".texture");
+        if (!XFileExists(imagePath) && !XFileExists(compiledPath))
             break;
-        ok = XFileReplaceRemove(fullPath) && ok;
+        ok = XFileReplaceRemove(imagePath) && ok;
+        ok = XFileReplaceRemove(compiledPath) && ok;
     }
     return ok;
 }

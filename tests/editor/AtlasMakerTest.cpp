@@ -906,8 +906,9 @@ TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupWithItsPages
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
 }
 
-// The pages a group no longer needs go in its set: a group that fails after it removed them (a
-// compiled file of its own it cannot write) puts them back with every other file.
+// The pages a group no longer needs go in its set, with their textures' compiled files: a group
+// that fails after it removed them (a compiled file of its own it cannot write) puts them back with
+// every other file.
 TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
 {
     Picture("ui/one", 1100, 1100, 1);
@@ -917,6 +918,7 @@ TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
     std::filesystem::remove(TreePath("xbin/res/ui/one.texture.xbin"));
     std::filesystem::create_directories(TreePath("xbin/res/ui/one.texture.xbin"));
     const auto before = CompiledFiles(TreePath("xbin"));
+    ASSERT_EQ(before.count(TreePath(std::string("xbin/") + kPages + "ui-1.texture.xbin")), 1u);
     mCapture->Clear();
     EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: can't write the compiled file of res/ui/one.texture; the pages of ui are left "
@@ -925,6 +927,35 @@ TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
         << Out();
     EXPECT_TRUE(PageExists("ui", 1));
     EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
+}
+
+// A page its group no longer needs goes with its texture's compiled file, in the group's set, and
+// so does a compiled page texture an older run left without its image.
+TEST_F(AtlasMakerTest, APageItsGroupNoLongerNeedsGoesWithItsCompiledTexture)
+{
+    const struct
+    {
+        const char* label;
+        bool imageGone;                       // the second page's image alone removed before the run
+    } cases[] = {{"image and compiled texture", false}, {"compiled texture left without its image", true}};
+    Picture("ui/one", 1100, 1100, 1);
+    Picture("ui/two", 1100, 1100, 2);
+    const std::string compiled = TreePath(std::string("xbin/") + kPages + "ui-1.texture.xbin");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}})) << Out();
+        ASSERT_TRUE(PageExists("ui", 1)) << "two such images never share a page";
+        ASSERT_TRUE(std::filesystem::exists(compiled));
+        if (c.imageGone)
+            std::filesystem::remove(TreePath(std::string(kPages) + "ui-1.png"));
+        mCapture->Clear();
+        ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}})) << Out();
+        EXPECT_TRUE(PageExists("ui", 0));
+        EXPECT_FALSE(PageExists("ui", 1));
+        EXPECT_FALSE(std::filesystem::exists(compiled));
+        EXPECT_TRUE(std::filesystem::exists(TreePath(std::string("xbin/") + kPages + "ui-0.texture.xbin")));
+    }
 }
 
 // The group's older pages stay too: only a group made to its end removes those it no longer needs.
