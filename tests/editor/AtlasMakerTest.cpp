@@ -520,9 +520,15 @@ TEST_F(AtlasMakerTest, ARuleMovingATextureMakesTheGroupsItLeftAndJoinedAndNoOthe
     const PageRules a = {"a", {"res/a/*.texture"}};
     const PageRules b = {"b", {"res/b/*.texture"}};
     const PageRules z = {"z", {"res/z/*.texture"}};
-    const std::vector<Where> first = {{"res/a/m.texture", "a"}, {"res/a/k.texture", "a"}, {"res/a/d.texture", "a"},
-                                      {"res/b/n.texture", "b"}, {"res/b/p.texture", "b"}, {"res/c/o.texture", ""},
-                                      {"res/z/z.texture", "z"}};
+    // Square pictures, where the first rules put them; d is a copy of k.
+    const struct
+    {
+        const char* name;
+        int size;
+        uint32_t seed;
+        const char* group;
+    } first[] = {{"a/m", 10, 1, "a"}, {"a/k", 6, 2, "a"}, {"a/d", 6, 2, "a"}, {"b/n", 7, 3, "b"},
+                 {"b/p", 5, 4, "b"},  {"c/o", 9, 5, ""},  {"z/z", 4, 6, "z"}};
     const Case cases[] = {
         {"from a group into a later one",
          {{"a", {"res/a/*.texture", "-res/a/m.texture"}}, {"b", {"res/b/*.texture", "res/a/m.texture"}}, z},
@@ -547,13 +553,8 @@ TEST_F(AtlasMakerTest, ARuleMovingATextureMakesTheGroupsItLeftAndJoinedAndNoOthe
          {"z"},
          {{"res/z/z.texture", ""}}},
     };
-    Picture("a/m", 10, 10, 1);
-    Picture("a/k", 6, 6, 2);
-    Picture("a/d", 6, 6, 2);
-    Picture("b/n", 7, 7, 3);
-    Picture("b/p", 5, 5, 4);
-    Picture("c/o", 9, 9, 5);
-    Picture("z/z", 4, 4, 6);
+    for (const auto& picture : first)
+        Picture(picture.name, picture.size, picture.size, picture.seed);
     WriteFile(kMaker, MakerText({a, b, z}));
     StartSources();
     mStarted = true;
@@ -569,8 +570,8 @@ TEST_F(AtlasMakerTest, ARuleMovingATextureMakesTheGroupsItLeftAndJoinedAndNoOthe
         ASSERT_TRUE(Run(c.rules)) << Out();
         EXPECT_EQ(RebuiltGroups(Out()), c.rebuilt) << Out();
         std::map<std::string, std::string> expected;
-        for (const Where& where : first)
-            expected[where.texture] = where.group;
+        for (const auto& picture : first)
+            expected[std::string("res/") + picture.name + ".texture"] = picture.group;
         for (const Where& where : c.moved)
             expected[where.texture] = where.group;
         for (const auto& [texture, group] : expected)
