@@ -1,5 +1,6 @@
 #include "WinFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Seconds from 1601-01-01 to 1970-01-01.
@@ -461,6 +464,76 @@ UINT PlatformLinkToTempFileName(const char* existingPath, const char* folder, co
 {
     return sMakeTempName(folder, prefix, tempPath,
                          [existingPath](const char* path) { return link(existingPath, path) == 0; });
+}
+
+// A lock of the open file description, as the file holds are (see sTakeHold), but one that a folder
+// opened only to read can take too.
+HANDLE PlatformHoldFolder(const char* path)
+{
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return INVALID_HANDLE_VALUE;
+    int result;
+    while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
+    {
+    }
+    if (result == 0)
+        return sHandleFromDescriptor(fd);
+    if (errno == EWOULDBLOCK)
+        errno = EBUSY;
+    sCloseKeepingError(fd);
+    return INVALID_HANDLE_VALUE;
+}
+
+// A line of the system's lock list ("1: FLOCK  ADVISORY  WRITE 4242 fe:00:10976365 0 EOF") that
+// holds the file; a process waiting for a lock has a line of its own, marked "->".
+static bool sLockLineHolds(const char* line, const struct stat& file, DWORD* pProcessId)
+{
+    int pid = 0;
+    unsigned deviceMajor = 0, deviceMinor = 0;
+    unsigned long long inode = 0;
+    char kind[16];
+    if (strstr(line, "->") != nullptr ||
+        sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%llu", kind, &pid, &deviceMajor, &deviceMinor, &inode) != 5)
+        return false;
+    if (strcmp(kind, "FLOCK") != 0 || pid <= 0 || deviceMajor != major(file.st_dev) ||
+        deviceMinor != minor(file.st_dev) || inode != (unsigned long long)file.st_ino)
+        return false;
+    *pProcessId = (DWORD)pid;
+    return true;
+}
+
+// The arguments, each ended by a NUL, as one line: the program by its file's name.
+static std::string sCommandLineOf(DWORD processId)
+{
+    std::string line;
+    if (!PlatformReadWholeFile(("/proc/" + std::to_string(processId) + "/cmdline").c_str(), &line))
+        return std::string();
+    while (!line.empty() && line.back() == '\0')
+        line.pop_back();
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    size_t slash = line.rfind('/', line.find(' '));
+    return slash == std::string::npos ? line : line.substr(slash + 1);
+}
+
+bool PlatformFolderHolder(const char* path, DWORD* pProcessId, std::string* pCommandLine)
+{
+    struct stat folder;
+    std::string locks;
+    if (stat(path, &folder) != 0 || !PlatformReadWholeFile("/proc/locks", &locks))
+        return false;
+    for (size_t at = 0; at < locks.size();)
+    {
+        size_t end = locks.find('\n', at);
+        std::string line = locks.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? locks.size() : end + 1;
+        if (sLockLineHolds(line.c_str(), folder, pProcessId))
+        {
+            *pCommandLine = sCommandLineOf(*pProcessId);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The folder that holds a path's last component: "." for a bare name, "/" for one at the root.

@@ -121,6 +121,18 @@ UINT GetTempFileNameA(const char* folder, const char* prefix, UINT unique, char*
 // name. 0 on failure, with the system's reason.
 UINT PlatformLinkToTempFileName(const char* existingPath, const char* folder, const char* prefix, char* tempPath);
 
+// A folder held by one opening at a time, whether the others are this process's or another's: the
+// hold marks work under way in the folder. It goes when its handle closes or its process ends,
+// however it ends (a killed process holds nothing), and needs no right to write the folder. Taken
+// without waiting: INVALID_HANDLE_VALUE with ERROR_SHARING_VIOLATION while another holds the folder,
+// or with the system's reason when it cannot be held (no such folder, a file system that keeps no
+// such holds). CloseHandle lets it go.
+HANDLE PlatformHoldFolder(const char* path);
+// The process holding the folder: its id and its command line, the program by the name of its file
+// and each argument after a space ("gorb -make_atlas all"). False when none holds it, or the system
+// does not say which.
+bool PlatformFolderHolder(const char* path, DWORD* pProcessId, std::string* pCommandLine);
+
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;   // returns once the new name is on the disk
 // Renames in one step, replacing an existing file of the new name; only with

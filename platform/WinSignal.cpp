@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstring>
 
-static const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+static const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Set by the handler; never cleared.
 static volatile sig_atomic_t gStopSignal = 0;   // the first one
@@ -97,7 +97,7 @@ const char* PlatformSignalName(int signal)
     {
         int mSignal;
         const char* mName;
-    } kNames[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    } kNames[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
     for (const auto& name : kNames)
     {
         if (name.mSignal == signal)

@@ -1,5 +1,6 @@
 // The signals a process is sent from outside: the file-size limit's (SIGXFSZ), a closed pipe's
-// (SIGPIPE) and the asks to stop (SIGINT from Ctrl+C, SIGTERM, SIGHUP when the terminal closes).
+// (SIGPIPE) and the asks to stop (SIGINT from Ctrl+C, SIGQUIT from Ctrl+\, SIGTERM, SIGHUP when the
+// terminal closes).
 #pragma once
 
 // From here on a write past the process's file-size limit fails ("File too large") as any other
@@ -12,7 +13,7 @@ void PlatformTakeFileSizeLimitAsFailure();
 // keep it.
 void PlatformTakeClosedPipeAsFailure();
 
-// From here on SIGINT, SIGTERM and SIGHUP only note that they came: the handler counts them and
+// From here on SIGINT, SIGTERM, SIGHUP and SIGQUIT only note that they came: the handler counts them and
 // keeps the first. Called first thing, before any library starts; SDL is told to install no
 // handler of its own, which would take the signal for a quit event that only a window's loop reads.
 // One the process was started ignoring (a shell's background job, nohup) stays ignored.
@@ -27,5 +28,5 @@ int PlatformStopSignal();
 // In a run whose signals close the window: true once for each stop signal that came since the
 // last call (signals that came together ask once).
 bool PlatformStopSignalAsksClose();
-// "SIGINT", "SIGTERM", "SIGHUP"; "a signal" for any other.
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"; "a signal" for any other.
 const char* PlatformSignalName(int signal);

@@ -1329,13 +1329,21 @@ static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef
     if (sAtlasMakeGroup(pJob, pageName, plan, &reloaded, &pages))
     {
         *pPages = pages;
-        XFileReplaceSetCommit(pSet);
+        // The new files are in place once committed, whether or not every old one could go.
         pJob->vacated.insert(plan.left.begin(), plan.left.end());
-        return true;
+        if (XFileReplaceSetCommit(pSet))
+            return true;
+        XDebugPrintf("AtlasMaker: the pages of %s are made, but an old file of theirs is left beside them", pageName);
+        return false;
     }
-    XFileReplaceSetAbort(pSet);
+    bool back = XFileReplaceSetAbort(pSet);
     sAtlasForgetGroup(*pJob, pageName, reloaded);
-    XDebugPrintf("AtlasMaker: the pages of %s and their compiled files are left as they were", pageName);
+    if (back)
+        XDebugPrintf("AtlasMaker: the pages of %s and their compiled files are left as they were", pageName);
+    else
+        XDebugPrintf("AtlasMaker: the pages of %s and their compiled files are not all put back: the line before "
+                     "says which",
+                     pageName);
     return false;
 }
 

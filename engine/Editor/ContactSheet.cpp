@@ -253,7 +253,8 @@ static bool sWriteSheet(const ContactSheet& sheet, const char* title, XAsset* pL
 }
 
 // The parts are one set: every one is written, and the parts an older, longer sheet left after
-// them go, or none changes.
+// them go, or none changes. An old part the commit cannot let go, or a part the abort cannot put
+// back, fails the run with a line naming it.
 static bool sWriteSheetParts(const ContactSheet& sheet, const char* title, XAsset* pLabelFont, const char* outputFile)
 {
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
@@ -261,11 +262,10 @@ static bool sWriteSheetParts(const ContactSheet& sheet, const char* title, XAsse
     int parts = (sheet.mHeight + CONTACT_PART_SCREENS * sheet.mPageHeight - 1) / (CONTACT_PART_SCREENS * sheet.mPageHeight);
     for (int part = parts; written && XFileExists(sPartFile(outputFile, part).c_str()); part++)
         written = XFileReplaceRemove(sPartFile(outputFile, part).c_str());
-    if (written)
-        XFileReplaceSetCommit(pSet);
-    else
-        XFileReplaceSetAbort(pSet);
-    return written;
+    bool ended = written ? XFileReplaceSetCommit(pSet) : XFileReplaceSetAbort(pSet);
+    if (!ended)
+        fprintf(stderr, "-contact_sheet: %s\n", XFileReplaceGetFailure());
+    return written && ended;
 }
 
 bool ContactSheetRun(const char* group, const char* outputFile)

@@ -1102,19 +1102,23 @@ static void sFontMakerForget(const FontMakerJob& job)
 }
 
 // The pages, their side-cars and the fonts with their compiled files are one set: every file
-// changes, or none does, whichever write fails.
+// changes, or none does, whichever write fails. An old file the commit could not let go fails the
+// run too, the line before naming it.
 static XAsset* sFontMakerWriteSet(FontMakerRun* pRun)
 {
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
     XAsset* pMade = sFontMakerStepWrite(pRun);
     if (pMade != nullptr)
     {
-        XFileReplaceSetCommit(pSet);
-        return pMade;
+        if (XFileReplaceSetCommit(pSet))
+            return pMade;
+        sFontMakerFail(pRun->mJob, "its pages and fonts are made, but an old file of theirs is left beside them");
+        return nullptr;
     }
-    XFileReplaceSetAbort(pSet);
+    bool back = XFileReplaceSetAbort(pSet);
     sFontMakerForget(pRun->mJob);
-    sFontMakerFail(pRun->mJob, "its pages and fonts are left as they were");
+    sFontMakerFail(pRun->mJob, back ? "its pages and fonts are left as they were"
+                                    : "its pages and fonts are not all put back: the line before says which");
     return nullptr;
 }
 

@@ -51,8 +51,10 @@ XString ToolRunSourcesRefusal(const char* command)
                                  packFile, packFile, command);
         return XStringFormat("Content is made from the sources: remove %s from the working folder first", packFile);
     }
-    if (!AssetSourceFoldersFound())
-        return XStringFormat("Content is made from the sources: no res/ or sys/ folder found from %s",
+    // Half the sources would make half a pack and call it done.
+    const char* missing = AssetSourceMissingRoots();
+    if (missing[0] != 0)
+        return XStringFormat("Content is made from the sources: no %s folder found from %s", missing,
                              AssetSourceGetWorkingDirectory());
     return XString();
 }

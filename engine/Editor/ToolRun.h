@@ -10,8 +10,9 @@
 // folder first", or, where the pack is the link scripts/play makes in build/run/ to the
 // repository's xbin/<pack> at every start, "Content is made from the sources, and <pack> here is
 // the link scripts/play makes to xbin/<pack>: use scripts/play --sources, or run gorb <command>
-// from the repository's root"; where start-up found neither res/ nor sys/ "Content is made from the
-// sources: no res/ or sys/ folder found from <folder>"; empty otherwise. Pack mode is told without
+// from the repository's root"; where start-up did not find both res/ and sys/ "Content is made
+// from the sources: no res/ folder found from <folder>" ("no sys/ folder", "no res/ or sys/ folder"
+// for neither); empty otherwise. Pack mode is told without
 // the start-up, from the working folder, before the pack is read.
 XString ToolRunSourcesRefusal(const char* command);
 // From here on the sources are read as the tools read them: a value the reader refuses makes its

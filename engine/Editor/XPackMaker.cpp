@@ -187,6 +187,20 @@ static void sXPackMakerSayFailure(const std::string& lacked, std::string* pWhat,
     XDebugLogPrintf("%s%s%s", pWhat->c_str(), pWhy->empty() ? "" : ": ", pWhy->c_str());
 }
 
+// The set could not end as it should: an old file is left beside the pack written, or a file of a
+// pack not written is not put back. The set's line named it; a pack not written keeps its reason
+// first.
+static void sXPackMakerSayEndFailure(bool written, std::string* pWhat, std::string* pWhy)
+{
+    std::string failure = XFileReplaceGetFailure();
+    if (written)
+    {
+        *pWhat = "The pack is written, but an old file of its set is left beside it";
+        XDebugLogPrintf("%s", pWhat->c_str());
+    }
+    *pWhy = pWhy->empty() ? failure : *pWhy + "; " + failure;
+}
+
 static void sXPackMakerWrite()
 {
     XDebugPrintf("CreateXPack: writing...");
@@ -202,14 +216,14 @@ static void sXPackMakerWrite()
     std::string what, failure;
     if (!written)
         sXPackMakerSayFailure(lacked, &what, &failure);
+    XFileReplaceSet* pSet = std::exchange(gXPackMakerJob.pSet, nullptr);
+    if (!(written ? XFileReplaceSetCommit(pSet) : XFileReplaceSetAbort(pSet)))
+        sXPackMakerSayEndFailure(written, &what, &failure);
+    written = written && what.empty();
     XDebugPrintf(written ? "CreateXPack: done." : "CreateXPack: failed.");
     std::error_code error;
     uintmax_t bytes = written ? std::filesystem::file_size(path.CStr(), error) : 0;
     gXPackMakerResult = {written, path.CStr(), (int)assets.GetCount(), error ? 0 : (uint64_t)bytes, what, failure};
-    if (written)
-        XFileReplaceSetCommit(std::exchange(gXPackMakerJob.pSet, nullptr));
-    else
-        XFileReplaceSetAbort(std::exchange(gXPackMakerJob.pSet, nullptr));
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
@@ -305,9 +319,10 @@ void XPackMakerStop()
     gXPackMakerJob.assets.clear();
     gXPackMakerJob.refused.clear();
     XFileReplaceSetEnter(gXPackMakerJob.pSet);
-    XFileReplaceSetAbort(std::exchange(gXPackMakerJob.pSet, nullptr));
+    bool back = XFileReplaceSetAbort(std::exchange(gXPackMakerJob.pSet, nullptr));
     sXPackMakerEnterPhase(XPACK_MAKER_IDLE);
-    XDebugPrintf("CreateXPack: stopped.");
+    XDebugPrintf(back ? "CreateXPack: stopped." : "CreateXPack: stopped; its files are not all put back: the line "
+                                                  "before says which");
 }
 
 // A step at a time: a stop signal ends the pack between two assets, before the write.

@@ -34,7 +34,9 @@ struct XPackMakerProgress
 // reason; "Failed to write a compiled file" when one written on the way failed, with its reason;
 // "Can't make xpack file" when the pack was refused before (a definition naming an asset the
 // pack lacks, the reason then), or "Can't make xpack file: <asset> does not read" for the first
-// asset whose sources do not read, whose reader said why on the output (no reason kept).
+// asset whose sources do not read, whose reader said why on the output (no reason kept); "The pack
+// is written, but an old file of its set is left beside it" with the file and why. A file of a
+// pack not written that could not be put back adds its line to the reason.
 struct XPackMakerResult
 {
     bool written;

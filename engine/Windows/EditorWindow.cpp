@@ -18,6 +18,7 @@
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetType.h"
 #include "data/AssetUtil.h"
 
@@ -137,7 +138,10 @@ static void sXPackMakerStep()
         bool more = XPackMakerStep(EDITOR_XPACK_STEP_MS);
         ToolRunEnd();
         if (!more)
+        {
+            AssetTreeLetGo();
             sXPackResultPending = true;
+        }
     }
     if (!sXPackResultPending || ToolUiGet()->IsAsking())
         return;
@@ -204,12 +208,15 @@ static void sOpen()
 }
 
 // A pack or font half made is dropped with the tools that showed it; an atlas keeps the page
-// groups it made.
+// groups it made. The tree is theirs no longer.
 static void sClose()
 {
+    bool underWay = XPackMakerGetProgress().phase != XPACK_MAKER_IDLE || sMakerUnderWay();
     XPackMakerStop();
     sXPackResultPending = false;
     sStopMaker();
+    if (underWay)
+        AssetTreeLetGo();
     EditorParticleDialogClose();
     ToolUiDispose();
     EditorHostClose();
@@ -267,6 +274,12 @@ static XString sMakerSource(const char* tool, const std::string& path)
     return assetPath;
 }
 
+static void sRefuseMaker(const char* tool, const XString& refusal)
+{
+    XDebugPrintf("%s: %s", tool, refusal.CStr());
+    ToolUiGet()->ShowError(tool, refusal.CStr());
+}
+
 // Pack mode has no sources to make content from: a maker says so as its command does, in its
 // popup and on the program's output, and does nothing.
 static bool sMakerMayRun(const char* tool, const char* command)
@@ -274,8 +287,18 @@ static bool sMakerMayRun(const char* tool, const char* command)
     XString refusal = ToolRunSourcesRefusal(command);
     if (refusal.IsEmpty())
         return true;
-    XDebugPrintf("%s: %s", tool, refusal.CStr());
-    ToolUiGet()->ShowError(tool, refusal.CStr());
+    sRefuseMaker(tool, refusal);
+    return false;
+}
+
+// A maker holds the tree from its start to its end, as its command does. Another run holding it is
+// named and the maker refused, rather than the window waiting for it.
+static bool sMakerTakesTree(const char* tool)
+{
+    XString holder;
+    if (AssetTreeHold(ASSET_TREE_BRIEFLY, tool, &holder))
+        return true;
+    sRefuseMaker(tool, XStringFormat("%s holds this tree: make it again once that run has ended", holder.CStr()));
     return false;
 }
 
@@ -398,6 +421,8 @@ static void sMakerStep()
         ToolRunBegin();
         gEditorMakerEnded = !gpEditorMaker->mStep();
         ToolRunEnd();
+        if (gEditorMakerEnded)
+            AssetTreeLetGo();
     }
     if (!gEditorMakerEnded || ToolUiGet()->IsAsking())
         return;
@@ -413,7 +438,7 @@ static void sStopMaker()
 }
 
 // Settings it refuses are shown at once. Without the tools' window (nothing to show progress in)
-// it is made in one go, as its command makes it.
+// it is made in one go, as its command makes it. The tree is held from here to the maker's end.
 static void sStartMaker(const EditorMaker& maker, const XString& assetPath)
 {
     XFileReplaceClearFailure();
@@ -426,6 +451,7 @@ static void sStartMaker(const EditorMaker& maker, const XString& assetPath)
     ToolRunEnd();
     if (!inPieces)
     {
+        AssetTreeLetGo();
         maker.mShowEnd(assetPath);
         return;
     }
@@ -442,7 +468,7 @@ static void sFontMaker()
     EditorQuerySave([] {
         ToolUiGet()->PickOpenFile("Font Maker", kFontFilters, "", [](const std::string& path) {
             XString assetPath = sMakerSource("Font Maker", path);
-            if (assetPath.IsEmpty())
+            if (assetPath.IsEmpty() || !sMakerTakesTree("Font Maker"))
                 return;
             EditModeClearViewedAsset();
             sStartMaker(kFontMaker, assetPath);
@@ -494,15 +520,15 @@ static void sAtlasMaker()
         return;
     ToolUiGet()->PickOpenFile("Atlas Maker", kAtlasFilters, "", [](const std::string& path) {
         XString assetPath = sMakerSource("Atlas Maker", path);
-        if (!assetPath.IsEmpty())
+        if (!assetPath.IsEmpty() && sMakerTakesTree("Atlas Maker"))
             sStartMaker(kAtlasMaker, assetPath);
     });
 }
 
 static void sXPackMaker()
 {
-    if (sMakerMayRun("XPACK Maker", "-make_pack"))
-        XPackMakerStart();
+    if (sMakerMayRun("XPACK Maker", "-make_pack") && sMakerTakesTree("XPACK Maker") && !XPackMakerStart())
+        AssetTreeLetGo();
 }
 
 // The effect in the particle dialog, then every marker set the layout editor changed; the first

@@ -8,6 +8,7 @@
 #include "core/XPlatform.h"
 #include "data/AssetPath.h"
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetType.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetUtil.h"
@@ -190,18 +191,19 @@ static bool sWebBuild()
 }
 
 // The web build's files are one set: a build that fails or is stopped leaves every one as it was.
+// One that cannot be put back, or an old file the commit cannot let go, fails it with its line.
 static bool sBuildWebAssets(const ToolCommands&)
 {
     printf("building emscripten assets...\n");
     fflush(stdout);
     gTargetWeb = true;
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
-    if (!sWebBuild())
-    {
-        XFileReplaceSetAbort(pSet);
+    bool built = sWebBuild();
+    bool ended = built ? XFileReplaceSetCommit(pSet) : XFileReplaceSetAbort(pSet);
+    if (!ended)
+        fprintf(stderr, "build_emscripten_assets: %s\n", XFileReplaceGetFailure());
+    if (!built || !ended)
         return false;
-    }
-    XFileReplaceSetCommit(pSet);
     printf("Done!\n");
     fflush(stdout);
     return true;
@@ -435,24 +437,44 @@ struct ToolCommandRow
     const char* mOption;                                 // as the command line names it
     bool (*mAsked)(const ToolCommands& commands);
     bool (*mRun)(const ToolCommands& commands);          // null for the edit mode's
+    // Asked, it changes the tree (compiled files included): the run holds it throughout.
+    bool (*mWrites)(const ToolCommands& commands);
 };
+
+static bool sWritesWhenAsked(const ToolCommands&)
+{
+    return true;
+}
+
+static bool sWritesNothing(const ToolCommands&)
+{
+    return false;
+}
 
 static const ToolCommandRow kToolCommandRows[] = {
     {TOOL_COMMAND_BATCH, true, "build_emscripten_assets", [](const ToolCommands& c) { return c.buildWebAssets; },
-     sBuildWebAssets},
-    {TOOL_COMMAND_BATCH, true, "-make_font", [](const ToolCommands& c) { return !c.fontFiles.empty(); }, sMakeFonts},
-    {TOOL_COMMAND_BATCH, true, "-make_atlas", [](const ToolCommands& c) { return !c.atlasFile.empty(); }, sMakeAtlas},
-    {TOOL_COMMAND_BATCH, true, "-make_sdf", [](const ToolCommands& c) { return !c.sdfTexture.empty(); }, sMakeSdf},
+     sBuildWebAssets, sWritesWhenAsked},
+    {TOOL_COMMAND_BATCH, true, "-make_font", [](const ToolCommands& c) { return !c.fontFiles.empty(); }, sMakeFonts,
+     sWritesWhenAsked},
+    {TOOL_COMMAND_BATCH, true, "-make_atlas", [](const ToolCommands& c) { return !c.atlasFile.empty(); }, sMakeAtlas,
+     sWritesWhenAsked},
+    {TOOL_COMMAND_BATCH, true, "-make_sdf", [](const ToolCommands& c) { return !c.sdfTexture.empty(); }, sMakeSdf,
+     sWritesWhenAsked},
     // Reads and writes the files it names, none of the asset folders.
     {TOOL_COMMAND_BATCH, false, "-encode_sound", [](const ToolCommands& c) { return !c.soundFiles.empty(); },
-     sEncodeSounds},
+     sEncodeSounds, sWritesNothing},
     {TOOL_COMMAND_BATCH, true, "-text_assets", [](const ToolCommands& c) { return !c.textAssets.empty(); },
-     sTextAssets},
-    {TOOL_COMMAND_BATCH, true, "-make_pack", [](const ToolCommands& c) { return c.makePack; }, sMakePack},
+     sTextAssets, [](const ToolCommands& c) { return c.textAssets == "save"; }},
+    {TOOL_COMMAND_BATCH, true, "-make_pack", [](const ToolCommands& c) { return c.makePack; }, sMakePack,
+     sWritesWhenAsked},
     {TOOL_COMMAND_DRAWS, true, "-contact_sheet", [](const ToolCommands& c) { return !c.contactGroup.empty(); },
-     sContactSheet},
-    {TOOL_COMMAND_EDITOR, true, "-edit", [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr},
-    {TOOL_COMMAND_EDITOR, true, "-view", [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr},
+     sContactSheet, sWritesWhenAsked},
+    // They change no maker's outputs: the compiled files of their reads and what their windows save
+    // are no work another run must wait for. Their start only puts the tree back.
+    {TOOL_COMMAND_EDITOR, true, "-edit", [](const ToolCommands& c) { return !c.editWorld.empty(); }, nullptr,
+     sWritesNothing},
+    {TOOL_COMMAND_EDITOR, true, "-view", [](const ToolCommands& c) { return !c.viewAsset.empty(); }, nullptr,
+     sWritesNothing},
 };
 
 bool ToolCommandsAsked(const ToolCommands& commands)
@@ -603,12 +625,25 @@ static bool sEditorTargetsRead(ToolCommands* pCommands)
     return read;
 }
 
+// A run that changes the tree holds it from here, before it reads a source, to its end: one under
+// way on the tree is waited for, and a stop signal ends the wait.
+static bool sHoldTree(const ToolCommands& commands)
+{
+    for (const ToolCommandRow& row : kToolCommandRows)
+    {
+        XString holder;
+        if (row.mAsked(commands) && row.mWrites(commands))
+            return AssetTreeHold(ASSET_TREE_WAIT, row.mOption, &holder);
+    }
+    return true;
+}
+
 bool ToolCommandsCheck(ToolCommands* pCommands)
 {
     // A tool lays out, shows, writes or compiles what a source holds: a value the reader refuses
     // makes its source one that does not read, never a default standing in for it.
     ToolRunBegin();
-    return sSourcesAvailable(*pCommands) && sEditorTargetsRead(pCommands);
+    return sSourcesAvailable(*pCommands) && sHoldTree(*pCommands) && sEditorTargetsRead(pCommands);
 }
 
 bool ToolCommandsStopBySignal(const ToolCommands& commands)

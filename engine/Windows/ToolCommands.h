@@ -17,11 +17,11 @@
 // sources of what it needs. A tool run reads every source it loads strictly: one holding a value
 // the reader refuses does not read, where the game takes the value's default.
 //
-// A command that ends by itself stops on SIGINT (Ctrl+C), SIGTERM or SIGHUP between its pieces (an
-// asset, a page, a glyph, a file), before the next file is written: it says "<option>: stopped by
-// <signal>; nothing more is written" and the run ends with 128 and the signal (130 for SIGINT,
-// 143 for SIGTERM, 129 for SIGHUP). Every file stays whole: one being replaced stays as it was.
-// The edit mode's window closes on them as on its close button.
+// A command that ends by itself stops on SIGINT (Ctrl+C), SIGQUIT (Ctrl+\), SIGTERM or SIGHUP
+// between its pieces (an asset, a page, a glyph, a file), before the next file is written: it says
+// "<option>: stopped by <signal>; nothing more is written" and the run ends with 128 and the signal
+// (130 for SIGINT, 131 for SIGQUIT, 143 for SIGTERM, 129 for SIGHUP). Every file stays whole: one
+// being replaced stays as it was. The edit mode's window closes on them as on its close button.
 #pragma once
 
 #include "WinTypes.h"
@@ -72,8 +72,10 @@ bool ToolCommandsRefusedInPackMode(const ToolCommands& commands);
 // mode, or with neither res/ nor sys/ found), or when the world or asset for the edit mode is none it
 // can take, or its source or that of an asset it needs does not read ("<option>: <file> needs
 // <asset>, which does not read (the log says why)"; what reading them said is in the log).
-// Otherwise the edit mode's world and asset are loaded, with what they need, and kept in the
-// commands. From here on the sources are read strictly.
+// A command that changes the tree then holds it to the process's end (AssetTreeHold), first
+// waiting, with a line naming it, for another run that holds it: false, saying nothing, when a stop
+// signal ends that wait. Otherwise the edit mode's world and asset are loaded, with what they need,
+// and kept in the commands. From here on the sources are read strictly.
 bool ToolCommandsCheck(ToolCommands* pCommands);
 // After AppInitialize: the web build alone when asked, else every command without a window, in
 // this order: fonts, atlas, SDF, sounds, text assets, pack; the exit code (a stop signal's when

@@ -33,13 +33,18 @@ void XFileReplaceFail(const char* format, ...)
     XDebugLogPrintf("XFileReplace: %s", gXFileReplaceFailure);
 }
 
-void XFileReplaceReport(const char* step, const char* path)
+void XFileReplaceSystemReason(char* reason, int size)
 {
     DWORD error = GetLastError();
-    char reason[256];
     if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
-                       sizeof(reason), nullptr) == 0)
-        XSnprintf(reason, sizeof(reason), "error %u", (unsigned)error);
+                       (DWORD)size, nullptr) == 0)
+        XSnprintf(reason, size, "error %u", (unsigned)error);
+}
+
+void XFileReplaceReport(const char* step, const char* path)
+{
+    char reason[256];
+    XFileReplaceSystemReason(reason, (int)sizeof(reason));
     XFileReplaceFail("can't %s '%s': %s", step, path, reason);
 }
 
@@ -373,8 +378,7 @@ bool XFileReplaceWithBytesKeepingSame(const char* path, const void* data, size_t
     return sXFileReplaceWithBytes(XFileReplaceBeginKeepingSame, path, data, size);
 }
 
-// "xfr", hex digits, ".tmp": the names GetTempFileNameA gives this module's files.
-static bool sXFileReplaceIsTempName(const char* name)
+bool XFileReplaceIsTempName(const char* name)
 {
     size_t length = strlen(name);
     if (length < 8 || !XAsciiStartsWithNoCase(name, "xfr") || !XAsciiEqualNoCase(name + length - 4, ".tmp"))
@@ -391,7 +395,7 @@ int XFileReplaceRemoveLeftovers(const char* folder)
     do
     {
         const char* name = XFindFileGetName(&find);
-        if (XFindFileIsDirectory(&find) || XFindFileIsLink(&find) || !sXFileReplaceIsTempName(name))
+        if (XFindFileIsDirectory(&find) || XFindFileIsLink(&find) || !XFileReplaceIsTempName(name))
             continue;
         char path[MAX_PATH];
         XSnprintf(path, sizeof(path), "%s%s", folder, name);

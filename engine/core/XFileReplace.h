@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct XFileReplace
 {
@@ -67,20 +69,27 @@ bool XFileReplaceWithBytesKeepingSame(const char* path, const void* data, size_t
 // old file aside under a temporary name beside it (a second name of the same file, so the path
 // never lacks one): the commit lets the old files go, the abort puts every one back, latest change
 // first, and removes the files that were new, times and bytes as they were. In between, reads find
-// the new files, as a maker reading back what it wrote needs. Only a kill leaves the temporary
-// names behind (XFileReplaceRemoveLeftovers takes them). A set is entered from its begin until its
-// commit or abort; work of its own that comes in pieces between which other code writes files (a
+// the new files, as a maker reading back what it wrote needs. A set is entered from its begin until
+// its commit or abort; work of its own that comes in pieces between which other code writes files (a
 // game saving a profile between the tools' steps) leaves it after each piece and enters it again.
 // Sets nest: the changes of a set begun inside another become the outer set's at the commit.
+//
+// A kill (SIGKILL, a power cut) runs no abort: while a journal is kept (XFileReplaceJournalAt),
+// each change is written down in it before it takes effect, and the next start puts the set back
+// with XFileReplaceJournalRecover. The outermost set that changes a file makes the journal (one
+// that changes nothing writes none), the sets inside it add to it, and it goes at that set's end.
 struct XFileReplaceSet;
 
 XFileReplaceSet* XFileReplaceSetBegin();          // opened and entered
 void XFileReplaceSetLeave(XFileReplaceSet* pSet);   // the innermost entered set
 void XFileReplaceSetEnter(XFileReplaceSet* pSet);   // a set left; it becomes the innermost
-// Entered and the innermost; the set is freed. A commit cannot undo a change, so a failure to let
-// an old file go is only reported.
-void XFileReplaceSetCommit(XFileReplaceSet* pSet);
-void XFileReplaceSetAbort(XFileReplaceSet* pSet);
+// Entered and the innermost; the set is freed. The new files stand either way. False, reported,
+// when an old file could not be let go: the journal keeps it for the next start to remove, and the
+// failure names it and why.
+bool XFileReplaceSetCommit(XFileReplaceSet* pSet);
+// False, reported, when a file could not be put back: the failure names it and where its old bytes
+// are kept, and the journal keeps them for the next start to put back.
+bool XFileReplaceSetAbort(XFileReplaceSet* pSet);
 // Removes the file at the path; true when none is there after. In a set the file is kept aside
 // for an abort. False, reported, when it cannot be removed.
 bool XFileReplaceRemove(const char* path);
@@ -89,6 +98,66 @@ bool XFileReplaceRemove(const char* path);
 void XFileReplaceSetNoteFolder(const char* folder);
 
 // Deletes the temporary files that replacements killed before their commit left in the folder
-// (ending in '/'). Those a replacement under way holds, in this program or another, stay. Returns
-// how many went.
+// (ending in '/'), and the old files sets kept aside. Those a replacement under way holds, in this
+// program or another, stay; a set's kept old files are held by nothing, so only a folder no set is
+// changing may be swept. Returns how many went.
 int XFileReplaceRemoveLeftovers(const char* folder);
+
+// ---- The journal ----
+//
+// Its first line names it; then one line for each change, written and on the disk before the change
+// takes effect: "kept", the path and the name its old file is kept under, or "new" and the path of a
+// file that was not there; "folder" and a folder made for them, once made; "undone" and a count for
+// the entries of a nested set its abort undid; "committed" once the set's changes stand. Paths are absolute, a tab, a newline or a backslash in
+// them escaped. A line a kill cut short has no newline, and its change never took effect.
+
+// Where outermost sets keep their journal from here on; null or empty: none (only a set's own
+// abort puts it back). A journal an earlier run left there fails the first change of a set: what it
+// holds is put back first. Between two sets only.
+void XFileReplaceJournalAt(const char* path);
+
+// A journal as it reads: its changes that stand, in the order made (a path and the name its old
+// file is kept under, "" for a file that was new; or a folder made), and whether they stood.
+struct XFileReplaceJournalEntry
+{
+    std::string mPath;
+    std::string mKept;
+    bool mFolder = false;
+    bool operator==(const XFileReplaceJournalEntry& other) const
+    {
+        return mPath == other.mPath && mKept == other.mKept && mFolder == other.mFolder;
+    }
+};
+struct XFileReplaceJournalContents
+{
+    std::vector<XFileReplaceJournalEntry> mEntries;
+    bool mCommitted = false;
+};
+// A journal's bytes read; false, with why ("is no journal of this program's", "holds a line it
+// cannot take (line 3)"), for bytes no set writes. The last line, a kill's cut, is no change.
+bool XFileReplaceJournalParse(const std::string& bytes, XFileReplaceJournalContents* pContents, std::string* pWhy);
+// The bytes a set writes for those contents, which read back as them.
+std::string XFileReplaceJournalFormat(const XFileReplaceJournalContents& contents);
+
+// What the putting back of a journal did.
+struct XFileReplaceRecovery
+{
+    bool mFound = false;                 // a journal was there
+    bool mCommitted = false;             // of a set whose changes stood: its old files went
+    int mPutBack = 0;                    // old files put back at their paths
+    int mRemoved = 0;                    // files that were new, removed
+    int mDropped = 0;                    // old files of a committed set, removed
+    std::vector<std::string> mFolders;   // those of the changes, each ending in '/', where leftovers lie
+    std::vector<std::string> mOutside;   // changes it did not touch, as they lie outside the folders it may
+    std::string mFailure;                // why it is not all done; the journal then stays as it is
+};
+// Finishes the set a journal left by a run that ended before the set did: whole old (each change
+// undone, the latest first, and each folder made for it removed when nothing else came into it),
+// or, committed, its old files gone; then the journal goes. Nothing to
+// do when there is no journal at the path. A journal it cannot take (not one of these sets', a line
+// that reads as no entry) is left as it is, with the failure. The journal lies in the tree it
+// serves, whose bytes may come from anywhere: a change is acted on only inside one of the folders
+// within (as the system resolves them, links and all), and one elsewhere is left as it is, named
+// in mOutside.
+void XFileReplaceJournalRecover(const char* journalPath, const std::vector<std::string>& within,
+                                XFileReplaceRecovery* pRecovery);

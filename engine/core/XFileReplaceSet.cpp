@@ -2,7 +2,6 @@
 #include "XFileReplaceLocal.h"
 
 #include "XAssert.h"
-#include "XLog.h"
 
 #include "WinProcess.h"
 
@@ -49,58 +48,108 @@ void XFileReplaceSetEnter(XFileReplaceSet* pSet)
     gpXFileReplaceSet = pSet;
 }
 
-// An old file the set no longer needs; one that cannot go stays a leftover of its name.
-static void sXFileReplaceSetDropOld(const XFileReplaceSetChange& change)
+// The outermost set entered, which keeps the journal of the changes of every set inside it.
+static const XFileReplaceSet* sXFileReplaceSetOutermost()
 {
-    if (!change.mOld.empty() && !DeleteFileA(change.mOld.c_str()))
-        XFileReplaceReport("remove the old file kept aside", change.mOld.c_str());
+    const XFileReplaceSet* pSet = gpXFileReplaceSet;
+    while (pSet->mpOuter != nullptr)
+        pSet = pSet->mpOuter;
+    return pSet;
 }
 
-void XFileReplaceSetCommit(XFileReplaceSet* pSet)
+// An old file the set no longer needs; one that cannot go is said, and stays in the journal for
+// the next start to let go.
+static bool sXFileReplaceSetDropOld(const XFileReplaceSetChange& change)
+{
+    if (change.mOld.empty() || DeleteFileA(change.mOld.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
+        return true;
+    char reason[256];
+    XFileReplaceSystemReason(reason, (int)sizeof(reason));
+    XFileReplaceFail("can't remove the old file of '%s' kept aside as '%s': %s; the next start on its tree removes it",
+                     change.mPath.c_str(), change.mOld.c_str(), reason);
+    return false;
+}
+
+// Marked committed first: from then on a kill leaves the new files, and the next start lets the old
+// ones go. Unmarked, the old files stay, and that start puts the set back whole old.
+static bool sXFileReplaceSetLetGo(const XFileReplaceSet* pSet)
+{
+    if (!XFileReplaceJournalCommitted(pSet))
+    {
+        XFileReplaceJournalEnd(pSet, true);
+        return false;
+    }
+    bool dropped = true;
+    for (const XFileReplaceSetChange& change : pSet->mChanges)
+        dropped = sXFileReplaceSetDropOld(change) && dropped;
+    XFileReplaceJournalEnd(pSet, !dropped);
+    return dropped;
+}
+
+bool XFileReplaceSetCommit(XFileReplaceSet* pSet)
 {
     XFileReplaceSet* pOuter = pSet->mpOuter;
     XFileReplaceSetLeave(pSet);
+    bool committed = true;
     if (pOuter != nullptr)
     {
         pOuter->mChanges.insert(pOuter->mChanges.end(), pSet->mChanges.begin(), pSet->mChanges.end());
         pOuter->mFolders.insert(pOuter->mFolders.end(), pSet->mFolders.begin(), pSet->mFolders.end());
     }
     else
-    {
-        for (const XFileReplaceSetChange& change : pSet->mChanges)
-            sXFileReplaceSetDropOld(change);
-    }
+        committed = sXFileReplaceSetLetGo(pSet);
     delete pSet;
+    return committed;
 }
 
-// The failure the maker reports is the one that made it abort: a failed putting back is only
-// logged, and leaves the old file under its temporary name.
-static void sXFileReplaceSetPutBack(const XFileReplaceSetChange& change)
+// The old file back at its path, or the new one gone. A rename between two names of one file does
+// nothing: an old file whose replacement never took the path keeps a second name, which goes.
+static bool sXFileReplaceSetPutBack(const XFileReplaceSetChange& change)
 {
-    bool back = change.mOld.empty()
-                    ? DeleteFileA(change.mPath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND
-                    : MoveFileExA(change.mOld.c_str(), change.mPath.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!back)
-        XDebugLogPrintf("XFileReplace: can't put '%s' back as it was (error %u); its old file is '%s'",
-                        change.mPath.c_str(), (unsigned)GetLastError(), change.mOld.c_str());
+    const char* old = change.mOld.c_str();
+    const char* path = change.mPath.c_str();
+    bool back = change.mOld.empty() ? DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND
+                                    : MoveFileExA(old, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) &&
+                                          (GetFileAttributesA(old) == INVALID_FILE_ATTRIBUTES || DeleteFileA(old));
+    if (back)
+        return true;
+    char reason[256];
+    XFileReplaceSystemReason(reason, (int)sizeof(reason));
+    if (change.mOld.empty())
+        XFileReplaceFail("can't remove '%s', new in a set that failed: %s", path, reason);
+    else
+        XFileReplaceFail("can't put '%s' back as it was: %s; its old bytes are kept in '%s'%s", path, reason, old,
+                         XFileReplaceJournalIsOpen() ? " until the next start on its tree puts them back" : "");
+    return false;
 }
 
-// Deepest first, as they were made from the top down; one that holds anything stays.
-void XFileReplaceSetAbort(XFileReplaceSet* pSet)
+// What was not put back stays in the journal for the next start. Folders go deepest first, as they
+// were made from the top down, and after the journal, which may lie in one; one that holds anything
+// stays.
+bool XFileReplaceSetAbort(XFileReplaceSet* pSet)
 {
+    const XFileReplaceSet* pOutermost = sXFileReplaceSetOutermost();
     XFileReplaceSetLeave(pSet);
+    bool back = true;
     for (auto change = pSet->mChanges.rbegin(); change != pSet->mChanges.rend(); ++change)
-        sXFileReplaceSetPutBack(*change);
+        back = sXFileReplaceSetPutBack(*change) && back;
+    if (pOutermost == pSet)
+        XFileReplaceJournalEnd(pSet, !back);
     for (auto folder = pSet->mFolders.rbegin(); folder != pSet->mFolders.rend(); ++folder)
         RemoveDirectoryA(folder->c_str());
+    if (pOutermost != pSet && back)
+        XFileReplaceJournalUndone(pOutermost, pSet->mChanges.size() + pSet->mFolders.size());
     delete pSet;
+    return back;
 }
 
+// Written down once made: a kill before that leaves it, empty, which harms nothing.
 void XFileReplaceSetNoteFolder(const char* folder)
 {
-    if (gpXFileReplaceSet != nullptr)
-        gpXFileReplaceSet->mFolders.push_back(folder);
+    if (gpXFileReplaceSet == nullptr)
+        return;
+    XFileReplaceJournalFolder(sXFileReplaceSetOutermost(), folder);
+    gpXFileReplaceSet->mFolders.push_back(folder);
 }
 
 // The old file's second name; false, with no name, when there is no file at the path.
@@ -121,6 +170,19 @@ static bool sXFileReplaceSetLinkOld(const char* path, std::string* pOld, bool* p
     return false;
 }
 
+// Written down before it takes effect; a change the journal could not hold is not made.
+static bool sXFileReplaceSetRecord(const char* path, const std::string& old)
+{
+    if (!XFileReplaceJournalChange(sXFileReplaceSetOutermost(), path, old.c_str()))
+    {
+        if (!old.empty())
+            DeleteFileA(old.c_str());
+        return false;
+    }
+    gpXFileReplaceSet->mChanges.push_back(XFileReplaceSetChange{path, old});
+    return true;
+}
+
 bool XFileReplaceSetKeepOld(const char* path)
 {
     if (gpXFileReplaceSet == nullptr)
@@ -128,9 +190,7 @@ bool XFileReplaceSetKeepOld(const char* path)
     std::string old;
     bool failed = false;
     sXFileReplaceSetLinkOld(path, &old, &failed);
-    if (!failed)
-        gpXFileReplaceSet->mChanges.push_back(XFileReplaceSetChange{path, old});
-    return !failed;
+    return !failed && sXFileReplaceSetRecord(path, old);
 }
 
 // Outside a set the file goes; in one it keeps a second name for an abort first.
@@ -147,9 +207,10 @@ bool XFileReplaceRemove(const char* path)
     bool failed = false;
     if (!sXFileReplaceSetLinkOld(path, &old, &failed))
         return !failed;
-    bool removed = DeleteFileA(path);
-    if (!removed)
-        XFileReplaceReport("remove", path);
-    gpXFileReplaceSet->mChanges.push_back(XFileReplaceSetChange{path, old});
-    return removed;
+    if (!sXFileReplaceSetRecord(path, old))
+        return false;
+    if (DeleteFileA(path))
+        return true;
+    XFileReplaceReport("remove", path);
+    return false;
 }

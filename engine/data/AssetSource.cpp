@@ -2,6 +2,7 @@
 
 #include "AssetCatalog.h"
 #include "AssetPath.h"
+#include "AssetTree.h"
 #include "AssetType.h"
 #include "DefBinPack.h"
 #include "DefLoad.h"
@@ -29,12 +30,16 @@
 #include <utility>
 #include <vector>
 
+// A folder by the file system's identity of it (volume, index), as the walks' key.
+typedef std::pair<uint64_t, uint64_t> AssetSourceFolderKey;
+
 struct AssetSourceAppData
 {
     XString workingDirectory;                // the current folder after start-up
     XString sysRoot;                         // the folder whose "sys" holds the sys/ assets
     XString relativeDirectory;
     std::set<std::string> saidSkipped;       // the walks' skip lines said since the last scan began
+    std::set<AssetSourceFolderKey> holders;  // the folders above the roots, as start-up or the last walk found them
 };
 
 // Made at start-up, freed at shutdown; the two folders are set once.
@@ -206,6 +211,51 @@ static XString sAssetSourceFindSysRoot(const XString& workingDirectory)
     return candidate;
 }
 
+// The source roots that every walk stays inside: sys/, res/ and the compiled atlases.
+static std::vector<XString> sAssetSourceRoots()
+{
+    return {FullPathFromAssetPath("sys/"), FullPathFromAssetPath("res/"),
+            FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder()))};
+}
+
+static bool sAssetSourceIdentity(const XString& path, AssetSourceFolderKey* pKey)
+{
+    XFileIdentity identity;
+    if (!XFileGetIdentity(path, &identity))
+        return false;
+    *pKey = AssetSourceFolderKey(identity.volume, identity.index);
+    return true;
+}
+
+// Every folder above the root up to "/", by its path as named and by where its links lead, as
+// ".." after a link is taken from where the link leads.
+static void sAssetSourceAddHolders(const XString& root, std::set<AssetSourceFolderKey>* pHolders)
+{
+    AssetSourceFolderKey key;
+    for (XString below = root, above = sPathParentDirectory(root); strcmp(above, below) != 0;
+         below = above, above = sPathParentDirectory(above))
+    {
+        if (sAssetSourceIdentity(above, &key))
+            pHolders->insert(key);
+    }
+    // A folder found already has those above it found too.
+    for (XString above = root + ".."; sAssetSourceIdentity(above, &key) && pHolders->insert(key).second;
+         above = above + "/..")
+    {
+    }
+}
+
+// A way into a folder that holds a root (the sources' or the walk's own) leads out of the sources
+// and round again. Found anew for each walk, as xbin/ comes and goes.
+static void sAssetSourceFindHolders(const std::vector<XString>& walkRoots)
+{
+    std::vector<XString> roots = sAssetSourceRoots();
+    roots.insert(roots.end(), walkRoots.begin(), walkRoots.end());
+    gpAssetSourceAppData->holders.clear();
+    for (const XString& root : roots)
+        sAssetSourceAddHolders(root, &gpAssetSourceAppData->holders);
+}
+
 void AssetCatalogSetWorkingDirectory()
 {
     if (gCompilingMode)
@@ -213,6 +263,8 @@ void AssetCatalogSetWorkingDirectory()
     gpAssetSourceAppData->workingDirectory = sAssetSourceCurrentDirectory();
     const XString& workingDirectory = gpAssetSourceAppData->workingDirectory;
     gpAssetSourceAppData->sysRoot = gCompilingMode ? sAssetSourceFindSysRoot(workingDirectory) : workingDirectory;
+    if (gCompilingMode)
+        sAssetSourceFindHolders({});
 }
 
 // A pack not read whole is said where the player looks, in one line: start-up goes on without it
@@ -237,13 +289,17 @@ void AssetSourceInitForApp()
     gpAssetSourceAppData = (AssetSourceAppData*)XMallocZero((int)sizeof(AssetSourceAppData));
     new (gpAssetSourceAppData) AssetSourceAppData();
     AssetCatalogSetWorkingDirectory();
-    if (!gCompilingMode)
+    // What a run stopped before its end left half changed is put back before any source is read.
+    if (gCompilingMode)
+        AssetTreePutBackAtStart();
+    else
         sAssetSourceRegisterPack();
 }
 
 void AssetSourceDisposeForApp()
 {
     XASSERT(gpAssetSourceAppData != nullptr);
+    AssetTreeLetGo();
     gpAssetSourceAppData->~AssetSourceAppData();
     XFree(gpAssetSourceAppData);
     gpAssetSourceAppData = nullptr;
@@ -259,12 +315,14 @@ const char* AssetSourceGetSysRoot()
     return gpAssetSourceAppData != nullptr ? gpAssetSourceAppData->sysRoot.CStr() : "";
 }
 
-bool AssetSourceFoldersFound()
+const char* AssetSourceMissingRoots()
 {
     const char* workingDirectory = AssetSourceGetWorkingDirectory();
     const char* sysRoot = AssetSourceGetSysRoot();
-    return (workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory))) ||
-           (sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot)));
+    bool res = workingDirectory[0] != 0 && XFolderExists(XStringFormat("%s/res", workingDirectory));
+    bool sys = sysRoot[0] != 0 && XFolderExists(XStringFormat("%s/sys", sysRoot));
+    static const char* const sMissing[2][2] = {{"res/ or sys/", "res/"}, {"sys/", ""}};
+    return sMissing[res][sys];
 }
 
 XString AssetSourceGetRelativeDir()
@@ -429,9 +487,6 @@ static AssetSourceEntries sAssetSourceReadFolder(const XString& folder)
     return entries;
 }
 
-// A folder by the file system's identity of it (volume, index), as the walk's key.
-typedef std::pair<uint64_t, uint64_t> AssetSourceFolderKey;
-
 // One walk over source folders, which may span several roots. Each real folder is entered once, by
 // the first way the walk takes into it, so the walk's cost follows the folders, not the ways into
 // them; a folder's own path comes first, as linked folders wait until the roots' own trees were
@@ -454,12 +509,8 @@ static void sAssetSourceSaySkipped(const XString& line)
 // A folder that is not there is no source; one that cannot be opened says why.
 static bool sAssetSourceFolderKey(const XString& folder, AssetSourceFolderKey* pKey)
 {
-    XFileIdentity identity;
-    if (XFileGetIdentity(folder, &identity))
-    {
-        *pKey = AssetSourceFolderKey(identity.volume, identity.index);
+    if (sAssetSourceIdentity(folder, pKey))
         return true;
-    }
     if (GetLastError() != ERROR_FILE_NOT_FOUND)
     {
         char reason[256];
@@ -469,21 +520,26 @@ static bool sAssetSourceFolderKey(const XString& folder, AssetSourceFolderKey* p
     return false;
 }
 
+static XString sAssetSourceLeadsBackLine(const XString& folder)
+{
+    return XStringFormat("Content folder '%s' leads back into a folder that holds it", folder.CStr());
+}
+
 // A way that begins with the way the folder was entered by leads back into a folder that holds it,
 // and would be walked for ever; any other is one more way into a folder walked already.
 static void sAssetSourceSkipSecondWay(const XString& folder, const XString& entered)
 {
     if (strncmp(folder, entered, (size_t)entered.Length()) == 0)
-        sAssetSourceSaySkipped(XStringFormat("Content folder '%s' leads back into a folder that holds it; skipped",
-                                             folder.CStr()));
+        sAssetSourceSaySkipped(sAssetSourceLeadsBackLine(folder) + "; skipped");
     else
         sAssetSourceSaySkipped(XStringFormat("Content folder '%s' is another way into '%s', entered already; skipped",
                                              folder.CStr(), entered.CStr()));
 }
 
 // The folder's files visited, its own sub-folders entered and its linked ones kept for later;
-// nothing when the walk has entered it already.
-static void sAssetSourceEnter(AssetSourceWalk* pWalk, const XString& folder)
+// nothing when the walk has entered it already, or when it holds a root: the walk would leave the
+// sources there, above the root, and come round into them again.
+static void sAssetSourceEnter(AssetSourceWalk* pWalk, const XString& folder, bool isRoot)
 {
     AssetSourceFolderKey key;
     if (!sAssetSourceFolderKey(folder, &key))
@@ -494,6 +550,11 @@ static void sAssetSourceEnter(AssetSourceWalk* pWalk, const XString& folder)
         sAssetSourceSkipSecondWay(folder, found->second);
         return;
     }
+    if (!isRoot && gpAssetSourceAppData->holders.count(key) != 0)
+    {
+        sAssetSourceSaySkipped(sAssetSourceLeadsBackLine(folder) + "; skipped");
+        return;
+    }
     pWalk->entered.emplace(key, folder);
     AssetSourceEntries entries = sAssetSourceReadFolder(folder);
     AssetSourceSetRelativeDir(AssetPathFromFullPath(folder));
@@ -501,21 +562,22 @@ static void sAssetSourceEnter(AssetSourceWalk* pWalk, const XString& folder)
         pWalk->visit(folder + name, pWalk->pContext);
     AssetSourceSetRelativeDir(XString());
     for (const XString& name : entries.folders)
-        sAssetSourceEnter(pWalk, folder + name + "/");
+        sAssetSourceEnter(pWalk, folder + name + "/", false);
     for (const XString& name : entries.linkedFolders)
         pWalk->linkedFolders.push_back(folder + name + "/");
 }
 
 static void sAssetSourceWalkRoots(const std::vector<XString>& roots, AssetSourceVisitFile visit, void* pContext)
 {
+    sAssetSourceFindHolders(roots);
     AssetSourceWalk walk = {visit, pContext, {}, {}};
     for (const XString& root : roots)
-        sAssetSourceEnter(&walk, root);
+        sAssetSourceEnter(&walk, root, true);
     while (!walk.linkedFolders.empty())
     {
         XString folder = walk.linkedFolders.front();
         walk.linkedFolders.pop_front();
-        sAssetSourceEnter(&walk, folder);
+        sAssetSourceEnter(&walk, folder, false);
     }
 }
 
@@ -527,7 +589,36 @@ void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, vo
 void AssetSourceScanAll()
 {
     gpAssetSourceAppData->saidSkipped.clear();
-    std::vector<XString> roots = {FullPathFromAssetPath("sys/"), FullPathFromAssetPath("res/"),
-                                  FullPathFromAssetPath(XStringFormat("%satlases/", DefLoadXbinFolder()))};
-    sAssetSourceWalkRoots(roots, [](const XString& fullPath, void*) { sAssetSourceAddFile(fullPath); }, nullptr);
+    sAssetSourceWalkRoots(sAssetSourceRoots(), [](const XString& fullPath, void*) { sAssetSourceAddFile(fullPath); },
+                          nullptr);
+}
+
+// The asset path past its root ("res/", "sys/" or the compiled atlases' folder); null for another.
+static const char* sAssetSourceBelowRoot(const char* assetPath)
+{
+    XString atlases = XStringFormat("%satlases/", DefLoadXbinFolder());
+    for (const char* root : {"sys/", "res/", atlases.CStr()})
+    {
+        if (XAsciiStartsWithNoCase(assetPath, root))
+            return assetPath + strlen(root);
+    }
+    return nullptr;
+}
+
+bool AssetSourcePathStaysInRoots(const char* assetPath)
+{
+    const char* below = sAssetSourceBelowRoot(assetPath);
+    for (const char* slash = below != nullptr ? strchr(below, '/') : nullptr; slash != nullptr;
+         slash = strchr(slash + 1, '/'))
+    {
+        XString folder = FullPathFromAssetPath(XString(assetPath, (int)(slash + 1 - assetPath)));
+        AssetSourceFolderKey key;
+        if (sAssetSourceIdentity(folder, &key) && gpAssetSourceAppData->holders.count(key) != 0)
+        {
+            XDebugLogPrintf("%s; %s lies outside the sources and is not read", sAssetSourceLeadsBackLine(folder).CStr(),
+                            assetPath);
+            return false;
+        }
+    }
+    return true;
 }

@@ -40,9 +40,9 @@ void AssetSourceDisposeForApp();
 void AssetCatalogSetWorkingDirectory();
 const char* AssetSourceGetWorkingDirectory();   // "" before start-up
 const char* AssetSourceGetSysRoot();            // "" before start-up
-// Whether start-up found sources to read: a res/ folder in the working folder or the sys/ folder
-// (each a folder, or a link to one).
-bool AssetSourceFoldersFound();
+// The source roots start-up found no folder for (a folder, or a link to one): "res/", "sys/", or
+// "res/ or sys/" for neither; "" when both are there.
+const char* AssetSourceMissingRoots();
 
 // The asset folder (ending in '/', as "res/fx/") against which bare and "./" asset references
 // resolve while a definition is read or written; empty when none. Whoever sets it for an
@@ -61,13 +61,20 @@ void AssetSourceScanAll();
 // folder is entered once, by its own path when it has one under the root, else by the first link
 // found into it (links wait until the folders of the root's own tree were entered, those of one
 // folder in order of name); every other way into it is skipped with a line: one that leads back
-// into a folder that holds it, or another way into a folder entered already. A skip is said once
+// into a folder that holds it (the root it came from, or any folder above a root of the sources or
+// of the walk, up to "/", however many links lead there), or another way into a folder entered
+// already. So a walk never leaves the roots but for other folders links lead to. A skip is said once
 // between two scans, and so is a folder that cannot be opened, with the system's reason. Names
 // holding capitals are skipped with a line too; sub-folders whose names begin with '.' are left
 // out. A "file" is anything but a folder (a dangling link, a device or a named pipe too), or a
 // folder named as a source file: whoever reads it refuses what is no regular file.
 typedef void (*AssetSourceVisitFile)(const XString& fullPath, void* pContext);
 void AssetSourceWalkFolder(const XString& folder, AssetSourceVisitFile visit, void* pContext);
+
+// Whether the files of an asset path under res/, sys/ or the compiled atlases lie inside the
+// sources: false, with a line in the log, when a folder on its way leads back into a folder that
+// holds a root, as a walk would skip it; whoever would read or write there refuses the path.
+bool AssetSourcePathStaysInRoots(const char* assetPath);
 
 // The asset a found file stands for ("res/ui/button.png" gives "res/ui/button.texture"), or "".
 XString AssetPathFromSourceFile(const char* path);

@@ -319,6 +319,9 @@ XString AssetUtilWhyNotOpened(const char* path)
 
 DefHeader* AssetUtilReadSettingsFile(DefMap* pDefMap, const char* assetPath)
 {
+    // The maker writes beside its file what it makes from it.
+    if (!AssetSourcePathStaysInRoots(assetPath))
+        return nullptr;
     XString fullPath = FullPathFromAssetPath(assetPath);
     DefHeader* pHeader = DefHeaderLoadFromXMLFile(pDefMap, fullPath);
     if (pHeader != nullptr)

@@ -63,7 +63,8 @@ bool AssetUtilReadFileBytes(const char* path, uint8_t** ppBytes, int* pSize);
 XString AssetUtilWhyNotOpened(const char* path);
 // A maker's settings file read by its asset path; null, said, when it does not read: its reader
 // names what it refused, and one not there is named with why ("failed to read res/atlas/x.atlasmaker:
-// the file is a link to nothing").
+// the file is a link to nothing"); one whose path leaves the roots through a link is not read
+// (AssetSourcePathStaysInRoots).
 DefHeader* AssetUtilReadSettingsFile(DefMap* pDefMap, const char* assetPath);
 
 // ---- Compiling ----

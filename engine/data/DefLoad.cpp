@@ -141,10 +141,13 @@ static void sDefLoadCompile(XAsset* pAsset)
     AssetSourceSetRelativeDir(XString());
 }
 
-// Names beginning with '!' (null and memory assets) have no files.
+// Names beginning with '!' (null and memory assets) have no files; nor has a path whose way leaves
+// the sources through a link.
 void DefinitionLoadAsset(XAsset* pAsset, bool writable)
 {
     if (pAsset->assetPath.IsEmpty() || AssetPathIsHidden(pAsset->assetPath))
+        return;
+    if (gCompilingMode && !AssetSourcePathStaysInRoots(pAsset->assetPath))
         return;
     if (!writable && sDefLoadFromCompiledFile(pAsset))
         return;

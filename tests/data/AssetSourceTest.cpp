@@ -2,6 +2,7 @@
 
 #include "AssetFixture.h"
 #include "support/DebugOutputCapture.h"
+#include "support/ScratchFolder.h"
 #include "support/SourceForm.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetPath.h"
@@ -11,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -211,6 +215,147 @@ TEST_F(AssetSourceTest, AFolderTheScanCannotOpenIsSkippedWithTheReason)
     DebugOutputCapture missing;
     AssetSourceScanAll();
     EXPECT_EQ(missing.Text().find("Content folder"), std::string::npos) << missing.Text();
+}
+
+// The lines of the text that hold the part.
+int LinesHolding(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        count++;
+    return count;
+}
+
+std::string LeadsBackLine(const std::string& way)
+{
+    return "Content folder '" + way + "' leads back into a folder that holds it; skipped";
+}
+
+// A link that leads back into a folder holding a root is said once between two scans, though the
+// atlas maker walks res/ again after the scan, and again by the next scan: a second pack made in
+// one session says it too.
+TEST_F(AssetSourceTest, AWayBackIsSaidOnceInEachScan)
+{
+    StartSources();
+    WriteFile("res/own.world.xml", WorldText("Normal"));
+    std::filesystem::create_directory_symlink("..", mTree.Path() / "res/up");
+    for (int scan = 0; scan < 2; scan++)
+    {
+        SCOPED_TRACE("scan " + std::to_string(scan + 1));
+        DebugOutputCapture output;
+        AssetSourceScanAll();
+        AssetSourceWalkFolder(TreePath("res/").c_str(), [](const XString&, void*) {}, nullptr);
+        EXPECT_EQ(LinesHolding(output.Text(), LeadsBackLine(TreePath("res/up/"))), 1) << output.Text();
+    }
+}
+
+// Where a link at res/way leads, in a tree with a world in res/, one in sys/, one beside them, one
+// among the compiled files, and one in a folder outside the tree.
+struct WayOutCase
+{
+    const char* mLabel;
+    std::vector<std::pair<const char*, const char*>> mLinks;   // "<outside>" and "<tree>" stand for those folders
+    const char* mSkipped;                    // the way said and skipped, in the tree; "" for none
+    std::set<std::string> mWalked;           // the files a walk of res/ visits
+    bool mThroughStays;                      // whether a file behind the way lies inside the roots
+};
+
+// Every walk stays inside the roots: a link into a folder that holds one (res/, sys/, the compiled
+// atlases, or any folder above them up to "/"), whatever the links that lead there and wherever
+// they start, is skipped with its line, and whatever lies behind it is neither visited nor found;
+// a link to another folder outside is walked as that folder. A file named through such a link
+// lies outside the sources.
+TEST_F(AssetSourceTest, EveryWalkSkipsALinkIntoAFolderThatHoldsARoot)
+{
+    ScratchFolder outside("outside");
+    WriteFile("res/own.world.xml", WorldText("Normal"));
+    WriteFile("sys/s.world.xml", WorldText("Normal"));
+    WriteFile("beside.world.xml", WorldText("Normal"));
+    WriteFile("xbin/res/compiled.world.xml", WorldText("Normal"));
+    WriteFile("xbin/atlases/page.png", "png");
+    std::ofstream(outside.Path() / "far.world.xml") << WorldText("Normal");
+    StartSources();
+    const WayOutCase kCases[] = {
+        {"the root itself", {{"res/way", "."}}, "res/way/", {"res/own.world.xml"}, true},
+        {"the tree", {{"res/way", ".."}}, "res/way/", {"res/own.world.xml"}, false},
+        {"the tree's parent", {{"res/way", "../.."}}, "res/way/", {"res/own.world.xml"}, false},
+        {"the file system's root", {{"res/way", "/"}}, "res/way/", {"res/own.world.xml"}, false},
+        {"the folder above the compiled atlases", {{"res/way", "../xbin"}}, "res/way/", {"res/own.world.xml"}, false},
+        {"a chain of links to the tree's parent", {{"res/way", "../hop"}, {"hop", "hop2"}, {"hop2", ".."}}, "res/way/",
+         {"res/own.world.xml"}, false},
+        {"an outside folder whose link leads back to the tree", {{"res/way", "<outside>"}, {"<outside>/back", "<tree>"}},
+         "res/way/back/", {"res/own.world.xml", "res/way/far.world.xml"}, false},
+        {"an outside folder", {{"res/way", "<outside>"}}, "", {"res/own.world.xml", "res/way/far.world.xml"}, true},
+    };
+    auto place = [&](std::string text) {
+        for (const auto& [name, folder] : {std::pair{std::string("<outside>"), outside.Path()}, std::pair{std::string("<tree>"), mTree.Path()}})
+        {
+            if (text.rfind(name, 0) == 0)
+                return folder.string() + text.substr(name.size());
+        }
+        return text;
+    };
+    for (const WayOutCase& c : kCases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        for (const auto& [link, target] : c.mLinks)
+        {
+            std::filesystem::path path = link[0] == '<' ? place(link) : TreePath(link);
+            std::filesystem::create_directory_symlink(place(target), path);
+        }
+        DebugOutputCapture output;
+        AssetSourceScanAll();
+        std::set<std::string> walked;
+        AssetSourceWalkFolder(TreePath("res/").c_str(), [](const XString& fullPath, void* pWalked) {
+            ((std::set<std::string>*)pWalked)->insert(AssetPathFromFullPath(fullPath).CStr());
+        }, &walked);
+        EXPECT_EQ(walked, c.mWalked);
+        EXPECT_EQ(LinesHolding(output.Text(), "leads back into a folder that holds it"), c.mSkipped[0] != 0 ? 1 : 0)
+            << output.Text();
+        if (c.mSkipped[0] != 0)
+        {
+            EXPECT_EQ(LinesHolding(output.Text(), LeadsBackLine(TreePath(c.mSkipped))), 1) << output.Text();
+        }
+        std::string through = (c.mSkipped[0] != 0 ? std::string(c.mSkipped) : "res/way/") + "own.world";
+        EXPECT_EQ(AssetSourcePathStaysInRoots(through.c_str()), c.mThroughStays) << through;
+        for (AssetCatalogIter iter = AssetCatalogIterFirst(); iter != nullptr;)
+        {
+            std::string found = AssetCatalogIterNext(iter)->assetPath.CStr();
+            EXPECT_TRUE(found.find("beside") == std::string::npos && found.find("compiled") == std::string::npos &&
+                        found.find("/way/sys/") == std::string::npos)
+                << found;
+        }
+        for (const std::string& file : c.mWalked)
+        {
+            std::string assetPath = AssetPathFromSourceFile(TreePath(file).c_str()).CStr();
+            EXPECT_TRUE(AssetSourcePathStaysInRoots(assetPath.c_str())) << assetPath;
+        }
+        for (const auto& [link, target] : c.mLinks)
+            std::filesystem::remove(link[0] == '<' ? place(link) : TreePath(link));
+    }
+}
+
+// An asset whose path goes out of the roots through such a link is not read, whoever names it (a
+// reference, a command's file): its load says so and fails, where one through a link to another
+// folder loads.
+TEST_F(AssetSourceTest, AnAssetWhosePathLeavesTheRootsDoesNotLoad)
+{
+    ScratchFolder outside("outside");
+    WriteFile("beside.world.xml", WorldText("Normal"));
+    std::ofstream(outside.Path() / "far.world.xml") << WorldText("Normal");
+    std::filesystem::create_directory_symlink("..", mTree.Path() / "res/up");
+    std::filesystem::create_directory_symlink(outside.Path(), mTree.Path() / "res/far");
+    StartSources();
+    DebugOutputCapture output;
+    XAsset* pBeside = AssetPtrFromPath("res/up/beside.world", ASSET_TYPE_WORLD);
+    EXPECT_FALSE(AssetCatalogLoadAsset(pBeside, false, false));
+    EXPECT_NE(output.Text().find("Content folder '" + TreePath("res/up/") +
+                                 "' leads back into a folder that holds it; res/up/beside.world lies outside the "
+                                 "sources and is not read"),
+              std::string::npos)
+        << output.Text();
+    XAsset* pFar = AssetPtrFromPath("res/far/far.world", ASSET_TYPE_WORLD);
+    EXPECT_TRUE(AssetCatalogLoadAsset(pFar, false, false));
 }
 
 TEST_F(AssetSourceTest, ScanLeavesPackLocatedAssetsAlone)

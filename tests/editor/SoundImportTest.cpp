@@ -431,7 +431,9 @@ TEST_F(SoundImportTest, AnExtensibleFormatReadsAsThePlainOneOfItsSubFormat)
                 continue;
             }
             if (reader == 2)
+            {
                 ASSERT_TRUE(Import("x.ogg", mTree.Read("x.ogg")));
+            }
             EXPECT_EQ(Data()->numChannels, c.channels);
             // Ogg decodes to 16 bits.
             int frames = (int)c.samples.size() / (c.channels * c.bits / 8);

@@ -306,6 +306,68 @@ TEST(WinFile, AHeldFileRefusesAnotherHoldingOpeningAtOnce)
         pause();
 }
 
+// A child that holds the folder until it is killed; it tells once it holds it.
+[[noreturn]] void HoldFolderUntilKilled(const std::string& folder, ChildBeside& self)
+{
+    if (PlatformHoldFolder(folder.c_str()) == INVALID_HANDLE_VALUE || !self.Tell())
+        _exit(1);
+    for (;;)
+        pause();
+}
+
+// What a second hold of the folder meets: refused at once as held, naming its holder, or taken.
+struct FolderHoldSeen
+{
+    bool mRefusedAsHeld;
+    bool mNamed;
+    DWORD mHolder;
+    std::string mCommandLine;
+};
+
+FolderHoldSeen TryHoldFolder(const std::string& folder)
+{
+    FolderHoldSeen seen = {};
+    seen.mRefusedAsHeld = RefusedAtOnce([&] { return RefusedAsHeld(PlatformHoldFolder(folder.c_str())); });
+    seen.mNamed = PlatformFolderHolder(folder.c_str(), &seen.mHolder, &seen.mCommandLine);
+    return seen;
+}
+
+// A folder is held by one opening at a time, another of this process's as another process's, and
+// the second is told who holds it: the process and its command line, the program by its file's
+// name. A killed holder holds nothing, and a folder no one holds names no one.
+TEST(WinFile, AFolderIsHeldByOneOpeningAtATimeWhichIsNamed)
+{
+    ScratchFolder folder("winfile-folder");
+    const std::string path = folder.Path().string();
+    const std::string program = std::filesystem::path(std::filesystem::read_symlink("/proc/self/exe")).filename();
+    DWORD holder = 0;
+    std::string commandLine;
+    EXPECT_FALSE(PlatformFolderHolder(path.c_str(), &holder, &commandLine)) << "held by " << holder;
+
+    HANDLE held = PlatformHoldFolder(path.c_str());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FolderHoldSeen here = TryHoldFolder(path);
+    EXPECT_TRUE(here.mRefusedAsHeld);
+    EXPECT_TRUE(here.mNamed);
+    EXPECT_EQ(here.mHolder, GetCurrentProcessId());
+    EXPECT_EQ(here.mCommandLine.rfind(program + " ", 0), 0u) << here.mCommandLine;
+    CloseHandle(held);
+
+    ChildBeside other([&](ChildBeside& self) { HoldFolderUntilKilled(path, self); });
+    ASSERT_TRUE(other.Heard());
+    FolderHoldSeen beside = TryHoldFolder(path);
+    EXPECT_TRUE(beside.mRefusedAsHeld);
+    EXPECT_TRUE(beside.mNamed);
+    EXPECT_EQ(beside.mHolder, (DWORD)other.Pid());
+    other.Kill();
+    held = PlatformHoldFolder(path.c_str());
+    EXPECT_NE(held, INVALID_HANDLE_VALUE) << "a killed holder holds nothing";
+    CloseHandle(held);
+
+    EXPECT_EQ(PlatformHoldFolder(folder.File("missing").c_str()), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
 // Another process holds the file: deletions and holding openings are refused while it lives, and
 // a killed holder holds nothing. The checks run in a child that a hang would end; the holder, its
 // child, goes with it, pass or fail.

@@ -15,7 +15,7 @@ void sOtherHandler(int)
 {
 }
 
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // While caught, a stop signal only notes itself, the first one staying; one the process was started
 // ignoring stays ignored. Each case runs in a child, whose signal actions are its own.
@@ -31,10 +31,12 @@ TEST(WinSignal, TheCatchNotesTheFirstStopSignalAndLeavesAnIgnoredOneIgnored)
         {"SIGINT", SIG_DFL, {SIGINT}, SIGINT},
         {"SIGTERM", SIG_DFL, {SIGTERM}, SIGTERM},
         {"SIGHUP, the terminal closed", SIG_DFL, {SIGHUP}, SIGHUP},
+        {"SIGQUIT, Ctrl+\\", SIG_DFL, {SIGQUIT}, SIGQUIT},
         {"SIGTERM, then SIGINT", SIG_DFL, {SIGTERM, SIGINT}, SIGTERM},
         {"SIGHUP, then SIGTERM", SIG_DFL, {SIGHUP, SIGTERM}, SIGHUP},
         {"over another handler", sOtherHandler, {SIGINT}, SIGINT},
-        {"started ignoring them", SIG_IGN, {SIGINT, SIGTERM, SIGHUP}, 0},
+        {"SIGQUIT, then SIGINT", SIG_DFL, {SIGQUIT, SIGINT}, SIGQUIT},
+        {"started ignoring them", SIG_IGN, {SIGINT, SIGTERM, SIGHUP, SIGQUIT}, 0},
     };
     for (const Case& c : cases)
     {

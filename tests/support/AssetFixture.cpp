@@ -1,9 +1,12 @@
 #include "support/AssetFixture.h"
 
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetUtil.h"
+#include "support/ChildRun.h"
 
 #include <fstream>
+#include <unistd.h>
 
 void AssetFixture::SetUp()
 {
@@ -57,4 +60,13 @@ void AssetFixture::StopSources()
 std::string WorldText(const char* worldType)
 {
     return std::string("<World>\n  <worldType>") + worldType + "</worldType>\n</World>\n";
+}
+
+void HoldTreeUntilKilled(ChildBeside& self)
+{
+    XString other;
+    if (!AssetTreeHold(ASSET_TREE_WAIT, "a run", &other) || !self.Tell())
+        _exit(1);
+    for (;;)
+        pause();
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+class ChildBeside;
+
 class AssetFixture : public DataFixture
 {
 protected:
@@ -34,3 +36,7 @@ private:
 
 // A world's text definition with the given world type.
 std::string WorldText(const char* worldType);
+
+// The body of a child of the test (ChildBeside) that holds the tree of the sources started before it
+// was forked, as a run under way there does; it tells once it holds it, and holds it until killed.
+[[noreturn]] void HoldTreeUntilKilled(ChildBeside& self);

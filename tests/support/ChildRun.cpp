@@ -429,6 +429,11 @@ ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds)
     return child.Wait(limitSeconds);
 }
 
+bool ChildEndedBySignal(const ChildEnd& end, int signal)
+{
+    return end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == signal;
+}
+
 int ChildRunProgram(const std::vector<std::string>& arguments, std::string* pOutput, int limitSeconds)
 {
     ChildProgram program;

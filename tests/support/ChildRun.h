@@ -74,6 +74,8 @@ void ChildRunSetStartedHook(const std::function<void()>& hook);
 
 // body runs in a forked child, which exits with 0 when body returns.
 ChildEnd ChildRun(const std::function<void()>& body, int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+// The child ended within the limit by the signal (as one killed where a test's hook raised it).
+bool ChildEndedBySignal(const ChildEnd& end, int signal);
 
 // What a child wrote to a file it was handed, from the file's start.
 std::string ChildReadOutput(FILE* file);

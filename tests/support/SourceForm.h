@@ -63,6 +63,7 @@ inline constexpr SourceNoFolderRow kSourceNoFolders[] = {
     {"a dangling link", false, SOURCE_FORM_DANGLING_LINK},
     {"a named pipe", false, SOURCE_FORM_NAMED_PIPE},
     {"a link to a file", false, SOURCE_FORM_LINK_TO_FILE},
+    {"a link to itself", false, SOURCE_FORM_LINK_LOOP},
 };
 
 // Puts the row's form at the path, in place of whatever is there; false when it cannot.

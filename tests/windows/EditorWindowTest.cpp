@@ -15,12 +15,14 @@
 #include "core/XFileReplace.h"
 #include "data/AssetCatalog.h"
 #include "data/AssetSource.h"
+#include "data/AssetTree.h"
 #include "data/AssetType.h"
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "data/AssetUtil.h"
 #include "data/FontSchema.h"
 #include "support/AssetFixture.h"
+#include "support/ChildRun.h"
 #include "support/DebugOutputCapture.h"
 #include "support/MakerSettingsCases.h"
 #include "support/ScratchFolder.h"
@@ -142,9 +144,34 @@ TEST_F(EditorWindowTest, TheMenuBarsExitClosesTheWindowFromTheLoop)
     EXPECT_EQ(Presses(INPUT_LBUTTON_DOWN), 0);
 }
 
+// The tools over a tree of their own, the engine's assets and no content: a pack holds the tree it is
+// made in while under way, which the repository's, where the other tests start, must not be.
+class EditorWindowPackTest : public EditorWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(mTree.Path() / "res");
+        std::filesystem::path repository = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+        std::filesystem::copy(repository / "sys", mTree.Path() / "sys", std::filesystem::copy_options::recursive);
+        mPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(mTree.Path());
+        EditorWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        EditorWindowTest::TearDown();
+        std::filesystem::current_path(mPreviousFolder);
+    }
+
+    ScratchFolder mTree{"pack-tree"};
+    std::filesystem::path mPreviousFolder;
+};
+
 // The menu's XPACK Maker only starts the pack: the pieces come after the frames, which go on
 // drawing, and closing the tools drops it unwritten.
-TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
+TEST_F(EditorWindowPackTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 {
     Open();
     DebugOutputCapture output;
@@ -171,7 +198,7 @@ TEST_F(EditorWindowTest, TheXPackMakerStartsThePackAndClosingTheToolsStopsIt)
 
 // The piece a frame posted finds the pack stopped before it runs: it writes nothing and shows
 // no end, neither a failure nor the end of an earlier pack.
-TEST_F(EditorWindowTest, APieceLeftFromAStoppedPackShowsNothing)
+TEST_F(EditorWindowPackTest, APieceLeftFromAStoppedPackShowsNothing)
 {
     Open();
     ScriptedToolUi toolUi;
@@ -544,6 +571,21 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, EditorPopupTest, testing::Values("", "-opengl
                              return std::string(info.param[0] != 0 ? "OpenGL" : "Direct3D9");
                          });
 
+// Each maker of the menu, with what the browser gives it in the makers' tree.
+struct MenuMaker
+{
+    const char* tool;
+    const char* option;                  // of its command
+    int command;
+    const char* settings;
+};
+
+const MenuMaker kMenuMakers[] = {
+    {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
+    {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
+    {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
+};
+
 // The makers over a small tree of their own.
 class EditorWindowMakerTest : public AssetFixture
 {
@@ -565,14 +607,25 @@ protected:
         StartUtilities();
     }
 
+    // What the maker shows, started from the menu with its settings chosen in the browser.
+    std::vector<std::string> Shown(const MenuMaker& maker)
+    {
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(maker.settings)};
+        EditorWindowRunCommand(maker.command);
+        return toolUi.mAsked;
+    }
+
     // Every file of the tree, by its path inside it.
     std::set<std::string> TreeFiles() const
     {
         std::set<std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(mTree.Path()))
         {
-            if (!entry.is_directory())
-                files.insert(std::filesystem::relative(entry.path(), mTree.Path()).string());
+            // A link to itself leads to nothing that can be told: a name, as a file's.
+            std::error_code kindError;
+            if (!entry.is_directory(kindError))
+                files.insert(entry.path().lexically_relative(mTree.Path()).string());
         }
         return files;
     }
@@ -628,84 +681,89 @@ TEST_F(EditorWindowMakerTest, TheAtlasMakerShowsWhatItMade)
     }
 }
 
-// Where there are no sources to make content from (in pack mode, or with neither res/ nor sys/
-// found from the working folder) each maker says so with its command's line, asks for no file,
-// starts no pack and writes nothing. Where the pack is the link scripts/play makes in build/run/ to
-// the repository's pack, the line says how content is made there instead.
+// Where there are no sources to make content from (in pack mode, or without both res/ and sys/
+// found from the working folder, the line naming the root that is missing, or both) each maker says
+// so with its command's line, asks for no file, starts no pack and writes nothing. Where the pack is
+// the link scripts/play makes in build/run/ to the repository's pack, the line says how content is
+// made there instead.
 TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsCommandsLine)
 {
     AppInterface app;
     app.mPackFile = "Gorb.xpack";
     AppSetInterface(&app);
-    const std::string kNone = "Content is made from the sources: no res/ or sys/ folder found from " + mTree.Path().string();
+    const std::string kFrom = " folder found from " + mTree.Path().string();
+    const std::string kNone = "Content is made from the sources: no res/ or sys/" + kFrom;
+    const SourceNoFolderRow kMissing = {"missing", false, SOURCE_FORM_REMOVED};
+    const char* const kRoots[] = {"res", "sys"};
     struct Place
     {
         std::string label;
         bool compiling;                      // false: pack mode
         const char* folder;                  // where the program stands, in the tree
         std::string refusal;                 // "<command>" stands for the maker's
-        const SourceNoFolderRow* pForm;      // what stands at res and sys; null: nothing
+        const SourceNoFolderRow* pForms[2];  // what stands at res and at sys; null: the folder
     };
     std::vector<Place> places = {
         {"pack mode", false, "", "Content is made from the sources: remove Gorb.xpack from the working folder first",
-         nullptr},
+         {nullptr, nullptr}},
         {"scripts/play's link to the pack", false, "build/run",
          "Content is made from the sources, and Gorb.xpack here is the link scripts/play makes to xbin/Gorb.xpack: use "
          "scripts/play --sources, or run gorb <command> from the repository's root",
-         nullptr},
-        {"neither res/ nor sys/", true, "", kNone, nullptr},
+         {nullptr, nullptr}},
+        {"neither res/ nor sys/", true, "", kNone, {&kMissing, &kMissing}},
     };
     for (const SourceNoFolderRow& form : kSourceNoFolders)
-        places.push_back({std::string("res and sys each ") + form.mLabel, true, "", kNone, &form});
-    const struct
+        places.push_back({std::string("res and sys each ") + form.mLabel, true, "", kNone, {&form, &form}});
+    std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+        halfForms.push_back(&form);
+    for (const SourceNoFolderRow* pForm : halfForms)
     {
-        const char* tool;
-        const char* command;
-        int editorCommand;
-        const char* settings;                // what the browser would give
-    } kCases[] = {
-        {"Font Maker", "-make_font", EDITOR_COMMAND_FONT_MAKER, "res/font/mono.fontmaker"},
-        {"Atlas Maker", "-make_atlas", EDITOR_COMMAND_ATLAS_MAKER, "res/atlas/t.atlasmaker"},
-        {"XPACK Maker", "-make_pack", EDITOR_COMMAND_XPACK_MAKER, ""},
-    };
+        places.push_back({std::string("res ") + pForm->mLabel + ", sys/ a folder", true, "",
+                          "Content is made from the sources: no res/" + kFrom, {pForm, nullptr}});
+        places.push_back({std::string("sys ") + pForm->mLabel + ", res/ a folder", true, "",
+                          "Content is made from the sources: no sys/" + kFrom, {nullptr, pForm}});
+    }
     // As scripts/play links the repository's pack into build/run/.
     WriteFile("xbin/Gorb.xpack", "KCPX");
     std::filesystem::create_directories(mTree.Path() / "build/run");
     std::filesystem::create_symlink(mTree.Path() / "xbin/Gorb.xpack", mTree.Path() / "build/run/Gorb.xpack");
+    // The roots kept aside, each copied back where a place has its folder.
     std::filesystem::create_directories(mTree.Path() / "away");
+    for (const char* root : kRoots)
+        std::filesystem::rename(mTree.Path() / root, mTree.Path() / "away" / root);
     for (const Place& place : places)
     {
         SCOPED_TRACE(place.label);
         gCompilingMode = place.compiling;
         std::filesystem::current_path(mTree.Path() / place.folder);
-        for (const char* root : {"res", "sys"})
+        for (int i = 0; i < 2; i++)
         {
-            if (place.compiling && !std::filesystem::exists(mTree.Path() / "away" / root))
-                std::filesystem::rename(mTree.Path() / root, mTree.Path() / "away" / root);
-            std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));
-            if (place.pForm != nullptr)
+            std::filesystem::remove_all(mTree.Path() / kRoots[i]);
+            std::filesystem::remove_all(mTree.Path() / (std::string(kRoots[i]) + ".real"));
+            if (place.pForms[i] == nullptr)
+                std::filesystem::copy(mTree.Path() / "away" / kRoots[i], mTree.Path() / kRoots[i],
+                                      std::filesystem::copy_options::recursive);
+            else
             {
-                ASSERT_TRUE(SourceNoFolderPut(mTree.Path() / root, *place.pForm));
+                ASSERT_TRUE(SourceNoFolderPut(mTree.Path() / kRoots[i], *place.pForms[i]));
             }
         }
         std::set<std::string> before = TreeFiles();
-        for (const auto& c : kCases)
+        for (const MenuMaker& c : kMenuMakers)
         {
             SCOPED_TRACE(c.tool);
             std::string refusal = place.refusal;
             size_t command = refusal.find("<command>");
             if (command != std::string::npos)
-                refusal.replace(command, strlen("<command>"), c.command);
-            ScriptedToolUi toolUi;
-            toolUi.mFiles = {TreePath(c.settings)};
-            EditorWindowRunCommand(c.editorCommand);
-            EXPECT_EQ(toolUi.mAsked, std::vector<std::string>{std::string(c.tool) + ": " + refusal});
+                refusal.replace(command, strlen("<command>"), c.option);
+            EXPECT_EQ(Shown(c), std::vector<std::string>{std::string(c.tool) + ": " + refusal});
             EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
         }
         EXPECT_EQ(TreeFiles(), before);
     }
     std::filesystem::current_path(mTree.Path());
-    for (const char* root : {"res", "sys"})
+    for (const char* root : kRoots)
     {
         std::filesystem::remove_all(mTree.Path() / root);
         std::filesystem::remove_all(mTree.Path() / (std::string(root) + ".real"));
@@ -713,6 +771,34 @@ TEST_F(EditorWindowMakerTest, WhereThereAreNoSourcesEachMakerRefusesWithItsComma
     }
     gCompilingMode = true;
     AppSetInterface(nullptr);
+}
+
+// While another run holds the tree (a command, or a maker of another window), each maker refuses in
+// its popup, naming that run's process and command line, rather than the window waiting for it:
+// it writes nothing and starts no pack. Once that run has ended, the maker runs.
+TEST_F(EditorWindowMakerTest, EachMakerRefusesWhileAnotherRunHoldsTheTree)
+{
+    ChildBeside holder(HoldTreeUntilKilled);
+    ASSERT_TRUE(holder.Heard());
+    const std::string holds = "pid " + std::to_string(holder.Pid()) + " (" +
+                              std::filesystem::read_symlink("/proc/self/exe").filename().string() + " ";
+    std::set<std::string> before = TreeFiles();
+    for (const MenuMaker& c : kMenuMakers)
+    {
+        SCOPED_TRACE(c.tool);
+        std::vector<std::string> asked = Shown(c);
+        ASSERT_FALSE(asked.empty());
+        const std::string& shown = asked.back();
+        EXPECT_EQ(shown.rfind(std::string(c.tool) + ": " + holds, 0), 0u) << shown;
+        EXPECT_NE(shown.find(") holds this tree: make it again once that run has ended"), std::string::npos) << shown;
+        EXPECT_EQ(XPackMakerGetProgress().phase, XPACK_MAKER_IDLE);
+    }
+    EXPECT_EQ(TreeFiles(), before);
+    holder.Kill();
+    std::vector<std::string> made = Shown(kMenuMakers[1]);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back().rfind("Atlas Maker: Made the atlas of res/atlas/t.atlasmaker", 0), 0u) << made.back();
+    EXPECT_TRUE(std::filesystem::exists(TreePath("xbin/atlases/res/atlas/t-ui-0.png")));
 }
 
 // The menu's makers read and check their files as their commands do: settings a maker cannot take
@@ -755,6 +841,45 @@ TEST_F(EditorWindowMakerTest, ARefusedSettingIsShownWithItsLineAndNothingIsWritt
             EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
             EXPECT_EQ(EditModeGetViewedAsset(), nullptr);
         }
+    }
+}
+
+// A maker's file chosen through a link into a folder that holds a root lies outside the sources,
+// as for its command: the maker says so, makes nothing and writes nothing.
+TEST_F(EditorWindowMakerTest, AFileChosenThroughALinkOutOfTheRootsIsNotMade)
+{
+    std::filesystem::create_directory_symlink("..", mTree.Path() / "res/way");
+    std::filesystem::create_directories(mTree.Path() / "away");
+    for (const char* file : {"res/atlas/t.atlasmaker", "res/font/mono.fontmaker"})
+        std::filesystem::copy_file(TreePath(file), mTree.Path() / "away" / std::filesystem::path(file).filename());
+    const struct
+    {
+        const char* tool;
+        int command;
+        const char* settings;
+        const char* what;
+    } kMakers[] = {
+        {"Font Maker", EDITOR_COMMAND_FONT_MAKER, "res/way/away/mono.fontmaker", "font"},
+        {"Atlas Maker", EDITOR_COMMAND_ATLAS_MAKER, "res/way/away/t.atlasmaker", "atlas"},
+    };
+    for (const auto& maker : kMakers)
+    {
+        SCOPED_TRACE(maker.tool);
+        auto before = MakerTreeFiles(mTree.Path());
+        DebugOutputCapture output;
+        ScriptedToolUi toolUi;
+        toolUi.mFiles = {TreePath(maker.settings)};
+        EditorWindowRunCommand(maker.command);
+        EXPECT_EQ(toolUi.mAsked, (std::vector<std::string>{std::string(maker.tool) + ": file",
+                                                           std::string(maker.tool) + ": The " + maker.what + " of " +
+                                                               maker.settings +
+                                                               " could not be made; the program's output says why."}));
+        EXPECT_NE(output.Text().find("Content folder '" + TreePath("res/way/") +
+                                     "' leads back into a folder that holds it; " + maker.settings +
+                                     " lies outside the sources and is not read"),
+                  std::string::npos)
+            << output.Text();
+        EXPECT_EQ(MakerTreeFiles(mTree.Path()), before) << "a file was written";
     }
 }
 

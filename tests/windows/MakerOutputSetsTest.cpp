@@ -4,8 +4,15 @@
 // time, or whole as a run to its end makes it; no temporary file is left, and what a run to its end
 // made reads back (a font, as the viewer draws it). Each maker's old set is made first, then its
 // sources are changed, so a run to the end changes the set; every case runs on a copy of that tree.
+#include "Editor/AtlasMaker.h"
+#include "Editor/FontMaker.h"
+#include "Editor/ToolRun.h"
+#include "data/AssetSource.h"
+#include "data/AssetTree.h"
+#include "support/AssetFixture.h"
 #include "support/ChildRun.h"
 #include "support/MakerSettingsCases.h"
+#include "support/NameHook.h"
 #include "support/ProgramTree.h"
 #include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
@@ -14,6 +21,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -532,6 +540,203 @@ TEST_F(MakerOutputSetsTest, ADistanceFieldLeavesItsSourcesCompiledFileAsTheAtlas
         changed.erase("log.txt");
         changed.erase("res/ui/noise-5_sdf.png");
         EXPECT_EQ(changed, std::set<std::string>{}) << end.mOutput;
+    }
+}
+
+// ---- A kill ----
+
+// A maker as its command runs it, killed inside its set: right after the rename that gives one of
+// its files (mKilledAt, the end of its path) its new bytes. Run in a child of the test, which
+// starts on the tree as the program does and holds it.
+struct KilledMaker
+{
+    const char* mName;
+    std::function<void(const fs::path& tree)> mSources;
+    std::vector<std::vector<std::string>> mMake;   // the runs that make the old set, in turn
+    std::function<void(const fs::path& tree)> mChange;
+    const char* mKilledAt;
+    std::function<bool()> mRun;
+    std::vector<std::string> mArguments;           // its command
+};
+
+const KilledMaker kKilledFont = {"font",
+                                 WriteFontSources,
+                                 {{"-make_font", FONT_SETTINGS}},
+                                 ChangeFont,
+                                 "/res/font/sets-0.png",
+                                 [] { return FontMakerMakeFontFromFile(FONT_SETTINGS) != nullptr; },
+                                 {"-make_font", FONT_SETTINGS}};
+const KilledMaker kKilledAtlas = {"atlas",
+                                  WriteAtlasSources,
+                                  {{"-make_font", FONT_SETTINGS, "-make_atlas", "all"}},
+                                  ChangePicture,
+                                  "/xbin/atlases/res/atlas/sets-ui-0.png",
+                                  [] {
+                                      AssetSourceScanAll();
+                                      return AtlasMakerBuildAll();
+                                  },
+                                  {"-make_atlas", "all"}};
+
+bool EndsWith(const std::string& path, const char* end)
+{
+    size_t length = strlen(end);
+    return path.size() >= length && path.compare(path.size() - length, length, end) == 0;
+}
+
+// What a run makes, to be compared with another tree's: each file's bytes, but for those that hold
+// the times of the files they were made from, the compiled ones, whether they draw from an atlas
+// page, and the pack, its size.
+std::map<std::string, std::string> Made(const fs::path& tree)
+{
+    std::map<std::string, std::string> made;
+    for (const auto& [path, file] : TreeFiles(tree))
+    {
+        if (EndsWith(path, ".xbin"))
+            made[path] = file.mBytes.find("xbin/atlases/") != std::string::npos ? "placed" : "";
+        else if (EndsWith(path, ".xpack"))
+            made[path] = std::to_string(file.mBytes.size()) + " bytes";
+        else
+            made[path] = file.mBytes;
+    }
+    return made;
+}
+
+// The paths whose files two trees do not make alike.
+std::set<std::string> MadeDifferently(const fs::path& tree, const fs::path& other)
+{
+    std::map<std::string, std::string> a = Made(tree);
+    std::map<std::string, std::string> b = Made(other);
+    std::set<std::string> differ;
+    for (const auto* pPair : {&a, &b})
+    {
+        for (const auto& [path, made] : *pPair)
+        {
+            if (a.count(path) == 0 || b.count(path) == 0 || a.at(path) != b.at(path))
+                differ.insert(path);
+        }
+    }
+    return differ;
+}
+
+class KilledMakerTest : public AssetFixture, public testing::WithParamInterface<const KilledMaker*>
+{
+protected:
+    ChildProgramEnd Run(const fs::path& tree, std::vector<std::string> arguments)
+    {
+        ChildWatched run(Program(TEST_PROGRAM, tree, std::move(arguments)));
+        return run.End(SETS_PROGRAM_LIMIT_SECONDS);
+    }
+
+    ScratchFolder mReference{"killed-reference"};
+};
+
+// A maker killed as it replaced one of its files (SIGKILL, as the system's out-of-memory killer or a
+// power cut end it) runs no abort. The next start on the tree, whatever it runs, puts the set back
+// whole old, bytes and times, says so in one line and leaves no kept name or journal; the maker run
+// again then makes what it makes on a copy of the tree that no kill touched.
+TEST_P(KilledMakerTest, TheNextStartPutsItsSetBackWholeOldAndARerunMakesWhatACleanOneMakes)
+{
+    const KilledMaker& maker = *GetParam();
+    const fs::path tree = mTree.Path();
+    maker.mSources(tree);
+    for (const std::vector<std::string>& arguments : maker.mMake)
+    {
+        ChildProgramEnd end = Run(tree, arguments);
+        ASSERT_EQ(end.mExitCode, 0) << "the old set is made\n" << end.mOutput;
+    }
+    maker.mChange(tree);
+    CopyTree(tree, mReference.Path() / "tree");
+    auto before = TreeFiles(tree);
+    ChildEnd killed = ChildRun([&] {
+        StartSources();
+        StartUtilities();
+        ToolRunBegin();
+        XString holder;
+        AssetTreeHold(ASSET_TREE_WAIT, maker.mName, &holder);
+        NameHookAtRename(maker.mKilledAt, NAME_HOOK_AFTER, [] { raise(SIGKILL); });
+        maker.mRun();
+    });
+    ASSERT_TRUE(ChildEndedBySignal(killed, SIGKILL));
+    ASSERT_NE(Changed(before, TreeFiles(tree), false), std::set<std::string>{}) << "the kill left the set as it was";
+
+    ChildProgramEnd next = Run(tree, {"-text_assets", "check"});
+    EXPECT_NE(next.mOutput.find("Put back the files of a run stopped before its end in " + tree.string() + ": "),
+              std::string::npos)
+        << next.mOutput;
+    EXPECT_EQ(Changed(before, TreeFiles(tree), true), std::set<std::string>{}) << next.mOutput;
+    EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(tree / "xbin/outputs.journal"));
+
+    for (const fs::path& made : {tree, mReference.Path() / "tree"})
+    {
+        ChildProgramEnd end = Run(made, maker.mArguments);
+        EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
+    }
+    EXPECT_EQ(MadeDifferently(tree, mReference.Path() / "tree"), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, KilledMakerTest, testing::Values(&kKilledFont, &kKilledAtlas),
+                         [](const testing::TestParamInfo<const KilledMaker*>& info) { return info.param->mName; });
+
+// ---- Two runs at once ----
+
+// A second run started while a first holds the tree, and whether the first is stopped meanwhile.
+struct TwoRuns
+{
+    const char* mLabel;
+    std::vector<std::string> mFirst;
+    std::vector<std::string> mSecond;
+    bool mFirstStopped;   // by SIGTERM while the second waits
+};
+
+// Two runs on one tree never mix their files: the second says it waits for the first, naming its
+// process and command line, and runs once the first has ended, on what the first left. Each ends 0
+// (the first stopped with its own line and code), and the tree holds what the two make one after
+// the other on a copy (what the second alone makes, after a stopped first). The first is held
+// still (SIGSTOP) while the second starts, so that the second finds it under way.
+TEST_F(MakerOutputSetsTest, TwoRunsAtOnceNeverMixTheirFiles)
+{
+    const TwoRuns cases[] = {
+        {"two atlas runs", {"-make_atlas", "all"}, {"-make_atlas", "all"}, false},
+        {"the first stopped while the second waits", {"-make_atlas", "all"}, {"-make_atlas", "all"}, true},
+        {"a pack beside an atlas run", {"-make_atlas", "all"}, {"-make_pack"}, false},
+    };
+    fs::path sources = mScratch.Path() / "sources";
+    WriteAtlasSources(sources);
+    ASSERT_EQ(Run(sources, {"-make_font", FONT_SETTINGS, "-make_atlas", "all"}).mExitCode, 0);
+    ChangePicture(sources);
+    int number = 0;
+    for (const TwoRuns& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        fs::path tree = mScratch.Path() / ("at-once-" + std::to_string(number));
+        fs::path reference = mScratch.Path() / ("one-after-the-other-" + std::to_string(number++));
+        CopyTree(sources, tree);
+        CopyTree(sources, reference);
+        if (!c.mFirstStopped)
+        {
+            ASSERT_EQ(Run(reference, c.mFirst).mExitCode, 0);
+        }
+        ASSERT_EQ(Run(reference, c.mSecond).mExitCode, 0);
+
+        ChildWatched first(Program(TEST_PROGRAM, tree, c.mFirst));
+        ASSERT_TRUE(first.Await([](const std::string& output) { return output.find("AtlasMaker: ") != std::string::npos; },
+                                SETS_PROGRAM_LIMIT_SECONDS));
+        ASSERT_TRUE(first.Signal(SIGSTOP));
+        ChildWatched second(Program(TEST_PROGRAM, tree, c.mSecond));
+        std::string waits = c.mSecond[0] + ": waits for pid " + std::to_string(first.Pid()) + " (" +
+                            fs::path(TEST_PROGRAM).filename().string() + " -make_atlas all), which holds this tree\n";
+        EXPECT_TRUE(second.Await([&](const std::string& output) { return output.find(waits) != std::string::npos; },
+                                 SETS_PROGRAM_LIMIT_SECONDS));
+        if (c.mFirstStopped)
+            first.Signal(SIGTERM);
+        first.Signal(SIGCONT);
+        ChildProgramEnd firstEnd = first.End(SETS_PROGRAM_LIMIT_SECONDS);
+        EXPECT_EQ(firstEnd.mExitCode, c.mFirstStopped ? 128 + SIGTERM : 0) << firstEnd.mOutput;
+        ChildProgramEnd secondEnd = second.End(SETS_PROGRAM_LIMIT_SECONDS);
+        EXPECT_EQ(secondEnd.mExitCode, 0) << secondEnd.mOutput;
+        EXPECT_EQ(MadeDifferently(tree, reference), std::set<std::string>{});
+        EXPECT_EQ(TemporaryFiles(tree), std::vector<std::string>{});
     }
 }
 

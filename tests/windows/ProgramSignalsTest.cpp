@@ -1,11 +1,11 @@
 // The program as a user starts it, given what the system sends a process from outside. Under a
 // file-size limit (RLIMIT_FSIZE, set in the child; the test ignores no signal) a write past it fails
 // as any failed write does, with its line, and the program goes on: the log, a save, a compiled
-// file and each maker's output. A tool command given Ctrl+C (SIGINT), SIGTERM or SIGHUP at any
-// moment from the program's first step on (its start-up, its video's start, its pieces) ends soon
-// with the line saying so and the shell's code for it, and the game and the edit mode close as
-// their window's close does, the game saving. Every file stays whole: an older one stays byte for
-// byte as it was, a new one is not half written, and no temporary file is left.
+// file and each maker's output. A tool command given Ctrl+C (SIGINT), Ctrl+\ (SIGQUIT), SIGTERM or
+// SIGHUP at any moment from the program's first step on (its start-up, its video's start, its
+// pieces) ends soon with the line saying so and the shell's code for it, and the game and the edit
+// mode close as their window's close does, the game saving. Every file stays whole: an older one
+// stays byte for byte as it was, a new one is not half written, and no temporary file is left.
 #include "import/TextureImport.h"
 #include "render/TextureFormat.h"
 #include "support/ChildRun.h"
@@ -458,8 +458,8 @@ struct StopCase
     Sign mWentNoFurther;
     // What a window's close did (the game saves); null for nothing to see.
     Sign mClosed;
-    // Each with work left for seconds: a signal at each moment that matters, the three spread
-    // over them.
+    // Each with work left for seconds: a signal at each moment that matters, the four spread over
+    // them.
     std::vector<StopMoment> mMoments;
 };
 
@@ -523,7 +523,7 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
          {AtStart(SIGHUP), On("CreateXPack: purging...", SIGINT), ReaderGoneOn("CreateXPack: purging...", SIGHUP)}},
         {"-make_atlas", Fixed({"-make_atlas", "all"}), Older({"xbin/atlases/res/atlas/game-ui-0.png"}), "-make_atlas",
          {"xbin/atlases/res/atlas/game-ui-0.png"}, AtlasWentNoFurther, nullptr,
-         {AtStart(SIGINT), On("AtlasMaker: making page characters", SIGTERM),
+         {AtStart(SIGINT), On("AtlasMaker: making page characters", SIGQUIT),
           ReaderGoneOn("AtlasMaker: making page characters", SIGHUP)}},
         {"build_emscripten_assets", Fixed({"build_emscripten_assets"}),
          Older({"xbin/web/atlases/res/atlas/game-ui-0.png"}), "build_emscripten_assets",
@@ -536,7 +536,7 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
              WriteDisc(tree / "res/ui/disc.png", 512);
              Older({"res/ui/disc_sdf.png"})(tree);
          },
-         "-make_sdf", {"res/ui/disc_sdf.png"}, nullptr, nullptr, {AtStart(SIGTERM), On("/res/ui/disc.png\n", SIGINT)}},
+         "-make_sdf", {"res/ui/disc_sdf.png"}, nullptr, nullptr, {AtStart(SIGQUIT), On("/res/ui/disc.png\n", SIGINT)}},
         {"-encode_sound", Fixed(SoundArguments(40)),
          [](const fs::path& tree) {
              WriteNoiseWave(tree / "noise.wav");
@@ -561,7 +561,7 @@ TEST_F(ProgramSignalsTest, AStopSignalAtAnyMomentEndsAToolRunWithItsLineAndClose
         {"-edit", Fixed({"-offscreen", "-edit", "res/first.world"}), [](const fs::path&) {}, nullptr, {}, nullptr, nullptr,
          {AtStart(SIGHUP), On("AppInitialize time", SIGTERM)}},
         {"the game", Fixed({"-offscreen"}), WriteOlderProfile, nullptr, {}, nullptr, ProfileSaved,
-         {AtStart(SIGTERM), On("Player File Error: player1.sav copied aside", SIGHUP), On("AppInitialize time", SIGINT)}},
+         {AtStart(SIGTERM), On("Player File Error: player1.sav copied aside", SIGHUP), On("AppInitialize time", SIGQUIT)}},
     };
     // What shows the program's first steps.
     ASSERT_FALSE(Has(SignalMask("/proc/self", "SigIgn:"), SIGXFSZ));

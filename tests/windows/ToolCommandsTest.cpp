@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -367,6 +368,7 @@ class ToolCommandsProgramTest : public testing::Test
 {
 protected:
     void WalkDiamond(int levels);
+    void WriteWayOutTree(const std::filesystem::path& folder);
 
     ChildProgramEnd Run(const std::filesystem::path& folder, std::vector<std::string> arguments)
     {
@@ -402,8 +404,10 @@ protected:
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
         {
-            if (!entry.is_directory())
-                files.insert(std::filesystem::relative(entry.path(), folder).string());
+            // A link to itself leads to nothing that can be told: a name, as a file's.
+            std::error_code kindError;
+            if (!entry.is_directory(kindError))
+                files.insert(entry.path().lexically_relative(folder).string());
         }
         return files;
     }
@@ -476,18 +480,21 @@ TEST_F(ToolCommandsProgramTest, AMakersFileThatDoesNotOpenIsNamedWithWhy)
             return made.mExitCode == 1 && made.mOutput.find(cannot(path, "Permission denied")) != std::string::npos;
         });
         if (result != CHILD_CHECK_UNAVAILABLE)
+        {
             EXPECT_EQ(result, CHILD_CHECK_PASSED);
+        }
     }
 }
 
 // Where there are no sources to make content from, each command made from them refuses with the
 // one line and writes nothing: in a folder holding only the pack (pack mode), no profile in the
-// data folder and nothing beside the pack; in a folder with neither res/ nor sys/, nothing but the
-// log there. Only a folder is a source root: anything else of the name is none. In pack mode the
+// data folder and nothing beside the pack; in a folder without both res/ and sys/, nothing but the
+// log there, the line naming the root that is missing, or both. Only a folder is a source root:
+// anything else of the name is none, and half the sources would make half a pack. In pack mode the
 // line is all the run says, also of a pack that does not read (which a game would go on without),
 // and where the pack is the link scripts/play makes in build/run/ to the repository's pack the line
 // says how content is made there instead.
-TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereAreNoneWritingNothing)
+TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesUnlessBothRootsAreFoldersWritingNothing)
 {
     std::filesystem::path source = Folder("source");
     Write(source / "res/fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
@@ -537,6 +544,25 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
         places.push_back(
             {std::string("res/ and sys/ each ") + form.mLabel, folder, kNone + folder.string() + "\n", after, false});
     }
+    const SourceNoFolderRow kMissing = {"missing", false, SOURCE_FORM_REMOVED};
+    std::vector<const SourceNoFolderRow*> halfForms = {&kMissing};
+    for (const SourceNoFolderRow& form : kSourceNoFolders)
+        halfForms.push_back(&form);
+    for (const SourceNoFolderRow* pForm : halfForms)
+    {
+        for (const auto& [root, other] : {std::pair{"res", "sys"}, std::pair{"sys", "res"}})
+        {
+            std::filesystem::path folder = Folder(("half" + std::to_string(places.size())).c_str());
+            Write(folder / other / "fx/spark.particle", "<Particle><emitter><Name>spark</Name></emitter></Particle>\n");
+            ASSERT_TRUE(SourceNoFolderPut(folder / root, *pForm)) << pForm->mLabel;
+            std::set<std::string> after = Files(folder);
+            after.insert("log.txt");
+            places.push_back({std::string(root) + " " + pForm->mLabel + ", " + other + "/ a folder", folder,
+                              "Content is made from the sources: no " + std::string(root) + "/ folder found from " +
+                                  folder.string() + "\n",
+                              after, false});
+        }
+    }
     const std::vector<std::string> kCommands[] = {
         {"-edit", "res/first.world"},
         {"-view", "res/fx/spark.particle"},
@@ -575,7 +601,8 @@ TEST_F(ToolCommandsProgramTest, EveryCommandMadeFromTheSourcesRefusesWhereThereA
 
 // Beside a res/ or sys/ folder, the other name standing for something that is no folder is no
 // source root: start-up looks further for one as where the name is missing. The sys/ of an Engine
-// folder beside is taken, and so is a res/ folder above; the pack holds what they hold.
+// folder beside is taken, and so is a res/ folder above with the sys/ beside it; the pack holds
+// what they hold.
 TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderIsNoRoot)
 {
     const std::string kParticle = "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
@@ -603,6 +630,7 @@ TEST_F(ToolCommandsProgramTest, BesideOneSourceFolderTheOtherNameThatIsNoFolderI
             Write(work / "game/sys/fx/game.particle", kParticle);
             Write(work / "Engine/sys/fx/engine.particle", kParticle);
             Write(work / "res/fx/above.particle", kParticle);
+            Write(work / "sys/fx/above.particle", kParticle);
             ASSERT_TRUE(SourceNoFolderPut(work / place.mNoFolder, form));
             ChildProgramEnd made = Run(work / place.mStart, {"-make_pack"});
             EXPECT_EQ(made.mExitCode, 0) << made.mOutput;
@@ -712,6 +740,164 @@ TEST_F(ToolCommandsProgramTest, EveryWalkOfTheSourcesEntersEachFolderOnceHowever
         SCOPED_TRACE(std::to_string(levels) + " levels");
         WalkDiamond(levels);
         ASSERT_FALSE(HasFailure()) << "a walk entered a folder more than once";
+    }
+}
+
+// The bytes of every regular file below the folder, by its path inside it, but those the keep
+// function leaves out; links to folders are not followed.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder,
+                                            const std::function<bool(const std::string&)>& keep)
+{
+    std::map<std::string, std::string> contents;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        std::string path = it->path().lexically_relative(folder).string();
+        std::error_code kindError;
+        if (it->is_regular_file(kindError) && keep(path))
+        {
+            std::ifstream file(it->path(), std::ios::binary);
+            contents[path] = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    return contents;
+}
+
+// Links are made at "<case>/tree/<link>" (or "<case>/<link>" for one beginning with "outside/"),
+// each leading to its target as written, "<tree>" standing for the tree.
+struct WayOutForm
+{
+    const char* mLabel;
+    std::vector<std::pair<const char*, const char*>> mLinks;
+    const char* mSkipped;                    // the way said and skipped, in the tree; "" for none
+    bool mWalked;                            // whether outside/far, which res/way may lead to, is walked
+};
+
+// A link to "/" is left to the walk's own test, which only lists what it finds: a command that
+// went through it would compile or rewrite every file of the machine.
+const WayOutForm kWayOutForms[] = {
+    {"a link to the root", {{"res/way", "../res"}}, "res/way/", false},
+    {"a link to the tree", {{"res/way", ".."}}, "res/way/", false},
+    {"a link to the tree's parent", {{"res/way", "../.."}}, "res/way/", false},
+    {"a chain of links to the tree's parent", {{"res/way", "../hop"}, {"hop", "hop2"}, {"hop2", ".."}}, "res/way/",
+     false},
+    {"a link in an outside folder leading back", {{"res/way", "../../outside/far"}, {"outside/far/back", "<tree>"}},
+     "res/way/back/", true},
+    {"an outside folder", {{"res/way", "../../outside/far"}}, "", true},
+};
+
+// Names that only files outside the roots hold: nothing of the run may say or write them.
+const char* const kOutsideNames[] = {"beside", "cloud", "outside_pic", "outside_maker"};
+
+// A case's tree: the sources, a file beside the roots, test files and a picture outside them
+// whose text forms differ from a save's (so that a save that reached them would rewrite them),
+// and an outside folder beside the tree with a source, a picture and its page of its own.
+void ToolCommandsProgramTest::WriteWayOutTree(const std::filesystem::path& folder)
+{
+    const std::string kParticle = "<Particle><emitter><Name>spark</Name></emitter></Particle>\n";
+    const std::string kPage = "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>%s</pFileMatch>"
+                              "</pAtlasPages></DefAtlasMaker>\n";
+    auto page = [&](const char* match) {
+        std::string text = kPage;
+        return text.replace(text.find("%s"), 2, match);
+    };
+    const std::filesystem::path tree = folder / "tree";
+    std::vector<uint32_t> pixels(16, 0xFF336699u);
+    for (const char* picture : {"tree/res/ui/dot.png", "tree/art/deep/outside_pic.png", "outside/far/farpic.png"})
+    {
+        std::filesystem::create_directories((folder / picture).parent_path());
+        ASSERT_TRUE(TextureWritePngFile((folder / picture).c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(), 16, 4, 4));
+    }
+    Write(tree / "res/fx/spark.particle", kParticle);
+    Write(tree / "res/atlas/t.atlasmaker", page("res/ui/*.texture"));
+    Write(tree / "sys/fx/engine.particle", kParticle);
+    Write(tree / "beside.particle", kParticle);
+    Write(tree / "tests/data/cloud.particle", kParticle);
+    Write(tree / "tests/data/outside_maker.atlasmaker", page("res/way/art/deep/*.texture"));
+    Write(folder / "outside/far/far.particle", kParticle);
+    Write(folder / "outside/far/far.atlasmaker", page("res/way/farpic.texture"));
+}
+
+// No walk of any command leaves the roots through a link into a folder that holds one (the root,
+// the tree, the tree's parent, "/", reached at once, through a chain of links or from an outside
+// folder): the link is skipped with its line, and nothing behind it is read, compiled, packed or
+// rewritten; every file outside the roots keeps its bytes. A link to another folder outside is
+// walked as now.
+TEST_F(ToolCommandsProgramTest, NoWalkOfAnyCommandLeavesTheRootsThroughALinkIntoAFolderThatHoldsOne)
+{
+    const struct
+    {
+        std::vector<std::string> mArguments;
+        std::string mSaid;                   // in a line of the output
+        // Whether the run took the outside folder's files, by its output or the case's folder.
+        std::function<bool(const std::filesystem::path& folder, const std::string& output)> mTookFar;
+    } kCommands[] = {
+        {{"-make_pack"}, "CreateXPack: done.",
+         [](const std::filesystem::path&, const std::string& output) {
+             return !LinesHolding(output, "CreateXPack: adding res/way/far.particle").empty();
+         }},
+        {{"build_emscripten_assets"}, "Done!",
+         [](const std::filesystem::path& folder, const std::string&) {
+             return std::filesystem::exists(folder / "tree/xbin/web/res/way/far.particle.xbin");
+         }},
+        {{"-text_assets", "save"}, "text assets: ",
+         [](const std::filesystem::path& folder, const std::string&) {
+             return Read(folder / "outside/far/far.particle").find("\r\n") != std::string::npos;
+         }},
+        {{"-make_atlas", "all"}, "AtlasMaker: done.",
+         [](const std::filesystem::path& folder, const std::string&) {
+             return std::filesystem::exists(folder / "tree/xbin/atlases/res/way/far-ui-0.png");
+         }},
+    };
+    for (const WayOutForm& form : kWayOutForms)
+    {
+        SCOPED_TRACE(form.mLabel);
+        for (const auto& command : kCommands)
+        {
+            SCOPED_TRACE(command.mArguments[0]);
+            std::filesystem::path folder = Folder(("wayout" + std::to_string(&command - kCommands) + "-" +
+                                                   std::to_string(&form - kWayOutForms)).c_str());
+            WriteWayOutTree(folder);
+            const std::filesystem::path tree = folder / "tree";
+            for (const auto& [link, target] : form.mLinks)
+            {
+                std::string at = std::string(link).rfind("outside/", 0) == 0 ? (folder / link).string() : (tree / link).string();
+                std::filesystem::create_directory_symlink(std::string(target) == "<tree>" ? tree.string() : target, at);
+            }
+            // Outside the roots: all but the sources, the compiled files and the log, and the outside
+            // folder where it is one of the sources.
+            auto outside = [&](const std::string& path) {
+                for (const char* source : {"tree/res/", "tree/sys/", "tree/xbin/", "tree/log.txt"})
+                {
+                    if (path.rfind(source, 0) == 0)
+                        return false;
+                }
+                return !form.mWalked || path.rfind("outside/far/", 0) != 0;
+            };
+            const std::map<std::string, std::string> before = Contents(folder, outside);
+            ChildProgramEnd run = Run(tree, command.mArguments);
+            ASSERT_EQ(run.mExitCode, 0) << run.mOutput.substr(0, 4000);
+            EXPECT_FALSE(LinesHolding(run.mOutput, command.mSaid).empty()) << run.mOutput.substr(0, 4000);
+            std::vector<std::string> said = LinesHolding(run.mOutput, "leads back into a folder that holds it");
+            if (form.mSkipped[0] != 0)
+            {
+                EXPECT_EQ(said, std::vector<std::string>{"Content folder '" + (tree / form.mSkipped).string() +
+                                                         "' leads back into a folder that holds it; skipped"});
+            }
+            else
+            {
+                EXPECT_TRUE(said.empty()) << said.front();
+            }
+            EXPECT_EQ(command.mTookFar(folder, run.mOutput), form.mWalked);
+            EXPECT_EQ(Contents(folder, outside), before) << "a file outside the roots was written";
+            for (const char* name : kOutsideNames)
+            {
+                EXPECT_TRUE(LinesHolding(run.mOutput, name).empty()) << LinesHolding(run.mOutput, name).front();
+                for (const std::string& file : Files(tree / "xbin"))
+                    EXPECT_EQ(file.find(name), std::string::npos) << file;
+            }
+            std::filesystem::remove_all(folder);
+        }
     }
 }
 
@@ -1576,6 +1762,72 @@ TEST_F(ToolCommandsNeedsTest, ALinkToASourceFileReadsAsTheFile)
                              "CreateXPack: done.\n"})
         EXPECT_NE(packed.mOutput.find(line), std::string::npos) << line << packed.mOutput;
     EXPECT_TRUE(std::filesystem::is_regular_file(tree / "xbin/Gorb.xpack"));
+}
+
+// A file named through a link into a folder that holds a root lies outside the sources, whoever
+// names it: the command line (each command that names a file), the manifest (the contact sheet), a
+// reference in a definition. Each run refuses it with the line naming the way and the file, exit 1,
+// and nothing outside the roots is read into a compiled file or written.
+TEST_F(ToolCommandsNeedsTest, AFileNamedThroughALinkOutOfTheRootsIsNeitherReadNorWritten)
+{
+    std::filesystem::path tree = CopyOfSources("named");
+    std::filesystem::create_directory_symlink("..", tree / "res/way");
+    std::vector<uint32_t> pixels(16, 0xFF336699u);
+    std::filesystem::create_directories(tree / "art/deep");
+    ASSERT_TRUE(TextureWritePngFile((tree / "art/deep/outside_pic.png").c_str(), TEXTUREFORMAT_ARGB8888, pixels.data(),
+                                    16, 4, 4));
+    Write(tree / "art/deep/outside.fontmaker", "<DefFontMaker><fontTypefaceName>DejaVu Sans Mono</fontTypefaceName>"
+                                               "<fontPoints>9</fontPoints><pFontLayers><generatedTextureFormat>"
+                                               "ARGB8888</generatedTextureFormat></pFontLayers></DefFontMaker>\n");
+    Write(tree / "art/deep/outside.world.xml", "<World>\r\n  <worldType>Normal</worldType>\r\n</World>\r\n");
+    Write(tree / "tests/data/cloud.particle", "<Particle><emitter><Name>cloud</Name></emitter></Particle>\n");
+    Write(tree / "tests/data/outside_maker.atlasmaker", "<DefAtlasMaker><pAtlasPages><pageName>ui</pageName><pFileMatch>"
+                                                        "res/way/art/deep/*.texture</pFileMatch></pAtlasPages>"
+                                                        "</DefAtlasMaker>\n");
+    Write(tree / "res/uses.particle", "<Particle><emitter><Name>uses</Name><Image>res/way/art/deep/outside_pic.texture"
+                                      "</Image></emitter></Particle>\n");
+    Write(tree / "res/manifest.txt", Read(tree / "res/manifest.txt") + "res/way/tests/data/cloud.particle\toutside\tmake\n");
+    const struct
+    {
+        std::vector<std::string> mArguments;
+        const char* mOutside;                // the asset path said
+    } kCases[] = {
+        {{"-make_sdf", "res/way/art/deep/outside_pic.png", "2"}, "res/way/art/deep/outside_pic.texture"},
+        {{"-make_font", "res/way/art/deep/outside.fontmaker"}, "res/way/art/deep/outside.fontmaker"},
+        {{"-make_atlas", "res/way/tests/data/outside_maker.atlasmaker"}, "res/way/tests/data/outside_maker.atlasmaker"},
+        {{"-view", "res/way/tests/data/cloud.particle"}, "res/way/tests/data/cloud.particle"},
+        {{"-edit", "res/way/art/deep/outside.world"}, "res/way/art/deep/outside.world"},
+        {{"-view", "res/uses.particle"}, "res/way/art/deep/outside_pic.texture"},
+        {{"-contact_sheet", "outside", "sheet.png"}, "res/way/tests/data/cloud.particle"},
+    };
+    // Outside the roots: all but the sources, the compiled files, the log and the sheet.
+    auto outside = [](const std::string& path) {
+        for (const char* written : {"res/", "sys/", "xbin/", "log.txt", "sheet"})
+        {
+            if (path.rfind(written, 0) == 0)
+                return false;
+        }
+        return true;
+    };
+    const std::map<std::string, std::string> before = Contents(tree, outside);
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.mArguments[0] + " " + c.mArguments[1]);
+        ChildProgramEnd run = Run(tree, c.mArguments);
+        EXPECT_EQ(run.mExitCode, 1) << run.mOutput.substr(0, 4000);
+        EXPECT_EQ(LinesHolding(run.mOutput, "Content folder '" + (tree / "res/way/").string() +
+                                                "' leads back into a folder that holds it; " + c.mOutside +
+                                                " lies outside the sources and is not read")
+                      .size(),
+                  1u)
+            << run.mOutput.substr(0, 4000);
+        EXPECT_EQ(Contents(tree, outside), before) << "a file outside the roots was written";
+        for (const char* name : kOutsideNames)
+        {
+            for (const std::string& file : Files(tree / "xbin"))
+                EXPECT_EQ(file.find(name), std::string::npos) << file;
+        }
+    }
 }
 
 }  // namespace
