@@ -51,6 +51,7 @@ struct AtlasJob
     bool keptOffRead;                           // every structure read, with what it draws with
     bool fontTexturesKnown;
     XAsset* pUnreadFont;                        // a font of the sources that does not read; null when all do
+    XAsset* pUnreadLayer;                       // the layer picture of it that does not read; null for the font itself
     bool fontTexturesAsked;                     // a rule of the group under way took a texture
     std::set<XAsset*> fontTextures;             // layer textures of every font of the sources that reads
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
@@ -229,8 +230,32 @@ static bool sAtlasStructureReads(const AtlasJob& job, XAsset* pStructure, std::v
     return false;
 }
 
+// A font reads with its layer textures, the pictures its glyphs are cut from; the layer that does
+// not read, or null. A font read before its source named other layers is read again first.
+static XAsset* sAtlasLayerUnread(XAsset* pFont)
+{
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+        XAsset* pUnread = nullptr;
+        for (int i = 0; i < pDef->layerCount && pUnread == nullptr; i++)
+        {
+            XAsset* pLayer = pDef->pLayers[i].assetTexture;
+            if (pLayer != nullptr && !sAtlasReads(pLayer))
+                pUnread = pLayer;
+        }
+        if (pUnread == nullptr || pass == 1 || pFont->lockCount != 0)
+            return pUnread;
+        AssetCatalogPurgeAsset(pFont);
+        if (!sAtlasReads(pFont))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // A font's layer textures never go on a page by themselves: they go with their font. The first
-// font that does not read is kept, as which textures are its layers is not known.
+// font that does not read (or one of whose layer textures does not) is kept, as which textures are
+// its layers is not known.
 static void sAtlasFindFontTextures(AtlasJob* pJob)
 {
     if (pJob->fontTexturesKnown)
@@ -245,10 +270,15 @@ static void sAtlasFindFontTextures(AtlasJob* pJob)
         XAsset* pFont = pNode->mValue;
         if (!sAtlasIsSource(pFont))
             continue;
-        if (!sAtlasReads(pFont))
+        XAsset* pLayer = nullptr;
+        if (!sAtlasReads(pFont) || (pLayer = sAtlasLayerUnread(pFont)) != nullptr ||
+            pFont->assetLocation == ASSET_LOCATION_FAILURE)
         {
             if (pJob->pUnreadFont == nullptr)
+            {
                 pJob->pUnreadFont = pFont;
+                pJob->pUnreadLayer = pLayer;
+            }
             continue;
         }
         const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
@@ -293,8 +323,12 @@ static bool sAtlasFontLayersKnown(const AtlasJob& job, const char* pageName)
 {
     if (!job.fontTexturesAsked || job.pUnreadFont == nullptr)
         return true;
-    XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
-                    job.pUnreadFont->assetPath.CStr(), pageName);
+    if (job.pUnreadLayer != nullptr)
+        XDebugLogPrintf("AtlasMaker: can't read %s, a layer of %s; the pages of %s are left as they were",
+                        job.pUnreadLayer->assetPath.CStr(), job.pUnreadFont->assetPath.CStr(), pageName);
+    else
+        XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
+                        job.pUnreadFont->assetPath.CStr(), pageName);
     return false;
 }
 
