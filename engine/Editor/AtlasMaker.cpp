@@ -38,6 +38,9 @@
 #include <set>
 #include <string>
 
+// A page texture with the key of its image: a place is on the page while the keys agree.
+using AtlasPageKeyed = std::pair<XAsset*, int32_t>;
+
 // One ".atlasmaker" file being made.
 struct AtlasJob
 {
@@ -48,10 +51,22 @@ struct AtlasJob
     bool keptOffRead;                           // every structure read, with what it draws with
     bool fontTexturesKnown;
     XAsset* pUnreadFont;                        // a font of the sources that does not read; null when all do
+    XAsset* pUnreadLayer;                       // the layer picture of it that does not read; null for the font itself
     bool fontTexturesAsked;                     // a rule of the group under way took a texture
     std::set<XAsset*> fontTextures;             // layer textures of every font of the sources that reads
     std::set<XAsset*> structureTextures;        // what every structure in the catalog draws with
     std::map<XAsset*, AssetSourceTimes> readTimes;   // each source a page group read, as it was then
+    std::vector<XAsset*> candidates;            // every texture and font of the sources, as the run began
+    std::map<AtlasPageKeyed, XAsset*> vacated;  // a page a group made in this run took an asset from, with one
+};
+
+// What a page group is made of: the assets its rules take, those its pages hold that its rules no
+// longer take (given back their own pictures), and the pages of other groups the first leave.
+struct AtlasGroupPlan
+{
+    std::vector<XAsset*> listed;
+    std::vector<XAsset*> givenBack;
+    std::map<AtlasPageKeyed, XAsset*> left;
 };
 
 // A texture's place, kept until the page image is written.
@@ -215,8 +230,32 @@ static bool sAtlasStructureReads(const AtlasJob& job, XAsset* pStructure, std::v
     return false;
 }
 
+// A font reads with its layer textures, the pictures its glyphs are cut from; the layer that does
+// not read, or null. A font read before its source named other layers is read again first.
+static XAsset* sAtlasLayerUnread(XAsset* pFont)
+{
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
+        XAsset* pUnread = nullptr;
+        for (int i = 0; i < pDef->layerCount && pUnread == nullptr; i++)
+        {
+            XAsset* pLayer = pDef->pLayers[i].assetTexture;
+            if (pLayer != nullptr && !sAtlasReads(pLayer))
+                pUnread = pLayer;
+        }
+        if (pUnread == nullptr || pass == 1 || pFont->lockCount != 0)
+            return pUnread;
+        AssetCatalogPurgeAsset(pFont);
+        if (!sAtlasReads(pFont))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // A font's layer textures never go on a page by themselves: they go with their font. The first
-// font that does not read is kept, as which textures are its layers is not known.
+// font that does not read (or one of whose layer textures does not) is kept, as which textures are
+// its layers is not known.
 static void sAtlasFindFontTextures(AtlasJob* pJob)
 {
     if (pJob->fontTexturesKnown)
@@ -231,10 +270,15 @@ static void sAtlasFindFontTextures(AtlasJob* pJob)
         XAsset* pFont = pNode->mValue;
         if (!sAtlasIsSource(pFont))
             continue;
-        if (!sAtlasReads(pFont))
+        XAsset* pLayer = nullptr;
+        if (!sAtlasReads(pFont) || (pLayer = sAtlasLayerUnread(pFont)) != nullptr ||
+            pFont->assetLocation == ASSET_LOCATION_FAILURE)
         {
             if (pJob->pUnreadFont == nullptr)
+            {
                 pJob->pUnreadFont = pFont;
+                pJob->pUnreadLayer = pLayer;
+            }
             continue;
         }
         const Font* pDef = (const Font*)pFont->pAssetData->pDefinition;
@@ -279,8 +323,12 @@ static bool sAtlasFontLayersKnown(const AtlasJob& job, const char* pageName)
 {
     if (!job.fontTexturesAsked || job.pUnreadFont == nullptr)
         return true;
-    XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
-                    job.pUnreadFont->assetPath.CStr(), pageName);
+    if (job.pUnreadLayer != nullptr)
+        XDebugLogPrintf("AtlasMaker: can't read %s, a layer of %s; the pages of %s are left as they were",
+                        job.pUnreadLayer->assetPath.CStr(), job.pUnreadFont->assetPath.CStr(), pageName);
+    else
+        XDebugLogPrintf("AtlasMaker: can't read %s; the pages of %s are left as they were",
+                        job.pUnreadFont->assetPath.CStr(), pageName);
     return false;
 }
 
@@ -438,20 +486,82 @@ enum AtlasPlaceState
     ATLAS_PLACE_GONE,                           // on a page that no longer holds it
 };
 
+static bool sAtlasPagesHold(const AtlasPagesOnDisk& pages, XAsset* pPage, int32_t key)
+{
+    auto found = pages.keys.find(pPage);
+    return found != pages.keys.end() && found->second == key;
+}
+
+// Every page a place is on: a texture's, or each layer's of a font.
+static std::vector<AtlasPageKeyed> sAtlasPlacePages(const XAsset* pAsset, const AtlasKeptPlace& place)
+{
+    std::vector<AtlasPageKeyed> on;
+    if (pAsset->assetType == ASSET_TYPE_TEXTURE)
+        on.emplace_back(place.pPage, place.key);
+    for (const AtlasLayerPlace& layer : place.layers)
+        on.emplace_back(layer.pPage, layer.key);
+    return on;
+}
+
 static AtlasPlaceState sAtlasPlaceState(XAsset* pAsset, const AtlasPagesOnDisk& pages)
 {
     AssetGetPtr(pAsset);
     AtlasKeptPlace place = {};
     if (pAsset->assetLocation == ASSET_LOCATION_FAILURE || !sAtlasReadPlace(pAsset, &place))
         return ATLAS_PLACE_NONE;
-    auto onPage = [&pages](XAsset* pPage, int32_t key) {
-        auto found = pages.keys.find(pPage);
-        return found != pages.keys.end() && found->second == key;
-    };
-    bool onPages = pAsset->assetType != ASSET_TYPE_TEXTURE || onPage(place.pPage, place.key);
-    for (const AtlasLayerPlace& layer : place.layers)
-        onPages = onPages && onPage(layer.pPage, layer.key);
+    std::vector<AtlasPageKeyed> on = sAtlasPlacePages(pAsset, place);
+    bool onPages = std::all_of(on.begin(), on.end(), [&pages](const AtlasPageKeyed& page) {
+        return sAtlasPagesHold(pages, page.first, page.second);
+    });
     return onPages ? ATLAS_PLACE_ON_PAGE : ATLAS_PLACE_GONE;
+}
+
+// The place an asset holds as the run finds it: its data once loaded, else its compiled file while
+// fresh (a stale one is compiled afresh, without a place, at its next use). False for none.
+static bool sAtlasFoundPlace(XAsset* pAsset, AtlasKeptPlace* pPlace)
+{
+    if (!AssetIsLoaded(pAsset) && DefLoadXbinIsStale(pAsset))
+        return false;
+    AssetGetPtr(pAsset);
+    return pAsset->assetLocation != ASSET_LOCATION_FAILURE && sAtlasReadPlace(pAsset, pPlace);
+}
+
+// The assets of the sources, other than those listed, that the pages hold as the run finds them.
+static std::vector<XAsset*> sAtlasOthersOnPages(const AtlasJob& job, const std::vector<XAsset*>& listed,
+                                                const AtlasPagesOnDisk& pages)
+{
+    std::vector<XAsset*> others;
+    if (pages.keys.empty())
+        return others;
+    std::set<XAsset*> picked(listed.begin(), listed.end());
+    for (XAsset* pAsset : job.candidates)
+    {
+        AtlasKeptPlace place = {};
+        if (picked.count(pAsset) != 0 || !sAtlasFoundPlace(pAsset, &place))
+            continue;
+        std::vector<AtlasPageKeyed> on = sAtlasPlacePages(pAsset, place);
+        if (std::any_of(on.begin(), on.end(), [&pages](const AtlasPageKeyed& page) {
+                return sAtlasPagesHold(pages, page.first, page.second);
+            }))
+            others.push_back(pAsset);
+    }
+    return others;
+}
+
+// The pages the assets are on as the run finds them, each with one of its assets: a
+// group made of them anew takes them off those pages.
+static std::map<AtlasPageKeyed, XAsset*> sAtlasPagesLeft(const std::vector<XAsset*>& assets)
+{
+    std::map<AtlasPageKeyed, XAsset*> left;
+    for (XAsset* pAsset : assets)
+    {
+        AtlasKeptPlace place = {};
+        if (!sAtlasFoundPlace(pAsset, &place))
+            continue;
+        for (const AtlasPageKeyed& page : sAtlasPlacePages(pAsset, place))
+            left.emplace(page, pAsset);
+    }
+    return left;
 }
 
 // Why the asset needs its page made again; null when the page holds it as it is. A compiled file
@@ -470,7 +580,8 @@ static const char* sAtlasAssetChange(XAsset* pAsset, const AtlasPagesOnDisk& pag
     AtlasPlaceState state = sAtlasPlaceState(pAsset, pages);
     if (state == ATLAS_PLACE_GONE)
         return "the pages lost the place of";
-    if (state == ATLAS_PLACE_NONE && xbinTime >= pages.newest)
+    // A group with no page has left every asset off: whether it still would is tried on its own.
+    if (state == ATLAS_PLACE_NONE && !pages.keys.empty() && xbinTime >= pages.newest)
         return "image is new";
     return nullptr;
 }
@@ -501,18 +612,9 @@ static const char* sAtlasLayerChange(XAsset* pAsset, XAsset** ppLayer)
     return nullptr;
 }
 
-static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, const std::vector<XAsset*>& assets)
+// False, said, when an asset listed changed since the pages were made.
+static bool sAtlasAssetsUnchanged(const std::vector<XAsset*>& assets, const AtlasPagesOnDisk& pages)
 {
-    AtlasPagesOnDisk pages = {};
-    uint64_t makerTime = 0;
-    if (!sAtlasReadPages(job, pageName, &pages) || !XGetFileLastWriteTime(FullPathFromAssetPath(job.path), &makerTime))
-        return false;
-    bool upToDate = true;
-    if (makerTime >= pages.newest)
-    {
-        XDebugPrintf("AtlasMaker: rebuilding page because atlasmaker file is new");
-        upToDate = false;
-    }
     for (XAsset* pAsset : assets)
     {
         const char* change = sAtlasAssetChange(pAsset, pages);
@@ -530,9 +632,61 @@ static bool sAtlasPageIsUpToDate(const AtlasJob& job, const char* pageName, cons
             return false;
         }
     }
-    if (upToDate)
-        XDebugPrintf("AtlasMaker: atlas is up to date.");
-    return upToDate;
+    return true;
+}
+
+// False, said, when a group made earlier in the run took an asset off one of the pages.
+static bool sAtlasPagesKeptTheirAssets(const AtlasJob& job, const AtlasPagesOnDisk& pages)
+{
+    for (const auto& [pPage, key] : pages.keys)
+    {
+        auto found = job.vacated.find({pPage, key});
+        if (found == job.vacated.end())
+            continue;
+        XDebugPrintf("AtlasMaker: rebuilding page because another page group took: '%s'",
+                     found->second->assetPath.CStr());
+        return false;
+    }
+    return true;
+}
+
+static bool sAtlasLeftOffEveryPage(AtlasJob* pJob, XAsset* pAsset, const char* pageName);
+
+// Settings written since the pages were made (saved again as they were, their rules reordered or
+// changed) leave the pages up to date while they hold exactly what the rules take now: every asset
+// taken but what the maker leaves off every page, and no other. False, said, otherwise.
+static bool sAtlasPagesHoldWhatIsTaken(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& assets,
+                                       const AtlasPagesOnDisk& pages)
+{
+    std::vector<XAsset*> others = sAtlasOthersOnPages(*pJob, assets, pages);
+    if (!others.empty())
+    {
+        XDebugPrintf("AtlasMaker: rebuilding page because the rules no longer take: '%s'", others[0]->assetPath.CStr());
+        return false;
+    }
+    for (XAsset* pAsset : assets)
+    {
+        if (sAtlasPlaceState(pAsset, pages) != ATLAS_PLACE_NONE || sAtlasLeftOffEveryPage(pJob, pAsset, pageName))
+            continue;
+        XDebugPrintf("AtlasMaker: rebuilding page because the pages do not hold: '%s'", pAsset->assetPath.CStr());
+        return false;
+    }
+    return true;
+}
+
+// Of a group whose pages were read (none when it placed nothing).
+static bool sAtlasPageIsUpToDate(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& assets,
+                                 const AtlasPagesOnDisk& pages)
+{
+    uint64_t makerTime = 0;
+    if (!XGetFileLastWriteTime(FullPathFromAssetPath(pJob->path), &makerTime))
+        return false;
+    if (!sAtlasAssetsUnchanged(assets, pages) || !sAtlasPagesKeptTheirAssets(*pJob, pages))
+        return false;
+    if (makerTime >= pages.newest && !sAtlasPagesHoldWhatIsTaken(pJob, pageName, assets, pages))
+        return false;
+    XDebugPrintf("AtlasMaker: atlas is up to date.");
+    return true;
 }
 
 // ---- Loading ----
@@ -931,6 +1085,18 @@ bool AtlasMakerReloadKeepingPlace(XAsset* pAsset)
 
 // ---- Pages ----
 
+static void sAtlasPageBegin(AtlasPage* pPage)
+{
+    AtlasPackerInit(&pPage->packer, ATLAS_PAGE_SIZE);
+    pPage->pPixels = (uint8_t*)XMallocZero(ATLAS_PAGE_PITCH * ATLAS_PAGE_SIZE);
+}
+
+static void sAtlasPageEnd(AtlasPage* pPage)
+{
+    AtlasPackerFreeImages(&pPage->packer);
+    XFree(pPage->pPixels);
+}
+
 static AtlasPlaceAssetResult sAtlasPlaceAsset(AtlasPage* pPage, XAsset* pAsset)
 {
     if (pAsset->assetType == ASSET_TYPE_TEXTURE)
@@ -949,10 +1115,9 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
                                  std::vector<AtlasPageWritten>* pWritten)
 {
     AtlasPage page = {};
-    AtlasPackerInit(&page.packer, ATLAS_PAGE_SIZE);
+    sAtlasPageBegin(&page);
     page.name = sAtlasPageName(*pJob, pageName, number);
     page.pPageTexture = AssetPtrFromPath(page.name + ".texture", ASSET_TYPE_TEXTURE);
-    page.pPixels = (uint8_t*)XMallocZero(ATLAS_PAGE_PITCH * ATLAS_PAGE_SIZE);
     AtlasAssetOrder(&assets);
     // A stop signal leaves the group's first page unwritten, and so the pages as they were; once
     // one is written the group is made to its end, so that its pages and places agree.
@@ -980,9 +1145,23 @@ static bool sAtlasMakerPlacePage(AtlasJob* pJob, const char* pageName, int numbe
         pWritten->push_back(AtlasPageWritten{page.name, page.pPageTexture, page.key});
     for (const AtlasFontPlacement& placement : page.fonts)
         pPlacedFonts->push_back(placement.pFont);
-    AtlasPackerFreeImages(&page.packer);
-    XFree(page.pPixels);
+    sAtlasPageEnd(&page);
     return ok;
+}
+
+// A group leaves an asset off every page when it is in use or an empty page cannot take it (too
+// large, or an image that does not load): tried as the group reads it, from its sources into memory.
+static bool sAtlasLeftOffEveryPage(AtlasJob* pJob, XAsset* pAsset, const char* pageName)
+{
+    std::vector<XAsset*> reloaded;
+    AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, &reloaded);
+    if (result != ATLAS_LOAD_READ)
+        return result == ATLAS_LOAD_LEFT_OUT;
+    AtlasPage page = {};
+    sAtlasPageBegin(&page);
+    bool placed = sAtlasPlaceAsset(&page, pAsset) == ATLAS_ASSET_PLACED;
+    sAtlasPageEnd(&page);
+    return !placed;
 }
 
 // A placed font's layer textures no longer need their pixels: the font draws from its page.
@@ -997,15 +1176,19 @@ static void sAtlasReleaseFontTextures(XAsset* pFont)
     }
 }
 
+// A page the group no longer needs goes with its texture's compiled file; one such file left
+// without its image (by a run that removed images only) goes too.
 static bool sAtlasDeleteStalePages(const AtlasJob& job, const char* pageName, int first)
 {
     bool ok = true;
     for (int n = first; n < ATLAS_MAX_PAGES; n++)
     {
-        XString fullPath = sAtlasPageFullPath(job, pageName, n);
-        if (!XFileExists(fullPath))
+        XString imagePath = sAtlasPageFullPath(job, pageName, n);
+        XString compiledPath = DefLoadXbinPathFromAssetPath(sAtlasPageName(job, pageName, n) + ".texture");
+        if (!XFileExists(imagePath) && !XFileExists(compiledPath))
             break;
-        ok = XFileReplaceRemove(fullPath) && ok;
+        ok = XFileReplaceRemove(imagePath) && ok;
+        ok = XFileReplaceRemove(compiledPath) && ok;
     }
     return ok;
 }
@@ -1029,14 +1212,18 @@ static bool sAtlasReleaseStructureTextures(AtlasJob* pJob)
 }
 
 // Every source the page group needs is read, into memory, before any file changes (each that was
-// read goes into *pReloaded). When one does not read, no page is made.
-static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
+// read goes into *pReloaded; those listed, to be placed, into *pLoaded too, while those given back
+// are written without a place). When one does not read, no page is made.
+static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const AtlasGroupPlan& plan,
                              std::vector<XAsset*>* pLoaded, std::vector<XAsset*>* pReloaded)
 {
     uint64_t start = TimerGetTicks();
     AssetCompileInMemory inMemory;
+    const std::vector<XAsset*>& listed = plan.listed;
+    std::vector<XAsset*> needed = listed;
+    needed.insert(needed.end(), plan.givenBack.begin(), plan.givenBack.end());
     bool read = true;
-    for (XAsset* pAsset : listed)
+    for (size_t i = 0; i < needed.size(); i++)
     {
         // A stop signal ends the group as a source that does not read would.
         if (PlatformStopSignal() != 0)
@@ -1044,9 +1231,9 @@ static bool sAtlasLoadAssets(AtlasJob* pJob, const char* pageName, const std::ve
             read = false;
             break;
         }
-        AtlasLoadResult result = sAtlasReloadAsset(pJob, pAsset, pageName, pReloaded);
-        if (result == ATLAS_LOAD_READ)
-            pLoaded->push_back(pAsset);
+        AtlasLoadResult result = sAtlasReloadAsset(pJob, needed[i], pageName, pReloaded);
+        if (result == ATLAS_LOAD_READ && i < listed.size())
+            pLoaded->push_back(needed[i]);
         read = read && result != ATLAS_LOAD_UNREADABLE;
     }
     XDebugPrintf("AtlasMaker: match and load assets time %d ms", TimerGetElapsedMs(start));
@@ -1074,11 +1261,11 @@ static bool sAtlasWriteGroupCompiled(const AtlasJob& job, const char* pageName, 
 // The group's pages, their textures' compiled files and those of its assets, read from the
 // sources, and how many pages it took; false when a source does not read, a file cannot be written
 // or a stop signal came before the first page was written.
-static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const std::vector<XAsset*>& listed,
+static bool sAtlasMakeGroup(AtlasJob* pJob, const char* pageName, const AtlasGroupPlan& plan,
                             std::vector<XAsset*>* pReloaded, int* pPages)
 {
     std::vector<XAsset*> assets;
-    if (!sAtlasLoadAssets(pJob, pageName, listed, &assets, pReloaded))
+    if (!sAtlasLoadAssets(pJob, pageName, plan, &assets, pReloaded))
         return false;
     std::vector<XAsset*> placedFonts;
     std::vector<AtlasPageWritten> written;
@@ -1123,39 +1310,61 @@ static void sAtlasForgetGroup(const AtlasJob& job, const char* pageName, const s
     }
 }
 
+enum AtlasGroupLook
+{
+    ATLAS_GROUP_REFUSED,                        // a font its rules may need does not read
+    ATLAS_GROUP_AS_IT_IS,                       // up to date, or nothing to place and no page
+    ATLAS_GROUP_TO_MAKE,
+};
+
+// The assets a group's rules take, taken from the pool, and whether it is made; then the assets
+// its pages hold that its rules no longer take, and the pages the assets taken leave.
+static AtlasGroupLook sAtlasLookAtGroup(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool,
+                                        AtlasGroupPlan* pPlan)
+{
+    // Looking writes nothing: a run that fails leaves every compiled file as it was.
+    AssetCompileInMemory inMemory;
+    const char* pageName = pageDef.pageName;
+    pJob->fontTexturesAsked = false;
+    for (int i = 0; i < pageDef.fileMatchCount; i++)
+        sAtlasApplyRule(pJob, pageDef.pFileMatch[i], pPool, &pPlan->listed);
+    if (!sAtlasFontLayersKnown(*pJob, pageName))
+        return ATLAS_GROUP_REFUSED;
+    AtlasPagesOnDisk pages = {};
+    if (!sAtlasReadPages(*pJob, pageName, &pages) && pPlan->listed.empty())
+    {
+        XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
+        return ATLAS_GROUP_AS_IT_IS;
+    }
+    if (sAtlasPageIsUpToDate(pJob, pageName, pPlan->listed, pages))
+        return ATLAS_GROUP_AS_IT_IS;
+    pPlan->givenBack = sAtlasOthersOnPages(*pJob, pPlan->listed, pages);
+    pPlan->left = sAtlasPagesLeft(pPlan->listed);
+    return ATLAS_GROUP_TO_MAKE;
+}
+
 // A group's files are one set: its pages, the compiled files of their textures and of the assets
-// on them change together, or a failure, or a stop signal before the first page, leaves every one
-// as it was. *pPages: the pages of a group made anew, -1 for one left as it was (up to date, or
-// with nothing to place).
+// on them (or given back) change together, or a failure, or a stop signal before the first page,
+// leaves every one as it was. *pPages: the pages of a group made anew, -1 for one left as it was
+// (up to date, or with nothing to place).
 static bool sAtlasMakerMakePage(AtlasJob* pJob, const DefAtlasMakerPage& pageDef, std::vector<XAsset*>* pPool,
                                 int* pPages)
 {
     *pPages = -1;
     const char* pageName = pageDef.pageName;
     XDebugPrintf("AtlasMaker: making page %s", pageName);
-    std::vector<XAsset*> listed;
-    {
-        // Looking writes nothing: a run that fails leaves every compiled file as it was.
-        AssetCompileInMemory inMemory;
-        pJob->fontTexturesAsked = false;
-        for (int i = 0; i < pageDef.fileMatchCount; i++)
-            sAtlasApplyRule(pJob, pageDef.pFileMatch[i], pPool, &listed);
-        if (!sAtlasFontLayersKnown(*pJob, pageName))
-            return false;
-        if (listed.empty())
-        {
-            XDebugPrintf("AtlasMaker: not enough textures for atlas page: '%s'", pageName);
-            return true;
-        }
-        if (sAtlasPageIsUpToDate(*pJob, pageName, listed))
-            return true;
-    }
+    AtlasGroupPlan plan;
+    AtlasGroupLook look = sAtlasLookAtGroup(pJob, pageDef, pPool, &plan);
+    if (look != ATLAS_GROUP_TO_MAKE)
+        return look == ATLAS_GROUP_AS_IT_IS;
     XFileReplaceSet* pSet = XFileReplaceSetBegin();
     std::vector<XAsset*> reloaded;
     int pages = 0;
-    if (sAtlasMakeGroup(pJob, pageName, listed, &reloaded, &pages))
+    if (sAtlasMakeGroup(pJob, pageName, plan, &reloaded, &pages))
     {
         *pPages = pages;
+        // The new files are in place once committed, whether or not every old one could go.
+        pJob->vacated.insert(plan.left.begin(), plan.left.end());
         if (XFileReplaceSetCommit(pSet))
             return true;
         XDebugPrintf("AtlasMaker: the pages of %s are made, but an old file of theirs is left beside them", pageName);
@@ -1420,6 +1629,7 @@ static void sAtlasFileBegin(AtlasMakerFile* pFile)
         if (sAtlasIsCandidate(pAsset))
             pFile->pool.push_back(pAsset);
     }
+    pFile->job.candidates = pFile->pool;
     // With a structure that does not read, no group is made.
     pFile->ok = sAtlasReleaseStructureTextures(&pFile->job);
     pFile->group = pFile->ok ? 0 : ((const DefAtlasMaker*)pFile->pHeader->pDefinition)->atlasPageCount;

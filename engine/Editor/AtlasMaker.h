@@ -33,8 +33,10 @@ struct AtlasMakerResult
 // each with a name that makes a file of the atlas folder and no other page's, at least one rule,
 // and each rule one it can apply ('!' followed by a whole number of pixels 1..2048, '-' followed by
 // a pattern, or a pattern); one it cannot take is refused with one line naming the file, the field
-// and its value. A page group is made again only when the file, or one of its assets' sources,
-// changed since, or an asset lost its place on the pages. False when the file cannot be read or is
+// and its value. A page group is made again only when its rules take other assets than its pages
+// hold (what no page can take aside), one of its assets' sources changed since, or an asset lost
+// its place on the pages; one its rules no longer take is given back its own picture with the
+// group's files. False when the file cannot be read or is
 // refused, or a page or compiled file cannot be written; assets left out for their own reasons are
 // reported but are no failure. A group's files (its pages, their textures' compiled files, those
 // of the assets on them) are one set: they all change, or the group fails and every one stays as

@@ -28,8 +28,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -60,6 +64,72 @@ std::vector<uint32_t> Picture(int width, int height, uint32_t seed)
     for (size_t i = 0; i < pixels.size(); i++)
         pixels[i] = 0xFF000000u | ((uint32_t)(i * 2654435761u + seed * 40503u) & 0x00FFFFFFu);
     return pixels;
+}
+
+// A file as a run may leave it: its bytes, its time and which file it is (one replaced, even by its
+// own bytes, is another).
+struct FileState
+{
+    std::string bytes;
+    std::filesystem::file_time_type time;
+    ino_t inode;
+
+    bool operator==(const FileState& other) const
+    {
+        return bytes == other.bytes && time == other.time && inode == other.inode;
+    }
+};
+
+// Every file below xbin/ (the pages and the compiled files).
+std::map<std::string, FileState> CompiledFiles(const std::string& xbin)
+{
+    std::map<std::string, FileState> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(xbin))
+    {
+        struct stat info = {};
+        if (!entry.is_regular_file() || stat(entry.path().c_str(), &info) != 0)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        files[entry.path().string()] = {bytes, entry.last_write_time(), info.st_ino};
+    }
+    return files;
+}
+
+// The files a run made, removed or touched in any way.
+std::set<std::string> ChangedFiles(const std::map<std::string, FileState>& before,
+                                   const std::map<std::string, FileState>& after)
+{
+    std::set<std::string> changed;
+    for (const auto& [path, state] : before)
+    {
+        auto found = after.find(path);
+        if (found == after.end() || !(found->second == state))
+            changed.insert(path);
+    }
+    for (const auto& [path, state] : after)
+    {
+        if (before.count(path) == 0)
+            changed.insert(path);
+    }
+    return changed;
+}
+
+// The page groups a run made anew, by the line saying why, in the order it made them.
+std::vector<std::string> RebuiltGroups(const std::string& out)
+{
+    const std::string making = "AtlasMaker: making page ";
+    std::vector<std::string> rebuilt;
+    std::string group;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind(making, 0) == 0)
+            group = line.substr(making.size());
+        else if (line.rfind("AtlasMaker: rebuilding page because ", 0) == 0)
+            rebuilt.push_back(group);
+    }
+    return rebuilt;
 }
 
 constexpr const char* kMaker = "res/atlas/test.atlasmaker";
@@ -332,7 +402,7 @@ TEST_F(AtlasMakerTest, TexturesMoveOntoAPageAndDuplicatesShareAPlace)
     EXPECT_FLOAT_EQ(out[0].y, 17.0f / 17.0f);
 }
 
-TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndTouchingTheFileRebuildsAndDeletesSurplusPages)
+TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndARuleTakingLessRebuildsAndDeletesSurplusPages)
 {
     Picture("ui/one", 1100, 1100, 1);
     Picture("ui/two", 1100, 1100, 2);
@@ -346,7 +416,9 @@ TEST_F(AtlasMakerTest, ASecondRunIsUpToDateAndTouchingTheFileRebuildsAndDeletesS
 
     mCapture->Clear();
     ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
-    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because the rules no longer take: 'res/ui/two.texture'"),
+              std::string::npos)
+        << Out();
     EXPECT_TRUE(PageExists("ui", 0));
     EXPECT_FALSE(PageExists("ui", 1));
 }
@@ -361,13 +433,168 @@ TEST_F(AtlasMakerTest, ARebuiltPageOfTheSameImagesLeavesItsImageAlone)
     std::filesystem::file_time_type aged = std::filesystem::last_write_time(image) - std::chrono::hours(24);
     std::filesystem::last_write_time(image, aged);
     int32_t stamp = TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey;
+    // Compiled again from its unchanged picture, the texture has lost its place.
+    XAsset* pTwo = AssetPtrFromPath("res/ui/two.texture", ASSET_TYPE_TEXTURE);
+    ASSERT_TRUE(AssetRecompile(pTwo));
+    ASSERT_TRUE(DefLoadWriteCompiledFile(pTwo));
     mCapture->Clear();
-    ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}}));
-    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because atlasmaker file is new"), std::string::npos);
+    ASSERT_TRUE(AtlasMakerMake(kMaker));
+    EXPECT_NE(Out().find("AtlasMaker: rebuilding page because image is new: 'res/ui/two.texture'"), std::string::npos)
+        << Out();
     EXPECT_EQ(std::filesystem::last_write_time(image), aged) << "the same image written again";
     EXPECT_EQ(TextureGetDef(PageTexture("ui", 0))->pTextureImportData->atlasKey, stamp);
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, PageTexture("ui", 0));
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasKey, stamp);
+}
+
+// Settings written again to take what the pages hold leave every group up to date and every file
+// as it was: the same bytes at a new time, a page's rules or the pages in another order, the file
+// laid out otherwise (the format has no comments). So they do with a texture and a font in the
+// rules that no page can take, which the pages never hold. Each was taken for a change of the
+// file, and every group was made again at every run for as long as its pages came out the same.
+TEST_F(AtlasMakerTest, SettingsWrittenAgainTakingWhatThePagesHoldLeaveEveryFile)
+{
+    Picture("ui/one", 8, 8, 1);
+    Picture("ui/huge", ATLAS_PAGE_SIZE + 1, 4, 2);
+    Picture("bg/back", 12, 12, 3);
+    TestFont("face");
+    BigFont();
+    const PageRules ui = {"ui", {"res/ui/*.texture", "res/font/face.font"}};
+    const PageRules fonts = {"fonts", {"res/font/*.font"}};
+    const PageRules bg = {"bg", {"res/bg/*.texture", "!64"}};
+    ASSERT_TRUE(Run({ui, fonts, bg})) << Out();
+    ASSERT_NE(Out().find("AtlasMaker: Texture too large for atlas res/ui/huge.texture"), std::string::npos) << Out();
+    ASSERT_NE(Out().find("AtlasMaker: too large for an empty page, left out: res/font/big.font"), std::string::npos)
+        << Out();
+    ASSERT_EQ(Reloaded("res/ui/one.texture")->atlasTexture, PageTexture("ui", 0));
+    ASSERT_EQ(Reloaded("res/bg/back.texture")->atlasTexture, PageTexture("bg", 0));
+
+    // A line of its own and an indent for each element that follows another's tag.
+    std::string laidOut;
+    for (char c : MakerText({ui, fonts, bg}))
+        laidOut += c == '<' && !laidOut.empty() && laidOut.back() == '>' ? std::string("\n  <") : std::string(1, c);
+    const struct
+    {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"the same bytes at a new time", MakerText({ui, fonts, bg})},
+        {"a page's rules in another order", MakerText({{"ui", {"res/font/face.font", "res/ui/*.texture"}}, fonts,
+                                                       {"bg", {"!64", "res/bg/*.texture"}}})},
+        {"the pages in another order", MakerText({bg, ui, fonts})},
+        {"laid out with line breaks and indents", laidOut},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        WriteFile(kMaker, c.text);
+        const auto before = CompiledFiles(TreePath("xbin"));
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_EQ(AtlasMakerGetResult().groups, 3);
+        EXPECT_EQ(AtlasMakerGetResult().groupsMade, 0) << Out();
+        EXPECT_EQ(RebuiltGroups(Out()), std::vector<std::string>{}) << Out();
+        EXPECT_EQ(ChangedFiles(before, CompiledFiles(TreePath("xbin"))), std::set<std::string>{});
+    }
+}
+
+// A change of the rules that moves a texture into another page group, out of every group or into
+// one from none makes each group it moved from or into again, whichever comes first in the file,
+// and no other; every texture is then placed on the page of the group that takes it now, or on
+// none, and the next run finds every group up to date. One given back, even a copy of a picture
+// that leaves its page's bytes as they were, draws its own picture again.
+TEST_F(AtlasMakerTest, ARuleMovingATextureMakesTheGroupsItLeftAndJoinedAndNoOther)
+{
+    struct Where
+    {
+        const char* texture;
+        const char* group;                    // "" for none
+    };
+    struct Case
+    {
+        const char* label;
+        std::vector<PageRules> rules;
+        std::vector<std::string> rebuilt;
+        std::vector<Where> moved;             // the rest stay where the first rules put them
+    };
+    const PageRules a = {"a", {"res/a/*.texture"}};
+    const PageRules b = {"b", {"res/b/*.texture"}};
+    const PageRules z = {"z", {"res/z/*.texture"}};
+    // Square pictures, where the first rules put them; d is a copy of k.
+    const struct
+    {
+        const char* name;
+        int size;
+        uint32_t seed;
+        const char* group;
+    } first[] = {{"a/m", 10, 1, "a"}, {"a/k", 6, 2, "a"}, {"a/d", 6, 2, "a"}, {"b/n", 7, 3, "b"},
+                 {"b/p", 5, 4, "b"},  {"c/o", 9, 5, ""},  {"z/z", 4, 6, "z"}};
+    const Case cases[] = {
+        {"from a group into a later one",
+         {{"a", {"res/a/*.texture", "-res/a/m.texture"}}, {"b", {"res/b/*.texture", "res/a/m.texture"}}, z},
+         {"a", "b"},
+         {{"res/a/m.texture", "b"}}},
+        {"from a group into an earlier one",
+         {{"a", {"res/a/*.texture", "res/b/n.texture"}}, b, z},
+         {"a", "b"},
+         {{"res/b/n.texture", "a"}}},
+        {"out of every group", {{"a", {"res/a/*.texture", "-res/a/m.texture"}}, b, z}, {"a"}, {{"res/a/m.texture", ""}}},
+        {"given back by a size rule", {{"a", {"res/a/*.texture", "!8"}}, b, z}, {"a"}, {{"res/a/m.texture", ""}}},
+        {"into a group from none",
+         {a, {"b", {"res/b/*.texture", "res/c/*.texture"}}, z},
+         {"b"},
+         {{"res/c/o.texture", "b"}}},
+        {"a copy of a picture out of every group",
+         {{"a", {"res/a/*.texture", "-res/a/d.texture"}}, b, z},
+         {"a"},
+         {{"res/a/d.texture", ""}}},
+        {"the one texture of a group out of every group",
+         {a, b, {"z", {"res/z/*.texture", "-res/z/z.texture"}}},
+         {"z"},
+         {{"res/z/z.texture", ""}}},
+    };
+    for (const auto& picture : first)
+        Picture(picture.name, picture.size, picture.size, picture.seed);
+    WriteFile(kMaker, MakerText({a, b, z}));
+    StartSources();
+    mStarted = true;
+    // Compiled before any page is made, as a game run leaves it: the pages are newer.
+    XAsset* pUntaken = AssetPtrFromPath("res/c/o.texture", ASSET_TYPE_TEXTURE);
+    AssetGetPtr(pUntaken);
+    ASSERT_FALSE(DefLoadXbinIsStale(pUntaken));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Run({a, b, z})) << Out();
+        mCapture->Clear();
+        ASSERT_TRUE(Run(c.rules)) << Out();
+        EXPECT_EQ(RebuiltGroups(Out()), c.rebuilt) << Out();
+        std::map<std::string, std::string> expected;
+        for (const auto& picture : first)
+            expected[std::string("res/") + picture.name + ".texture"] = picture.group;
+        for (const Where& where : c.moved)
+            expected[where.texture] = where.group;
+        for (const auto& [texture, group] : expected)
+        {
+            SCOPED_TRACE(texture);
+            const DefTextureImportData* pData = Reloaded(texture.c_str());
+            ASSERT_NE(pData, nullptr);
+            if (group.empty())
+            {
+                EXPECT_EQ(pData->atlasTexture, nullptr);
+                EXPECT_EQ(pData->atlasKey, 0);
+                EXPECT_EQ(pData->imageCount, 1) << "its own picture";
+                continue;
+            }
+            int32_t key = pData->atlasKey;
+            EXPECT_EQ(pData->atlasTexture, PageTexture(group.c_str(), 0));
+            EXPECT_EQ(key, Reloaded(PageTexture(group.c_str(), 0)->assetPath.CStr())->atlasKey);
+        }
+        EXPECT_EQ(PageExists("z", 0), expected["res/z/z.texture"] == "z");
+        mCapture->Clear();
+        ASSERT_TRUE(AtlasMakerMake(kMaker)) << Out();
+        EXPECT_EQ(AtlasMakerGetResult().groupsMade, 0) << Out();
+    }
 }
 
 TEST_F(AtlasMakerTest, ARecompiledTextureRebuildsItsPage)
@@ -604,21 +831,6 @@ TEST_F(AtlasMakerTest, AFontWhoseGlyphCannotBeCutFromItsLayerFailsTheRun)
     }
     EXPECT_TRUE(Run({{"fonts", {"res/font/*"}}}));
     EXPECT_TRUE(PageExists("fonts", 0)) << "the page holds the texture that could be placed";
-}
-
-// Every file below xbin/ (the pages and the compiled files) with its bytes and time.
-std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> CompiledFiles(const std::string& xbin)
-{
-    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(xbin))
-    {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        files[entry.path().string()] = {bytes, entry.last_write_time()};
-    }
-    return files;
 }
 
 // A one-triangle structure exchange file; its sub-mesh draws with the texture file named, if any.
@@ -906,8 +1118,9 @@ TEST_F(AtlasMakerTest, ACompiledFileThatCannotBeWrittenFailsTheGroupWithItsPages
     EXPECT_EQ(Reloaded("res/ui/two.texture")->atlasTexture, nullptr);
 }
 
-// The pages a group no longer needs go in its set: a group that fails after it removed them (a
-// compiled file of its own it cannot write) puts them back with every other file.
+// The pages a group no longer needs go in its set, with their textures' compiled files: a group
+// that fails after it removed them (a compiled file of its own it cannot write) puts them back with
+// every other file.
 TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
 {
     Picture("ui/one", 1100, 1100, 1);
@@ -917,6 +1130,7 @@ TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
     std::filesystem::remove(TreePath("xbin/res/ui/one.texture.xbin"));
     std::filesystem::create_directories(TreePath("xbin/res/ui/one.texture.xbin"));
     const auto before = CompiledFiles(TreePath("xbin"));
+    ASSERT_EQ(before.count(TreePath(std::string("xbin/") + kPages + "ui-1.texture.xbin")), 1u);
     mCapture->Clear();
     EXPECT_FALSE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}}));
     EXPECT_NE(Out().find("AtlasMaker: can't write the compiled file of res/ui/one.texture; the pages of ui are left "
@@ -925,6 +1139,35 @@ TEST_F(AtlasMakerTest, AGroupThatFailsAfterRemovingItsSurplusPagesKeepsThem)
         << Out();
     EXPECT_TRUE(PageExists("ui", 1));
     EXPECT_TRUE(CompiledFiles(TreePath("xbin")) == before) << "a page or a compiled file changed";
+}
+
+// A page its group no longer needs goes with its texture's compiled file, in the group's set, and
+// so does a compiled page texture an older run left without its image.
+TEST_F(AtlasMakerTest, APageItsGroupNoLongerNeedsGoesWithItsCompiledTexture)
+{
+    const struct
+    {
+        const char* label;
+        bool imageGone;                       // the second page's image alone removed before the run
+    } cases[] = {{"image and compiled texture", false}, {"compiled texture left without its image", true}};
+    Picture("ui/one", 1100, 1100, 1);
+    Picture("ui/two", 1100, 1100, 2);
+    const std::string compiled = TreePath(std::string("xbin/") + kPages + "ui-1.texture.xbin");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture"}}})) << Out();
+        ASSERT_TRUE(PageExists("ui", 1)) << "two such images never share a page";
+        ASSERT_TRUE(std::filesystem::exists(compiled));
+        if (c.imageGone)
+            std::filesystem::remove(TreePath(std::string(kPages) + "ui-1.png"));
+        mCapture->Clear();
+        ASSERT_TRUE(Run({{"ui", {"res/ui/*.texture", "-res/ui/two.texture"}}})) << Out();
+        EXPECT_TRUE(PageExists("ui", 0));
+        EXPECT_FALSE(PageExists("ui", 1));
+        EXPECT_FALSE(std::filesystem::exists(compiled));
+        EXPECT_TRUE(std::filesystem::exists(TreePath(std::string("xbin/") + kPages + "ui-0.texture.xbin")));
+    }
 }
 
 // The group's older pages stay too: only a group made to its end removes those it no longer needs.

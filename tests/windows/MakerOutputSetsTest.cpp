@@ -403,8 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Makers, MakerOutputSetTest,
 
 // ---- A run with nothing to change ----
 
-// The atlas settings written again as they were: every page group is made again, from the same
-// pictures.
+// The atlas settings written again as they were: every page group is up to date.
 void RewriteAtlasSettings(const fs::path& tree)
 {
     Write(tree / ATLAS_SETTINGS, Read(tree / ATLAS_SETTINGS));
@@ -435,7 +434,8 @@ const SameRuns kSameRuns[] = {
 };
 
 // Every writer of a set leaves a file that already holds its bytes as it is, time and file: a run
-// again on what it made changes nothing, so it also runs where the compiled folder is read-only.
+// again on what it made changes nothing, so it also runs where the compiled folder is read-only;
+// atlas settings written again as they were leave every page group up to date.
 // A pack wrote each compiled file of a texture on a page twice (as compiled, then with its place),
 // and an atlas group made again did the same, each file coming out as it was but new.
 TEST_F(MakerOutputSetsTest, ARunAgainOnWhatItMadeLeavesEveryFileAndRunsOverAReadOnlyCompiledFolder)
@@ -462,6 +462,8 @@ TEST_F(MakerOutputSetsTest, ARunAgainOnWhatItMadeLeavesEveryFileAndRunsOverARead
             ChildProgramEnd end = Run(tree, maker.mArguments);
             EXPECT_EQ(end.mExitCode, 0) << end.mOutput;
             EXPECT_EQ(Changed(before, TreeFiles(tree), true), std::set<std::string>{}) << end.mOutput;
+            // Nor is an atlas group made again to come out as it was.
+            EXPECT_EQ(end.mOutput.find("AtlasMaker: rebuilding page"), std::string::npos) << end.mOutput;
             // A maker that compiled nothing there has none to mount.
             fs::create_directories(tree / "xbin");
             ChildCheckResult result = ReadOnlyFolderRun(

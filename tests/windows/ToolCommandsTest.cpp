@@ -1708,6 +1708,7 @@ TEST_F(ToolCommandsNeedsTest, ASourceThatNoLongerReadsFailsTheNextRunLeavingItsO
     mAlsoCopied = {{"res/atlas", "game."}};
     const SourceChange kSmallPage = {"sys/debugfont-0.png", "", Text(TestPngFile(TEST_PNG_RGBA, 16, 16).bytes)};
     const SourceChange kCutFont = {"sys/debugfont.font.xml", "", "", 60};
+    const SourceChange kCutPage = {"sys/debugfont-0.png", "", "", 60};
     const std::string kPageLine = "font 'sys/debugfont.font': glyph 3 of layer 0 (12 0 21 16) lies outside its page "
                                   "sys/debugfont-0.texture of 16 x 16; the font is not read";
     const std::string kWebLine = "build_emscripten_assets: sys/debugfont.font does not read";
@@ -1727,6 +1728,11 @@ TEST_F(ToolCommandsNeedsTest, ASourceThatNoLongerReadsFailsTheNextRunLeavingItsO
         {"the debug font cut short, built for the web", kCutFont, kWebBuild, {kWebLine}, "xbin/web"},
         {"the debug font's page made smaller, atlas", kSmallPage, kAtlas, {kPageLine, kAtlasLine}, "xbin"},
         {"the debug font cut short, atlas", kCutFont, kAtlas, {kAtlasLine}, "xbin"},
+        {"the debug font's page cut short, built for the web", kCutPage, kWebBuild,
+         {"build_emscripten_assets: sys/debugfont-0.texture does not read"}, "xbin/web"},
+        {"the debug font's page cut short, atlas", kCutPage, kAtlas,
+         {"AtlasMaker: can't read sys/debugfont-0.texture, a layer of sys/debugfont.font; the pages of characters "
+          "are left as they were"}, "xbin"},
     };
     int index = 0;
     for (const auto& c : kCases)
