@@ -140,9 +140,10 @@ struct ProgramStart
     struct rlimit limit = {(rlim_t)program.mFileSizeLimit, (rlim_t)program.mFileSizeLimit};
     if (program.mFileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
         FailInChild(report);
-    // Ctrl+C and a termination reach it as they reach a program a shell runs in the foreground,
-    // whatever this process was started ignoring.
-    for (int signal : {SIGINT, SIGTERM})
+    // Ctrl+C, Ctrl+\\, a hang-up and a termination reach it as they reach a program a shell runs
+    // in the foreground, whatever this process was started ignoring (a shell's background job
+    // ignores SIGINT and SIGQUIT).
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     {
         struct sigaction fallback = {};
         fallback.sa_handler = SIG_DFL;
@@ -492,14 +493,14 @@ void ChildWatched::StopReading()
     mPipe = -1;
 }
 
-bool ChildWatched::ReadSome(int milliseconds)
+bool ChildWatched::ReadSome(int milliseconds, int wake)
 {
     if (mPipe < 0)
         return false;
-    pollfd entry = {mPipe, POLLIN, 0};
-    int ready = poll(&entry, 1, milliseconds);
-    if (ready <= 0)
-        return ready == 0 || errno == EINTR;
+    pollfd entries[2] = {{mPipe, POLLIN, 0}, {wake, POLLIN, 0}};
+    int ready = poll(entries, wake >= 0 ? 2 : 1, milliseconds);
+    if (ready <= 0 || entries[0].revents == 0)
+        return ready >= 0 || errno == EINTR;
     char buffer[4096];
     ssize_t read = ::read(mPipe, buffer, sizeof(buffer));
     if (read > 0)
@@ -507,12 +508,12 @@ bool ChildWatched::ReadSome(int milliseconds)
     return read > 0 || (read < 0 && errno == EINTR);
 }
 
-bool ChildWatched::Await(const std::function<bool(const std::string& output)>& seen, int limitSeconds)
+bool ChildWatched::Await(const std::function<bool(const std::string& output)>& seen, int limitSeconds, int wake)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     while (Started() && !seen(mOutput))
     {
-        if (!ReadSome(100))
+        if (!ReadSome(100, wake))
             return seen(mOutput);
         if (std::chrono::steady_clock::now() >= end)
         {
@@ -521,6 +522,19 @@ bool ChildWatched::Await(const std::function<bool(const std::string& output)>& s
         }
     }
     return Started();
+}
+
+const std::string& ChildWatched::ReadNow()
+{
+    for (pollfd entry = {mPipe, POLLIN, 0}; mPipe >= 0 && poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN);)
+    {
+        char buffer[4096];
+        ssize_t read = ::read(mPipe, buffer, sizeof(buffer));
+        if (read <= 0)
+            break;
+        mOutput.append(buffer, (size_t)read);
+    }
+    return mOutput;
 }
 
 bool ChildWatched::Signal(int signal)

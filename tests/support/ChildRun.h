@@ -107,9 +107,13 @@ public:
     bool Started() const;
     pid_t Pid() const;   // the program's, as ChildBeside's
     // Reads what comes until seen() holds, given all the program wrote so far: false when the
-    // program closed its output first or the limit passed (a failure says so).
+    // program closed its output first or the limit passed (a failure says so). seen() is asked
+    // again whenever output comes, the descriptor wake (when given) can be read, or a tenth of a
+    // second passed.
     bool Await(const std::function<bool(const std::string& output)>& seen,
-               int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
+               int limitSeconds = CHILD_RUN_LIMIT_SECONDS, int wake = -1);
+    // All the program wrote until now, what waits in the pipe read without waiting for more.
+    const std::string& ReadNow();
     bool Signal(int signal);   // to the program alone, as kill(1) sends it
     // Reads no more: the program's next write finds no reader, as one under "… | tee" does once
     // the terminal closed and took tee along. Await and End then see only what came before.
@@ -118,7 +122,7 @@ public:
     ChildProgramEnd End(int limitSeconds = CHILD_RUN_LIMIT_SECONDS);
 
 private:
-    bool ReadSome(int milliseconds);   // false once the pipe is closed
+    bool ReadSome(int milliseconds, int wake = -1);   // false once the pipe is closed
 
     std::unique_ptr<ChildBeside> mChild;
     int mPipe = -1;                    // the read end

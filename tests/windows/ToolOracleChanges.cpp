@@ -63,6 +63,11 @@ static std::string sStem(const std::string& path)
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
+static ToolOracleChange sNothing()
+{
+    return {"nothing changed", [](const fs::path&) {}, false, true};
+}
+
 // ---- Pictures at the bounds of the readers and the stored forms ----
 
 struct PictureKind
@@ -220,7 +225,7 @@ static ToolOracleChange sWaveAtBound(ToolOracleRandom& random, const ToolOracleT
     std::copy_if(targets.mSources.begin(), targets.mSources.end(), std::back_inserter(waves),
                  [](const std::string& path) { return ToolOracleEndsWith(path, ".wav"); });
     if (waves.empty())
-        return {"nothing changed", [](const fs::path&) {}};
+        return sNothing();
     std::string path = random.Pick(waves);
     WaveFields fields;
     std::string what;
@@ -414,7 +419,7 @@ static ToolOracleChange sNumber(ToolOracleRandom& random, const ToolOracleTarget
         std::string to = sElementAround(changed, at);
         return sReplaceText(path, element, to);
     }
-    return {"nothing changed", [](const fs::path&) {}};
+    return sNothing();
 }
 
 // ---- Counts of text definitions ----
@@ -479,7 +484,7 @@ static ToolOracleChange sCount(ToolOracleRandom& random, const ToolOracleTargets
         return {path + ": " + std::to_string(kept) + " <" + name + "> elements of its " + std::to_string(places.size()),
                 [path, changed](const fs::path& tree) { ToolOracleWrite(tree / path, changed); }};
     }
-    return {"nothing changed", [](const fs::path&) {}};
+    return sNothing();
 }
 
 // ---- The makers' settings at their limits ----
@@ -617,11 +622,11 @@ static ToolOracleChange sAtlasSetting(ToolOracleRandom& random, const std::strin
 
 static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTargets& targets)
 {
-    switch (random.Below(6))
+    switch (random.Below(5))
     {
     case 0:
         return {"res/ui2 added, a link to the folder res/ui (a second way into it)",
-                [](const fs::path& tree) { fs::create_directory_symlink("ui", tree / "res/ui2"); }};
+                [](const fs::path& tree) { fs::create_directory_symlink("ui", tree / "res/ui2"); }, false, true};
     case 1:
     {
         // Each level's a and b both lead to the next: 2^levels ways to its one picture.
@@ -640,18 +645,15 @@ static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTar
                     ToolOracleWrite(tree / ("res/dag/l" + std::to_string(levels)) / "bottom.png",
                            std::string(bytes.begin(), bytes.end()));
                 },
-                levels > 4};
+                levels > 4, true};
     }
     case 2:
-        return {"res/ui/back added, a link to the folder res (back into a folder above)",
-                [](const fs::path& tree) { fs::create_directory_symlink("..", tree / "res/ui/back"); }};
-    case 3:
         return {"res replaced by a regular file named res",
                 [](const fs::path& tree) {
                     sClear(tree / "res");
                     ToolOracleWrite(tree / "res", "not a folder\n");
                 }};
-    case 4:
+    case 3:
     {
         // A second source of one asset, of another picture kind.
         std::string path = random.Pick(targets.mPictures);
@@ -668,9 +670,106 @@ static ToolOracleChange sStructure(ToolOracleRandom& random, const ToolOracleTar
         fs::path file(path);
         std::string capital = (file.parent_path() / ("Oracle" + file.filename().string())).string();
         return {path + " copied as " + capital + " (a capital in its name)",
-                [path, capital](const fs::path& tree) { fs::copy_file(tree / path, tree / capital); }};
+                [path, capital](const fs::path& tree) { fs::copy_file(tree / path, tree / capital); }, false, true};
     }
     }
+}
+
+// ---- The tree's edge ----
+
+static void sPictureAt(const fs::path& path)
+{
+    Bytes bytes = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+    ToolOracleWrite(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A way out of the roots: a link (or a chain of links) at the path leading to a folder that holds a
+// root (the root itself, the tree, the tree's parent); the parent holds a picture beside the tree,
+// which a walk through the link would take.
+struct WayOut
+{
+    const char* mLabel;
+    std::vector<std::pair<const char*, const char*>> mLinks;   // path, what it leads to; the first is walked
+};
+
+static const WayOut kWaysOut[] = {
+    {"the root res itself", {{"res/self", "."}}},
+    {"the root sys itself, from a folder below", {{"sys/deep/up", "../.."}}},
+    {"res, a folder above", {{"res/ui/back", ".."}}},
+    {"the tree, holding both roots", {{"res/up", ".."}}},
+    {"the tree, two folders up", {{"res/ui/up", "../.."}}},
+    {"the tree's parent", {{"res/out", "../.."}}},
+    {"the tree's parent through a chain of links", {{"res/hop", "hop2"}, {"res/hop2", "../sys/hop"}, {"sys/hop", "../.."}}},
+    {"the tree through links in both roots", {{"sys/back", "../res/forth"}, {"res/forth", ".."}}},
+};
+
+static ToolOracleChange sWayOut(ToolOracleRandom& random)
+{
+    const WayOut& way = kWaysOut[random.Below((int)std::size(kWaysOut))];
+    std::string text;
+    std::vector<std::string> outside;
+    for (const auto& [path, target] : way.mLinks)
+    {
+        text += std::string(text.empty() ? "" : ", ") + path + " -> " + target;
+        outside.push_back(path);
+    }
+    return {text + " added, a way out to " + way.mLabel + "; beside.png in the tree's parent",
+            [&way](const fs::path& tree) {
+                for (const auto& [path, target] : way.mLinks)
+                {
+                    fs::create_directories((tree / path).parent_path());
+                    fs::create_directory_symlink(target, tree / path);
+                }
+                sPictureAt(tree.parent_path() / "beside.png");
+            },
+            false, true, outside};
+}
+
+// A picture beside the roots that no walk may take, or a folder outside the tree that holds no root,
+// reached by a link, which the walks take as it is.
+static ToolOracleChange sBesideRoots(ToolOracleRandom& random)
+{
+    if (random.Chance(50))
+        return {"oracle.png added beside res/ and sys/, and beside.png in the tree's parent",
+                [](const fs::path& tree) {
+                    sPictureAt(tree / "oracle.png");
+                    sPictureAt(tree.parent_path() / "beside.png");
+                },
+                false, true, {"oracle.png"}};
+    return {"res/ext added, a link to ../../outside, a folder beside the tree holding pic.png",
+            [](const fs::path& tree) {
+                sPictureAt(tree.parent_path() / "outside/pic.png");
+                fs::create_directory_symlink("../../outside", tree / "res/ext");
+            },
+            false, true};
+}
+
+// ---- Work for two runs to meet in ----
+
+// Small pictures enough for a run to write hundreds of files (compiled textures, places on a page),
+// so that a second run at once meets the first's set half made.
+static ToolOracleChange sManyPictures(ToolOracleRandom& random)
+{
+    int count = random.Pick(std::vector<int>{64, 128, 256});
+    return {std::to_string(count) + " RGBA PNGs of 4 x 4 added as res/ui/oracle-<n>.png", [count](const fs::path& tree) {
+                Bytes bytes = TestPngFile(TEST_PNG_RGBA, 4, 4).bytes;
+                // None where the other change left no folder res/ui.
+                std::error_code error;
+                for (int i = 0; i < count && fs::is_directory(tree / "res/ui", error); i++)
+                    ToolOracleWrite(tree / ("res/ui/oracle-" + std::to_string(i) + ".png"),
+                                    std::string(bytes.begin(), bytes.end()));
+            }};
+}
+
+// Both changes, one after the other.
+static ToolOracleChange sAlong(const ToolOracleChange& first, const ToolOracleChange& second)
+{
+    auto make = [first, second](const fs::path& tree) {
+        first.mMake(tree);
+        second.mMake(tree);
+    };
+    return {first.mText + "; " + second.mText, make, first.mSlow || second.mSlow, first.mTaken && second.mTaken,
+            first.mOutside};
 }
 
 // ---- A trial ----
@@ -741,9 +840,9 @@ static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial&
     std::string atlas = sFirstWith(targets.mSources, ".atlasmaker");
     if ((option == "-make_atlas" || option == "build_emscripten_assets") && random.Chance(20) && !atlas.empty())
         return sAtlasSetting(random, atlas, targets.mBase);
-    switch (random.Below(15))
+    switch (random.Below(17))
     {
-    case 0: return {"nothing changed", [](const fs::path&) {}};
+    case 0: return sNothing();
     case 1:
     case 2: return sPictureAtBound(random, targets, std::string());
     case 3: return sNewPicture(random, targets);
@@ -757,27 +856,56 @@ static ToolOracleChange sChange(ToolOracleRandom& random, const ToolOracleTrial&
     case 11: return sLongName(random, targets);
     case 12: return sWaveAtBound(random, targets);
     case 13: return sCount(random, targets);
+    case 14: return sWayOut(random);
+    case 15: return sBesideRoots(random);
     default: return sDamageCompiled(random, targets);
     }
 }
 
+// A moment of the run: after a line of its output, or at a change of the tree's files, early or
+// deep into a set of hundreds.
+static ToolOracleMoment sMoment(ToolOracleRandom& random, const ToolOracleTargets& targets, int changesPercent)
+{
+    ToolOracleMoment moment;
+    if (random.Chance(changesPercent))
+        moment.mChanges = random.Pick(std::vector<int>{1, 2, 3, 1 + random.Below(16), 1 + random.Below(64), 1 + random.Below(512)});
+    else
+        moment.mLines = random.Below(targets.mLines + 2);
+    return moment;
+}
+
 // A write that fails at one of the outputs (the size limit at or below one's size, or a folder in
-// its place), or a stop signal after a line of the run.
-static ToolOracleFault sFault(ToolOracleRandom& random, const ToolOracleTargets& targets,
+// its place), a stop signal or a kill at a moment of the run (the start after a kill or SIGQUIT
+// picked), or a second run of the command at once, one of the two stopped.
+static ToolOracleFault sFault(ToolOracleRandom& random, const ToolOracleTrial& trial, const ToolOracleTargets& targets,
                               const std::vector<std::string>& outputs)
 {
     ToolOracleFault fault;
     int pick = random.Below(100);
-    if (pick < 35)
+    if (pick < 30)
         return fault;
     if (pick < 62)
     {
-        fault.mKind = TOOL_ORACLE_STOP_SIGNAL;
-        fault.mSignal = random.Chance(50) ? SIGINT : SIGTERM;
-        fault.mAfterLines = random.Below(targets.mLines + 2);
+        // A kill strikes at a change of the tree's files more often: the moment a set is half made.
+        bool kill = pick >= 50;
+        fault.mKind = kill ? TOOL_ORACLE_KILL : TOOL_ORACLE_STOP_SIGNAL;
+        fault.mSignal = kill ? SIGKILL : random.Pick(std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT});
+        fault.mAt = sMoment(random, targets, kill ? 60 : 30);
+        if (kill || fault.mSignal == SIGQUIT)
+            fault.mNext = random.Pick(ToolOracleNextStarts(trial.mArguments));
         return fault;
     }
-    if (pick < 85 || outputs.empty())
+    if (pick < 75)
+    {
+        fault.mKind = TOOL_ORACLE_SECOND_RUN;
+        fault.mSignal = SIGTERM;
+        fault.mSecondAt = sMoment(random, targets, 50);
+        fault.mSecondAt.mLines = std::max(fault.mSecondAt.mLines, fault.mSecondAt.mChanges > 0 ? 0 : 1);
+        fault.mStopSecond = random.Chance(50);
+        fault.mAt = sMoment(random, targets, 50);
+        return fault;
+    }
+    if (pick < 92 || outputs.empty())
     {
         fault.mKind = TOOL_ORACLE_FILE_SIZE;
         int64_t size = outputs.empty() ? 4096 : std::max<int64_t>(sSizeOf(targets, random.Pick(outputs)), 1);
@@ -790,16 +918,41 @@ static ToolOracleFault sFault(ToolOracleRandom& random, const ToolOracleTargets&
     return fault;
 }
 
+std::string ToolOracleMoment::Text() const
+{
+    if (mChanges > 0)
+        return "at the run's change " + std::to_string(mChanges) + " of the tree's files";
+    if (mLines > 0)
+        return "after line " + std::to_string(mLines) + " of its output";
+    return "as soon as the program catches it";
+}
+
+static std::string sNextText(const std::vector<std::string>& next)
+{
+    std::string text;
+    for (const std::string& argument : next)
+        text += " " + argument;
+    return next.empty() ? std::string() : ", then the next start: gorb" + text;
+}
+
 std::string ToolOracleFault::Text() const
 {
     switch (mKind)
     {
     case TOOL_ORACLE_NO_FAULT: return "none";
     case TOOL_ORACLE_STOP_SIGNAL:
-        return std::string(mSignal == SIGINT ? "SIGINT" : "SIGTERM") +
-               (mAfterLines == 0 ? " as soon as the program catches it" : " after line " + std::to_string(mAfterLines) + " of its output");
+    case TOOL_ORACLE_KILL:
+        return ToolOracleSignalName(mSignal) + " " +
+               (mKind == TOOL_ORACLE_KILL && mAt.mLines == 0 && mAt.mChanges == 0 ? "as soon as the program runs"
+                                                                                   : mAt.Text()) +
+               sNextText(mNext);
     case TOOL_ORACLE_FILE_SIZE: return "prlimit --fsize=" + std::to_string(mFileSize);
     case TOOL_ORACLE_FOLDER_AT_OUTPUT: return mOutput + " replaced by a folder holding a file";
+    case TOOL_ORACLE_SECOND_RUN:
+        return "a second run started " + mSecondAt.Text() + " of the first; SIGTERM to the " +
+               (mStopSecond ? "second " : "first ") +
+               (mAt.mChanges > 0 ? "at the tree's change " + std::to_string(mAt.mChanges) + " from the second's start"
+                                 : mAt.Text());
     }
     return "?";
 }
@@ -823,7 +976,21 @@ ToolOracleTrial ToolOracleMakeTrial(const ToolOracleCommand& command, const Tool
         if (slow || (!trial.mChange.mSlow && !sSlowArguments(trial.mArguments)))
             break;
     }
+    // A distance field of another texture or border may be refused by them.
+    trial.mArgumentsTaken = trial.mArguments[0] != "-make_sdf" || trial.mArguments == command.mArguments;
     std::vector<std::string> outputs = ToolOracleOutputsOf(trial, targets);
-    trial.mFault = sFault(random, targets, outputs);
+    trial.mFault = sFault(random, trial, targets, outputs);
+    if (trial.mFault.mKind == TOOL_ORACLE_SECOND_RUN)
+        trial.mChange = sAlong(trial.mChange, sManyPictures(random));
+    return trial;
+}
+
+ToolOracleTrial ToolOracleUntouchedTrial(const ToolOracleCommand& command)
+{
+    ToolOracleTrial trial;
+    trial.mIndex = -1;
+    trial.mCommand = command;
+    trial.mArguments = command.mArguments;
+    trial.mChange = sNothing();
     return trial;
 }

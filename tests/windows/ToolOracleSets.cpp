@@ -1,8 +1,12 @@
 // What each command writes, as sets of files that change together.
 #include "ToolOracle.h"
 
+#include "data/DefBinPack.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
 #include <set>
 
 namespace
@@ -58,19 +62,80 @@ std::vector<ToolOracleSet> ToolOracleSets(const ToolOracleTrial& trial)
     const std::string& option = trial.mArguments[0];
     if (option == "-make_font")
     {
-        // The font's pages, their side-cars and its definitions, the no-outline copy's included.
+        // The font's pages, their side-cars and its definitions, the no-outline copy's included,
+        // and their compiled files.
         std::string base = Stem(trial.mArguments[1]);
-        return {{"the font " + base, Holding(base, {"-#.png", "-#.texture.xml", ".font.xml", "nooutline.font.xml"}), true}};
+        auto sources = Holding(base, {"-#.png", "-#.texture.xml", ".font.xml", "nooutline.font.xml"});
+        auto compiled = Holding("xbin/" + base, {"-#.texture.xbin", ".font.xbin", "nooutline.font.xbin"});
+        return {{"the font " + base, [=](const std::string& path) { return sources(path) || compiled(path); }}};
     }
     if (option == "-make_pack")
-        return {{"the pack", Holding("xbin/Gorb.xpack", {""}), false}};
+        return {{"the pack", [](const std::string& path) { return path == "xbin/Gorb.xpack" || ToolOracleIsCompiled(path); }}};
     if (option == "-make_sdf")
-        return {{"the distance field", Holding(Stem(trial.mArguments[1]) + "_sdf.png", {""}), true}};
+        return {{"the distance field", Holding(Stem(trial.mArguments[1]) + "_sdf.png", {""})}};
     if (option == "build_emscripten_assets")
-        return {{"xbin/web", [](const std::string& path) { return StartsWith(path, "xbin/web/"); }, false}};
+        return {{"xbin/web", [](const std::string& path) { return StartsWith(path, "xbin/web/"); }}};
     if (trial.mCommand.mDisplay)
-        return {{"the sheet", Holding("sheet", {".png", "-#.png"}), false, true}};
+        return {{"the sheet", Holding("sheet", {".png", "-#.png"}), true}};
     return {};
+}
+
+bool ToolOracleIsOutput(const ToolOracleTrial& trial, const std::string& path, const std::string& entry)
+{
+    std::vector<ToolOracleSet> sets = ToolOracleSets(trial);
+    if (std::any_of(sets.begin(), sets.end(), [&](const ToolOracleSet& set) { return set.mHolds(path); }))
+        return true;
+    // The atlas maker's pages, their compiled textures and the compiled files that name them.
+    bool placed = ToolOracleIsCompiled(path) && entry.find("xbin/atlases/") != std::string::npos;
+    bool page = StartsWith(path, "xbin/atlases/") || StartsWith(path, "xbin/xbin/atlases/");
+    return trial.mArguments[0] == "-make_atlas" && (page || placed);
+}
+
+// A pack's or a compiled file's records, each at its place: the header, then the records.
+static bool sRecords(const std::string& bytes, uint32_t* pCount)
+{
+    if (bytes.size() < (size_t)DEF_BIN_PACK_HEADER_SIZE)
+        return false;
+    uint32_t magic = 0;
+    memcpy(&magic, bytes.data(), sizeof(magic));
+    memcpy(pCount, bytes.data() + 8, sizeof(*pCount));
+    return magic == DEF_BIN_PACK_MAGIC;
+}
+
+static size_t sRecordAt(uint32_t index)
+{
+    return (size_t)DEF_BIN_PACK_HEADER_SIZE + (size_t)index * DEF_BIN_PACK_RECORD_SIZE;
+}
+
+std::string ToolOracleWithoutTimes(const std::string& entry)
+{
+    const std::string kFile = "a file of ";
+    if (!StartsWith(entry, kFile))
+        return entry;
+    std::string bytes = entry.substr(kFile.size());
+    uint32_t count = 0;
+    if (!sRecords(bytes, &count))
+        return entry;
+    constexpr size_t kTimes = offsetof(DefBinPackRecord, sourceTime);
+    constexpr size_t kTimesSize = sizeof(DefBinPackRecord::sourceTime) + sizeof(DefBinPackRecord::sideCarTime);
+    for (uint32_t i = 0; i < count && sRecordAt(i) + kTimes + kTimesSize <= bytes.size(); i++)
+        bytes.replace(sRecordAt(i) + kTimes, kTimesSize, kTimesSize, '\0');
+    return kFile + bytes;
+}
+
+std::vector<std::string> ToolOracleRecordNames(const std::string& bytes)
+{
+    std::vector<std::string> names;
+    uint32_t count = 0;
+    if (!sRecords(bytes, &count))
+        return names;
+    constexpr size_t kName = offsetof(DefBinPackRecord, name);
+    for (uint32_t i = 0; i < count && sRecordAt(i) + kName + MAX_ASSET_NAME_LEN <= bytes.size(); i++)
+    {
+        const char* pName = bytes.data() + sRecordAt(i) + kName;
+        names.emplace_back(pName, strnlen(pName, MAX_ASSET_NAME_LEN));
+    }
+    return names;
 }
 
 bool ToolOracleIsCompiled(const std::string& path)

@@ -3,7 +3,8 @@
 // refusal, one that exits otherwise left each output set whole, old or new, and no temporary file.
 // CI runs a few trials of each command with a fixed seed; GORB_TOOL_ORACLE="<seed>:<count>" runs
 // that many trials of the seed (changes that take minutes included), and "<seed>:<count>:<first>"
-// starts at a trial: a failure names its seed and trial, and "<seed>:1:<trial>" runs it again.
+// starts at a trial: a failure names its seed and trial, and "<seed>:1:<trial>" runs it again. Each
+// test first runs the command on the base tree as it is, without a fault.
 #include "ToolOracle.h"
 
 #include "support/ScratchFolder.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace
@@ -65,12 +67,26 @@ TEST_P(ToolOracleTest, ARunExitsZeroWithWhatReadsBackOrLeavesEveryOutputSetWhole
     std::string why;
     ASSERT_TRUE(oracle.Ready(&why)) << why;
     Plan plan = PlanAsked();
+    // First the base tree as it is, without a fault: a program that refuses everything fails it.
+    std::vector<ToolOracleTrial> trials = {ToolOracleUntouchedTrial(command)};
     for (int index = plan.mFirst; index < plan.mFirst + plan.mCount; index++)
+        trials.push_back(ToolOracleMakeTrial(command, oracle.Targets(), plan.mSeed, index, plan.mSlow));
+    for (const ToolOracleTrial& trial : trials)
     {
-        ToolOracleTrial trial = ToolOracleMakeTrial(command, oracle.Targets(), plan.mSeed, index, plan.mSlow);
-        ToolOracleOutcome outcome = oracle.Run(trial);
+        ToolOracleOutcome outcome;
+        outcome.mTrial = trial;
+        try
+        {
+            outcome = oracle.Run(trial);
+        }
+        catch (const std::exception& error)
+        {
+            // The harness's own failure, on a tree the trial made: the trial is named all the same.
+            ADD_FAILURE() << "the harness failed: " << error.what() << "\n" << outcome.Report();
+            continue;
+        }
         printf("tool oracle: %s seed %llu trial %d: exit %d, %d s, %zu findings; %s; fault: %s\n", command.mLabel,
-               (unsigned long long)plan.mSeed, index, outcome.mExitCode, (int)outcome.mSeconds,
+               (unsigned long long)plan.mSeed, trial.mIndex, outcome.mExitCode, (int)outcome.mSeconds,
                outcome.mFindings.size(), trial.mChange.mText.c_str(), trial.mFault.Text().c_str());
         fflush(stdout);
         EXPECT_TRUE(outcome.mFindings.empty()) << outcome.Report() << Tail(outcome.mOutput);
