@@ -85,6 +85,8 @@ static bool sXFileReplaceMakeTemp(XFileReplace* pReplace)
 {
     char folder[MAX_PATH];
     XFileReplaceFolderOf(pReplace->mPath, folder);
+    if (!XFileReplaceSetWritesBeside(pReplace->mPath))
+        return false;
     if (GetTempFileNameA(folder, "xfr", 0, pReplace->mTempPath) == 0)
     {
         XFileReplaceReport("make a temporary file for", pReplace->mPath);

@@ -107,7 +107,9 @@ int XFileReplaceRemoveLeftovers(const char* folder);
 //
 // Its first line names it; then one line for each change, written and on the disk before the change
 // takes effect: "kept", the path and the name its old file is kept under, or "new" and the path of a
-// file that was not there; "folder" and a folder made for them, once made; "undone" and a count for
+// file that was not there; "folder" and a folder made for them, once made; "in" and a folder the
+// set is about to make its first file in (a temporary file, a second name), which the start after a
+// kill sweeps, wherever the set writes; "undone" and a count for
 // the entries of a nested set its abort undid; "committed" once the set's changes stand. Paths are absolute, a tab, a newline or a backslash in
 // them escaped. A line a kill cut short has no newline, and its change never took effect.
 
@@ -131,6 +133,7 @@ struct XFileReplaceJournalEntry
 struct XFileReplaceJournalContents
 {
     std::vector<XFileReplaceJournalEntry> mEntries;
+    std::vector<std::string> mWritesIn;   // folders the set made a file in, each once, as first noted
     bool mCommitted = false;
 };
 // A journal's bytes read; false, with why ("is no journal of this program's", "holds a line it

@@ -6,6 +6,7 @@
 
 #include "WinProcess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -23,6 +24,7 @@ struct XFileReplaceJournal
     const XFileReplaceSet* mpOwner = nullptr;
     bool mBroken = false;                // an entry may be cut short: nothing more is added
     bool mMadeFolder = false;            // its folder was made for it, and goes with it when empty
+    std::set<std::string> mWritesIn;     // the folders written down as ones the set makes files in
 };
 
 static XFileReplaceJournal gXFileReplaceJournal;   // its path set by the tree's owner; one set's at a time
@@ -156,6 +158,22 @@ bool XFileReplaceJournalChange(const XFileReplaceSet* pOwner, const char* path, 
     return sJournalAppend(pOwner, entry);
 }
 
+bool XFileReplaceJournalWritesBeside(const XFileReplaceSet* pOwner, const char* path)
+{
+    XFileReplaceJournal& journal = gXFileReplaceJournal;
+    char folder[MAX_PATH];
+    std::string named = sJournalAbsolute(path);
+    if (journal.mPath.empty() || named.size() >= MAX_PATH)
+        return true;
+    XFileReplaceFolderOf(named.c_str(), folder);
+    if (journal.mWritesIn.count(folder) != 0)
+        return true;
+    if (!sJournalAppend(pOwner, "in\t" + sJournalEscape(folder)))
+        return false;
+    journal.mWritesIn.insert(folder);
+    return true;
+}
+
 void XFileReplaceJournalFolder(const XFileReplaceSet* pOwner, const char* folder)
 {
     sJournalAppend(pOwner, "folder\t" + sJournalEscape(sJournalAbsolute(folder)));
@@ -189,6 +207,7 @@ void XFileReplaceJournalEnd(const XFileReplaceSet* pOwner, bool keep)
     journal.mpOwner = nullptr;
     journal.mBroken = false;
     journal.mMadeFolder = false;
+    journal.mWritesIn.clear();
 }
 
 bool XFileReplaceJournalIsOpen()
@@ -233,6 +252,12 @@ static bool sJournalReadLine(const std::string& line, XFileReplaceJournalContent
              fields[1].find_first_not_of("0123456789") == std::string::npos &&
              strtoull(fields[1].c_str(), nullptr, 10) <= entries.size())
         entries.resize(entries.size() - strtoull(fields[1].c_str(), nullptr, 10));
+    else if (fields[0] == "in" && fields.size() == 2 && sJournalUnescape(fields[1], &entry.mPath) &&
+             entry.mPath[0] == '/')
+    {
+        if (std::find(pContents->mWritesIn.begin(), pContents->mWritesIn.end(), entry.mPath) == pContents->mWritesIn.end())
+            pContents->mWritesIn.push_back(entry.mPath);
+    }
     else if ((fields[0] == "new" || fields[0] == "folder") && fields.size() == 2 &&
              sJournalUnescape(fields[1], &entry.mPath) && entry.mPath[0] == '/')
     {
@@ -273,10 +298,13 @@ bool XFileReplaceJournalParse(const std::string& bytes, XFileReplaceJournalConte
     return true;
 }
 
-// A nested set's undone entries are gone from the contents: what stands is written as made.
+// A nested set's undone entries are gone from the contents: what stands is written as made, the
+// folders it writes in first.
 std::string XFileReplaceJournalFormat(const XFileReplaceJournalContents& contents)
 {
     std::string bytes = std::string(kJournalHeader) + "\n";
+    for (const std::string& folder : contents.mWritesIn)
+        bytes += "in\t" + sJournalEscape(folder) + "\n";
     for (const XFileReplaceJournalEntry& entry : contents.mEntries)
     {
         if (entry.mFolder)
@@ -436,6 +464,11 @@ static std::vector<std::string> sJournalFolders(const XFileReplaceJournalContent
         char folder[MAX_PATH];
         XFileReplaceFolderOf(entry.mPath.c_str(), folder);
         folders.insert(strcmp(folder, "/") == 0 ? folder : std::string(folder) + "/");
+    }
+    for (const std::string& folder : read.mWritesIn)
+    {
+        if (sJournalInside(folder + "/x", within))
+            folders.insert(folder == "/" ? folder : folder + "/");
     }
     return std::vector<std::string>(folders.begin(), folders.end());
 }

@@ -19,6 +19,10 @@ bool XFileReplaceIsTempName(const char* name);
 // The folder part of a path without its last separator; "." for a bare name. MAX_PATH characters.
 void XFileReplaceFolderOf(const char* path, char* folder);
 
+// Called before a replacement makes its temporary file beside the path: in a set, the folder is
+// written down for the start after a kill to sweep. False, reported, when it cannot be.
+bool XFileReplaceSetWritesBeside(const char* path);
+
 // Called by a commit before its rename over the path: in a set, the file there now is kept aside
 // for an abort (or its absence noted). False, reported, when it cannot be.
 bool XFileReplaceSetKeepOld(const char* path);
@@ -29,6 +33,10 @@ bool XFileReplaceSetKeepOld(const char* path);
 // on the disk when it returns true; made at the first change. False, reported, when it cannot be:
 // the change must not be made.
 bool XFileReplaceJournalChange(const XFileReplaceSet* pOutermost, const char* path, const char* kept);
+// The set is about to make a file of its own (a temporary file, an old file's second name) beside
+// the path: its folder is written down the first time, before, so that a kill's leftovers there are
+// found. False, reported, when it cannot be: the file must not be made.
+bool XFileReplaceJournalWritesBeside(const XFileReplaceSet* pOutermost, const char* path);
 // A folder the set made, which a start putting the set back removes when it is empty.
 void XFileReplaceJournalFolder(const XFileReplaceSet* pOutermost, const char* folder);
 // The last count entries, of a nested set, were undone.

@@ -152,13 +152,24 @@ void XFileReplaceSetNoteFolder(const char* folder)
     gpXFileReplaceSet->mFolders.push_back(folder);
 }
 
+bool XFileReplaceSetWritesBeside(const char* path)
+{
+    return gpXFileReplaceSet == nullptr || XFileReplaceJournalWritesBeside(sXFileReplaceSetOutermost(), path);
+}
+
 // The old file's second name; false, with no name, when there is no file at the path.
 static bool sXFileReplaceSetLinkOld(const char* path, std::string* pOld, bool* pFailed)
 {
     char folder[MAX_PATH];
     char old[MAX_PATH];
     XFileReplaceFolderOf(path, folder);
+    // Nothing there, nothing to keep: the set makes no file of its own beside it.
     *pFailed = false;
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+        return false;
+    *pFailed = !XFileReplaceSetWritesBeside(path);
+    if (*pFailed)
+        return false;
     if (PlatformLinkToTempFileName(path, folder, "xfr", old) != 0)
     {
         *pOld = old;

@@ -672,8 +672,9 @@ TEST_F(XFileReplaceSetTest, AJournalReadsBackAsWritten)
         XFileReplaceJournalContents mContents;
     } cases[] = {
         {"nothing yet", {}},
-        {"a change of each kind", {{{a, kept, false}, {mFolder.File("new"), "", true}, {odd, "", false}}, false}},
-        {"committed", {{{a, kept, false}}, true}},
+        {"a change of each kind",
+         {{{a, kept, false}, {mFolder.File("new"), "", true}, {odd, "", false}}, {mFolder.Path().string(), odd}, false}},
+        {"committed", {{{a, kept, false}}, {}, true}},
     };
     for (const auto& c : cases)
     {
@@ -683,8 +684,39 @@ TEST_F(XFileReplaceSetTest, AJournalReadsBackAsWritten)
         std::string why;
         ASSERT_TRUE(XFileReplaceJournalParse(bytes, &read, &why)) << why;
         EXPECT_EQ(read.mEntries, c.mContents.mEntries);
+        EXPECT_EQ(read.mWritesIn, c.mContents.mWritesIn);
         EXPECT_EQ(read.mCommitted, c.mContents.mCommitted);
     }
+}
+
+// A set writes down each folder it makes a file of its own in (a temporary file, a second name)
+// before it makes the first there, wherever that is: a kill before the file's change was written
+// down leaves a temporary file the start after it finds, in a folder no other change names.
+TEST_F(XFileReplaceSetTest, AKilledSetsFoldersAreKnownBeforeItsFirstFileThere)
+{
+    ScratchFolder sheets("replaceset-sheets");
+    ChildEnd end = ChildRun([&] {
+        XFileReplaceJournalAt(mJournal.c_str());
+        XFileReplaceSet* pSet = XFileReplaceSetBegin();
+        Replace("a.png", "new a");
+        XFileReplace replace;
+        XFileReplaceBegin(&replace, sheets.File("sheet.png").c_str());
+        XFileReplaceWrite(&replace, "half a sheet", 12);
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(ChildEndedBySignal(end, SIGKILL));
+    ASSERT_EQ(std::distance(fs::directory_iterator(sheets.Path()), fs::directory_iterator()), 1);
+    XFileReplaceRecovery recovery;
+    XFileReplaceJournalRecover(mJournal.c_str(), {mFolder.Path().string(), sheets.Path().string()}, &recovery);
+    EXPECT_EQ(recovery.mFailure, "");
+    std::vector<std::string> folders = recovery.mFolders;
+    EXPECT_NE(std::find(folders.begin(), folders.end(), sheets.Path().string() + "/"), folders.end())
+        << testing::PrintToString(folders);
+    for (const std::string& folder : folders)
+        XFileReplaceRemoveLeftovers(folder.c_str());
+    EXPECT_EQ(std::distance(fs::directory_iterator(sheets.Path()), fs::directory_iterator()), 0);
+    EXPECT_EQ(mFolder.Read("a.png"), "old a");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 } // namespace
