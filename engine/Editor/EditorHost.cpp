@@ -231,6 +231,11 @@ static bool sTakeLeftButton(const MSG* pMsg)
     return pData->leftTaken;
 }
 
+static bool sIsAltF4(const MSG* pMsg)
+{
+    return pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == (WPARAM)VK_F4 && (pMsg->lParam & KF_ALTDOWN_BIT) != 0;
+}
+
 bool EditorHostFilterMessage(const MSG* pMsg)
 {
     if (gpEditorHostData == nullptr)
@@ -245,8 +250,8 @@ bool EditorHostFilterMessage(const MSG* pMsg)
         bool left = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK || pMsg->message == WM_LBUTTONUP;
         return left ? sTakeLeftButton(pMsg) : ImGui::GetIO().WantCaptureMouse;
     }
-    // F11 closes the tool window even while one of its fields has the keyboard.
+    // F11 closes the tool window, and Alt+F4 the game, even while one of its fields has the keyboard.
     if (sKeyMessage(pMsg))
-        return ImGui::GetIO().WantCaptureKeyboard && pMsg->wParam != (WPARAM)VK_F11;
+        return ImGui::GetIO().WantCaptureKeyboard && pMsg->wParam != (WPARAM)VK_F11 && !sIsAltF4(pMsg);
     return false;
 }

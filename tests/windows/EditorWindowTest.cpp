@@ -109,6 +109,41 @@ TEST_F(EditorWindowTest, F11OpensTheGameEditorOverTheGameAndClosesIt)
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
 
+// While a popup or a field has the keyboard the tools take the keys, but Alt+F4 still closes the
+// game, as the system's close does; F4 alone stays the tools'.
+TEST_F(EditorWindowTest, AltF4ClosesTheGameWhileTheToolsHaveTheKeyboard)
+{
+    const struct
+    {
+        const char* label;
+        std::function<void()> show;
+    } kCases[] = {
+        {"a file box", [] { ToolUiGet()->PickOpenFile("Font Maker", {}, "", [](const std::string&) {}); }},
+        {"a save box's name field",
+         [] { ToolUiGet()->PickSaveFile("Save Particle As", {}, "/tmp/torch.particle", [](const std::string&) {}); }},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        if (gMainWindow == nullptr)
+        {
+            ASSERT_TRUE(TestShellStart(&mApp, {"gorb"}));
+        }
+        Open();
+        c.show();
+        for (int frame = 0; frame < 3; frame++)
+            TestShellRunSteps(1);
+        ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
+        PostMessageW(gMainWindow, WM_SYSKEYDOWN, (WPARAM)VK_F4, 1);
+        TestShellRunSteps(1);
+        ASSERT_NE(gMainWindow, nullptr);
+        PostMessageW(gMainWindow, WM_SYSKEYDOWN, (WPARAM)VK_F4, 1 | KF_ALTDOWN_BIT);
+        TestShellRunSteps(1);
+        EXPECT_EQ(gMainWindow, nullptr);
+        TestShellStop();
+    }
+}
+
 TEST_F(EditorWindowTest, ThePointerOverTheWindowGoesToTheToolsAndElsewhereToTheGame)
 {
     Open();
