@@ -327,10 +327,7 @@ TEST_F(ToolOracleJudgeTest, ARunThatExitsZeroReadsBackEveryOutputNotOnlyThoseItC
     r.mCommand = "make_pack";
     r.mAfter = {{"xbin/Gorb.xpack", File("no pack at all")}};
     r.mRun = Start({}, 0, "CreateXPack: done.\n");
-    ToolOracleOutcome outcome = Judge(r);
-    std::vector<std::string> unread = Of(outcome, TOOL_ORACLE_NOT_READ_BACK);
-    ASSERT_FALSE(unread.empty()) << Said(outcome);
-    EXPECT_EQ(unread[0].rfind("in the pack, ", 0), 0u) << unread[0];
+    ExpectFamilies({{"a pack that does not read", r, TOOL_ORACLE_NOT_READ_BACK, true, "in the pack, "}});
 }
 
 // ---- Sets ----
@@ -464,6 +461,8 @@ TEST_F(ToolOracleJudgeTest, AKilledRunIsPutBackByTheNextStartAndARunAfterItWrite
     const SourceTableSnapshot saved = {{font, File("old")}, {"player1.sav", File("profile")}};
     Recorded keptByRerun = killed(old, check, {0, "", 0}, "new");
     keptByRerun.mRerun->mFiles["res/font/xfr2B.tmp"] = File("old");
+    Recorded crashed = killed(old, check, {0, "", 0}, "new");
+    crashed.mNext.mEnd.mSignal = SIGSEGV;
     const std::vector<FamilyCase> cases = {
         {"put back, then made as a clean run makes it", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_RERUN, false},
         {"the killed run is no crash", killed(old, check, {0, "", 0}, "new"), TOOL_ORACLE_CRASHED, false},
@@ -481,14 +480,9 @@ TEST_F(ToolOracleJudgeTest, AKilledRunIsPutBackByTheNextStartAndARunAfterItWrite
          true, "the run after the next start: exit 1"},
         {"the run after it leaves a kept name", keptByRerun, TOOL_ORACLE_TEMPORARY, true,
          "the run after the next start: res/font/xfr2B.tmp"},
+        {"the next start crashes", crashed, TOOL_ORACLE_CRASHED, true, "the next start (gorb -text_assets check): "},
     };
     ExpectFamilies(cases);
-    Recorded crashed = killed(old, check, {0, "", 0}, "new");
-    crashed.mNext.mEnd.mSignal = SIGSEGV;
-    ToolOracleOutcome outcome = Judge(crashed);
-    std::vector<std::string> found = Of(outcome, TOOL_ORACLE_CRASHED);
-    ASSERT_FALSE(found.empty()) << Said(outcome);
-    EXPECT_EQ(found[0].rfind("the next start (gorb -text_assets check): ", 0), 0u) << found[0];
 }
 
 TEST_F(ToolOracleJudgeTest, OfTwoRunsAtOnceOneThatExitsZeroLeavesWhatASingleRunLeaves)
