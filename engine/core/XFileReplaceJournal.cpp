@@ -254,10 +254,7 @@ static bool sJournalReadLine(const std::string& line, XFileReplaceJournalContent
         entries.resize(entries.size() - strtoull(fields[1].c_str(), nullptr, 10));
     else if (fields[0] == "in" && fields.size() == 2 && sJournalUnescape(fields[1], &entry.mPath) &&
              entry.mPath[0] == '/')
-    {
-        if (std::find(pContents->mWritesIn.begin(), pContents->mWritesIn.end(), entry.mPath) == pContents->mWritesIn.end())
-            pContents->mWritesIn.push_back(entry.mPath);
-    }
+        pContents->mWritesIn.push_back(entry.mPath);
     else if ((fields[0] == "new" || fields[0] == "folder") && fields.size() == 2 &&
              sJournalUnescape(fields[1], &entry.mPath) && entry.mPath[0] == '/')
     {
@@ -270,6 +267,14 @@ static bool sJournalReadLine(const std::string& line, XFileReplaceJournalContent
     else
         return false;
     return true;
+}
+
+// Each folder once, where it was first noted; a journal's lines may be many, so no search per line.
+static void sJournalFirstOfEach(std::vector<std::string>* pFolders)
+{
+    std::set<std::string> seen;
+    auto repeated = [&seen](const std::string& folder) { return !seen.insert(folder).second; };
+    pFolders->erase(std::remove_if(pFolders->begin(), pFolders->end(), repeated), pFolders->end());
 }
 
 // Whole lines only: the last, cut short by the kill, never took effect.
@@ -295,6 +300,7 @@ bool XFileReplaceJournalParse(const std::string& bytes, XFileReplaceJournalConte
             return false;
         }
     }
+    sJournalFirstOfEach(&pContents->mWritesIn);
     return true;
 }
 

@@ -689,6 +689,21 @@ TEST_F(XFileReplaceSetTest, AJournalReadsBackAsWritten)
     }
 }
 
+// A folder named again, by a journal's own lines or by a hand's, is read once, where it was first
+// named, among the other changes.
+TEST_F(XFileReplaceSetTest, AJournalNamesEachFolderItWritesInOnceWhereFirstNamed)
+{
+    const std::string a = mFolder.File("a"), b = mFolder.File("b"), c = mFolder.File("c");
+    const std::string bytes = "XFileReplace journal 1\nin\t" + a + "\nin\t" + b + "\nin\t" + a + "\nnew\t" + a +
+                              "/x.png\nin\t" + c + "\nin\t" + b + "\n";
+    XFileReplaceJournalContents read;
+    std::string why;
+    ASSERT_TRUE(XFileReplaceJournalParse(bytes, &read, &why)) << why;
+    EXPECT_EQ(read.mWritesIn, (std::vector<std::string>{a, b, c}));
+    ASSERT_EQ(read.mEntries.size(), 1u);
+    EXPECT_EQ(read.mEntries[0].mPath, a + "/x.png");
+}
+
 // A set writes down each folder it makes a file of its own in (a temporary file, a second name)
 // before it makes the first there, wherever that is: a kill before the file's change was written
 // down leaves a temporary file the start after it finds, in a folder no other change names.
