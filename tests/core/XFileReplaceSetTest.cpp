@@ -712,7 +712,7 @@ TEST_F(XFileReplaceSetTest, AKilledSetsFoldersAreKnownBeforeItsFirstFileThere)
     ScratchFolder sheets("replaceset-sheets");
     ChildEnd end = ChildRun([&] {
         XFileReplaceJournalAt(mJournal.c_str());
-        XFileReplaceSet* pSet = XFileReplaceSetBegin();
+        XFileReplaceSetBegin();
         Replace("a.png", "new a");
         XFileReplace replace;
         XFileReplaceBegin(&replace, sheets.File("sheet.png").c_str());
