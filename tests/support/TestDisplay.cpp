@@ -24,11 +24,14 @@ constexpr int kStopSeconds = 30;
 
 pid_t gServer = 0;   // the server this process started, until it is reaped
 
-// The server's arguments: the test display's size and depth, no network, and the display number
-// it found free written to the pipe once it takes connections.
+// The server's arguments: the test display's size and depth, no network, no reset when its last
+// client leaves (a reset turns away a client connecting meanwhile, as the game does just after a
+// test's probe of the display), and the display number it found free written to the pipe once it
+// takes connections.
 std::vector<std::string> ServerArguments(int numberPipe)
 {
-    return {"Xvfb", "-displayfd", std::to_string(numberPipe), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    return {"Xvfb", "-displayfd", std::to_string(numberPipe), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            "-noreset"};
 }
 
 // In the forked child: the server, ended with the program that started it. Only calls that are

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 // X11 last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <csignal>
@@ -244,6 +245,49 @@ TEST(TestDisplay, TheServerEndsWithAProgramThatDies)
     EXPECT_TRUE(AwaitEnd(server)) << "the server outlived its program";
     ChildEnd end = copy.Wait();
     EXPECT_TRUE(end.mInTime && WIFSIGNALED(end.mStatus) && WTERMSIG(end.mStatus) == SIGKILL);
+}
+
+// Run by the next test in a second copy of this program, whose display no other client holds: a
+// mark set on the root window by one client is there for each next one, each the only client in
+// its turn. A server that reset when its last client left would have dropped the mark, and would
+// turn away a client connecting meanwhile (the game just after a test's probe of the display).
+TEST(TestDisplay, DISABLED_KeepsAMarkWhenItsLastClientLeaves)
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr);
+    Atom mark = XInternAtom(pDisplay, "GORB_MARK", False);
+    const unsigned char kept[] = "kept";
+    XChangeProperty(pDisplay, DefaultRootWindow(pDisplay), mark, XA_STRING, 8, PropModeReplace, kept, 4);
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    // Each turn's client leaves last again, so a resetting server meets one turn after its reset.
+    for (int turn = 0; turn < 10; turn++)
+    {
+        SCOPED_TRACE(turn);
+        pDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(pDisplay, nullptr) << "the display turned a client away";
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* pValue = nullptr;
+        bool read = XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), XInternAtom(pDisplay, "GORB_MARK", True),
+                                       0, 16, False, XA_STRING, &type, &format, &items, &after, &pValue) == Success;
+        std::string value = read && pValue != nullptr ? std::string((const char*)pValue, items) : "";
+        if (pValue != nullptr)
+            XFree(pValue);
+        XCloseDisplay(pDisplay);
+        ASSERT_EQ(value, "kept") << "the display reset when its last client left";
+    }
+}
+
+TEST(TestDisplay, TheDisplayStaysAsItIsWhenItsLastClientLeaves)
+{
+    ScratchFolder folder("display");
+    ChildBeside copy(CopyRunning("DISABLED_KeepsAMarkWhenItsLastClientLeaves", folder));
+    ASSERT_TRUE(copy.Started());
+    ChildEnd end = copy.Wait();
+    EXPECT_TRUE(end.mInTime && WIFEXITED(end.mStatus) && WEXITSTATUS(end.mStatus) == 0)
+        << "the copy's display dropped its mark or turned a client away (its output above says which)";
 }
 
 // Where the server cannot be had, the program runs no test on a display it was handed: it stops,
